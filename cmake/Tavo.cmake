@@ -1,0 +1,37 @@
+# Shared build helpers of the suite.
+
+# Warnings for our own code.
+function(tavo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# A plain C++ calculation library: no Qt, no database.
+function(tavo_engine_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  tavo_warnings(${name})
+endfunction()
+
+# A test executable registered with CTest. Every test runs with the offscreen
+# platform, in the French locale unless told otherwise, and with its own
+# configuration folder so that the user's real settings and catalogue are never touched.
+#   tavo_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LOCALE C] [TIMEOUT s])
+function(tavo_add_test)
+  cmake_parse_arguments(T "" "NAME;LOCALE;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  tavo_warnings(${T_NAME})
+  if(NOT T_LOCALE)
+    set(T_LOCALE fr_FR.UTF-8)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(cfg ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg};TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE}")
+endfunction()
