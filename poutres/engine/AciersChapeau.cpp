@@ -1,0 +1,92 @@
+#include "AciersChapeau.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavo::poutres {
+
+std::string FormaterDecimales(double valeur, int decimales, char separateurDecimal)
+{
+    if (std::isnan(valeur))
+        return "NAN";
+    if (std::isinf(valeur))
+        return valeur < 0 ? "-INF" : "INF";
+    if (decimales < 0)
+        decimales = 0;
+
+    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde±XX".
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valeur));
+    std::string mantisse;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantisse.push_back(*p);
+    const int exposant = (*p == 'e') ? std::atoi(p + 1) : 0;
+
+    // Digits laid out around the decimal point: position of the point in `chiffres`.
+    std::string chiffres = mantisse;
+    int point = exposant + 1;
+    if (point <= 0) {
+        chiffres.insert(0, static_cast<size_t>(1 - point), '0');
+        point = 1;
+    }
+    if (static_cast<int>(chiffres.size()) < point + decimales + 1)
+        chiffres.append(static_cast<size_t>(point + decimales + 1 - static_cast<int>(chiffres.size())), '0');
+
+    // Keep point + decimales digits and round half away from zero on the next one.
+    std::string garde = chiffres.substr(0, static_cast<size_t>(point + decimales));
+    if (chiffres[static_cast<size_t>(point + decimales)] >= '5') {
+        int i = static_cast<int>(garde.size()) - 1;
+        for (; i >= 0; --i) {
+            if (garde[static_cast<size_t>(i)] == '9') {
+                garde[static_cast<size_t>(i)] = '0';
+            } else {
+                ++garde[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            garde.insert(garde.begin(), '1');
+            ++point;
+        }
+    }
+
+    std::string entier = garde.substr(0, static_cast<size_t>(point));
+    const std::string fraction = garde.substr(static_cast<size_t>(point));
+    const size_t premier = entier.find_first_not_of('0');
+    entier = (premier == std::string::npos) ? "0" : entier.substr(premier);
+
+    const bool nul = entier == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    std::string texte = (valeur < 0 && !nul) ? "-" : "";
+    texte += entier;
+    if (decimales > 0) {
+        texte.push_back(separateurDecimal);
+        texte += fraction;
+    }
+    return texte;
+}
+
+std::string FormaterAcier(double valeur, char separateurDecimal)
+{
+    return "  " + FormaterDecimales(valeur, 2, separateurDecimal);
+}
+
+std::string TexteAcierChapeau(double As, double longueur, char sep)
+{
+    const std::string l = FormaterAcier(longueur, sep);
+    if (As < 0)
+        return "erreur";
+    if (As < LimiteHA10)
+        return "2 barres HA 10  Longueur:" + l + "m";
+    if (As < LimiteHA12)
+        return "2 barres HA 12  Longueur:" + l + "m";
+    if (As < LimiteHA14)
+        return "2 barres HA 14  Longueur:" + l + "m";
+    if (As < LimiteHA16)
+        return "2 barres HA 16  Longueur:" + l + "m";
+    return "section:" + FormaterAcier(As, sep) + " cm²  Longueur:" + l + "m";
+}
+
+} // namespace tavo::poutres
