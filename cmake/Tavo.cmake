@@ -35,3 +35,39 @@ function(tavo_add_test)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg};TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE}")
 endfunction()
+
+# Pictures made at build time from source drawings kept in the repository.
+#   tavo_add_images(TARGET jfl_images IMAGES images/a.svg=Images/A.bmp images/b.svg=Images/B.jpg@400x300)
+# The destination is relative to build/bin (the folder of the executables);
+# "@WxH" sets the pixel size (default: the drawing's own size).
+function(tavo_add_images)
+  cmake_parse_arguments(I "" "TARGET" "IMAGES" ${ARGN})
+  set(sorties)
+  foreach(spec ${I_IMAGES})
+    string(REPLACE "=" ";" parts "${spec}")
+    list(GET parts 0 src)
+    list(GET parts 1 dst)
+    set(size_args)
+    if(dst MATCHES "^(.*)@([0-9]+)x([0-9]+)$")
+      set(dst ${CMAKE_MATCH_1})
+      set(size_args ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    endif()
+    set(out ${TAVO_BIN_DIR}/${dst})
+    add_custom_command(OUTPUT ${out}
+      COMMAND tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src} ${out} ${size_args}
+      DEPENDS tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      COMMENT "Dessin ${dst}"
+      VERBATIM)
+    list(APPEND sorties ${out})
+    get_filename_component(dst_dir ${dst} DIRECTORY)
+    install(FILES ${out} DESTINATION ${CMAKE_INSTALL_BINDIR}/${dst_dir})
+  endforeach()
+  add_custom_target(${I_TARGET} ALL DEPENDS ${sorties})
+endfunction()
+
+# A program of the suite: lands in build/bin and is installed with the others.
+function(tavo_add_program name)
+  add_executable(${name} ${ARGN})
+  tavo_warnings(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

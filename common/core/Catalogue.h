@@ -1,0 +1,85 @@
+#pragma once
+// The catalogue database "DataOutils" and the program's one connection to it.
+//
+// Each program that reads the catalogue owns one connection, named after the
+// alias and reopened each time its main window is shown. The alias is looked up
+// in the database engine configuration (moteur.ini): its driver PARADOX keeps
+// every table of the alias in one SQLite file, "catalogue.sqlite", in the
+// alias's folder PATH. When no alias "DataOutils" is configured yet, the first
+// program that connects creates the embedded default catalogue (every table of
+// the suite, filled with the demonstration catalogue) and the alias.
+//
+// Tables and fields are addressed without regard to case. Every statement is
+// built with bound parameters; a table or field name coming from outside is
+// first checked against the catalogue's own lists.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+class Catalogue {
+public:
+    // Closes the connection when open, then opens it again. True on success;
+    // on failure derniereErreur() tells why, in French, and the first query of
+    // the tool reports it (callers may ignore the result).
+    static bool ConnecterCatalogue();
+    static void Deconnecter();
+    static bool estConnecte();
+    static QSqlDatabase base();
+    static QString derniereErreur();
+    // File of the catalogue currently open (empty when none).
+    static QString fichier();
+
+    // Prepares a query on the open catalogue; false with the database error (or
+    // the connection error) in *erreur.
+    static bool preparer(QSqlQuery &q, const QString &sql, QString *erreur);
+    // Executes a prepared query; false with the database error in *erreur.
+    static bool executer(QSqlQuery &q, QString *erreur);
+
+    // Tables of the catalogue (the suite's bookkeeping table excluded).
+    static QStringList tables();
+    // The catalogue's own spelling of a table name given in any case, or empty
+    // when the catalogue has no such table. Use it before naming a table in SQL.
+    static QString tableVerifiee(const QString &nom);
+    // The table's own spelling of a field name, or empty.
+    static QString champVerifie(const QString &table, const QString &champ);
+    // Double-quoted SQL identifier (for names already checked).
+    static QString identifiant(const QString &nom);
+
+    // Creates a catalogue file holding every table of the suite with its
+    // demonstration rows. False with a message; nothing is left half-written.
+    static bool creerCatalogueDemo(const QString &fichier, QString *erreur);
+    // Adds to an open database the tables of the suite it does not have yet
+    // (only for catalogues created by the suite itself).
+    static bool completerSchema(QSqlDatabase &db, QString *erreur);
+
+    // Name of the catalogue file inside an alias folder.
+    static QString NomFichier() { return QStringLiteral("catalogue.sqlite"); }
+    // Folder of the embedded default catalogue.
+    static QString DossierParDefaut();
+
+    // Password of the catalogue tables registered with the session after each
+    // connection (never shown nor logged).
+    static bool motDePasseEnregistre();
+};
+
+// Message for a database error, as shown to the user.
+QString TexteErreurBase(const QSqlError &e);
+
+// Reading of the parameter tables: the first row whose field equals the value
+// (the table and field are checked, the value is bound). An empty record when
+// no row matches. False with a message on a database error or an unknown table.
+bool LireLigneParametre(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne,
+                        QString *erreur);
+// A number of a row: 0 when the row is empty, the field missing, null or not a number.
+double NombreDe(const QSqlRecord &ligne, const QString &champ);
+QString TexteDe(const QSqlRecord &ligne, const QString &champ);
+
+// The nine parameter tables, in their usual spelling.
+QStringList TablesParametres();
+
+} // namespace tavo

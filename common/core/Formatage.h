@@ -1,0 +1,46 @@
+#pragma once
+// Number reading and writing shared by every screen, report and command line.
+//
+// Masks follow the conventions the dealers' printed pages have always used:
+// "#" is an optional digit, "0" a forced digit, "." the decimal point (written
+// with the locale's separator), and every other character of the mask is written
+// as it stands. Values are rounded half away from zero to the number of decimal
+// placeholders.
+
+#include <QChar>
+#include <QString>
+
+namespace tavo {
+
+// Decimal separator of the user's locale ("," in France, "." elsewhere).
+QChar SeparateurDecimal();
+
+// Applies a display mask such as "#####0.00", "# ##0" or "### ### ### ##0.00".
+// The separator defaults to the user's locale one.
+QString FormatFloat(const QString &masque, double valeur);
+QString FormatFloat(const QString &masque, double valeur, QChar separateur);
+
+// Shortest general decimal text of a value (up to 15 significant digits, no
+// trailing zeros): 63.5, 70, 0.635. Locale separator unless one is given.
+QString TexteCourt(double valeur);
+QString TexteCourt(double valeur, QChar separateur);
+
+// Rounds x to n decimals: multiply by ten to the n, round to the nearest integer
+// with ties to even, divide back. 0.125 -> 0.12, 1.875 -> 1.88.
+double ArrondiDecimales(int n, double x);
+// Same rounding with the arguments of the quote tools: Arrondir(x, d).
+double Arrondir(double x, int d);
+
+// Reads a number typed by a user: "," and "." are both accepted as the decimal
+// separator, surrounding blanks are ignored. False for anything else (empty
+// text, letters, two separators, a sign).
+bool LireNombre(const QString &texte, double &valeur);
+
+// Reads a whole number ("400"); false for anything that is not an integer.
+bool LireEntier(const QString &texte, int &valeur);
+
+// " Version 4.00" style text: prefix + the version number with two decimals and
+// the locale separator.
+QString TexteVersion(const QString &prefixe);
+
+} // namespace tavo

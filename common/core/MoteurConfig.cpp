@@ -1,0 +1,177 @@
+#include "MoteurConfig.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QSaveFile>
+
+// The INI reader is used as a header-only library, on UTF-8 text as it stands.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <string>
+
+namespace tavo {
+
+struct MoteurConfig::Impl {
+    CSimpleIniA ini{true, false, false};
+};
+
+namespace {
+std::string u8(const QString &s)
+{
+    return s.toStdString();
+}
+QString qs(const char *s)
+{
+    return QString::fromUtf8(s ? s : "");
+}
+const QString PrefixeAlias = QStringLiteral("ALIAS ");
+const QString PrefixeDriver = QStringLiteral("DRIVER ");
+} // namespace
+
+MoteurConfig::MoteurConfig()
+    : d(std::make_unique<Impl>())
+{
+}
+
+MoteurConfig::~MoteurConfig() = default;
+
+bool MoteurConfig::charger(const QString &fichier, QString *erreur)
+{
+    d->ini.Reset();
+    QFile f(fichier);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erreur)
+            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2")
+                          .arg(fichier, f.errorString());
+        return false;
+    }
+    const QByteArray contenu = f.readAll();
+    if (d->ini.LoadData(contenu.constData(), size_t(contenu.size())) < 0) {
+        if (erreur)
+            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est illisible.").arg(fichier);
+        d->ini.Reset();
+        return false;
+    }
+    return true;
+}
+
+bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
+{
+    std::string texte;
+    d->ini.Save(texte);
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texte.data(), qint64(texte.size())) != qint64(texte.size())
+        || !f.commit()) {
+        if (erreur)
+            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être écrite : %2")
+                          .arg(fichier, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+QStringList MoteurConfig::sections() const
+{
+    CSimpleIniA::TNamesDepend noms;
+    d->ini.GetAllSections(noms);
+    noms.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList l;
+    for (const auto &n : noms)
+        l << qs(n.pItem);
+    return l;
+}
+
+ParametresMoteur MoteurConfig::parametres(const QString &section) const
+{
+    ParametresMoteur p;
+    CSimpleIniA::TNamesDepend cles;
+    const std::string s = u8(section);
+    if (!d->ini.GetAllKeys(s.c_str(), cles))
+        return p;
+    cles.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto &k : cles)
+        p.append({qs(k.pItem), qs(d->ini.GetValue(s.c_str(), k.pItem, ""))});
+    return p;
+}
+
+QString MoteurConfig::valeur(const QString &section, const QString &cle) const
+{
+    const std::string s = u8(section), k = u8(cle);
+    return qs(d->ini.GetValue(s.c_str(), k.c_str(), ""));
+}
+
+void MoteurConfig::definir(const QString &section, const QString &cle, const QString &v)
+{
+    const std::string s = u8(section), k = u8(cle), val = u8(v);
+    d->ini.SetValue(s.c_str(), k.c_str(), val.c_str());
+}
+
+void MoteurConfig::supprimerSection(const QString &section)
+{
+    const std::string s = u8(section);
+    d->ini.Delete(s.c_str(), nullptr);
+}
+
+QStringList MoteurConfig::aliases() const
+{
+    QStringList l;
+    for (const QString &s : sections())
+        if (s.startsWith(PrefixeAlias, Qt::CaseInsensitive))
+            l << s.mid(PrefixeAlias.size());
+    return l;
+}
+
+bool MoteurConfig::aliasExiste(const QString &alias) const
+{
+    for (const QString &a : aliases())
+        if (a.compare(alias, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+ParametresMoteur MoteurConfig::parametresAlias(const QString &alias) const
+{
+    return parametres(SectionAlias(alias));
+}
+
+QString MoteurConfig::parametreAlias(const QString &alias, const QString &cle) const
+{
+    return valeur(SectionAlias(alias), cle);
+}
+
+void MoteurConfig::definirParametreAlias(const QString &alias, const QString &cle, const QString &v)
+{
+    definir(SectionAlias(alias), cle, v);
+}
+
+void MoteurConfig::supprimerAlias(const QString &alias)
+{
+    supprimerSection(SectionAlias(alias));
+}
+
+QStringList MoteurConfig::drivers() const
+{
+    QStringList l;
+    for (const QString &s : sections())
+        if (s.startsWith(PrefixeDriver, Qt::CaseInsensitive))
+            l << s.mid(PrefixeDriver.size());
+    return l;
+}
+
+QString MoteurConfig::parametreDriver(const QString &driver, const QString &cle) const
+{
+    return valeur(SectionDriver(driver), cle);
+}
+
+void MoteurConfig::definirParametreDriver(const QString &driver, const QString &cle, const QString &v)
+{
+    definir(SectionDriver(driver), cle, v);
+}
+
+} // namespace tavo

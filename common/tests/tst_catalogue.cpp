@@ -1,0 +1,192 @@
+// The catalogue "DataOutils": engine configuration, embedded default catalogue,
+// connection failures and the parameter table reads.
+#include "Catalogue.h"
+#include "DossierConfig.h"
+#include "MoteurConfig.h"
+#include "TestSupport.h"
+#include "UConst.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace tavo;
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+    static QByteArray lireFichier(const QString &f)
+    {
+        QFile fichier(f);
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }
+    static void ecrireFichier(const QString &f, const QByteArray &contenu)
+    {
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        QFile fichier(f);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(contenu);
+    }
+
+private slots:
+    void init()
+    {
+        test::ViderConfiguration();
+    }
+
+    void premiereConnexionCreeLeCatalogueParDefaut()
+    {
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QVERIFY(Catalogue::motDePasseEnregistre());
+        const QString dossier = Catalogue::DossierParDefaut();
+        QVERIFY(dossier.startsWith(qEnvironmentVariable("TAVO_CONFIG_DIR")));
+        QCOMPARE(Catalogue::fichier(), dossier + QStringLiteral("/catalogue.sqlite"));
+
+        // the alias, written so that a person can read and edit it
+        const QString ini = QString::fromUtf8(lireFichier(FichierMoteur()));
+        QVERIFY2(ini.contains(QStringLiteral("[ALIAS DataOutils]")), qPrintable(ini));
+        QVERIFY(ini.contains(QStringLiteral("DEFAULT DRIVER = PARADOX")) || ini.contains(QStringLiteral("DEFAULT DRIVER=PARADOX")));
+        QVERIFY(ini.contains(QStringLiteral("[DRIVER PARADOX]")));
+        QVERIFY(ini.contains(QStringLiteral("NET DIR")));
+
+        for (const QString &t : TablesParametres())
+            QVERIFY2(!Catalogue::tableVerifiee(t).isEmpty(), qPrintable(t));
+        QVERIFY(!Catalogue::tables().contains(QStringLiteral("TavoSchema")));
+
+        // the connection is reopened each time; the same catalogue is kept
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::estConnecte());
+    }
+
+    void lectureDesParametres()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QSqlRecord r;
+        QString err;
+        // names in any case
+        QVERIFY2(LireLigneParametre(QStringLiteral("PPoutrel"), QStringLiteral("type"), QStringLiteral("115"), r, &err),
+                 qPrintable(err));
+        QVERIFY(!r.isEmpty());
+        QCOMPARE(NombreDe(r, QStringLiteral("LONGMAXITAVO")), 6.0);
+        QCOMPARE(NombreDe(r, QStringLiteral("Utilisable")), 1.0);
+
+        QVERIFY(LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
+        QVERIFY(NombreDe(r, QStringLiteral("Taux")) > 0);
+
+        // no matching row: every number is 0
+        QVERIFY(LireLigneParametre(QStringLiteral("PPOUTRE"), QStringLiteral("Type"), QStringLiteral("Aucune"), r, &err));
+        QVERIFY(r.isEmpty());
+        QCOMPARE(NombreDe(r, QStringLiteral("Prix")), 0.0);
+
+        // the blank in the company name field
+        QVERIFY(LireLigneParametre(QStringLiteral("psociete"), QStringLiteral("Raison Sociale"),
+                                   QStringLiteral("Matériaux du Val"), r, &err));
+        QCOMPARE(TexteDe(r, QStringLiteral("Raison Sociale")), QStringLiteral("Matériaux du Val"));
+
+        // a value is never pasted into the statement
+        QVERIFY(LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("1' OR '1'='1"), r, &err));
+        QVERIFY(r.isEmpty());
+        // neither is a table or field name
+        QVERIFY(!LireLigneParametre(QStringLiteral("Poutre; DROP TABLE PPOUTREL"), QStringLiteral("Type"), QString(), r, &err));
+        QVERIFY(!LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type\" OR 1=1 --"), QString(), r, &err));
+        QVERIFY(err.contains(QStringLiteral("absent")));
+    }
+
+    void tableAbsente()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QSqlQuery q(Catalogue::base());
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE PTAXES")));
+        QSqlRecord r;
+        QString err;
+        QVERIFY(!LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
+        QCOMPARE(err, QStringLiteral("La table « PTAXES » est absente du catalogue."));
+    }
+
+    void dossierInexistant()
+    {
+        MoteurConfig m;
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), QStringLiteral("/nulle/part/DataOutils"));
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("/nulle/part/DataOutils")));
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("n'existe pas")));
+        // the first query reports it
+        QSqlQuery q;
+        QString err;
+        QVERIFY(!Catalogue::preparer(q, QStringLiteral("SELECT * FROM PPOUTREL"), &err));
+        QCOMPARE(err, Catalogue::derniereErreur());
+        // nothing was created in the configured place
+        QVERIFY(!QDir(QStringLiteral("/nulle")).exists());
+    }
+
+    void dossierSansCatalogue()
+    {
+        const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/partage");
+        QDir().mkpath(dossier);
+        MoteurConfig m;
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), dossier);
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("introuvable")));
+        QVERIFY(!QFile::exists(dossier + QStringLiteral("/catalogue.sqlite")));
+    }
+
+    void fichierQuiNEstPasUnCatalogue()
+    {
+        const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/abime");
+        ecrireFichier(dossier + QStringLiteral("/catalogue.sqlite"), QByteArray("ceci n'est pas une base", 23));
+        MoteurConfig m;
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), dossier);
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("n'est pas un catalogue lisible")));
+    }
+
+    void configurationEditeeALaMain()
+    {
+        // a file written by hand, with comments and another alias, survives the
+        // creation of the default alias untouched
+        const QByteArray texte = "; configuration du poste\n[ALIAS Archives]\nDEFAULT DRIVER=PARADOX\nPATH=/srv/archives\n\n"
+                                 "[DRIVER PARADOX]\nNET DIR=/srv/net\n";
+        ecrireFichier(FichierMoteur(), texte);
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        MoteurConfig m;
+        QVERIFY(m.charger(FichierMoteur()));
+        QCOMPARE(m.aliases(), (QStringList{QStringLiteral("Archives"), QStringLiteral("DataOutils")}));
+        QCOMPARE(m.parametreAlias(QStringLiteral("Archives"), QStringLiteral("PATH")), QStringLiteral("/srv/archives"));
+        QCOMPARE(m.parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("NET DIR")), QStringLiteral("/srv/net"));
+        QVERIFY(lireFichier(FichierMoteur()).contains("; configuration du poste"));
+        // aliases are found whatever their case
+        QVERIFY(m.aliasExiste(QStringLiteral("dataoutils")));
+    }
+
+    void piloteInconnu()
+    {
+        MoteurConfig m;
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("DBASE"));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), QStringLiteral("/tmp"));
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("DBASE")));
+    }
+
+    void catalogueSupprimeEstRecree()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        const QString f = Catalogue::fichier();
+        Catalogue::Deconnecter();
+        QVERIFY(QFile::remove(f));
+        QFile::remove(f + QStringLiteral("-wal"));
+        QFile::remove(f + QStringLiteral("-shm"));
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QVERIFY(!Catalogue::tableVerifiee(QStringLiteral("pentbet")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

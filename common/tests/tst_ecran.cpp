@@ -1,0 +1,189 @@
+// Shared screen conventions: numeric edit, warning label, help, printed page,
+// command line.
+#include "EditNumerique.h"
+#include "Interface.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+#include "PageEtat.h"
+#include "TestSupport.h"
+#include "UConst.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+using namespace tavo;
+
+class TestEcran : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        test::ViderConfiguration();
+    }
+
+    void filtreDuClavier()
+    {
+        EditNumerique e;
+        e.show();
+        QTest::keyClicks(&e, QStringLiteral("4a- ,5"));
+        QCOMPARE(e.text(), QStringLiteral("4,5"));
+        e.clear();
+        QTest::keyClicks(&e, QStringLiteral("12.75"));
+        QCOMPARE(e.text(), QStringLiteral("12.75"));
+        double v = 0;
+        QVERIFY(e.valeur(v));
+        QCOMPARE(v, 12.75);
+        QSignalSpy entree(&e, &EditNumerique::toucheEntree);
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(entree.count(), 1);
+        QCOMPARE(e.text(), QStringLiteral("12.75"));
+    }
+
+    void controleEnQuittantRendLeFocus()
+    {
+        QWidget w;
+        auto *lay = new QVBoxLayout(&w);
+        auto *portee = new EditNumerique;
+        auto *autre = new EditNumerique;
+        lay->addWidget(portee);
+        lay->addWidget(autre);
+        EnregistreurMessages msgs;
+        portee->definirControle([portee] {
+            double v = 0;
+            if (!portee->valeur(v) || v > 10) {
+                MessageErreur(QStringLiteral("Portée trop grande"));
+                return false;
+            }
+            return true;
+        });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        portee->setFocus();
+        QTest::keyClicks(portee, QStringLiteral("12"));
+        autre->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(portee->hasFocus());
+        QCOMPARE(msgs.textes(), QStringList{QStringLiteral("Portée trop grande")});
+
+        portee->clear();
+        QTest::keyClicks(portee, QStringLiteral("5"));
+        autre->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+        QVERIFY(autre->hasFocus());
+        QCOMPARE(msgs.messages().size(), 1);
+        QVERIFY(portee->controler());
+    }
+
+    void avertissementCacheApresLeDelai()
+    {
+        QWidget w;
+        auto *label = new QLabel(&w);
+        PreparerLabelAvertissement(label);
+        QCOMPARE(label->text(), QStringLiteral("Veuillez consulter les hypothèses de calcul"));
+        InstallerAvertissement(&w, label, 50);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(label->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 2000);
+        // the window becomes active again: the label does not come back
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QTest::qWait(20);
+        w.activateWindow();
+        QTest::qWait(120);
+        QVERIFY(!label->isVisible());
+    }
+
+    void aideParNumero()
+    {
+        const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR");
+        const QString fichierAide = dossier + QStringLiteral("/OUTILS TAVO.HLP");
+        QDir().mkpath(dossier + QStringLiteral("/aide"));
+        QFile page(dossier + QStringLiteral("/aide/7.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+        page.close();
+
+        QList<QUrl> ouvertes;
+        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) { ouvertes << u; return true; });
+        EnregistreurMessages msgs;
+        QVERIFY(AfficherAide(fichierAide, 7));
+        QCOMPARE(ouvertes.size(), 1);
+        QCOMPARE(ouvertes[0].toLocalFile(), dossier + QStringLiteral("/aide/7.html"));
+        QCOMPARE(FichierAideCourant(), fichierAide);
+        QVERIFY(msgs.messages().isEmpty());
+
+        QVERIFY(!AfficherAide(fichierAide, 99));
+        QCOMPARE(ouvertes.size(), 1);
+        QVERIFY(msgs.dernierTexte().startsWith(QStringLiteral("La rubrique d'aide n° 99 est introuvable")));
+        InstallerOuvreurAdresse(ancien);
+    }
+
+    void pageImprimee()
+    {
+        PageEtat page;
+        page.texte(QStringLiteral("titre"), 61.4, 6.6, QStringLiteral("Planchers Poutrelles Hourdis"), PoliceArial(14, true, true));
+        page.texte(QStringLiteral("portee"), 100.1, 29.2, QStringLiteral("4,50"), PoliceArial(10, true));
+        page.texte(QStringLiteral("legende"), 39.8, 29.2, QStringLiteral("Portées entre appuis :"), PoliceArial(10));
+        page.bloc(QStringLiteral("hyp"), QRectF(4.2, 219.3, 185.7, 38.1), {QStringLiteral("ligne 1"), QStringLiteral("ligne 2")},
+                  PoliceArial(10));
+        page.texte(QStringLiteral("cache"), 1, 1, QStringLiteral("invisible"), PoliceArial(10)).visible = false;
+        page.trait(QStringLiteral("regle"), 5.0, 260.9, 180.2);
+        QCOMPARE(page.textes(), (QStringList{QStringLiteral("Planchers Poutrelles Hourdis"), QStringLiteral("Portées entre appuis :"),
+                                             QStringLiteral("4,50"), QStringLiteral("ligne 1"), QStringLiteral("ligne 2")}));
+        QVERIFY(PageEtat::largeurTexte(QStringLiteral("Vide sanitaire"), PoliceArial(10)) > 15);
+
+        const QString pdf = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/page.pdf");
+        QString err;
+        QVERIFY2(page.ecrirePdf(pdf, QStringLiteral("Essai"), &err), qPrintable(err));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        QVERIFY(!page.ecrirePdf(QStringLiteral("/dossier/inexistant/page.pdf"), QStringLiteral("Essai"), &err));
+        QVERIFY(err.contains(QStringLiteral("ne peut pas être écrit")));
+    }
+
+    void ligneDeCommande()
+    {
+        LigneCommande l({QStringLiteral("--calcul"), QStringLiteral("--portee"), QStringLiteral("4,50"),
+                         QStringLiteral("--g=150"), QStringLiteral("--json"), QStringLiteral("--famille"),
+                         QStringLiteral("tci"), QStringLiteral("--gauche"), QStringLiteral("4.5,20,150,250"),
+                         QStringLiteral("--pdf"), QStringLiteral("/tmp/x.pdf")});
+        QVERIFY(l.calcul());
+        QVERIFY(l.json());
+        QCOMPARE(l.pdf(), QStringLiteral("/tmp/x.pdf"));
+        QString err;
+        double v = 0;
+        QVERIFY(l.nombre(QStringLiteral("portee"), v, &err));
+        QCOMPARE(v, 4.5);
+        QVERIFY(l.nombre(QStringLiteral("g"), v, &err));
+        QCOMPARE(v, 150.0);
+        int i = -1;
+        QVERIFY(l.choix(QStringLiteral("famille"), {QStringLiteral("avec-table"), QStringLiteral("tci")}, i, &err));
+        QCOMPARE(i, 1);
+        QList<double> n;
+        QVERIFY(l.nombres(QStringLiteral("gauche"), 4, n, &err));
+        QCOMPARE(n, (QList<double>{4.5, 20, 150, 250}));
+        QCOMPARE(l.verifier({QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("famille"), QStringLiteral("gauche")}),
+                 QString());
+        QVERIFY(l.verifier({QStringLiteral("portee")}).contains(QStringLiteral("--g")));
+
+        LigneCommande mauvaise({QStringLiteral("--calcul"), QStringLiteral("--portee"), QStringLiteral("quatre")});
+        QVERIFY(!mauvaise.nombre(QStringLiteral("portee"), v, &err));
+        QCOMPARE(err, QStringLiteral("La valeur « quatre » de --portee n'est pas un nombre."));
+        QVERIFY(!mauvaise.nombre(QStringLiteral("q"), v, &err));
+        QVERIFY(!LigneCommande({QStringLiteral("perdu")}).verifier({}).isEmpty());
+
+        QCOMPARE(NombreJson(0.1 + 0.2).toDouble(), 0.1 + 0.2);
+        QVERIFY(NombreJson(std::nan("")).isNull());
+    }
+};
+
+QTEST_MAIN(TestEcran)
+#include "tst_ecran.moc"

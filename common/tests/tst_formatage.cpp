@@ -1,0 +1,140 @@
+// Number masks, shortest texts and roundings, in the locale the test runs in
+// (registered twice: French decimal comma and C decimal point).
+#include "Formatage.h"
+#include "UAutresFonctions.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace tavo;
+
+class TestFormatage : public QObject {
+    Q_OBJECT
+
+    // Expected texts are written with "." and adapted to the locale separator.
+    static QString loc(QString s)
+    {
+        return s.replace('.', SeparateurDecimal());
+    }
+
+private slots:
+    void separateurDuLocale()
+    {
+        const bool fr = qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("fr"));
+        QCOMPARE(SeparateurDecimal(), fr ? QChar(',') : QChar('.'));
+    }
+
+    void masques_data()
+    {
+        QTest::addColumn<QString>("masque");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("blanc milliers 227") << "# ##0" << 227.0 << " 227";
+        QTest::newRow("blanc milliers 1234") << "# ##0" << 1234.0 << "1 234";
+        QTest::newRow("blanc milliers 0") << "# ##0" << 0.0 << " 0";
+        QTest::newRow("deux décimales") << "#####0.00" << 0.8 << "0.80";
+        QTest::newRow("grand masque") << "### ### ### ##0.00" << 525.0 << "   525.00";
+        QTest::newRow("grand masque millions") << "### ### ### ##0.00" << 1234567.891 << " 1 234 567.89";
+        QTest::newRow("blancs en tête") << "  #####0.00" << 4.5 << "  4.50";
+        QTest::newRow("chiffres en trop") << "##0.00" << 12345.678 << "12345.68";
+        QTest::newRow("entier") << "###0" << 7.5 << "8";
+        QTest::newRow("moitié loin de zéro") << "0.00" << 0.125 << "0.13";
+        QTest::newRow("binaire sous la moitié") << "0.00" << 2.675 << "2.67";
+        QTest::newRow("retenue") << "0.00" << 9.999 << "10.00";
+        QTest::newRow("une décimale") << " ### ##0.0" << 1500.25 << " 1 500.3";
+        QTest::newRow("sans décimale") << "  ### ##0" << 12.0 << "   12";
+        QTest::newRow("milliers sans décimale") << "## ##0" << 45000.0 << "45 000";
+        QTest::newRow("six chiffres") << "  #####0" << 3.0 << "  3";
+        QTest::newRow("négatif") << "#####0.00" << -3.456 << "-3.46";
+        QTest::newRow("zéro négatif arrondi") << "0.00" << -0.001 << "0.00";
+    }
+    void masques()
+    {
+        QFETCH(QString, masque);
+        QFETCH(double, valeur);
+        QFETCH(QString, attendu);
+        QCOMPARE(FormatFloat(masque, valeur), loc(attendu));
+    }
+
+    void texteCourt_data()
+    {
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("63.5") << 63.5 << "63.5";
+        QTest::newRow("70") << 70.0 << "70";
+        QTest::newRow("espacement") << 0.635 * 100 << "63.5";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("4.1") << 4.1 << "4.1";
+        QTest::newRow("zéro") << 0.0 << "0";
+        QTest::newRow("grand") << 1e17 << "100000000000000000";
+    }
+    void texteCourt()
+    {
+        QFETCH(double, valeur);
+        QFETCH(QString, attendu);
+        QCOMPARE(TexteCourt(valeur), loc(attendu));
+        QCOMPARE(TexteCourt(valeur, '.'), attendu);
+    }
+
+    void arrondis_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("attendu");
+        QTest::newRow("pair en bas") << 2 << 0.125 << 0.12;
+        QTest::newRow("pair en haut") << 2 << 1.875 << 1.88;
+        QTest::newRow("ordinaire") << 2 << 2.344 << 2.34;
+        QTest::newRow("entier pair") << 0 << 2.5 << 2.0;
+        QTest::newRow("entier impair") << 0 << 3.5 << 4.0;
+    }
+    void arrondis()
+    {
+        QFETCH(int, n);
+        QFETCH(double, x);
+        QFETCH(double, attendu);
+        QCOMPARE(ArrondiDecimales(n, x), attendu);
+        QCOMPARE(Arrondir(x, n), attendu);
+    }
+
+    void lecture_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("valeur");
+        QTest::newRow("virgule") << "4,50" << true << 4.5;
+        QTest::newRow("point") << "4.50" << true << 4.5;
+        QTest::newRow("blancs") << " 12 " << true << 12.0;
+        QTest::newRow("sans zéro") << ",5" << true << 0.5;
+        QTest::newRow("vide") << "" << false << 0.0;
+        QTest::newRow("lettres") << "abc" << false << 0.0;
+        QTest::newRow("deux séparateurs") << "1.2.3" << false << 0.0;
+        QTest::newRow("signe") << "-3" << false << 0.0;
+        QTest::newRow("séparateur seul") << "," << false << 0.0;
+    }
+    void lecture()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, ok);
+        QFETCH(double, valeur);
+        double v = -1;
+        QCOMPARE(LireNombre(texte, v), ok);
+        if (ok)
+            QCOMPARE(v, valeur);
+    }
+
+    void version()
+    {
+        QCOMPARE(TexteVersion(QStringLiteral(" Version ")), loc(QStringLiteral(" Version 4.00")));
+    }
+
+    void filtreNumerique()
+    {
+        for (QChar c : QStringLiteral("0123456789,.\b\r"))
+            QVERIFY2(ToucheNumeriqueAutorisee(c), qPrintable(QString(c)));
+        for (QChar c : QStringLiteral("a- eE+/"))
+            QVERIFY2(!ToucheNumeriqueAutorisee(c), qPrintable(QString(c)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormatage)
+#include "tst_formatage.moc"

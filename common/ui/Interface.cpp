@@ -1,0 +1,249 @@
+#include "Interface.h"
+
+#include "Formatage.h"
+#include "Messages.h"
+#include "ReglagesOutils.h"
+#include "UConst.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace tavo {
+
+namespace {
+
+Bouton afficherBoite(const Message &m)
+{
+    QMessageBox boite(QApplication::activeWindow());
+    switch (m.type) {
+    case TypeMessage::Information:
+        boite.setIcon(QMessageBox::Information);
+        break;
+    case TypeMessage::Avertissement:
+        boite.setIcon(QMessageBox::Warning);
+        break;
+    case TypeMessage::Erreur:
+        boite.setIcon(QMessageBox::Critical);
+        break;
+    case TypeMessage::Confirmation:
+        boite.setIcon(QMessageBox::Question);
+        break;
+    }
+    QString titre = m.titre;
+    if (titre.isEmpty()) {
+        switch (m.type) {
+        case TypeMessage::Information: titre = QStringLiteral("Information"); break;
+        case TypeMessage::Avertissement: titre = QStringLiteral("Avertissement"); break;
+        case TypeMessage::Erreur: titre = QStringLiteral("Erreur"); break;
+        case TypeMessage::Confirmation: titre = QStringLiteral("Confirmation"); break;
+        }
+    }
+    boite.setWindowTitle(titre);
+    boite.setText(m.texte);
+    QMap<QAbstractButton *, Bouton> boutons;
+    auto ajouter = [&](Bouton b, const QString &texte, QMessageBox::ButtonRole role) {
+        if (!(m.boutons & b))
+            return;
+        QPushButton *p = boite.addButton(texte, role);
+        boutons.insert(p, b);
+        if (m.defaut == b)
+            boite.setDefaultButton(p);
+        if (b == BoutonAnnuler || (b == BoutonOk && !(m.boutons & BoutonAnnuler)))
+            boite.setEscapeButton(p);
+    };
+    ajouter(BoutonOk, QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ajouter(BoutonOui, QStringLiteral("&Oui"), QMessageBox::YesRole);
+    ajouter(BoutonNon, QStringLiteral("&Non"), QMessageBox::NoRole);
+    ajouter(BoutonAnnuler, QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    boite.exec();
+    return boutons.value(boite.clickedButton(), (m.boutons & BoutonAnnuler) ? BoutonAnnuler : m.defaut);
+}
+
+OuvreurAdresse &ouvreur()
+{
+    static OuvreurAdresse o;
+    return o;
+}
+
+QString &fichierAide()
+{
+    static QString f;
+    return f;
+}
+
+} // namespace
+
+void InstallerMessagesGraphiques()
+{
+    InstallerGestionnaireMessages(afficherBoite);
+}
+
+OuvreurAdresse InstallerOuvreurAdresse(OuvreurAdresse o)
+{
+    OuvreurAdresse ancien = std::move(ouvreur());
+    ouvreur() = std::move(o);
+    return ancien;
+}
+
+bool OuvrirAdresse(const QUrl &url)
+{
+    if (ouvreur())
+        return ouvreur()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void DefinirFichierAide(const QString &fichier)
+{
+    fichierAide() = fichier;
+}
+
+QString FichierAideCourant()
+{
+    return fichierAide();
+}
+
+QString PageAide(const QString &fichier, int sujet)
+{
+    const QString dossier = QFileInfo(fichier).absolutePath();
+    return dossier + QStringLiteral("/aide/%1.html").arg(sujet);
+}
+
+bool AfficherAide(const QString &fichier, int sujet)
+{
+    DefinirFichierAide(fichier);
+    const QString page = PageAide(fichier, sujet);
+    if (!QFileInfo::exists(page)) {
+        MessageErreur(QStringLiteral("La rubrique d'aide n° %1 est introuvable (%2).")
+                          .arg(sujet)
+                          .arg(QDir::toNativeSeparators(page)));
+        return false;
+    }
+    if (!OuvrirAdresse(QUrl::fromLocalFile(page))) {
+        MessageErreur(QStringLiteral("L'aide ne peut pas être ouverte : aucun navigateur n'est disponible pour afficher %1.")
+                          .arg(QDir::toNativeSeparators(page)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+class FiltreAvertissement : public QObject {
+public:
+    FiltreAvertissement(QWidget *fenetre, QLabel *label, int delai)
+        : QObject(fenetre)
+        , m_label(label)
+    {
+        m_minuterie.setInterval(delai);
+        m_minuterie.setSingleShot(false);
+        m_minuterie.stop();
+        connect(&m_minuterie, &QTimer::timeout, this, [this] {
+            m_minuterie.stop();
+            m_fini = true;
+            if (m_label)
+                m_label->hide();
+        });
+        fenetre->installEventFilter(this);
+        if (fenetre->isActiveWindow())
+            m_minuterie.start();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && !m_fini)
+            m_minuterie.start();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QLabel> m_label;
+    QTimer m_minuterie;
+    bool m_fini = false;
+};
+} // namespace
+
+void InstallerAvertissement(QWidget *fenetre, QLabel *label, int delaiMs)
+{
+    new FiltreAvertissement(fenetre, label, delaiMs);
+}
+
+void PreparerLabelAvertissement(QLabel *label)
+{
+    label->setText(TexteAvertissement);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("color: red;"));
+}
+
+ResultatDemarrage DemarrerFenetrePrincipale(const DescriptionOutil &outil)
+{
+    const QString executable = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+
+    if (!outil.valeurChemin.isEmpty() && !ValeurOutilsExiste(outil.valeurChemin))
+        EcrireCheminOutils(outil.valeurChemin, executable);
+
+    QString texteNiveau;
+    LireValeurOutils(outil.valeurNiveau, texteNiveau);
+    int niveau = 0;
+    if (!LireEntier(texteNiveau, niveau)) {
+        MessageErreur(QStringLiteral("« %1 » n'est pas une valeur entière correcte (niveau de mise à jour « %2 »).")
+                          .arg(texteNiveau, outil.valeurNiveau));
+    } else {
+        if (outil.quitterAuDessus && niveau > outil.niveau)
+            return ResultatDemarrage::Quitter;
+        if (niveau < outil.niveau) {
+            const bool ok = outil.mettreAJour ? outil.mettreAJour() : true;
+            if (ok)
+                EcrireValeurOutils(outil.valeurNiveau, QString::number(outil.niveau));
+            else
+                MessageErreur(MessageErreurMiseAJour);
+        }
+    }
+
+    DefinirFichierAide(QCoreApplication::applicationDirPath() + '/' + FichierAide);
+    return ResultatDemarrage::Continuer;
+}
+
+bool PreparerAffichage(int argc, char **argv)
+{
+    bool sansFenetre = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--calcul") || !std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")
+            || !std::strcmp(argv[i], "--importer") || !std::strcmp(argv[i], "--installer"))
+            sansFenetre = true;
+    }
+    if (sansFenetre) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Aucun affichage graphique n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : "
+                                    "lancez ce programme dans une session graphique, "
+                                    "ou utilisez --calcul pour un calcul en ligne de commande (--help pour l'aide).")
+                         .toLocal8Bit()
+                         .constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavo

@@ -1,0 +1,308 @@
+#include "PageEtat.h"
+
+#include "Messages.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QAction>
+
+#include <algorithm>
+
+namespace tavo {
+
+QFont PoliceArial(double points, bool gras, bool italique, bool souligne)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(gras);
+    f.setItalic(italique);
+    f.setUnderline(souligne);
+    return f;
+}
+
+PageEtat::PageEtat()
+    : m_page(210, 297)
+    , m_marges(10, 10, 10, 10)
+{
+}
+
+void PageEtat::definirPage(const QSizeF &mm, const QMarginsF &margesMm)
+{
+    m_page = mm;
+    m_marges = margesMm;
+}
+
+ElementEtat &PageEtat::texte(const QString &nom, double x, double y, const QString &t, const QFont &police,
+                             Qt::Alignment alignement)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Texte;
+    e.nom = nom;
+    e.rect = QRectF(x, y, 0, 0);
+    e.texte = t;
+    e.police = police;
+    e.alignement = alignement | Qt::AlignTop;
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat &PageEtat::texteDans(const QString &nom, const QRectF &rect, const QString &t, const QFont &police,
+                                 Qt::Alignment alignement)
+{
+    ElementEtat &e = texte(nom, rect.x(), rect.y(), t, police, alignement);
+    e.rect = rect;
+    e.alignement = alignement;
+    return e;
+}
+
+ElementEtat &PageEtat::bloc(const QString &nom, const QRectF &rect, const QStringList &lignes, const QFont &police,
+                            Qt::Alignment alignement)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Bloc;
+    e.nom = nom;
+    e.rect = rect;
+    e.lignes = lignes;
+    e.police = police;
+    e.alignement = alignement;
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat &PageEtat::image(const QString &nom, const QRectF &rect, const QImage &img, bool etiree)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Image;
+    e.nom = nom;
+    e.rect = rect;
+    e.image = img;
+    e.etiree = etiree;
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat &PageEtat::trait(const QString &nom, double x, double y, double largeur, double epaisseurMm)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Trait;
+    e.nom = nom;
+    e.rect = QRectF(x, y, largeur, 0);
+    e.epaisseur = epaisseurMm;
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat &PageEtat::cadre(const QString &nom, const QRectF &rect, double epaisseurMm)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Cadre;
+    e.nom = nom;
+    e.rect = rect;
+    e.epaisseur = epaisseurMm;
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat &PageEtat::dessin(const QString &nom, const QRectF &rect, std::function<void(QPainter &, const QRectF &)> f)
+{
+    ElementEtat e;
+    e.genre = ElementEtat::Genre::Dessin;
+    e.nom = nom;
+    e.rect = rect;
+    e.dessin = std::move(f);
+    m_elements.append(e);
+    return m_elements.last();
+}
+
+ElementEtat *PageEtat::element(const QString &nom)
+{
+    for (ElementEtat &e : m_elements)
+        if (e.nom == nom)
+            return &e;
+    return nullptr;
+}
+
+const ElementEtat *PageEtat::element(const QString &nom) const
+{
+    for (const ElementEtat &e : m_elements)
+        if (e.nom == nom)
+            return &e;
+    return nullptr;
+}
+
+QStringList PageEtat::textes() const
+{
+    QList<const ElementEtat *> tries;
+    for (const ElementEtat &e : m_elements)
+        if (e.visible && (e.genre == ElementEtat::Genre::Texte || e.genre == ElementEtat::Genre::Bloc))
+            tries << &e;
+    std::stable_sort(tries.begin(), tries.end(), [](const ElementEtat *a, const ElementEtat *b) {
+        if (qAbs(a->rect.y() - b->rect.y()) > 0.5)
+            return a->rect.y() < b->rect.y();
+        return a->rect.x() < b->rect.x();
+    });
+    QStringList l;
+    for (const ElementEtat *e : tries) {
+        if (e->genre == ElementEtat::Genre::Texte)
+            l << e->texte;
+        else
+            l << e->lignes;
+    }
+    return l;
+}
+
+double PageEtat::largeurTexte(const QString &t, const QFont &police)
+{
+    // Measured at 720 dpi and brought back to millimetres.
+    QFont f = police;
+    QImage img(1, 1, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(int(720 / 0.0254));
+    img.setDotsPerMeterY(int(720 / 0.0254));
+    QFontMetricsF fm(f, &img);
+    return fm.horizontalAdvance(t) / 720.0 * 25.4;
+}
+
+void PageEtat::dessiner(QPainter &p) const
+{
+    const double pxParMm = p.device()->logicalDpiX() / 25.4;
+    const double pyParMm = p.device()->logicalDpiY() / 25.4;
+    auto versDevice = [&](const QRectF &mm) {
+        return QRectF((m_marges.left() + mm.x()) * pxParMm, (m_marges.top() + mm.y()) * pyParMm,
+                      mm.width() * pxParMm, mm.height() * pyParMm);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ElementEtat &e : m_elements) {
+        if (!e.visible)
+            continue;
+        QRectF r = versDevice(e.rect);
+        switch (e.genre) {
+        case ElementEtat::Genre::Texte: {
+            p.setFont(e.police);
+            p.setPen(e.grise ? QColor(Qt::gray) : e.couleur);
+            if (e.rect.width() <= 0) {
+                // single line at its natural size; right alignment anchors the right edge
+                const QFontMetricsF fm(e.police, p.device());
+                const double l = fm.horizontalAdvance(e.texte) + 2;
+                const double h = fm.height() + 2;
+                QRectF t(r.x(), r.y(), l, h);
+                if (e.alignement & Qt::AlignRight)
+                    t.moveRight(r.x());
+                else if (e.alignement & Qt::AlignHCenter)
+                    t.moveCenter(QPointF(r.x(), r.y() + h / 2));
+                p.drawText(t, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), e.texte);
+            } else {
+                p.drawText(r, int(e.alignement) | Qt::TextWordWrap, e.texte);
+            }
+            break;
+        }
+        case ElementEtat::Genre::Bloc:
+            p.setFont(e.police);
+            p.setPen(e.grise ? QColor(Qt::gray) : e.couleur);
+            p.drawText(r, int(e.alignement), e.lignes.join('\n'));
+            break;
+        case ElementEtat::Genre::Image:
+            if (e.image.isNull())
+                break;
+            if (!e.etiree || r.width() <= 0 || r.height() <= 0) {
+                // natural size: screen pixels at 96 dpi
+                r.setWidth(e.image.width() / 96.0 * 25.4 * pxParMm);
+                r.setHeight(e.image.height() / 96.0 * 25.4 * pyParMm);
+            }
+            p.drawImage(r, e.image);
+            break;
+        case ElementEtat::Genre::Trait:
+            p.setPen(QPen(e.couleur, e.epaisseur * pyParMm));
+            p.drawLine(r.topLeft(), r.topRight());
+            break;
+        case ElementEtat::Genre::Cadre:
+            p.setPen(QPen(e.couleur, e.epaisseur * pyParMm));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            break;
+        case ElementEtat::Genre::Dessin:
+            if (e.dessin) {
+                p.save();
+                e.dessin(p, r);
+                p.restore();
+            }
+            break;
+        }
+    }
+    p.restore();
+}
+
+bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *erreur) const
+{
+    QPdfWriter pdf(fichier);
+    pdf.setTitle(titre);
+    pdf.setCreator(QStringLiteral("Les Outils TAVO"));
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(m_page, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                  QPageLayout::Millimeter));
+    QPainter p;
+    if (!p.begin(&pdf)) {
+        if (erreur)
+            *erreur = QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit.").arg(QDir::toNativeSeparators(fichier));
+        return false;
+    }
+    dessiner(p);
+    p.end();
+    return true;
+}
+
+bool PageEtat::imprimer(QPrinter &imprimante) const
+{
+    imprimante.setFullPage(true);
+    imprimante.setPageSize(QPageSize(m_page, QPageSize::Millimeter));
+    imprimante.setPageOrientation(QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&imprimante))
+        return false;
+    dessiner(p);
+    p.end();
+    return true;
+}
+
+void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setDocName(titre);
+    imprimante.setFullPage(true);
+    imprimante.setPageSize(QPageSize(page.taillePage(), QPageSize::Millimeter));
+    QPrintPreviewDialog apercu(&imprimante, parent);
+    apercu.setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(titre));
+    QObject::connect(&apercu, &QPrintPreviewDialog::paintRequested, &apercu,
+                     [&page](QPrinter *pr) { page.imprimer(*pr); });
+    if (QToolBar *barre = apercu.findChild<QToolBar *>()) {
+        QAction *pdf = barre->addAction(QStringLiteral("Enregistrer en PDF"));
+        pdf->setObjectName(QStringLiteral("ActionPdf"));
+        QObject::connect(pdf, &QAction::triggered, &apercu, [&page, &apercu, titre] {
+            const QString f = QFileDialog::getSaveFileName(&apercu, QStringLiteral("Enregistrer en PDF"),
+                                                           titre + QStringLiteral(".pdf"),
+                                                           QStringLiteral("Document PDF (*.pdf)"));
+            if (f.isEmpty())
+                return;
+            QString err;
+            if (!page.ecrirePdf(f, titre, &err))
+                MessageErreur(err);
+        });
+    }
+    apercu.resize(900, 1000);
+    apercu.exec();
+}
+
+} // namespace tavo

@@ -1,0 +1,97 @@
+#pragma once
+// A one-page printed report of the tools.
+//
+// The page is a list of elements placed in millimetres from the top-left corner
+// of the report's block (inside the page margins): texts with their font,
+// blocks of lines, pictures, rules and drawings. A report window fills the
+// elements from the main window just before printing; the same page is then
+// drawn in the print preview, on the printer or into a PDF file, and tests read
+// its texts back.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace tavo {
+
+// Arial at a size in points (Liberation Sans stands in for it where Arial is absent).
+QFont PoliceArial(double points, bool gras = false, bool italique = false, bool souligne = false);
+
+struct ElementEtat {
+    enum class Genre { Texte, Bloc, Image, Trait, Cadre, Dessin };
+    Genre genre = Genre::Texte;
+    QString nom;            // to find it again (e.g. "LPortee")
+    QRectF rect;            // mm; for a text, width/height 0 = natural size
+    QString texte;          // Texte
+    QStringList lignes;     // Bloc
+    QFont police = PoliceArial(10);
+    Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop;
+    QColor couleur = Qt::black;
+    QImage image;           // Image
+    bool etiree = true;     // Image: stretched into rect; false = natural size at 96 dpi
+    double epaisseur = 0.2; // Trait/Cadre: mm
+    std::function<void(QPainter &, const QRectF &)> dessin; // Dessin: rect in device units
+    bool visible = true;
+    bool grise = false;     // captions greyed (disabled) print in grey
+};
+
+class PageEtat {
+public:
+    PageEtat();
+
+    QSizeF taillePage() const { return m_page; }     // mm, A4 portrait by default
+    QMarginsF marges() const { return m_marges; }    // mm
+    void definirPage(const QSizeF &mm, const QMarginsF &margesMm);
+    void vider() { m_elements.clear(); }
+
+    // A single line at (x, y); alignRight puts its right edge at x.
+    ElementEtat &texte(const QString &nom, double x, double y, const QString &texte, const QFont &police,
+                       Qt::Alignment alignement = Qt::AlignLeft);
+    // A text in a box (centred, wrapped...).
+    ElementEtat &texteDans(const QString &nom, const QRectF &rect, const QString &texte, const QFont &police,
+                           Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop);
+    ElementEtat &bloc(const QString &nom, const QRectF &rect, const QStringList &lignes, const QFont &police,
+                      Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop);
+    ElementEtat &image(const QString &nom, const QRectF &rect, const QImage &image, bool etiree = true);
+    ElementEtat &trait(const QString &nom, double x, double y, double largeur, double epaisseurMm = 0.5);
+    ElementEtat &cadre(const QString &nom, const QRectF &rect, double epaisseurMm = 0.3);
+    ElementEtat &dessin(const QString &nom, const QRectF &rect, std::function<void(QPainter &, const QRectF &)> f);
+
+    ElementEtat *element(const QString &nom);
+    const ElementEtat *element(const QString &nom) const;
+    const QList<ElementEtat> &elements() const { return m_elements; }
+
+    // Texts of the visible elements, in page order (top to bottom, then left to
+    // right); block lines count one by one.
+    QStringList textes() const;
+    // Width in mm a text takes in a font (to place a text after another).
+    static double largeurTexte(const QString &texte, const QFont &police);
+
+    // Draws the page on a painter whose device has the page's size.
+    void dessiner(QPainter &p) const;
+    bool ecrirePdf(const QString &fichier, const QString &titre, QString *erreur = nullptr) const;
+    bool imprimer(QPrinter &imprimante) const;
+
+private:
+    QSizeF m_page;
+    QMarginsF m_marges;
+    QList<ElementEtat> m_elements;
+};
+
+// Opens the print preview of a page, with print and "save as PDF".
+// Does nothing under the offscreen platform used by tests and the command line.
+void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent = nullptr);
+
+} // namespace tavo
