@@ -100,6 +100,27 @@ private slots:
         QVERIFY(!label->isVisible());
     }
 
+    void echapEtF1()
+    {
+        const QString dossier = test::DossierProgrammes();
+        DefinirFichierAide(dossier + QStringLiteral("/OUTILS TAVO.HLP"));
+        QList<QUrl> ouvertes;
+        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) { ouvertes << u; return true; });
+        EnregistreurMessages msgs;
+        QWidget w;
+        auto *e = new EditNumerique(&w);
+        InstallerTouchesPrincipales(&w, 42);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_F1);
+        // topic 42 does not exist: the user is told which one
+        QVERIFY(msgs.dernierTexte().startsWith(QStringLiteral("La rubrique d'aide n° 42")));
+        QTest::keyClick(e, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        InstallerOuvreurAdresse(ancien);
+    }
+
     void aideParNumero()
     {
         const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR");

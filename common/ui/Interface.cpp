@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -189,6 +190,48 @@ void PreparerLabelAvertissement(QLabel *label)
     p.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(p);
     label->setStyleSheet(QStringLiteral("color: red;"));
+}
+
+namespace {
+class FiltreTouches : public QObject {
+public:
+    FiltreTouches(QWidget *fenetre, int sujet)
+        : QObject(fenetre)
+        , m_fenetre(fenetre)
+        , m_sujet(sujet)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !m_fenetre || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (w->window() != m_fenetre)
+            return false;
+        const int touche = static_cast<QKeyEvent *>(e)->key();
+        if (touche == Qt::Key_Escape) {
+            m_fenetre->close();
+            return true;
+        }
+        if (touche == Qt::Key_F1 && m_sujet > 0) {
+            AfficherAide(FichierAideCourant(), m_sujet);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_fenetre;
+    int m_sujet;
+};
+} // namespace
+
+void InstallerTouchesPrincipales(QWidget *fenetre, int sujetAide)
+{
+    new FiltreTouches(fenetre, sujetAide);
 }
 
 ResultatDemarrage DemarrerFenetrePrincipale(const DescriptionOutil &outil)

@@ -38,6 +38,10 @@ void InstallerAvertissement(QWidget *fenetre, QLabel *label, int delaiMs = 10000
 // Makes a label look like the warning (red, bold, the text).
 void PreparerLabelAvertissement(QLabel *label);
 
+// Keys of a main window, seen before its controls: Esc closes the window (which
+// ends the program), F1 opens the tool's help topic (sujetAide <= 0: no help).
+void InstallerTouchesPrincipales(QWidget *fenetre, int sujetAide);
+
 // Start of a tool's main window: path recorded when missing (never
 // overwritten), update level checked and written, help file set.
 struct DescriptionOutil {
