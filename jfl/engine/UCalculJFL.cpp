@@ -1,0 +1,698 @@
+#include "UCalculJFL.h"
+
+#include "CalculSur.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace jfl {
+
+namespace {
+
+// Guard of the row evaluation, with the meaning of tavo::GardeCalcul, for the
+// hot path of a search: clearing the fault flags costs some twenty times more
+// than testing them, and almost every row starts with none raised, so they are
+// cleared only when a previous computation left one behind.
+constexpr int kFautes = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+class GardeLigne {
+public:
+    GardeLigne() noexcept
+    {
+        if (std::fetestexcept(kFautes))
+            std::feclearexcept(kFautes);
+    }
+    [[nodiscard]] bool ok(std::initializer_list<double> resultats = {}) const noexcept
+    {
+        return !std::fetestexcept(kFautes) && tavo::tousFinis(resultats);
+    }
+};
+
+// ---- Plain formulas, without the arithmetic guard ----
+// The public routines wrap each of them in its own guard; the evaluation of a
+// whole row runs them under a single guard (see EvaluerMontage).
+
+constexpr double kChargeUltimeG = 1.35;
+constexpr double kChargeUltimeQ = 1.5;
+
+inline bool contient(std::string_view texte, std::string_view motif)
+{
+    return texte.find(motif) != std::string_view::npos;
+}
+
+inline bool videApresTrim(std::string_view texte)
+{
+    // Blanks and control characters do not count as a span.
+    for (unsigned char ch : texte)
+        if (ch > ' ')
+            return false;
+    return true;
+}
+
+inline bool filesEtais(std::string_view textePortee, double L, bool etaiement, bool acoustique, int &r)
+{
+    if (videApresTrim(textePortee))
+        return false;
+    if (!etaiement)
+        r = 0;
+    else if (acoustique)
+        r = L < 2.65 ? 1 : 2;
+    else
+        r = L < 5.5 ? 1 : 2;
+    return true;
+}
+
+inline void repartirG(double G, double &G50, double &Gx)
+{
+    if (G >= 50.0) {
+        G50 = 50.0;
+        Gx = G - 50.0;
+    } else {
+        G50 = G;
+        Gx = 0.0;
+    }
+}
+
+inline void chargeTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt,
+                         double &MraC)
+{
+    Gt = G1 + G2 + G50 + Gx;
+    MraC = Mra * (kChargeUltimeG * Gt + kChargeUltimeQ * Q) / (1.5 * Gt + 2.0 * Q);
+}
+
+inline double entraxe(std::string_view poutrelle, int n, double lb)
+{
+    // The "137" and "158" joists have a 13.5 cm heel, the others 10 cm.
+    const double talon = (contient(poutrelle, "137") || contient(poutrelle, "158")) ? 0.135 : 0.10;
+    return lb / 100.0 + talon * n;
+}
+
+inline double momentIsostatique(double Q, double Gt, double L, double a)
+{
+    return L * L * (kChargeUltimeG * Gt + kChargeUltimeQ * Q) * a / 8.0;
+}
+
+inline double rapportAlpha(double Q, double Gt)
+{
+    const double alpha = Q / (Gt + Q);
+    return alpha < 1.0 / 6.0 ? 1.0 / 6.0 : alpha;
+}
+
+inline double coefficientTravee(double alpha, double pL, double pR)
+{
+    if (pL != 0.0 || pR != 0.0)
+        return 1.0 + 0.3 * alpha - (pL / 100.0 + pR / 100.0) / 2.0;
+    return 1.0;
+}
+
+inline double coefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2,
+                                   double G50, double Gx, double Q)
+{
+    switch (r) {
+    case 0:
+        return 0.0;
+    case 1:
+        if (mode == ModeEtaiement::SansPartDeCharge)
+            return 1.25;
+        return 1.25 * (1.0 - 5.0 * (Alpha - 1.0) * G2 / (16.0 * (Alpha * (G1 + G2) + G50 + Gx + Q)));
+    default:
+        return 1.063;
+    }
+}
+
+inline double momentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx,
+                                       double k1, double Q, double a, double L)
+{
+    return L * L * a * ((G1 + G2) * Alpha - (Alpha - 1.0) * k1 * G2 + G50 + Gx + Q) / 8.0;
+}
+
+inline double momentServiceMb(double G2, double G50, double Gx, double k2, double Q, double a, double L)
+{
+    return L * L * a * (k2 * G2 + G50 + Gx + Q) / 8.0;
+}
+
+inline double momentResistantChantier(int n, double MRB7, double G1, double G2, double c, double a)
+{
+    const double g = a * (G1 + G2);
+    return n * MRB7 * (1.35 * g + 3.0 * c) / (1.5 * g + 4.0 * c);
+}
+
+inline double distanceEtais(int r, double L)
+{
+    return L / (r + 1);
+}
+
+inline double momentChantier(double c, double G1, double G2, double l, double a)
+{
+    return l * l * 1.35 * a * (G1 + G2) / 8.0 + l * l * 1.5 * c / 4.0;
+}
+
+inline double momentSurEtais(int r, double G2, double a, double l, double G1, double L)
+{
+    switch (r) {
+    case 0:
+        return 0.0;
+    case 1:
+        return 1.35 * (l * l * a * G2 / 8.0 - L * L * a * G1 / 8.0);
+    default:
+        return 1.35 * (l * l * a * G2 / 10.0 - L * L * a * G1 / 8.0);
+    }
+}
+
+inline double ecartMomentsAppuis(double M0, double pL, double pR)
+{
+    return std::fabs(M0 * pL / 100.0 - M0 * pR / 100.0);
+}
+
+inline double effortTranchant(double Gt, double Q, double a, double L, double M0, double pL, double pR)
+{
+    const double V0 = (kChargeUltimeG * Gt + kChargeUltimeQ * Q) * a * L / 2.0;
+    const double dM = ecartMomentsAppuis(M0, pL, pR);
+    if (M0 / 2.0 >= dM)
+        return V0;
+    return dM / L + V0;
+}
+
+inline double effortTranchantReduit(double V, double M0, double pL, double pR, double D)
+{
+    const double dM = ecartMomentsAppuis(M0, pL, pR);
+    if (M0 / 2.0 >= dM)
+        return V;
+    const double Mappui = std::fmax(M0 * pL / 100.0, M0 * pR / 100.0);
+    const double Vr = V - Mappui / (0.9 * D);
+    return Vr < V / 2.0 ? V / 2.0 : Vr;
+}
+
+inline double coefficientHauteur(double Hm)
+{
+    if (Hm <= 20.0)
+        return 1.0;
+    if (Hm <= 30.0)
+        return 1.2 - 0.01 * Hm;
+    return 0.9;
+}
+
+inline double coefficientModule(bool nonPolystyrene, double kh)
+{
+    return nonPolystyrene ? 1.2 * kh : kh;
+}
+
+inline double coefficientContinuiteFleche(int cont, double pR, double pL, double alpha)
+{
+    if (cont != 0)
+        return 1.0 - 1.2 * ((pR / 100.0 + pL / 100.0) / 2.0 - 0.3 * alpha);
+    return 1.0;
+}
+
+inline double chargeFleche(double G1, double G2, double G50, double Gx, double Q, double a)
+{
+    return (0.1 * G1 + 0.5 * G2 + 0.67 * G50 + 1.0 * Gx + 0.33 * Q) * a;
+}
+
+inline double fleche(double L, double kE, double Im, double w, double kc, double M, double Fp, double E)
+{
+    const double Lc = 100.0 * L; // span in cm
+    return Lc * Lc / (8.0 * kE * 10.0 * 13000.0 * Im)
+           * (Lc * Lc / 9.6 * (w / 100.0) * kc + 0.33 * M * 3.0 * 10.0 - 0.1 * Fp * E);
+}
+
+inline double flecheAdmissible(double L)
+{
+    // Fragile finishes: L/500 up to 5 m, 0.5 cm + L/1000 beyond (L in m, f in cm).
+    return L >= 5.0 ? L / 10.0 + 0.5 : L / 5.0;
+}
+
+inline bool racineQuadratique(double a, double b, double c, double &x)
+{
+    const double delta = b * b - 4.0 * a * c;
+    if (!(delta > 0.0))
+        return false;
+    x = (-b - std::sqrt(delta)) / (2.0 * a);
+    return true;
+}
+
+inline bool sectionAcier(double M, double sigmaS, double b, double fbu, double h, double &A, double &profondeur)
+{
+    const double fsu = 10.0 * sigmaS / 1.15; // daN/cm²
+    const double d = h - 3.0;                 // effective depth, cm
+    const double coef = fsu * fsu / (20.0 * b * fbu);
+    if (!racineQuadratique(coef, -d * fsu, 100.0 * M, A))
+        return false;
+    profondeur = A * sigmaS / (1.15 * b * fbu);
+    return true;
+}
+
+// Each area under its own guard, so that a fault met while computing an area
+// that the result does not show cannot reject the other one.
+void sectionChapeaux(double Fbup, double B, double Hm, double M0, AiresChapeaux &aires)
+{
+    double profondeur = 0.0;
+    {
+        GardeLigne garde;
+        aires.acontDefinie = sectionAcier(0.5 * M0, 500.0, B, Fbup, Hm, aires.Acont, profondeur)
+                             && garde.ok({aires.Acont, profondeur});
+    }
+    {
+        GardeLigne garde;
+        aires.aendDefinie = sectionAcier(0.15 * M0, 500.0, B, Fbup, Hm, aires.Aend, profondeur)
+                            && garde.ok({aires.Aend, profondeur});
+    }
+}
+
+inline double arrondiDecimales(int n, double x)
+{
+    double puissance = 1.0;
+    for (int i = 0; i < n; ++i)
+        puissance *= 10.0;
+    // nearbyint follows the processor's rounding mode: to nearest, ties to even.
+    return std::nearbyint(x * puissance) / puissance;
+}
+
+void ajouterEntier(std::string &sortie, unsigned long long valeur)
+{
+    char chiffres[24];
+    int n = 0;
+    do {
+        chiffres[n++] = char('0' + valeur % 10);
+        valeur /= 10;
+    } while (valeur != 0);
+    while (n > 0)
+        sortie.push_back(chiffres[--n]);
+}
+
+// Hundredths of |x|, halves rounded away from zero on the exact decimal value.
+unsigned long long centiemes(double ax)
+{
+    // Callers keep |x| below 1e15, where hundredths still fit an integer exactly.
+    const double y = ax * 100.0;
+    const double entier = std::floor(y);
+    const double reste = y - entier;
+    if (std::fabs(reste - 0.5) > 1e-6)
+        return static_cast<unsigned long long>(reste > 0.5 ? entier + 1.0 : entier);
+    // Close to a half: the product above may have rounded either way, so look
+    // at the exact decimal expansion of the double.
+    char tampon[400];
+    std::snprintf(tampon, sizeof tampon, "%.40f", ax);
+    const char *point = tampon;
+    while (*point && *point != '.')
+        ++point;
+    unsigned long long resultat = std::strtoull(tampon, nullptr, 10) * 100ULL;
+    resultat += static_cast<unsigned long long>(point[1] - '0') * 10ULL + static_cast<unsigned long long>(point[2] - '0');
+    if (point[3] >= '5')
+        ++resultat;
+    return resultat;
+}
+
+void ajouterDeuxDecimales(std::string &sortie, double x, char separateur)
+{
+    if (!(std::fabs(x) < 1e15)) {
+        // Out of any floor's range; written plainly rather than through integers.
+        char tampon[400];
+        std::snprintf(tampon, sizeof tampon, "%.2f", x);
+        for (const char *p = tampon; *p; ++p)
+            sortie.push_back(*p == '.' ? separateur : *p);
+        return;
+    }
+    const unsigned long long c = centiemes(std::fabs(x));
+    if (x < 0.0 && c != 0)
+        sortie.push_back('-');
+    ajouterEntier(sortie, c / 100);
+    sortie.push_back(separateur);
+    sortie.push_back(char('0' + (c / 10) % 10));
+    sortie.push_back(char('0' + c % 10));
+}
+
+void ajouterBarres(std::string &sortie, double A, char separateur)
+{
+    if (A <= 0.28)
+        sortie += "1 HA 6";
+    else if (A <= 0.50)
+        sortie += "1 HA 8";
+    else if (A <= 0.78)
+        sortie += "1 HA 10";
+    else if (A <= 1.13)
+        sortie += "1 HA 12";
+    else if (A <= 1.57)
+        sortie += "2 HA 10";
+    else if (A <= 2.26)
+        sortie += "2 HA 12";
+    else {
+        ajouterDeuxDecimales(sortie, A, separateur);
+        sortie += " cm2";
+    }
+}
+
+void ajouterLongueur(std::string &sortie, bool appuiContinu, double L, char separateur)
+{
+    sortie += " L=";
+    if (appuiContinu) {
+        ajouterDeuxDecimales(sortie, arrondiDecimales(2, L / 2.0 + 0.2), separateur);
+        sortie += " m";
+    } else {
+        ajouterDeuxDecimales(sortie, arrondiDecimales(2, L / 5.0), separateur);
+        sortie += " + 0.15 m";
+    }
+}
+
+void textesChapeaux(int cont, double L, double Acont, double Aend, char separateur, std::string &gauche,
+                    std::string &droite)
+{
+    gauche.clear();
+    droite.clear();
+    switch (cont) {
+    case 0:
+        ajouterBarres(gauche, Aend, separateur);
+        ajouterLongueur(gauche, false, L, separateur);
+        droite = gauche;
+        break;
+    case 1:
+        ajouterBarres(gauche, Aend, separateur);
+        ajouterLongueur(gauche, false, L, separateur);
+        ajouterBarres(droite, Acont, separateur);
+        ajouterLongueur(droite, true, L, separateur);
+        break;
+    default:
+        ajouterBarres(gauche, Acont, separateur);
+        ajouterLongueur(gauche, true, L, separateur);
+        droite = gauche;
+        break;
+    }
+}
+
+} // namespace
+
+// ---- Public routines: each one traps its own arithmetic fault ----
+
+bool NombreFilesEtais(std::string_view textePortee, double L, bool etaiement, bool acoustique, int &r)
+{
+    tavo::GardeCalcul garde;
+    int rows = 0;
+    if (!filesEtais(textePortee, L, etaiement, acoustique, rows) || !garde.ok())
+        return false;
+    r = rows;
+    return true;
+}
+
+bool RepartirChargePermanente(double G, double &G50, double &Gx)
+{
+    tavo::GardeCalcul garde;
+    double a = 0, b = 0;
+    repartirG(G, a, b);
+    if (!garde.ok({a, b}))
+        return false;
+    G50 = a;
+    Gx = b;
+    return true;
+}
+
+bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt,
+                            double &MraC)
+{
+    tavo::GardeCalcul garde;
+    double gt = 0, mrac = 0;
+    chargeTotale(Mra, Q, G1, G2, G50, Gx, gt, mrac);
+    if (!garde.ok({gt, mrac}))
+        return false;
+    Gt = gt;
+    MraC = mrac;
+    return true;
+}
+
+// Runs one formula under its own guard and writes the result only on success.
+#define JFL_ROUTINE(sortie, expression)          \
+    do {                                         \
+        tavo::GardeCalcul garde;                 \
+        const double resultat_ = (expression);   \
+        if (!garde.ok({resultat_}))              \
+            return false;                        \
+        sortie = resultat_;                      \
+        return true;                             \
+    } while (false)
+
+bool Entraxe(std::string_view poutrelle, int n, double lb, double &a)
+{
+    JFL_ROUTINE(a, entraxe(poutrelle, n, lb));
+}
+
+bool MomentIsostatique(double Q, double Gt, double L, double a, double &M0)
+{
+    JFL_ROUTINE(M0, momentIsostatique(Q, Gt, L, a));
+}
+
+bool RapportAlpha(double Q, double Gt, double &alpha)
+{
+    JFL_ROUTINE(alpha, rapportAlpha(Q, Gt));
+}
+
+bool CoefficientTravee(double alpha, double pL, double pR, double &ct)
+{
+    JFL_ROUTINE(ct, coefficientTravee(alpha, pL, pR));
+}
+
+bool MomentTravee(double ct, double M0, double &Mt)
+{
+    JFL_ROUTINE(Mt, ct * M0);
+}
+
+bool CoefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50,
+                          double Gx, double Q, double &k)
+{
+    JFL_ROUTINE(k, coefficientEtaiement(r, mode, Alpha, G1, G2, G50, Gx, Q));
+}
+
+bool MomentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1,
+                              double Q, double a, double L, double &Ms0)
+{
+    JFL_ROUTINE(Ms0, momentServiceIsostatique(Alpha, G1, G2, G50, Gx, k1, Q, a, L));
+}
+
+bool MomentServiceTravee(double Ms0, double ct, double &Ms)
+{
+    JFL_ROUTINE(Ms, Ms0 * ct);
+}
+
+bool MomentServiceMb(double G2, double G50, double Gx, double k2, double Q, double a, double L, double &Mbs)
+{
+    JFL_ROUTINE(Mbs, momentServiceMb(G2, G50, Gx, k2, Q, a, L));
+}
+
+bool MomentResistantChantier(int n, double MRB7, double G1, double G2, double c, double a, double &MrC)
+{
+    JFL_ROUTINE(MrC, momentResistantChantier(n, MRB7, G1, G2, c, a));
+}
+
+bool DistanceEtais(int r, double L, double &l)
+{
+    JFL_ROUTINE(l, distanceEtais(r, L));
+}
+
+bool MomentChantier(double c, double G1, double G2, double l, double a, double &MC)
+{
+    JFL_ROUTINE(MC, momentChantier(c, G1, G2, l, a));
+}
+
+bool MomentSurEtais(int r, double G2, double a, double l, double G1, double L, double &ME)
+{
+    JFL_ROUTINE(ME, momentSurEtais(r, G2, a, l, G1, L));
+}
+
+bool EffortTranchant(double Gt, double Q, double a, double L, double M0, double pL, double pR, double &V)
+{
+    JFL_ROUTINE(V, effortTranchant(Gt, Q, a, L, M0, pL, pR));
+}
+
+bool EffortTranchantReduit(double V, double M0, double pL, double pR, double D, double &Vr)
+{
+    JFL_ROUTINE(Vr, effortTranchantReduit(V, M0, pL, pR, D));
+}
+
+bool CoefficientHauteur(double Hm, double &kh)
+{
+    JFL_ROUTINE(kh, coefficientHauteur(Hm));
+}
+
+bool CoefficientModule(bool nonPolystyrene, double kh, double &kE)
+{
+    JFL_ROUTINE(kE, coefficientModule(nonPolystyrene, kh));
+}
+
+bool CoefficientContinuiteFleche(int cont, double pR, double pL, double alpha, double &kc)
+{
+    JFL_ROUTINE(kc, coefficientContinuiteFleche(cont, pR, pL, alpha));
+}
+
+bool ChargeFleche(double G1, double G2, double G50, double Gx, double Q, double a, double &w)
+{
+    JFL_ROUTINE(w, chargeFleche(G1, G2, G50, Gx, Q, a));
+}
+
+bool Fleche(double L, double kE, double Im, double w, double kc, double M, double Fp, double E, double &f)
+{
+    JFL_ROUTINE(f, fleche(L, kE, Im, w, kc, M, Fp, E));
+}
+
+bool FlecheAdmissible(double L, double &fadm)
+{
+    JFL_ROUTINE(fadm, flecheAdmissible(L));
+}
+
+bool ArrondiDecimales(int n, double x, double &arrondi)
+{
+    JFL_ROUTINE(arrondi, arrondiDecimales(n, x));
+}
+
+#undef JFL_ROUTINE
+
+bool RacineQuadratique(double a, double b, double c, double &x)
+{
+    tavo::GardeCalcul garde;
+    double racine = 0;
+    if (!racineQuadratique(a, b, c, racine) || !garde.ok({racine}))
+        return false;
+    x = racine;
+    return true;
+}
+
+bool SectionAcierFlexion(double M, double sigmaS, double b, double fbu, double h, double &A, double &profondeur)
+{
+    tavo::GardeCalcul garde;
+    double aire = 0, prof = 0;
+    if (!sectionAcier(M, sigmaS, b, fbu, h, aire, prof) || !garde.ok({aire, prof}))
+        return false;
+    A = aire;
+    profondeur = prof;
+    return true;
+}
+
+bool SectionChapeaux(double Fbup, double B, double Hm, double M0, AiresChapeaux &aires)
+{
+    sectionChapeaux(Fbup, B, Hm, M0, aires);
+    return aires.acontDefinie && aires.aendDefinie;
+}
+
+bool DesignationBarres(double A, char separateur, std::string &texte)
+{
+    if (!std::isfinite(A))
+        return false;
+    texte.clear();
+    ajouterBarres(texte, A, separateur);
+    return true;
+}
+
+bool LongueurChapeau(bool appuiContinu, double L, char separateur, std::string &texte)
+{
+    tavo::GardeCalcul garde;
+    if (!std::isfinite(L))
+        return false;
+    std::string resultat;
+    ajouterLongueur(resultat, appuiContinu, L, separateur);
+    if (!garde.ok())
+        return false;
+    texte = std::move(resultat);
+    return true;
+}
+
+bool TextesChapeaux(int cont, double L, double Acont, double Aend, char separateur, std::string &texteGauche,
+                    std::string &texteDroite)
+{
+    tavo::GardeCalcul garde;
+    // Only the areas that the texts show have to be numbers.
+    const bool acontUtile = cont != 0;
+    const bool aendUtile = cont != 2;
+    if (!std::isfinite(L) || (acontUtile && !std::isfinite(Acont)) || (aendUtile && !std::isfinite(Aend)))
+        return false;
+    textesChapeaux(cont, L, Acont, Aend, separateur, texteGauche, texteDroite);
+    return garde.ok();
+}
+
+std::string FormaterDeuxDecimales(double x, char separateur)
+{
+    std::string texte;
+    ajouterDeuxDecimales(texte, x, separateur);
+    return texte;
+}
+
+void FormaterDeuxDecimales(double x, char separateur, std::string &sortie)
+{
+    sortie.clear();
+    ajouterDeuxDecimales(sortie, x, separateur);
+}
+
+// ---- The evaluation of one row ----
+
+bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
+{
+    // One guard for the whole row: the floating-point fault flags are sticky,
+    // so a fault raised by any step is still seen at the end, and the steps
+    // have no effect but their outputs. The answer is therefore the same as
+    // stopping at the faulty step, without paying for a guard per step on the
+    // thousands of rows a search may walk through.
+    GardeLigne garde;
+
+    const double L = cas.L, Q = cas.Q;
+    const double G1 = ligne.G1, G2 = ligne.G2;
+    const int n = ligne.nbPoutrelle;
+
+    if (!filesEtais(cas.textePortee, L, cas.etaiement, cas.acoustique, v.r))                       // 1
+        return false;
+    repartirG(cas.G, v.G50, v.Gx);                                                                  // 2
+    chargeTotale(ligne.Mra, Q, G1, G2, v.G50, v.Gx, v.Gt, v.MraC);                                  // 3
+    v.a = entraxe(ligne.poutrelle, n, cas.lb);                                                      // 4
+    v.M0 = momentIsostatique(Q, v.Gt, L, v.a);                                                      // 5
+    v.alpha = rapportAlpha(Q, v.Gt);                                                                // 6
+    v.ct = coefficientTravee(v.alpha, cas.pL, cas.pR);                                              // 7
+    v.Mt = v.ct * v.M0;                                                                             // 8
+    v.k1 = coefficientEtaiement(v.r, ModeEtaiement::AvecPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 9
+    v.Ms0 = momentServiceIsostatique(ligne.Alpha, G1, G2, v.G50, v.Gx, v.k1, Q, v.a, L);          // 10
+    v.Ms = v.Ms0 * v.ct;                                                                            // 11
+    v.k2 = coefficientEtaiement(v.r, ModeEtaiement::SansPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 12
+    v.Mbs = momentServiceMb(G2, v.G50, v.Gx, v.k2, Q, v.a, L);                                      // 13
+    v.MrC = momentResistantChantier(n, ligne.MRB7, G1, G2, cas.c, v.a);                             // 14
+    v.l = distanceEtais(v.r, L);                                                                    // 15
+    v.MC = momentChantier(cas.c, G1, G2, v.l, v.a);                                                 // 16
+    v.ME = momentSurEtais(v.r, G2, v.a, v.l, G1, L);                                                // 17
+    v.V = effortTranchant(v.Gt, Q, v.a, L, v.M0, cas.pL, cas.pR);                                   // 18
+    v.Vr = effortTranchantReduit(v.V, v.M0, cas.pL, cas.pR, ligne.D);                               // 19
+    v.kh = coefficientHauteur(ligne.Hm);                                                            // 20
+    v.kE = coefficientModule(cas.nonPolystyrene, v.kh);                                             // 21
+    v.kc = coefficientContinuiteFleche(cas.cont, cas.pR, cas.pL, v.alpha);                          // 22
+    v.w = chargeFleche(G1, G2, v.G50, v.Gx, Q, v.a);                                                // 23
+    v.f = fleche(L, v.kE, ligne.Im, v.w, v.kc, ligne.M, ligne.Fp, ligne.E);               // 24
+    v.fadm = flecheAdmissible(L);                                                                   // 25
+
+    if (!garde.ok({v.G50, v.Gx, v.Gt, v.MraC, v.a, v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
+                   v.Mbs, v.MrC, v.l, v.MC, v.ME, v.V, v.Vr, v.kh, v.kE, v.kc, v.w, v.f, v.fadm}))
+        return false;
+
+    // 26. Hat steel. The end-support area is always shown; the continuous-support
+    // area only with continuity. An area the result shows but the section cannot
+    // carry rejects the row, as a failed check would.
+    AiresChapeaux aires;
+    sectionChapeaux(ligne.Fbup, ligne.B, ligne.Hm, v.M0, aires);
+    v.Acont = aires.Acont;
+    v.Aend = aires.Aend;
+    v.acontDefinie = aires.acontDefinie;
+    v.aendDefinie = aires.aendDefinie;
+    if (!v.aendDefinie || (cas.cont != 0 && !v.acontDefinie))
+        return false;
+
+    // 27. Hat steel texts.
+    textesChapeaux(cas.cont, L, v.Acont, v.Aend, cas.separateurDecimal, v.texteGauche, v.texteDroite);
+    return true;
+}
+
+bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne)
+{
+    return v.MraC > v.Mt           // 1. ultimate bending in span
+           && ligne.Mfl > v.Ms     // 2. service bending
+           && ligne.Mb > v.Mbs     // 3. second service bending
+           && v.MrC > v.MC         // 4. construction stage
+           && ligne.Mr_et > v.ME   // 5. over the props
+           && ligne.Vu_mini > v.V  // 6. shear
+           && ligne.Fa > v.Vr      // 7. reduced shear
+           && v.f < v.fadm;        // 8. deflection
+}
+
+} // namespace jfl
