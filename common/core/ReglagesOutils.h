@@ -13,9 +13,10 @@
 namespace tavo {
 
 // Test telling whether the process is a 32-bit program on a 64-bit system and
-// must use the "Wow6432Node" twin of the key. Returns false when the query
-// itself fails. On this platform the answer is always "native"; the seam lets
-// tests exercise the other branches.
+// must use the "Wow6432Node" twin of the key (on Windows, the query
+// "IsWow64Process" of "kernel32.dll", looked up by name). Returns false when the
+// query itself fails. On this platform the query does not exist and the answer
+// is always "native"; the seam lets tests exercise the other branches.
 struct RequeteWow64 {
     bool disponible = false; // the system offers the query at all
     std::function<bool(bool &estWow64)> appeler; // false when the call fails
