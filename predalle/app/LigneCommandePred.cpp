@@ -1,0 +1,164 @@
+#include "LigneCommandePred.h"
+
+#include "F_PRED.h"
+#include "R_PRED.h"
+
+#include "EditNumerique.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace predalle;
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Prédimensionnement d'un plancher sur prédalles.\n"
+    "\n"
+    "  Predalle                       ouvre la fenêtre\n"
+    "  Predalle --calcul [options]    calcule sans fenêtre\n"
+    "\n"
+    "Options du calcul :\n"
+    "  --portee L        portée entre appuis, en m (6.20 ou 6,20)\n"
+    "  --g G             charges permanentes, en daN/m²\n"
+    "  --q Q             charges d'exploitation, en daN/m²\n"
+    "  --epaisseur H     épaisseur de plancher souhaitée, en cm (12 si absente)\n"
+    "  --continuite C    0 : Non, 1 : D'un coté, 2 : Des 2 cotés (0 si absente)\n"
+    "  --json            écrit le résultat en JSON : \"messages\" (textes des messages dans l'ordre),\n"
+    "                    \"solution\" (null si une donnée arrête le calcul ; sinon h, \"issue\" parmi\n"
+    "                    \"trouvee\", \"trop_epaisse\", \"echec\", et les quatre lignes du résultat, null\n"
+    "                    sans épaisseur trouvée) et \"valeurs\" (M0, alpha, Mt, Mr, Vu, Vr, f, a1, a2\n"
+    "                    pour l'épaisseur trouvée, null sinon)\n"
+    "  --pdf FICHIER     écrit la fiche imprimée dans un fichier PDF (quand une épaisseur est trouvée)\n"
+    "\n"
+    "Code de sortie : 0 quand le calcul a eu lieu, 2 quand une donnée l'arrête.");
+
+QString nomIssue(IssueRecherche issue)
+{
+    switch (issue) {
+    case IssueRecherche::Trouvee: return QStringLiteral("trouvee");
+    case IssueRecherche::TropEpaisse: return QStringLiteral("trop_epaisse");
+    case IssueRecherche::Echec: return QStringLiteral("echec");
+    }
+    return QString();
+}
+
+QJsonValue texteOuNul(bool present, const QString &texte)
+{
+    return present ? QJsonValue(texte) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+bool LigneCommandeDemandee(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    return lc.aide() || lc.calcul();
+}
+
+int ExecuterLigneCommande(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    if (lc.aide()) {
+        tavo::EcrireSortie(Usage);
+        return tavo::SortieOk;
+    }
+    QString erreur = lc.verifier({QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("q"),
+                                  QStringLiteral("epaisseur"), QStringLiteral("continuite")});
+    int continuite = ContinuiteAucune;
+    if (erreur.isEmpty() && lc.present(QStringLiteral("continuite")))
+        lc.choix(QStringLiteral("continuite"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
+                 continuite, &erreur);
+    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
+        erreur = QStringLiteral("La valeur de --pdf manque.");
+    if (!erreur.isEmpty()) {
+        tavo::EcrireErreur(erreur);
+        return tavo::SortieEntree;
+    }
+
+    tavo::EnregistreurMessages messages;
+    TFPredalle fiche;
+    if (fiche.doitQuitter())
+        return tavo::SortieOk;
+
+    // The values go into the edits as if typed, and the continuity is clicked:
+    // from here on it is the window's own calculation.
+    fiche.EPortee->setText(lc.valeur(QStringLiteral("portee")).value_or(QString()));
+    fiche.ECharge->setText(lc.valeur(QStringLiteral("g")).value_or(QString()));
+    fiche.ESurcharge->setText(lc.valeur(QStringLiteral("q")).value_or(QString()));
+    fiche.ELargeur->setText(lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
+    QRadioButton *options[] = {fiche.RBAucunCote, fiche.RBUnCote, fiche.RBDeuxCote};
+    options[continuite]->click();
+    fiche.SBCalculerClick();
+
+    const bool trouvee = fiche.resultat();
+    const ValeursPred &v = fiche.valeurs();
+
+    QJsonObject sortie;
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    if (fiche.rechercheFaite()) {
+        QJsonObject solution;
+        solution.insert(QStringLiteral("h"), tavo::NombreJson(v.h));
+        solution.insert(QStringLiteral("issue"), nomIssue(fiche.issue()));
+        solution.insert(QStringLiteral("LEpaisseur"), texteOuNul(trouvee, fiche.LEpaisseur->text()));
+        solution.insert(QStringLiteral("LEpaisseurTotale"), texteOuNul(trouvee, fiche.LEpaisseurTotale->text()));
+        solution.insert(QStringLiteral("LPoidsPlancher"), texteOuNul(trouvee, fiche.LPoidsPlancher->text()));
+        solution.insert(QStringLiteral("LFileEtaiement"), texteOuNul(trouvee, fiche.LFileEtaiement->text()));
+        sortie.insert(QStringLiteral("solution"), solution);
+    } else {
+        sortie.insert(QStringLiteral("solution"), QJsonValue(QJsonValue::Null));
+    }
+    if (trouvee) {
+        QJsonObject valeurs;
+        valeurs.insert(QStringLiteral("M0"), tavo::NombreJson(v.M0));
+        valeurs.insert(QStringLiteral("alpha"), tavo::NombreJson(v.Alpha));
+        valeurs.insert(QStringLiteral("Mt"), tavo::NombreJson(v.Mt));
+        valeurs.insert(QStringLiteral("Mr"), tavo::NombreJson(v.Mr));
+        valeurs.insert(QStringLiteral("Vu"), tavo::NombreJson(v.Vu));
+        valeurs.insert(QStringLiteral("Vr"), tavo::NombreJson(v.Vr));
+        valeurs.insert(QStringLiteral("f"), tavo::NombreJson(v.f));
+        valeurs.insert(QStringLiteral("a1"), tavo::NombreJson(v.a1));
+        valeurs.insert(QStringLiteral("a2"), tavo::NombreJson(v.a2));
+        sortie.insert(QStringLiteral("valeurs"), valeurs);
+    } else {
+        sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
+    }
+
+    if (lc.json()) {
+        tavo::EcrireJson(sortie);
+    } else {
+        // Plain text: the messages in order (the one that stops the calculation
+        // goes to the error output), then the result lines of the screen.
+        QStringList textes = messages.textes();
+        if (fiche.entreeRefusee() && !textes.isEmpty())
+            textes.removeLast();
+        for (const QString &m : textes)
+            tavo::EcrireSortie(m);
+        if (trouvee)
+            for (const QLabel *l : {fiche.LEpaisseur, fiche.LEpaisseurTotale, fiche.LPoidsPlancher, fiche.LFileEtaiement})
+                tavo::EcrireSortie(l->text());
+    }
+
+    if (fiche.entreeRefusee()) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieEntree;
+    }
+
+    const QString pdf = lc.pdf();
+    if (!pdf.isEmpty()) {
+        if (!trouvee) {
+            tavo::EcrireErreur(QStringLiteral("Aucune épaisseur trouvée : le fichier PDF n'est pas écrit."));
+        } else {
+            QString raison;
+            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                return tavo::SortieEntree;
+            }
+        }
+    }
+    return tavo::SortieOk;
+}

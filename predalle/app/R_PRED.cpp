@@ -1,0 +1,162 @@
+#include "R_PRED.h"
+
+#include "F_PRED.h"
+#include "TextesPred.h"
+
+#include "EditNumerique.h"
+#include "Formatage.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+const QString TitreEtat = QStringLiteral("Prédimensionnement de Prédalle");
+const QString Indentation = QStringLiteral("          ");
+
+// The maker's design office, printed at the foot of every sheet of the suite.
+const QString BureauEtudes = QStringLiteral("Bureau d'études TAVO");
+const QString AdresseBureau = QStringLiteral("  -  Zone industrielle des Vordanes, 14 rue des Carriers, 71400 Saint-Aubin");
+const QString Telephone = QStringLiteral("03 85 52 40 00");
+const QString Fax = QStringLiteral("03 85 52 40 01");
+const QString Courriels = QStringLiteral("commercial@tavo-beton.fr  -  bureau.etudes@tavo-beton.fr");
+
+QImage imageDessin(const QString &chemin, const QSizeF &mm)
+{
+    // Rendered at 300 dpi so that the printed drawing stays sharp.
+    const QSize pixels(qRound(mm.width() / 25.4 * 300), qRound(mm.height() / 25.4 * 300));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer rendu(chemin);
+    if (rendu.isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        rendu.render(&p);
+    }
+    return image;
+}
+
+} // namespace
+
+TFEditionPred::TFEditionPred(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("FEditionPred"));
+}
+
+QString TFEditionPred::Titre()
+{
+    return QStringLiteral("Edition du Predimentionnement");
+}
+
+void TFEditionPred::Remplir(const TFPredalle &fiche)
+{
+    using tavo::PoliceArial;
+    tavo::PageEtat &p = m_page;
+    p.vider();
+    const double largeur = p.taillePage().width() - p.marges().left() - p.marges().right();
+
+    p.image(QStringLiteral("ILogo"), QRectF(0, 0, 45, 18), imageDessin(TextesPred::CheminLogo, QSizeF(45, 18)));
+    p.texteDans(QStringLiteral("LTitre"), QRectF(0, 22, largeur, 10), TitreEtat, PoliceArial(18, true, true),
+                Qt::AlignHCenter | Qt::AlignTop);
+
+    // The inputs as the user sees them on the screen, then the thickness found.
+    const QFont normale = PoliceArial(11);
+    const QFont grasse = PoliceArial(11, true);
+    const double xLibelle = 12, xValeur = 78, xUnite = 108;
+    double y = 40;
+    auto ligne = [&](const QString &nom, const QString &libelle, const QString &valeur, const QString &unite) {
+        p.texte(QStringLiteral("Lib") + nom, xLibelle, y, libelle, normale);
+        p.texte(QStringLiteral("L") + nom, xValeur, y, valeur, grasse);
+        if (!unite.isEmpty())
+            p.texte(QStringLiteral("Unite") + nom, xUnite, y, unite, normale);
+        y += 7;
+    };
+    ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), fiche.EPortee->text(), QStringLiteral("m"));
+    ligne(QStringLiteral("Charge"), QStringLiteral("Surcharges permanentes :"), fiche.ECharge->text(),
+          QStringLiteral("daN/m2"));
+    ligne(QStringLiteral("Surcharge"), QStringLiteral("Surcharges libres :"), fiche.ESurcharge->text(),
+          QStringLiteral("daN/m2"));
+    ligne(QStringLiteral("EpaisseurSouhaitee"), QStringLiteral("Epaisseur souhaitée :"), fiche.ELargeur->text(),
+          QStringLiteral("cm"));
+    ligne(QStringLiteral("EpaisseurCalculee"), QStringLiteral("Epaisseur calculée :"),
+          tavo::TexteCourt(fiche.valeurs().h), QStringLiteral("cm"));
+    ligne(QStringLiteral("Continuite"), QStringLiteral("Continuité :"),
+          TextesPred::TexteContinuite(fiche.valeurs().Continuite), QString());
+
+    const QFont rubrique = PoliceArial(12, true, false, true);
+    p.texte(QStringLiteral("LSchema"), 0, 88, QStringLiteral("Schéma type :"), rubrique);
+    const QSizeF tailleDessin(150, 150.0 * 300.0 / 660.0);
+    p.image(QStringLiteral("IPlancher"), QRectF(QPointF((largeur - tailleDessin.width()) / 2, 96), tailleDessin),
+            imageDessin(TextesPred::CheminPlancher, tailleDessin));
+
+    p.texte(QStringLiteral("LMontage"), 0, 171, QStringLiteral("Montage proposé :"), rubrique);
+    const QStringList montage{
+        QString(),
+        Indentation + fiche.LEpaisseur->text() + QStringLiteral("  ") + fiche.LEpaisseurTotale->text(),
+        Indentation + fiche.LPoidsPlancher->text(),
+        Indentation + fiche.LFileEtaiement->text(),
+        QStringLiteral("          Ce plancher devra obligatoirement faire l'objet d'une étude de la part du bureau d'etudes"),
+        QStringLiteral("de la TAVO qui fournira, à la commande, un plan de préconisation de pose et d'étaiement."),
+    };
+    p.bloc(QStringLiteral("MResultat"), QRectF(0, 177, largeur, 30), montage, PoliceArial(10, true));
+
+    p.texte(QStringLiteral("LCommentaire"), 0, 210,
+            QStringLiteral("Ce prédimentionnement peut, dans certain cas être optimisé par notre bureau d'études."),
+            PoliceArial(10, true));
+
+    const QStringList note{
+        QStringLiteral("Ce logiciel ne peut être utilisé que pour des charges uniformément réparties. La limitation de la flèche est calculée pour"),
+        QStringLiteral("des ouvrages supportés de type fragiles."),
+        QStringLiteral("Les continuités sont calculées par la méthode forfaitaire avec les hypothèses suivantes : "),
+        QStringLiteral("  - Moments sur appuis égal à 50 % du moment isostatique en travée"),
+        QStringLiteral("  - Rapport des portées de part et d'autre de l'appuis compris entre 0.80 et 1.25"),
+        QStringLiteral("  - Epaisseurs des planchers identiques de part et d'autre de l'appuis"),
+        QStringLiteral("  - Surcharge libre inférieure à deux fois le total des surcharges permanentes et du poids propre"),
+        QStringLiteral("Les résultats obtenus à l'aide de ce logiciel de PREDIMENSIONNEMENT sont donnés à titre purement indicatif et"),
+        QStringLiteral("doivent être confirmés par notre bureau d'études."),
+    };
+    p.bloc(QStringLiteral("MNote"), QRectF(0, 218, largeur, 34), note, PoliceArial(8));
+
+    const QFont petite = PoliceArial(6.5);
+    p.texteDans(QStringLiteral("LNonContractuel"), QRectF(0, 254, 112, 8),
+                QStringLiteral("Ce document n'est pas contractuel et ne remplace en aucun cas les documents "
+                               "règlementaires officiels, notices techniques et plans de préconisation de pose de la TAVO. "),
+                petite);
+    p.texteDans(QStringLiteral("LModification"), QRectF(118, 254, largeur - 118, 8),
+                QStringLiteral("La TAVO se réserve le droit de modifier sans préavis les caractéristiques techniques de ses produits"),
+                petite);
+
+    // 2-point rule above the design office's address.
+    p.trait(QStringLiteral("TRegle"), 0, 263, largeur, 2.0 * 25.4 / 72.0);
+
+    const QFont pied = PoliceArial(8);
+    const QFont piedGras = PoliceArial(8, true);
+    p.texte(QStringLiteral("LBureau"), 0, 265.5, BureauEtudes, piedGras);
+    p.texte(QStringLiteral("LAdresse"), tavo::PageEtat::largeurTexte(BureauEtudes, piedGras), 265.5, AdresseBureau, pied);
+    double x = 0;
+    auto coordonnee = [&](const QString &nom, const QString &libelle, const QString &valeur) {
+        p.texte(QStringLiteral("Lib") + nom, x, 270, libelle, pied);
+        x += tavo::PageEtat::largeurTexte(libelle, pied);
+        p.texte(QStringLiteral("L") + nom, x, 270, valeur, piedGras);
+        x += tavo::PageEtat::largeurTexte(valeur, piedGras) + 8;
+    };
+    coordonnee(QStringLiteral("Tel"), QStringLiteral("Tél : "), Telephone);
+    coordonnee(QStringLiteral("Fax"), QStringLiteral("Fax : "), Fax);
+    coordonnee(QStringLiteral("Mel"), QStringLiteral("Mel : "), Courriels);
+}
+
+void TFEditionPred::Apercu(const TFPredalle &fiche, QWidget *parent)
+{
+    Remplir(fiche);
+    tavo::OuvrirApercu(m_page, Titre(), parent ? parent : const_cast<TFPredalle *>(&fiche));
+}
+
+bool TFEditionPred::EcrirePdf(const TFPredalle &fiche, const QString &fichier, QString *erreur)
+{
+    Remplir(fiche);
+    return m_page.ecrirePdf(fichier, Titre(), erreur);
+}

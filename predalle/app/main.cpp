@@ -1,0 +1,29 @@
+// Predalle: pre-sizing of floors on prédalles.
+
+#include "F_PRED.h"
+#include "LigneCommandePred.h"
+#include "TextesPred.h"
+
+#include "Interface.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    if (!tavo::PreparerAffichage(argc, argv))
+        return 2;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Predalle"));
+    QApplication::setApplicationDisplayName(TextesPred::TitreProgramme);
+
+    const QStringList arguments = app.arguments().mid(1);
+    if (LigneCommandeDemandee(arguments))
+        return ExecuterLigneCommande(arguments);
+
+    tavo::InstallerMessagesGraphiques();
+    TFPredalle fiche;
+    if (fiche.doitQuitter())
+        return 0;
+    fiche.show();
+    return app.exec();
+}
