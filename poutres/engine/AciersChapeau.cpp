@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace tavo::poutres {
 
@@ -12,28 +11,19 @@ std::string FormaterDecimales(double valeur, int decimales, char separateurDecim
         return "NAN";
     if (std::isinf(valeur))
         return valeur < 0 ? "-INF" : "INF";
-    if (decimales < 0)
-        decimales = 0;
+    decimales = decimales < 0 ? 0 : (decimales > 60 ? 60 : decimales);
 
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde±XX".
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valeur));
-    std::string mantisse;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            mantisse.push_back(*p);
-    const int exposant = (*p == 'e') ? std::atoi(p + 1) : 0;
-
-    // Digits laid out around the decimal point: position of the point in `chiffres`.
-    std::string chiffres = mantisse;
-    int point = exposant + 1;
-    if (point <= 0) {
-        chiffres.insert(0, static_cast<size_t>(1 - point), '0');
-        point = 1;
+    // The exact binary value with enough decimals to decide the rounding.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.60f", std::fabs(valeur));
+    std::string chiffres;
+    int point = 0;
+    for (const char* p = buf; *p; ++p) {
+        if (*p == '.')
+            point = static_cast<int>(chiffres.size());
+        else
+            chiffres.push_back(*p);
     }
-    if (static_cast<int>(chiffres.size()) < point + decimales + 1)
-        chiffres.append(static_cast<size_t>(point + decimales + 1 - static_cast<int>(chiffres.size())), '0');
 
     // Keep point + decimales digits and round half away from zero on the next one.
     std::string garde = chiffres.substr(0, static_cast<size_t>(point + decimales));

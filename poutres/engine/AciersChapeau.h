@@ -15,8 +15,8 @@ inline constexpr double LimiteHA14 = 3.07;  // 2 HA 14
 inline constexpr double LimiteHA16 = 4.02;  // 2 HA 16
 
 // A number with two decimals after two leading blanks, as the bar texts print
-// it: "  1,10" (pattern "  #####0.00"). Rounds the way the printed notes always
-// have: on the value's 18 significant digits, ties away from zero.
+// it: "  1,10" (pattern "  #####0.00"). Rounds the exact value half away from
+// zero, as every printed figure of the suite.
 [[nodiscard]] std::string FormaterAcier(double valeur, char separateurDecimal);
 
 // General fixed-decimal writer behind FormaterAcier (no leading blanks):
