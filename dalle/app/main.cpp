@@ -1,0 +1,42 @@
+// Dalle: pre-sizing of a floor of hollow-core slabs on two supports.
+
+#include "CalculEnLigne.h"
+#include "F_Dalle.h"
+#include "Interface.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+#include "R_Dalle.h"
+#include "ReglagesOutils.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+int main(int argc, char **argv)
+{
+    if (!tavo::PreparerAffichage(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Dalles Alvéolées"));
+    const tavo::LigneCommande cl(app.arguments().mid(1));
+    try {
+        tavo::ChoisirRacineOutils();
+    } catch (const std::runtime_error &e) {
+        tavo::EcrireErreur(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+    tavo::DefinirFichierAide(QString());
+    if (cl.aide()) {
+        tavo::EcrireSortie(tavo::dalle::UsageLigneCommande(QStringLiteral("Dalle"), true));
+        return tavo::SortieOk;
+    }
+    if (!cl.calcul())
+        tavo::InstallerMessagesGraphiques();
+
+    TFDalle fenetre;
+    TFEditionDalle edition(&fenetre);
+    if (cl.calcul())
+        return tavo::dalle::CalculEnLigneDeCommande(cl, fenetre, edition);
+    fenetre.show();
+    return app.exec();
+}

@@ -1,0 +1,84 @@
+#include "CatalogueDalle.h"
+
+#include "Catalogue.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace tavo::dalle {
+
+namespace {
+
+// Fields read as floating point, in the order of the structure.
+struct ChampReel {
+    const char *nom;
+    double UCalculDA::CaractDA::*membre;
+};
+
+const ChampReel ChampsReels[] = {
+    {"G1", &UCalculDA::CaractDA::G1},         {"G2", &UCalculDA::CaractDA::G2},
+    {"AlphaI", &UCalculDA::CaractDA::AlphaI}, {"AlphaE", &UCalculDA::CaractDA::AlphaE},
+    {"MuR", &UCalculDA::CaractDA::MuR},       {"MeR", &UCalculDA::CaractDA::MeR},
+    {"MraRs", &UCalculDA::CaractDA::MraRs},   {"MraRe", &UCalculDA::CaractDA::MraRe},
+    {"MraRi", &UCalculDA::CaractDA::MraRi},   {"MfrR", &UCalculDA::CaractDA::MfrR},
+    {"MqpR", &UCalculDA::CaractDA::MqpR},     {"MpR", &UCalculDA::CaractDA::MpR},
+    {"Vu2", &UCalculDA::CaractDA::Vu2},       {"Vu3", &UCalculDA::CaractDA::Vu3},
+    {"Evd", &UCalculDA::CaractDA::Evd},       {"Id", &UCalculDA::CaractDA::Id},
+    {"Evm", &UCalculDA::CaractDA::Evm},       {"Im", &UCalculDA::CaractDA::Im},
+    {"Fe", &UCalculDA::CaractDA::Fe},         {"M", &UCalculDA::CaractDA::M},
+    {"Ki", &UCalculDA::CaractDA::Ki},         {"Ep_Table", &UCalculDA::CaractDA::Ep_Table},
+};
+
+} // namespace
+
+bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
+{
+    lignes.clear();
+    const QString table = Catalogue::tableVerifiee(QStringLiteral("CaractDA"));
+    if (table.isEmpty()) {
+        if (erreur) {
+            const QString cause = Catalogue::estConnecte() ? QString() : Catalogue::derniereErreur();
+            *erreur = cause.isEmpty() ? QStringLiteral("La table « CaractDA » est introuvable dans le catalogue.")
+                                      : cause;
+        }
+        return false;
+    }
+    QSqlQuery q(Catalogue::base());
+    q.setForwardOnly(true);
+    // The catalogue is visited in its key order: the first row that passes wins.
+    if (!Catalogue::preparer(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                                    .arg(Catalogue::identifiant(table), Catalogue::identifiant(QStringLiteral("Num_Ordre"))),
+                             erreur)
+        || !Catalogue::executer(q, erreur))
+        return false;
+
+    const QSqlRecord rec = q.record();
+    auto indice = [&](const char *nom, int &i) {
+        i = rec.indexOf(QString::fromLatin1(nom));
+        if (i < 0 && erreur)
+            *erreur = QStringLiteral("Le champ « %1 » est introuvable dans la table « CaractDA ».")
+                          .arg(QString::fromLatin1(nom));
+        return i >= 0;
+    };
+    int iNum, iType;
+    if (!indice("Num_Ordre", iNum) || !indice("Type", iType))
+        return false;
+    constexpr std::size_t n = std::size(ChampsReels);
+    int indices[n];
+    for (std::size_t k = 0; k < n; ++k)
+        if (!indice(ChampsReels[k].nom, indices[k]))
+            return false;
+
+    while (q.next()) {
+        UCalculDA::CaractDA l;
+        l.Num_Ordre = q.value(iNum).toInt();
+        l.Type = q.value(iType).toString().toStdString();
+        for (std::size_t k = 0; k < n; ++k)
+            l.*(ChampsReels[k].membre) = q.value(indices[k]).toDouble();
+        lignes.push_back(std::move(l));
+    }
+    return true;
+}
+
+} // namespace tavo::dalle

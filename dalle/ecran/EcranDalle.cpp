@@ -1,0 +1,828 @@
+#include "EcranDalle.h"
+
+#include "Catalogue.h"
+#include "CatalogueDalle.h"
+#include "EditNumerique.h"
+#include "Formatage.h"
+#include "Interface.h"
+#include "Messages.h"
+#include "UAutresFonctions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace tavo::dalle {
+
+namespace {
+
+const QString MsgChargesPermVides =
+    QStringLiteral("ATTENTION\rLe calcul est fait avec des charges permanentes égales à Zéro");
+const QString MsgChargesExplVides = QStringLiteral("Entrez les charges d'exploitation");
+const QString MsgChargesExplNulles = QStringLiteral("ATTENTION\rVous devez entrer des charges d'exploitation");
+const QString MsgTypePlancher = QStringLiteral("choisir le type de dalle de compression");
+const QString MsgTypeOuvrage = QStringLiteral("sélectionner un type d'ouvrage supporté");
+const QString MsgAucuneSolution = QStringLiteral(
+    "Aucune solution n'est possible avec ces hypothèses. Modifiez les ou contactez notre bureau d'études");
+
+// The message texts keep the line break of the old message boxes ("\r"); a box
+// shows it as a new line.
+QString texteAffiche(const QString &t)
+{
+    QString r = t;
+    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return r;
+}
+
+struct PresetPsi {
+    const char *nom;
+    const char *libelle;
+    int indice;          // 1 or 2
+    const char *valeur;  // written with a point
+    const char *bulle;
+};
+
+const PresetPsi PresetsPsi[] = {
+    {"RBSalleReunion", "Salles de réunion...", 1, "0.65",
+     "Salle de réunion à places assises, Halle diverse, Salle d'exposition,Salle de classe,  Restaurants,  Dortoirs"},
+    {"RBArchives1", "Achives", 1, "0.90", "Salle d'archive"},
+    {"RBAutres1", "Autres...", 1, "0.75", "Autres locaux n'entrant pas dans les cas précédants"},
+    {"RBHalles", "Halles diverses,...", 2, "0.25",
+     "Halles diverses, Salle d'exposition, Locaux principalement déstinés au transit des personnes,Salle de "
+     "réunions, Lieu de culte, Salle ou tribune de sport,Salle de danse et tout autre lieu avec places debout et "
+     "utilisation périodique"},
+    {"RBArchives2", "Archives", 2, "0.80", "Salle d'archive"},
+    {"RBSallesClasses", "Salles de classe", 2, "0.40",
+     "Salle de classe, Restaurant,  Dortoirs, Salle de réunions avec places assises"},
+    {"RBAutres2", "Autres", 2, "0.65", "Autres locaux n'entrant pas dans les cas précédants"},
+};
+
+QString symbolePsi(int indice)
+{
+    return QStringLiteral("<i>ψ</i><sub>%1</sub>").arg(indice);
+}
+
+QPixmap chargerImage(const QString &relatif)
+{
+    if (relatif.isEmpty())
+        return {};
+    QStringList dossiers{QCoreApplication::applicationDirPath()};
+    const QString bin = qEnvironmentVariable("TAVO_BIN_DIR");
+    if (!bin.isEmpty())
+        dossiers << bin;
+    for (const QString &d : dossiers) {
+        const QString f = d + QLatin1Char('/') + relatif;
+        if (QFileInfo::exists(f))
+            return QPixmap(f);
+    }
+    return {};
+}
+
+bool contientSeparateur(const QString &t)
+{
+    return t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','));
+}
+
+} // namespace
+
+QString TexteAvecSeparateur(const QString &texte)
+{
+    QString r = texte;
+    r.replace(QLatin1Char('.'), SeparateurDecimal());
+    return r;
+}
+
+TEcranDalle::TEcranDalle(const ConfigEcranDalle &config, QWidget *parent)
+    : QWidget(parent)
+    , m_config(config)
+{
+    construire();
+}
+
+TEcranDalle::~TEcranDalle() = default;
+
+void TEcranDalle::construire()
+{
+    setWindowTitle(m_config.titreFenetre);
+    setMouseTracking(true);
+
+    auto label = [this](const QString &texte, const char *nom = nullptr) {
+        auto *l = new QLabel(texte, this);
+        if (nom)
+            l->setObjectName(QString::fromLatin1(nom));
+        return l;
+    };
+    auto edit = [this](const char *nom, QWidget *parent) {
+        auto *e = new EditNumerique(parent);
+        e->setObjectName(QString::fromLatin1(nom));
+        e->setMaximumWidth(90);
+        e->setAlignment(Qt::AlignRight);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto garderPlace = [](QWidget *w) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    };
+
+    auto *racine = new QVBoxLayout(this);
+
+    // Header: the maker's logo and the warning.
+    auto *entete = new QHBoxLayout;
+    auto *logo = label(QString(), "ILogo");
+    logo->setPixmap(chargerImage(QStringLiteral("Images/Logo.png")).scaledToHeight(56, Qt::SmoothTransformation));
+    entete->addWidget(logo);
+    entete->addSpacing(16);
+    LAvertissement = label(QString(), "LAvertissement");
+    PreparerLabelAvertissement(LAvertissement);
+    garderPlace(LAvertissement);
+    entete->addWidget(LAvertissement, 1, Qt::AlignVCenter);
+    racine->addLayout(entete);
+
+    // Span and loads.
+    auto *pCharges = new QGroupBox(this);
+    pCharges->setObjectName(QStringLiteral("PCharges"));
+    auto *gCharges = new QGridLayout(pCharges);
+    EPorte = edit("EPorte", pCharges);
+    EChargePerm = edit("EChargePerm", pCharges);
+    EChargeExpl = edit("EChargeExpl", pCharges);
+    gCharges->addWidget(label(QStringLiteral("Portée :")), 0, 0);
+    gCharges->addWidget(EPorte, 0, 1);
+    gCharges->addWidget(label(QStringLiteral("m")), 0, 2);
+    gCharges->addWidget(label(QStringLiteral("Charges permanentes:   ")), 1, 0);
+    gCharges->addWidget(EChargePerm, 1, 1);
+    gCharges->addWidget(label(QStringLiteral("daN/m2")), 1, 2);
+    gCharges->addWidget(label(QStringLiteral("Charges d'exploitation:")), 2, 0);
+    gCharges->addWidget(EChargeExpl, 2, 1);
+    gCharges->addWidget(label(QStringLiteral("daN/m2")), 2, 2);
+    gCharges->setColumnStretch(3, 1);
+
+    // The two coefficient panels.
+    auto panneau = [&](int indice, EditNumerique *&coef, QFrame *&cadre) {
+        cadre = new QFrame(this);
+        cadre->setObjectName(indice == 1 ? QStringLiteral("PCoef1") : QStringLiteral("PCoef2"));
+        cadre->setFrameShape(QFrame::StyledPanel);
+        cadre->setMouseTracking(true);
+        cadre->installEventFilter(this);
+        auto *v = new QVBoxLayout(cadre);
+        auto *ligne = new QHBoxLayout;
+        auto *titre = new QLabel((indice == 1 ? QStringLiteral("Coefficient ") : QStringLiteral("Coefficient"))
+                                     + (indice == 1 ? QString() : QStringLiteral(" ")) + symbolePsi(indice),
+                                 cadre);
+        titre->setTextFormat(Qt::RichText);
+        ligne->addWidget(titre);
+        coef = edit(indice == 1 ? "ECoef1" : "ECoef2", cadre);
+        coef->setText(TexteAvecSeparateur(QStringLiteral(" 1.00")));
+        ligne->addWidget(coef);
+        ligne->addStretch(1);
+        v->addLayout(ligne);
+        auto *groupe = new QButtonGroup(cadre);
+        for (const PresetPsi &p : PresetsPsi) {
+            if (p.indice != indice)
+                continue;
+            auto *rb = new QRadioButton(QString::fromUtf8(p.libelle), cadre);
+            rb->setObjectName(QString::fromLatin1(p.nom));
+            rb->setProperty("valeurPsi", QString::fromLatin1(p.valeur));
+            rb->setProperty("bullePsi", QString::fromUtf8(p.bulle));
+            rb->setProperty("indicePsi", indice);
+            rb->installEventFilter(this);
+            groupe->addButton(rb);
+            v->addWidget(rb);
+            m_radiosPsi << rb;
+            connect(rb, &QRadioButton::clicked, this, [this, rb] { choisirCoefficient(rb); });
+        }
+        v->addStretch(1);
+    };
+    panneau(1, ECoef1, PCoef1);
+    panneau(2, ECoef2, PCoef2);
+
+    auto *haut = new QHBoxLayout;
+    haut->addWidget(pCharges, 3);
+    haut->addWidget(PCoef1, 2);
+    haut->addWidget(PCoef2, 2);
+    racine->addLayout(haut);
+
+    // Build-up.
+    auto *gbPlancher = new QGroupBox(QStringLiteral("Type de plancher"), this);
+    gbPlancher->setObjectName(QStringLiteral("GBTypePlancher"));
+    auto *vPlancher = new QVBoxLayout(gbPlancher);
+    RBSansDalle = new QRadioButton(QStringLiteral("Sans table de compression"), gbPlancher);
+    RBSansDalle->setObjectName(QStringLiteral("RBSansDalle"));
+    RBAvecDalle = new QRadioButton(QStringLiteral("Avec table de compression"), gbPlancher);
+    RBAvecDalle->setObjectName(QStringLiteral("RBAvecDalle"));
+    vPlancher->addWidget(RBSansDalle);
+    vPlancher->addWidget(RBAvecDalle);
+    if (m_config.listeEpaisseurs) {
+        // The thickness list sits inside the caption's gap, before "cm".
+        auto *zone = new QWidget(gbPlancher);
+        LEpTable = new QLabel(QStringLiteral("Epaisseur de la table                   cm"), zone);
+        LEpTable->setObjectName(QStringLiteral("LEpTable"));
+        LEpTable->adjustSize();
+        CBListeEp = new QComboBox(zone);
+        CBListeEp->setObjectName(QStringLiteral("CBListeEp"));
+        CBListeEp->setEditable(true);
+        CBListeEp->setInsertPolicy(QComboBox::NoInsert);
+        CBListeEp->addItems({QStringLiteral(" 5"), QStringLiteral(" 6"), QStringLiteral(" 7"),
+                             QStringLiteral(" 8"), QStringLiteral(" 9"), QStringLiteral("10")});
+        CBListeEp->setCurrentIndex(0);
+        CBListeEp->setEditText(QStringLiteral(" 5"));
+        CBListeEp->lineEdit()->installEventFilter(this);
+        const QFontMetrics fm(LEpTable->font());
+        const int x = fm.horizontalAdvance(QStringLiteral("Epaisseur de la table "));
+        const int largeur = fm.horizontalAdvance(QStringLiteral("                  ")) - 4;
+        CBListeEp->setGeometry(x, 0, std::max(largeur, 52), CBListeEp->sizeHint().height());
+        LEpTable->move(0, (CBListeEp->height() - LEpTable->height()) / 2);
+        zone->setMinimumSize(LEpTable->width() + 8, CBListeEp->height());
+        vPlancher->addWidget(zone);
+        CBListeEp->hide();
+    } else {
+        LEpTable = new QLabel(QStringLiteral("de 5 cm d'épaisseur"), gbPlancher);
+        LEpTable->setObjectName(QStringLiteral("LEpTable"));
+        LEpTable->setIndent(22);
+        vPlancher->addWidget(LEpTable);
+    }
+    LEpTable->setEnabled(false);
+    vPlancher->addStretch(1);
+    auto *groupePlancher = new QButtonGroup(gbPlancher);
+    groupePlancher->addButton(RBSansDalle);
+    groupePlancher->addButton(RBAvecDalle);
+    connect(RBSansDalle, &QRadioButton::clicked, this, [this] { RBSansDalleClick(); });
+    connect(RBAvecDalle, &QRadioButton::clicked, this, [this] { RBAvecDalleClick(); });
+
+    // Supported works.
+    auto *gbOuvrages = new QGroupBox(QStringLiteral("Type d'ouvrages supportés"), this);
+    gbOuvrages->setObjectName(QStringLiteral("GBTypeOuvrages"));
+    auto *vOuvrages = new QVBoxLayout(gbOuvrages);
+    RBOuvFrag = new QRadioButton(QStringLiteral("Ouvrages de type fragile"), gbOuvrages);
+    RBOuvFrag->setObjectName(QStringLiteral("RBOuvFrag"));
+    RBOuvNFrag = new QRadioButton(QStringLiteral("Ouvrages de type non fragile"), gbOuvrages);
+    RBOuvNFrag->setObjectName(QStringLiteral("RBOuvNFrag"));
+    vOuvrages->addWidget(RBOuvFrag);
+    vOuvrages->addWidget(RBOuvNFrag);
+    vOuvrages->addStretch(1);
+    auto *groupeOuvrages = new QButtonGroup(gbOuvrages);
+    groupeOuvrages->addButton(RBOuvFrag);
+    groupeOuvrages->addButton(RBOuvNFrag);
+
+    for (QRadioButton *rb : {RBSansDalle, RBAvecDalle, RBOuvFrag, RBOuvNFrag})
+        rb->installEventFilter(this);
+
+    // Drawings of the two build-ups, one at a time.
+    auto *zoneDessin = new QWidget(this);
+    auto *gDessin = new QGridLayout(zoneDessin);
+    gDessin->setContentsMargins(0, 0, 0, 0);
+    IDalleST = label(QString(), "IDalleST");
+    IDalleAT = label(QString(), "IDalleAT");
+    IDalleST->setPixmap(imageSansTable());
+    IDalleAT->setPixmap(imageAvecTable());
+    for (QLabel *i : {IDalleST, IDalleAT}) {
+        i->setAlignment(Qt::AlignCenter);
+        i->setMinimumSize(360, 150);
+        garderPlace(i);
+        gDessin->addWidget(i, 0, 0);
+        i->hide();
+    }
+
+    auto *milieu = new QHBoxLayout;
+    auto *choix = new QVBoxLayout;
+    choix->addWidget(gbPlancher);
+    choix->addWidget(gbOuvrages);
+    milieu->addLayout(choix, 2);
+    milieu->addWidget(zoneDessin, 3);
+    racine->addLayout(milieu);
+
+    // Result.
+    auto *pResultat = new QFrame(this);
+    pResultat->setObjectName(QStringLiteral("PResultat"));
+    auto *gRes = new QGridLayout(pResultat);
+    LTypeDalle = new QLabel(QStringLiteral("Type de dalle  :"), pResultat);
+    LTypeDalle->setObjectName(QStringLiteral("LTypeDalle"));
+    ETypeDalle = new QLineEdit(pResultat);
+    ETypeDalle->setObjectName(QStringLiteral("ETypeDalle"));
+    ETypeDalle->setReadOnly(true);
+    ETypeDalle->setFocusPolicy(Qt::NoFocus);
+    LResEpTable = new QLabel(QStringLiteral("Table de compression de"), pResultat);
+    LResEpTable->setObjectName(QStringLiteral("LResEpTable"));
+    EResEpTable = new QLineEdit(pResultat);
+    EResEpTable->setObjectName(QStringLiteral("EResEpTable"));
+    EResEpTable->setReadOnly(true);
+    EResEpTable->setFocusPolicy(Qt::NoFocus);
+    EResEpTable->setMaximumWidth(90);
+    LResSTable = new QLabel(QStringLiteral("Pas de table de compression"), pResultat);
+    LResSTable->setObjectName(QStringLiteral("LResSTable"));
+    Memo2 = new QLabel(m_config.note.join(QLatin1Char('\n')), pResultat);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setFrameShape(QFrame::StyledPanel);
+    LBCommentaire = new QLabel(
+        QStringLiteral("Ce prédimensionnement, peut dans certains cas, être optimisé par notre bureau d'études."),
+        pResultat);
+    LBCommentaire->setObjectName(QStringLiteral("LBCommentaire"));
+    QFont gras = LBCommentaire->font();
+    gras.setBold(true);
+    LBCommentaire->setFont(gras);
+    ETypeDalle->setFont(gras);
+    EResEpTable->setFont(gras);
+    gRes->addWidget(LTypeDalle, 0, 0);
+    gRes->addWidget(ETypeDalle, 0, 1);
+    gRes->addWidget(LResEpTable, 1, 0);
+    gRes->addWidget(EResEpTable, 1, 1, Qt::AlignLeft);
+    gRes->addWidget(LResSTable, 1, 0, 1, 2);
+    gRes->addWidget(Memo2, 0, 2, 2, 1);
+    gRes->addWidget(LBCommentaire, 2, 0, 1, 3);
+    gRes->setColumnStretch(2, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable,
+                                                       LResSTable, Memo2, LBCommentaire}) {
+        garderPlace(w);
+        w->hide();
+    }
+    racine->addWidget(pResultat);
+
+    // Buttons.
+    auto *boutons = new QHBoxLayout;
+    auto bouton = [&](const QString &texte, const char *nom, const QString &bulle) {
+        auto *b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        if (!bulle.isEmpty())
+            b->setToolTip(bulle);
+        b->setFocusPolicy(Qt::NoFocus);
+        boutons->addWidget(b);
+        return b;
+    };
+    SBCalculer = bouton(QStringLiteral("Calculer"), "SBCalculer", QStringLiteral("Calcule le prédimensionnement"));
+    SBImprimer = bouton(QStringLiteral("Imprimer"), "SBImprimer", QStringLiteral("Imprime le résultat"));
+    SBFermer = bouton(QStringLiteral("Fermer"), "SBFermer", QStringLiteral("Ferme la fiche"));
+    boutons->addStretch(1);
+    SBAide = bouton(QStringLiteral("Aide"), "SBAide", {});
+    SBHypotheses = bouton(QStringLiteral("Hypotheses"), "SBHypotheses", {});
+    racine->addLayout(boutons);
+    connect(SBCalculer, &QPushButton::clicked, this, &TEcranDalle::SBCalculerClick);
+    connect(SBImprimer, &QPushButton::clicked, this, &TEcranDalle::SBImprimerClick);
+    connect(SBFermer, &QPushButton::clicked, this, &QWidget::close);
+    connect(SBAide, &QPushButton::clicked, this, &TEcranDalle::SBAideClick);
+    connect(SBHypotheses, &QPushButton::clicked, this, &TEcranDalle::SBHypothesesClick);
+
+    // Floating box of the coefficient hints.
+    Memo1 = new QLabel(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setWordWrap(true);
+    Memo1->setFrameShape(QFrame::Box);
+    Memo1->setMargin(4);
+    Memo1->setAutoFillBackground(true);
+    QPalette pb = Memo1->palette();
+    pb.setColor(QPalette::Window, pb.color(QPalette::ToolTipBase));
+    pb.setColor(QPalette::WindowText, pb.color(QPalette::ToolTipText));
+    Memo1->setPalette(pb);
+    Memo1->setFixedWidth(300);
+    Memo1->hide();
+
+    // Pop-up menu.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *aCalculer = new QAction(QStringLiteral("Calculer"), this);
+    aCalculer->setObjectName(QStringLiteral("MCalculer"));
+    aCalculer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    aCalculer->setShortcutContext(Qt::WindowShortcut);
+    auto *aImprimer = new QAction(QStringLiteral("Imprimer"), this);
+    aImprimer->setObjectName(QStringLiteral("MImprimer"));
+    aImprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    aImprimer->setShortcutContext(Qt::WindowShortcut);
+    auto *aQuitter = new QAction(QStringLiteral("Quitter"), this);
+    aQuitter->setObjectName(QStringLiteral("MQuitter"));
+    addAction(aCalculer);
+    addAction(aImprimer);
+    addAction(aQuitter);
+    connect(aCalculer, &QAction::triggered, this, &TEcranDalle::SBCalculerClick);
+    connect(aImprimer, &QAction::triggered, this, &TEcranDalle::SBImprimerClick);
+    connect(aQuitter, &QAction::triggered, this, &QWidget::close);
+
+    // Keys of the window, seen before its controls: Esc closes, F1 opens the help.
+    InstallerTouchesPrincipales(this, m_config.sujetAide);
+
+    // Leaving checks, Enter and the reset of a shown result.
+    EPorte->definirControle([this] { return EPorteExit(); });
+    EChargePerm->definirControle([this] { return EChargePermExit(); });
+    EChargeExpl->definirControle([this] { return EChargeExplExit(); });
+    ECoef1->definirControle([this] { return ECoef1Exit(); });
+    ECoef2->definirControle([this] { return ECoef2Exit(); });
+    const QList<QPair<EditNumerique *, QWidget *>> suivants = {
+        {EPorte, EChargePerm}, {EChargePerm, EChargeExpl}, {EChargeExpl, ECoef1}, {ECoef1, ECoef2}, {ECoef2, RBSansDalle}};
+    for (const auto &[e, suivant] : suivants) {
+        QWidget *s = suivant;
+        connect(e, &EditNumerique::toucheEntree, this, [s] { s->setFocus(Qt::TabFocusReason); });
+        connect(e, &EditNumerique::entree, this, &TEcranDalle::InitialiserLesValeur);
+        connect(e, &QLineEdit::textChanged, this, &TEcranDalle::InitialiserLesValeur);
+    }
+
+    installEventFilter(this); // the form background hides the hint box
+    InstallerAvertissement(this, LAvertissement);
+    setMinimumWidth(820);
+}
+
+QPixmap TEcranDalle::imageSansTable() const
+{
+    return chargerImage(m_config.imageSansTable);
+}
+
+QPixmap TEcranDalle::imageAvecTable() const
+{
+    return chargerImage(m_config.imageAvecTable);
+}
+
+void TEcranDalle::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    // A failed connection is reported by the first query, at "Calculer".
+    Catalogue::ConnecterCatalogue();
+    setWindowTitle(m_config.ajouterVersion ? m_config.titreFenetre + TexteVersion(QStringLiteral("  Version "))
+                                           : m_config.titreFenetre);
+}
+
+bool TEcranDalle::eventFilter(QObject *o, QEvent *e)
+{
+    auto *rb = qobject_cast<QRadioButton *>(o);
+    const bool radioPsi = rb && m_radiosPsi.contains(rb);
+
+    switch (e->type()) {
+    case QEvent::Enter:
+        if (radioPsi)
+            montrerBulle(rb);
+        else if (o == PCoef1 || o == PCoef2 || o == this)
+            cacherBulle();
+        break;
+    case QEvent::FocusIn:
+        if (rb)
+            InitialiserLesValeur();
+        break;
+    case QEvent::ShortcutOverride: {
+        // Ctrl+C belongs to the pop-up "Calculer", even in an edit.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_C && k->modifiers() == Qt::ControlModifier) {
+            e->ignore();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool entree = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (CBListeEp && o == CBListeEp->lineEdit()) {
+            // At most one typed character in the thickness list.
+            QLineEdit *le = CBListeEp->lineEdit();
+            const QString t = k->text();
+            if (t.size() == 1 && t[0].isPrint() && le->text().size() - le->selectedText().size() >= 1)
+                return true;
+            break;
+        }
+        if (rb && entree) {
+            if (rb == RBSansDalle || rb == RBAvecDalle)
+                RBOuvFrag->setFocus(Qt::TabFocusReason);
+            else if (rb == RBOuvFrag || rb == RBOuvNFrag)
+                SBCalculerClick();
+            return true;
+        }
+        auto *edit = qobject_cast<QLineEdit *>(o);
+        if (edit || radioPsi) {
+            const QString t = k->text();
+            if (t.size() == 1 && t[0].isPrint()) {
+                if (!ToucheNumeriqueAutorisee(t[0]))
+                    return true;
+                // One decimal separator per value.
+                if (t[0] == QLatin1Char('.') || t[0] == QLatin1Char(',')) {
+                    QLineEdit *cible = edit;
+                    if (radioPsi)
+                        cible = rb->property("indicePsi").toInt() == 1 ? ECoef1 : ECoef2;
+                    QString reste = cible->text();
+                    if (cible->hasSelectedText())
+                        reste.remove(cible->selectionStart(), cible->selectedText().size());
+                    if (contientSeparateur(reste))
+                        return true;
+                }
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TEcranDalle::montrerBulle(QRadioButton *rb)
+{
+    for (QRadioButton *r : std::as_const(m_radiosPsi)) {
+        r->setAutoFillBackground(r == rb);
+        if (r == rb) {
+            QPalette p = r->palette();
+            p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+            r->setPalette(p);
+        } else {
+            r->setPalette(QPalette());
+        }
+    }
+    Memo1->setText(rb->property("bullePsi").toString());
+    Memo1->adjustSize();
+    QWidget *panneau = rb->parentWidget();
+    const QPoint coin = panneau->mapTo(this, QPoint(0, panneau->height() + 2));
+    int x = coin.x();
+    if (x + Memo1->width() > width())
+        x = std::max(0, width() - Memo1->width() - 4);
+    Memo1->move(x, coin.y());
+    Memo1->raise();
+    Memo1->show();
+}
+
+void TEcranDalle::cacherBulle()
+{
+    Memo1->hide();
+    for (QRadioButton *r : std::as_const(m_radiosPsi)) {
+        r->setAutoFillBackground(false);
+        r->setPalette(QPalette());
+    }
+}
+
+void TEcranDalle::choisirCoefficient(QRadioButton *rb)
+{
+    EditNumerique *cible = rb->property("indicePsi").toInt() == 1 ? ECoef1 : ECoef2;
+    cible->setText(TexteAvecSeparateur(rb->property("valeurPsi").toString()));
+    cacherBulle();
+}
+
+void TEcranDalle::RBSansDalleClick()
+{
+    LEpTable->setEnabled(false);
+    if (CBListeEp)
+        CBListeEp->hide();
+    IDalleST->show();
+    IDalleAT->hide();
+}
+
+void TEcranDalle::RBAvecDalleClick()
+{
+    LEpTable->setEnabled(true);
+    if (CBListeEp)
+        CBListeEp->show();
+    IDalleAT->show();
+    IDalleST->hide();
+}
+
+void TEcranDalle::InitialiserLesValeur()
+{
+    if (!m_resultatAffiche)
+        return;
+    cacherResultat();
+    m_resultatAffiche = false;
+}
+
+void TEcranDalle::cacherResultat()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable,
+                                                       LResSTable, Memo2, LBCommentaire})
+        w->hide();
+}
+
+bool TEcranDalle::lireNombre(QLineEdit *edit, double &v)
+{
+    if (LireNombre(edit->text(), v))
+        return true;
+    MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(edit->text().trimmed()));
+    return false;
+}
+
+bool TEcranDalle::EPorteExit()
+{
+    if (EPorte->text().isEmpty())
+        return true;
+    double v;
+    if (!lireNombre(EPorte, v))
+        return false;
+    if (v > m_config.porteeMaxi) {
+        MessageAvertissement(texteAffiche(m_config.messagePorteeMaxi));
+        return false;
+    }
+    if (v == 0.0) {
+        MessageAvertissement(texteAffiche(m_config.messagePorteeNulle));
+        return false;
+    }
+    EPorte->setText(FormatFloat(QStringLiteral("#####0.00"), v));
+    return true;
+}
+
+bool TEcranDalle::controlerCharge(EditNumerique *edit)
+{
+    if (edit->text().isEmpty())
+        return true;
+    double v;
+    if (!lireNombre(edit, v))
+        return false;
+    edit->setText(FormatFloat(QStringLiteral("  #####0"), v));
+    return true;
+}
+
+bool TEcranDalle::EChargePermExit()
+{
+    return controlerCharge(EChargePerm);
+}
+
+bool TEcranDalle::EChargeExplExit()
+{
+    return controlerCharge(EChargeExpl);
+}
+
+bool TEcranDalle::controlerCoefficient(EditNumerique *edit, const QString &message)
+{
+    if (edit->text().isEmpty())
+        edit->setText(QStringLiteral("0"));
+    double v;
+    if (!lireNombre(edit, v))
+        return false;
+    if (v < 0.05 || v > 1.0) {
+        MessageAvertissement(message);
+        return false;
+    }
+    edit->setText(FormatFloat(QStringLiteral("#####0.00"), v));
+    return true;
+}
+
+bool TEcranDalle::ECoef1Exit()
+{
+    return controlerCoefficient(ECoef1, m_config.messagePsi1);
+}
+
+bool TEcranDalle::ECoef2Exit()
+{
+    return controlerCoefficient(ECoef2, m_config.messagePsi2);
+}
+
+void TEcranDalle::SBCalculerClick()
+{
+    if (m_enCalcul)
+        return;
+    m_enCalcul = true;
+    struct Fin {
+        bool &drapeau;
+        ~Fin() { drapeau = false; }
+    } fin{m_enCalcul};
+
+    // A calculation stopped by an input leaves nothing to print.
+    m_solutionTrouvee = false;
+    m_issue = Issue::ArretSaisie;
+
+    // 1. The catalogue rows, in their order.
+    QString erreur;
+    if (!LireCaractDA(m_lignes, &erreur)) {
+        m_issue = Issue::ErreurBase;
+        MessageErreur(erreur);
+        return;
+    }
+
+    // 2. Span.
+    if (EPorte->text().isEmpty()) {
+        MessageAvertissement(texteAffiche(m_config.messagePorteeNulle));
+        EPorte->setFocus();
+        return;
+    }
+    if (!lireNombre(EPorte, m_donnees.Portee)) {
+        EPorte->setFocus();
+        return;
+    }
+    // 3. Permanent load: an empty edit is taken as zero, after a warning.
+    if (EChargePerm->text().isEmpty()) {
+        MessageAvertissement(texteAffiche(MsgChargesPermVides));
+        EChargePerm->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!lireNombre(EChargePerm, m_donnees.G)) {
+        EChargePerm->setFocus();
+        return;
+    }
+    // 4. Imposed load, never zero.
+    if (EChargeExpl->text().isEmpty()) {
+        MessageAvertissement(texteAffiche(MsgChargesExplVides));
+        EChargeExpl->setFocus();
+        return;
+    }
+    if (!lireNombre(EChargeExpl, m_donnees.Q)) {
+        EChargeExpl->setFocus();
+        return;
+    }
+    if (m_donnees.Q == 0.0) {
+        MessageAvertissement(texteAffiche(MsgChargesExplNulles));
+        EChargeExpl->setFocus();
+        return;
+    }
+    // 5. Build-up.
+    if (RBSansDalle->isChecked()) {
+        m_donnees.EpTable = 0;
+    } else if (RBAvecDalle->isChecked()) {
+        if (CBListeEp) {
+            if (!LireNombre(CBListeEp->currentText(), m_donnees.EpTable)) {
+                MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.")
+                                  .arg(CBListeEp->currentText().trimmed()));
+                CBListeEp->setFocus();
+                return;
+            }
+        } else {
+            m_donnees.EpTable = m_config.epaisseurFixe;
+        }
+    } else {
+        MessageAvertissement(texteAffiche(MsgTypePlancher));
+        RBSansDalle->setFocus();
+        return;
+    }
+    // 6. Supported works.
+    if (RBOuvFrag->isChecked()) {
+        m_donnees.Kf = 1.0;
+    } else if (RBOuvNFrag->isChecked()) {
+        m_donnees.Kf = 2.0;
+    } else {
+        MessageAvertissement(texteAffiche(MsgTypeOuvrage));
+        RBOuvFrag->setFocus();
+        return;
+    }
+    // 7. Coefficients.
+    if (!lireNombre(ECoef1, m_donnees.Psi1)) {
+        ECoef1->setFocus();
+        return;
+    }
+    if (!lireNombre(ECoef2, m_donnees.Psi2)) {
+        ECoef2->setFocus();
+        return;
+    }
+
+    // 8-9. Search, outcome.
+    m_solutionTrouvee = RechercherLaDalle();
+    m_issue = m_solutionTrouvee ? Issue::Solution : Issue::SansSolution;
+    if (!m_solutionTrouvee)
+        MessageInformation(MsgAucuneSolution);
+    // 10. The rows are not kept beyond the calculation.
+    m_lignes.clear();
+}
+
+bool TEcranDalle::RechercherLaDalle()
+{
+    UCalculDA::ValeursDalle v;
+    const long i = UCalculDA::RechercherLaDalle(m_donnees, m_lignes, m_config.famille, v, [](std::size_t k) {
+        // A long catalogue lets the window breathe between candidates.
+        if (k % 512 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (i < 0)
+        return false;
+    m_ligne = m_lignes[std::size_t(i)];
+    m_valeurs = v;
+    afficherSolution();
+    return true;
+}
+
+void TEcranDalle::afficherSolution()
+{
+    m_resultatAffiche = true;
+    LTypeDalle->show();
+    ETypeDalle->setText(m_config.prefixeType + QString::fromStdString(m_ligne.Type));
+    ETypeDalle->show();
+    const bool avecTable = m_donnees.EpTable != 0.0;
+    LResEpTable->setVisible(avecTable);
+    EResEpTable->setVisible(avecTable);
+    LResSTable->setVisible(!avecTable);
+    if (avecTable)
+        EResEpTable->setText(m_config.prefixeEpaisseur + TexteCourt(m_ligne.Ep_Table) + m_config.suffixeEpaisseur);
+    Memo2->show();
+    LBCommentaire->show();
+}
+
+void TEcranDalle::SBImprimerClick()
+{
+    SBCalculerClick();
+    if (m_solutionTrouvee && m_ouvrirEtat)
+        m_ouvrirEtat();
+}
+
+void TEcranDalle::SBAideClick()
+{
+    AfficherAide(FichierAideCourant(), m_config.sujetAide);
+}
+
+void TEcranDalle::SBHypothesesClick()
+{
+    AfficherAide(FichierAideCourant(), m_config.sujetHypotheses);
+}
+
+} // namespace tavo::dalle
