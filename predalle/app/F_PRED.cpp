@@ -22,8 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace predalle;
@@ -115,7 +113,7 @@ void TFPredalle::construireFiche()
     auto *entete = new QHBoxLayout;
     ILogo = new QLabel(this);
     ILogo->setObjectName(QStringLiteral("ILogo"));
-    ILogo->setPixmap(TextesPred::Dessin(TextesPred::CheminLogo, QSize(150, 60), devicePixelRatioF()));
+    ILogo->setPixmap(TextesPred::Image(TextesPred::ImageLogo, QSize(150, 60), devicePixelRatioF()));
     entete->addWidget(ILogo);
     entete->addSpacing(16);
     LAvertissement = new QLabel(this);
@@ -210,7 +208,7 @@ void TFPredalle::construireFiche()
     IPlancher = new QLabel(zone);
     IPlancher->setObjectName(QStringLiteral("IPlancher"));
     IPlancher->setAlignment(Qt::AlignCenter);
-    IPlancher->setPixmap(TextesPred::Dessin(TextesPred::CheminPlancher, QSize(480, 225), devicePixelRatioF()));
+    IPlancher->setPixmap(TextesPred::Image(TextesPred::ImagePlancher, QSize(480, 220), devicePixelRatioF()));
     res->addWidget(IPlancher);
     LCommentaire = etiquette(TextesPred::CommentaireEcran, zone);
     LCommentaire->setObjectName(QStringLiteral("LCommentaire"));
@@ -283,10 +281,7 @@ void TFPredalle::construireFiche()
     connect(SBHypotheses, &QPushButton::clicked, this, &TFPredalle::SBHypothesesClick);
 
     // Keys of the window: Esc closes, F1 opens the help.
-    auto *echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(echap, &QShortcut::activated, this, &QWidget::close);
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &TFPredalle::SBAideClick);
+    tavo::InstallerTouchesPrincipales(this, AideOutil);
 
     tavo::InstallerAvertissement(this, LAvertissement);
     EPortee->setFocus(Qt::OtherFocusReason);

@@ -5,38 +5,19 @@
 
 #include "EditNumerique.h"
 #include "Formatage.h"
+#include "Installation.h"
 
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace {
 
 const QString TitreEtat = QStringLiteral("Prédimensionnement de Prédalle");
 const QString Indentation = QStringLiteral("          ");
 
-// The maker's design office, printed at the foot of every sheet of the suite.
-const QString BureauEtudes = QStringLiteral("Bureau d'études TAVO");
-const QString AdresseBureau = QStringLiteral("  -  Zone industrielle des Vordanes, 14 rue des Carriers, 71400 Saint-Aubin");
-const QString Telephone = QStringLiteral("03 85 52 40 00");
-const QString Fax = QStringLiteral("03 85 52 40 01");
-const QString Courriels = QStringLiteral("commercial@tavo-beton.fr  -  bureau.etudes@tavo-beton.fr");
-
-QImage imageDessin(const QString &chemin, const QSizeF &mm)
+QImage image(const QString &nom)
 {
-    // Rendered at 300 dpi so that the printed drawing stays sharp.
-    const QSize pixels(qRound(mm.width() / 25.4 * 300), qRound(mm.height() / 25.4 * 300));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer rendu(chemin);
-    if (rendu.isValid()) {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        rendu.render(&p);
-    }
-    return image;
+    return QImage(TextesPred::CheminImage(nom));
 }
 
 } // namespace
@@ -59,7 +40,7 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
     p.vider();
     const double largeur = p.taillePage().width() - p.marges().left() - p.marges().right();
 
-    p.image(QStringLiteral("ILogo"), QRectF(0, 0, 45, 18), imageDessin(TextesPred::CheminLogo, QSizeF(45, 18)));
+    p.image(QStringLiteral("ILogo"), QRectF(0, 0, 45, 45.0 * 116.0 / 390.0), image(TextesPred::ImageLogo));
     p.texteDans(QStringLiteral("LTitre"), QRectF(0, 22, largeur, 10), TitreEtat, PoliceArial(18, true, true),
                 Qt::AlignHCenter | Qt::AlignTop);
 
@@ -91,7 +72,7 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
     p.texte(QStringLiteral("LSchema"), 0, 88, QStringLiteral("Schéma type :"), rubrique);
     const QSizeF tailleDessin(150, 150.0 * 300.0 / 660.0);
     p.image(QStringLiteral("IPlancher"), QRectF(QPointF((largeur - tailleDessin.width()) / 2, 96), tailleDessin),
-            imageDessin(TextesPred::CheminPlancher, tailleDessin));
+            image(TextesPred::ImagePlancher));
 
     p.texte(QStringLiteral("LMontage"), 0, 171, QStringLiteral("Montage proposé :"), rubrique);
     const QStringList montage{
@@ -133,10 +114,12 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
     // 2-point rule above the design office's address.
     p.trait(QStringLiteral("TRegle"), 0, 263, largeur, 2.0 * 25.4 / 72.0);
 
+    const tavo::CoordonneesInstallation c = tavo::Coordonnees();
     const QFont pied = PoliceArial(8);
     const QFont piedGras = PoliceArial(8, true);
-    p.texte(QStringLiteral("LBureau"), 0, 265.5, BureauEtudes, piedGras);
-    p.texte(QStringLiteral("LAdresse"), tavo::PageEtat::largeurTexte(BureauEtudes, piedGras), 265.5, AdresseBureau, pied);
+    p.texte(QStringLiteral("LBureau"), 0, 265.5, c.bureauEtudes, piedGras);
+    p.texte(QStringLiteral("LAdresse"), tavo::PageEtat::largeurTexte(c.bureauEtudes, piedGras) + 4, 265.5, c.adresse,
+            pied);
     double x = 0;
     auto coordonnee = [&](const QString &nom, const QString &libelle, const QString &valeur) {
         p.texte(QStringLiteral("Lib") + nom, x, 270, libelle, pied);
@@ -144,9 +127,9 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
         p.texte(QStringLiteral("L") + nom, x, 270, valeur, piedGras);
         x += tavo::PageEtat::largeurTexte(valeur, piedGras) + 8;
     };
-    coordonnee(QStringLiteral("Tel"), QStringLiteral("Tél : "), Telephone);
-    coordonnee(QStringLiteral("Fax"), QStringLiteral("Fax : "), Fax);
-    coordonnee(QStringLiteral("Mel"), QStringLiteral("Mel : "), Courriels);
+    coordonnee(QStringLiteral("Tel"), QStringLiteral("Tél : "), c.telephone);
+    coordonnee(QStringLiteral("Fax"), QStringLiteral("Fax : "), c.fax);
+    coordonnee(QStringLiteral("Mel"), QStringLiteral("Mel : "), c.mailCommercial + QStringLiteral("  -  ") + c.mailBureauEtudes);
 }
 
 void TFEditionPred::Apercu(const TFPredalle &fiche, QWidget *parent)

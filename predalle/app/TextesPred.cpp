@@ -2,8 +2,7 @@
 
 #include "Formatage.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QCoreApplication>
 
 namespace TextesPred {
 
@@ -38,21 +37,18 @@ QString TexteContinuite(int continuite)
     }
 }
 
-QPixmap Dessin(const QString &chemin, const QSize &taille, double ratio)
+QString CheminImage(const QString &nom)
 {
-    QSvgRenderer rendu(chemin);
-    QSize cible = taille;
-    if (rendu.isValid())
-        cible = rendu.defaultSize().scaled(taille, Qt::KeepAspectRatio);
-    QPixmap image(cible * ratio);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Images/") + nom;
+}
+
+QPixmap Image(const QString &nom, const QSize &taille, double ratio)
+{
+    QPixmap image(CheminImage(nom));
+    if (image.isNull())
+        return image;
+    image = image.scaled(taille * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    if (rendu.isValid()) {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        rendu.render(&p, QRectF(QPointF(0, 0), QSizeF(cible)));
-    }
     return image;
 }
 

@@ -59,9 +59,13 @@ QString TexteFiles(int nombre);
 // Continuity word for 0, 1, 2; empty for any other value.
 QString TexteContinuite(int continuite);
 
-// Pictures of the tool, kept as drawings and rendered at the size asked.
-inline const QString CheminPlancher = QStringLiteral(":/predalle/plancher.svg");
-inline const QString CheminLogo = QStringLiteral(":/predalle/logo.svg");
-QPixmap Dessin(const QString &chemin, const QSize &taille, double ratio = 1.0);
+// Pictures beside the program, made at build time from the source drawings:
+// the floor section of this tool and the maker's logo.
+inline const QString ImagePlancher = QStringLiteral("Predalle.png");
+inline const QString ImageLogo = QStringLiteral("Logo.png");
+// Full file name of a picture of the "Images" folder beside the executable.
+QString CheminImage(const QString &nom);
+// The picture scaled to fit the size given (empty when the file is missing).
+QPixmap Image(const QString &nom, const QSize &taille, double ratio = 1.0);
 
 } // namespace TextesPred

@@ -5,16 +5,17 @@
 #include "TextesPred.h"
 
 #include "Interface.h"
+#include "ReglagesOutils.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     if (!tavo::PreparerAffichage(argc, argv))
-        return 2;
+        return 1;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Predalle"));
-    QApplication::setApplicationDisplayName(TextesPred::TitreProgramme);
+    app.setApplicationName(TextesPred::TitreProgramme);
+    tavo::ChoisirRacineOutils();
 
     const QStringList arguments = app.arguments().mid(1);
     if (LigneCommandeDemandee(arguments))
