@@ -18,11 +18,13 @@ std::string FormaterDecimales(double valeur, int decimales, char separateurDecim
     std::snprintf(buf, sizeof buf, "%.60f", std::fabs(valeur));
     std::string chiffres;
     int point = 0;
+    // The C library writes the decimal point of the process's locale: any
+    // character that is not a digit is taken for it.
     for (const char* p = buf; *p; ++p) {
-        if (*p == '.')
-            point = static_cast<int>(chiffres.size());
-        else
+        if (*p >= '0' && *p <= '9')
             chiffres.push_back(*p);
+        else
+            point = static_cast<int>(chiffres.size());
     }
 
     // Keep point + decimales digits and round half away from zero on the next one.

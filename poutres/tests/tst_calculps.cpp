@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <string>
+
 using namespace tavo::poutres;
 
 namespace {
@@ -61,6 +64,7 @@ private slots:
     void largeurTable();
     void texteAcier_data();
     void texteAcier();
+    void texteAcierSousLocaleDuSysteme();
     void etaiement_data();
     void etaiement();
     void structureDessinable_data();
@@ -341,6 +345,20 @@ void TestCalculPS::texteAcier()
     QFETCH(double, l);
     QFETCH(char, sep);
     QTEST(texte(TexteAcierChapeau(As, l, sep)), "texte");
+}
+
+void TestCalculPS::texteAcierSousLocaleDuSysteme()
+{
+    // A window program runs under the user's locale, whose C library writes
+    // "1,10" for 1.1: the bar texts must not mistake that comma.
+    const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.utf8"))
+        QSKIP("French locale not installed");
+    const QString rive = texte(TexteAcierChapeau(0.63, 1.1, ','));
+    const QString section = texte(TexteAcierChapeau(4.5, 12.345, '.'));
+    std::setlocale(LC_NUMERIC, avant.c_str());
+    QCOMPARE(rive, QString("2 barres HA 10  Longueur:  1,10m"));
+    QCOMPARE(section, QString("section:  4.50 cm²  Longueur:  12.35m"));
 }
 
 void TestCalculPS::etaiement_data()

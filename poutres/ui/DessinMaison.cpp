@@ -207,7 +207,7 @@ void peindrePan(QPainter &p, bool gauche)
     }
 }
 
-void peindreCadre(QPainter &p, bool ciel)
+void peindreFond(QPainter &p, bool ciel)
 {
     if (ciel) {
         QLinearGradient g(QPointF(0, 0), QPointF(0, Sol));
@@ -388,13 +388,31 @@ void PeintreMaison::peindreElement(QPainter &p, ElementMaison e)
     }
 }
 
+void PeintreMaison::peindreCadre(QPainter &p, const QRectF &cible, bool ciel)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(transformation(cible), true);
+    peindreFond(p, ciel);
+    p.restore();
+}
+
+void PeintreMaison::peindreElement(QPainter &p, const QRectF &cible, ElementMaison e)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(transformation(cible), true);
+    peindreElement(p, e);
+    p.restore();
+}
+
 void PeintreMaison::peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles,
                             const Options &options)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(transformation(cible), true);
-    peindreCadre(p, options.ciel);
+    peindreFond(p, options.ciel);
     for (int i = 0; i < NbElementsMaison; ++i)
         if (visibles[i])
             peindreElement(p, static_cast<ElementMaison>(i));

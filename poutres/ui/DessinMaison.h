@@ -60,7 +60,11 @@ public:
     // Paints the house frame, the beam and the pictures of the visible elements.
     static void peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles,
                         const Options &options);
-    // Paints one element's picture in plan coordinates (the painter already mapped).
+    // The frame alone (ground, outer walls, beam), scaled onto `cible`.
+    static void peindreCadre(QPainter &p, const QRectF &cible, bool ciel);
+    // One element's picture alone, scaled onto `cible` like the whole house.
+    static void peindreElement(QPainter &p, const QRectF &cible, ElementMaison e);
+    // One element's picture in plan coordinates (the painter already mapped).
     static void peindreElement(QPainter &p, ElementMaison e);
 };
 

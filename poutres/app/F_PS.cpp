@@ -1,0 +1,947 @@
+#include "F_PS.h"
+
+#include "AciersChapeau.h"
+#include "R_PS.h"
+
+#include "EditNumerique.h"
+#include "Formatage.h"
+#include "Interface.h"
+#include "Messages.h"
+#include "UConst.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace tavo::poutres;
+using tavo::EditNumerique;
+
+namespace {
+
+// Texts of the window.
+const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Stock");
+const QString MsgManqueDonnees = QStringLiteral("Il manque des données pour lancer le calcul");
+const QString MsgPlancherAssocie = QStringLiteral("Vous devez sélectionner un plancher associé à la poutre.");
+const QString MsgTypePoutre = QStringLiteral("Vous devez sélectionner un type de poutre.");
+const QString MsgNeConvientPas = QStringLiteral("La poutre ne convient pas pour ce cas de charge");
+const QString MsgPortee = QStringLiteral("Vous devez entrer une portée ou supprimer l'élement");
+const QString MsgPoidsPropre = QStringLiteral("Vous devez entrer le poids propre de l'élément");
+const QString MsgSurchargePlancher = QStringLiteral("Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)");
+const QString MsgSurchargeToit =
+    QStringLiteral("Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')");
+const QString MsgHauteur = QStringLiteral("Vous devez entrer la hauteur du mur");
+const QString MsgPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
+const QString MsgPorteeStock =
+    QStringLiteral("La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m");
+const QString MsgPorteeJumelees =
+    QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
+const QString QuestEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
+const QString QuestEffacerPlancherTout =
+    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerMur =
+    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerElement = QStringLiteral("Voulez-vous effacer cet élément ?");
+const QString QuestIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
+const QString MsgPlancherObligatoire =
+    QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
+const QString MsgMurAvantNiveau2 =
+    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
+const QString MsgMurAvantCouverture =
+    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
+const QString TexteConvient = QStringLiteral("Cette poutre convient avec comme aciers en chapeaux : ");
+const QString TexteNeConvientPas = QStringLiteral("Cette poutre ne convient pas à ce cas de charge");
+
+const QString MasqueLongueur = QStringLiteral("#####0.00");
+const QString MasqueCharge = QStringLiteral("  ### ##0");
+
+constexpr int SujetAide = 12;
+constexpr int SujetHypotheses = 6;
+
+// Names shown on the result panel.
+const QString NomsPlancher[4] = {QStringLiteral("Hourdis béton 12+4"), QStringLiteral("Hourdis béton 16+4"),
+                                 QStringLiteral("Hourdis polyst. 12+5"), QStringLiteral("Hourdis polyst. 15+5")};
+
+// The picture of each element box (the single wall shows both wall pictures).
+ElementMaison imageDe(TFPS::Boite b)
+{
+    switch (b) {
+    case TFPS::BPlancher1: return ElementMaison::Plancher1;
+    case TFPS::BPlancher2: return ElementMaison::Plancher2;
+    case TFPS::BMur1: return ElementMaison::MurBas;
+    case TFPS::BPlancher3: return ElementMaison::Plancher3;
+    case TFPS::BPlancher4: return ElementMaison::Plancher4;
+    case TFPS::BMur2: return ElementMaison::MurHaut;
+    case TFPS::BCouverture5: return ElementMaison::Couverture5;
+    case TFPS::BCouverture6: return ElementMaison::Couverture6;
+    case TFPS::BMur: break;
+    }
+    return ElementMaison::MurBas;
+}
+
+// Floor or roof boxes and the index of their fields (EL1 is index 0).
+int indexPlancher(TFPS::Boite b)
+{
+    switch (b) {
+    case TFPS::BPlancher1: return 0;
+    case TFPS::BPlancher2: return 1;
+    case TFPS::BPlancher3: return 2;
+    case TFPS::BPlancher4: return 3;
+    case TFPS::BCouverture5: return 4;
+    case TFPS::BCouverture6: return 5;
+    default: return -1;
+    }
+}
+
+int indexMur(TFPS::Boite b)
+{
+    switch (b) {
+    case TFPS::BMur1: return 0;
+    case TFPS::BMur2: return 1;
+    case TFPS::BMur: return 2;
+    default: return -1;
+    }
+}
+
+void ecrireLongueur(EditNumerique *e)
+{
+    double v = 0;
+    if (tavo::LireNombre(e->text(), v))
+        e->setText(tavo::FormatFloat(MasqueLongueur, v));
+}
+
+} // namespace
+
+TFPS::TFPS(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FPS"));
+    construire();
+    brancherChamps();
+
+    m_edition = new TFEditionPS(this);
+
+    tavo::DescriptionOutil outil;
+    outil.valeurChemin = tavo::ValCheminPS;
+    outil.valeurNiveau = tavo::ValNiveauPS;
+    outil.niveau = tavo::NiveauMiseAJour;
+    tavo::DemarrerFenetrePrincipale(outil);
+
+    tavo::InstallerTouchesPrincipales(this, SujetAide);
+    tavo::InstallerAvertissement(this, LAvertissement);
+    setWindowTitle(TitreFiche);
+}
+
+TFPS::~TFPS() = default;
+
+// --- Construction -------------------------------------------------------------
+
+QGroupBox *TFPS::creerBoitePlancher(Boite b, int i, const QString &titre)
+{
+    auto *gb = new QGroupBox(titre, this);
+    gb->setObjectName(QStringLiteral("GB") + QString(titre).remove(' '));
+    auto *f = new QFormLayout(gb);
+    f->setContentsMargins(8, 6, 8, 6);
+    f->setVerticalSpacing(4);
+    const QString n = QString::number(i + 1);
+    auto creer = [&](const QString &nom, const QString &libelle) {
+        auto *e = new EditNumerique(gb);
+        e->setObjectName(nom + n);
+        e->setMaximumWidth(90);
+        e->setAlignment(Qt::AlignRight);
+        f->addRow(libelle, e);
+        return e;
+    };
+    EL[i] = creer(QStringLiteral("EL"), QStringLiteral("Portée (m):"));
+    EPP[i] = creer(QStringLiteral("EPP"), QStringLiteral("Pp (daN/m²):"));
+    EG[i] = creer(QStringLiteral("EG"), QStringLiteral("G (daN/m²):"));
+    EQ[i] = creer(QStringLiteral("EQ"), QStringLiteral("Q (daN/m²):"));
+    if (i >= 4)
+        EQ[i]->setToolTip(QStringLiteral("Voir Règlement Neige et Vents"));
+    gb->setMouseTracking(true);
+    gb->installEventFilter(this);
+    gb->setVisible(false);
+    QSizePolicy sp = gb->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    gb->setSizePolicy(sp);
+    m_boites[b] = gb;
+    return gb;
+}
+
+QGroupBox *TFPS::creerBoiteMur(Boite b, int i, const QString &titre)
+{
+    auto *gb = new QGroupBox(titre, this);
+    gb->setObjectName(i == 2 ? QStringLiteral("GBMur") : QStringLiteral("GBMur") + QString::number(i + 1));
+    auto *f = new QFormLayout(gb);
+    f->setContentsMargins(8, 6, 8, 6);
+    auto *e = new EditNumerique(gb);
+    e->setObjectName(QStringLiteral("EH") + QString::number(i + 1));
+    e->setMaximumWidth(90);
+    e->setAlignment(Qt::AlignRight);
+    e->setToolTip(QStringLiteral("Poids propre: 300 daN/m²"));
+    f->addRow(QStringLiteral("Hauteur (m):"), e);
+    EH[i] = e;
+    gb->setMouseTracking(true);
+    gb->installEventFilter(this);
+    gb->setVisible(false);
+    QSizePolicy sp = gb->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    gb->setSizePolicy(sp);
+    m_boites[b] = gb;
+    return gb;
+}
+
+void TFPS::construire()
+{
+    setMouseTracking(true);
+    installEventFilter(this);
+
+    auto *racine = new QVBoxLayout(this);
+    racine->setContentsMargins(10, 8, 10, 10);
+    racine->setSpacing(8);
+
+    LAvertissement = new QLabel(this);
+    LAvertissement->setObjectName(QStringLiteral("LAvertissement"));
+    tavo::PreparerLabelAvertissement(LAvertissement);
+    LAvertissement->setAlignment(Qt::AlignCenter);
+    {
+        QSizePolicy sp = LAvertissement->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        LAvertissement->setSizePolicy(sp);
+    }
+    racine->addWidget(LAvertissement);
+
+    // The drawing in the middle, the element boxes beside it at the height of
+    // their element, the walls under it.
+    auto *milieu = new QHBoxLayout;
+    milieu->setSpacing(10);
+    racine->addLayout(milieu, 1);
+
+    auto *gauche = new QVBoxLayout;
+    gauche->addWidget(creerBoitePlancher(BCouverture5, 4, QStringLiteral("Couverture 5")));
+    gauche->addStretch(1);
+    gauche->addWidget(creerBoitePlancher(BPlancher3, 2, QStringLiteral("Plancher 3")));
+    gauche->addStretch(1);
+    gauche->addWidget(creerBoitePlancher(BPlancher1, 0, QStringLiteral("Plancher 1")));
+    milieu->addLayout(gauche);
+
+    auto *centre = new QVBoxLayout;
+    IMaison = new DessinMaison(this);
+    IMaison->setObjectName(QStringLiteral("IMaison"));
+    centre->addWidget(IMaison, 1);
+    auto *murs = new QHBoxLayout;
+    murs->addStretch(1);
+    murs->addWidget(creerBoiteMur(BMur2, 1, QStringLiteral("Mur 2")));
+    murs->addWidget(creerBoiteMur(BMur1, 0, QStringLiteral("Mur 1")));
+    murs->addWidget(creerBoiteMur(BMur, 2, QStringLiteral("Mur ")));
+    murs->addStretch(1);
+    centre->addLayout(murs);
+    milieu->addLayout(centre, 1);
+
+    auto *droite = new QVBoxLayout;
+    droite->addWidget(creerBoitePlancher(BCouverture6, 5, QStringLiteral("Couverture 6")));
+    droite->addStretch(1);
+    droite->addWidget(creerBoitePlancher(BPlancher4, 3, QStringLiteral("Plancher 4")));
+    droite->addStretch(1);
+    droite->addWidget(creerBoitePlancher(BPlancher2, 1, QStringLiteral("Plancher 2")));
+    milieu->addLayout(droite);
+
+    // The note on floor weights floats over the drawing's sky while a
+    // self-weight is typed.
+    MmPoids = new QPlainTextEdit(IMaison);
+    MmPoids->setObjectName(QStringLiteral("MmPoids"));
+    MmPoids->setReadOnly(true);
+    MmPoids->setFocusPolicy(Qt::NoFocus);
+    MmPoids->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MmPoids->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MmPoids->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { background: #fffbe6; border: 1px solid #c9a227; border-radius: 4px; color: #333; }"));
+    QStringList lignes;
+    for (const QString &l : {QStringLiteral("Quelques poids de planchers:"),
+                             QStringLiteral("12+4 Hourdis béton : 227 daN/m²"),
+                             QStringLiteral("16+ 4 Hourdis béton : 260 daN/m²"),
+                             QStringLiteral("12+5 Hourdis polyst. : 177 daN/m²"),
+                             QStringLiteral("15+5 Hourdis polyst. : 206 daN/m²"),
+                             QStringLiteral("Portane de 12 : 225 daN/m²")}) {
+        lignes << QString() << l;
+    }
+    MmPoids->setPlainText(lignes.join('\n'));
+    MmPoids->move(8, 8);
+    MmPoids->resize(230, 12 * MmPoids->fontMetrics().lineSpacing() + 16);
+    MmPoids->setVisible(false);
+
+    // Bottom: the beam, its floor, the load take-down, the result and the commands.
+    auto *bas = new QHBoxLayout;
+    bas->setSpacing(10);
+    racine->addLayout(bas);
+
+    auto *gbPoutre = new QGroupBox(QStringLiteral("Définition de la poutre"), this);
+    gbPoutre->setObjectName(QStringLiteral("GBPoutre"));
+    auto *gp = new QGridLayout(gbPoutre);
+    gp->addWidget(new QLabel(QStringLiteral("Portée :"), gbPoutre), 0, 0);
+    EPortee = new EditNumerique(gbPoutre);
+    EPortee->setObjectName(QStringLiteral("EPortee"));
+    EPortee->setMaximumWidth(80);
+    EPortee->setAlignment(Qt::AlignRight);
+    gp->addWidget(EPortee, 0, 1);
+    gp->addWidget(new QLabel(QStringLiteral("m"), gbPoutre), 0, 2);
+    RB2020 = new QRadioButton(QStringLiteral("PR 20 x 20 SS"), gbPoutre);
+    RB2020->setObjectName(QStringLiteral("RB2020"));
+    gp->addWidget(RB2020, 1, 0, 1, 3);
+    RB7515 = new QRadioButton(QStringLiteral("PR 7.5 x 15 SS "), gbPoutre);
+    RB7515->setObjectName(QStringLiteral("RB7515"));
+    gp->addWidget(RB7515, 2, 0, 1, 3);
+    auto *jumelees = new QLabel(QStringLiteral("jumelées"), gbPoutre);
+    jumelees->setContentsMargins(22, 0, 0, 0);
+    gp->addWidget(jumelees, 3, 0, 1, 3);
+    gp->setRowStretch(4, 1);
+    bas->addWidget(gbPoutre);
+
+    RGTypePlancher = new QGroupBox(QStringLiteral("   Plancher associé     "), this);
+    RGTypePlancher->setObjectName(QStringLiteral("RGTypePlancher"));
+    auto *gt = new QVBoxLayout(RGTypePlancher);
+    auto *groupe = new QButtonGroup(RGTypePlancher);
+    const QString items[4] = {QStringLiteral("Hourdis Béton 12+4"), QStringLiteral("Hourdis Béton 16+4"),
+                              QStringLiteral("Hourdis polyst. 12+5"), QStringLiteral("Hourdis polyst. 15+5")};
+    for (int i = 0; i < 4; ++i) {
+        RBPlancher[i] = new QRadioButton(items[i], RGTypePlancher);
+        RBPlancher[i]->setObjectName(QStringLiteral("RBPlancher%1").arg(i));
+        groupe->addButton(RBPlancher[i], i);
+        gt->addWidget(RBPlancher[i]);
+    }
+    gt->addStretch(1);
+    bas->addWidget(RGTypePlancher);
+
+    auto *gbCharges = new QGroupBox(QStringLiteral(" Descente de charge "), this);
+    gbCharges->setObjectName(QStringLiteral("GBDescente"));
+    auto *gc = new QGridLayout(gbCharges);
+    LbGtotal = new QLabel(gbCharges);
+    LbGtotal->setObjectName(QStringLiteral("LbGtotal"));
+    LbQtotal = new QLabel(gbCharges);
+    LbQtotal->setObjectName(QStringLiteral("LbQtotal"));
+    for (QLabel *l : {LbGtotal, LbQtotal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(70);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    gc->addWidget(new QLabel(QStringLiteral("Charges permanentes :"), gbCharges), 0, 0);
+    gc->addWidget(LbGtotal, 0, 1);
+    gc->addWidget(new QLabel(QStringLiteral("daN/ml"), gbCharges), 0, 2);
+    gc->addWidget(new QLabel(QStringLiteral("Charges d'exploitation :"), gbCharges), 1, 0);
+    gc->addWidget(LbQtotal, 1, 1);
+    gc->addWidget(new QLabel(QStringLiteral("daN/ml"), gbCharges), 1, 2);
+    gc->setRowStretch(2, 1);
+    bas->addWidget(gbCharges);
+
+    PResultat = new QFrame(this);
+    PResultat->setObjectName(QStringLiteral("PResultat"));
+    PResultat->setFrameShape(QFrame::StyledPanel);
+    PResultat->setMouseTracking(true);
+    PResultat->installEventFilter(this);
+    PResultat->setMinimumWidth(400);
+    auto *gr = new QGridLayout(PResultat);
+    auto label = [this](const QString &nom, const QString &texte = QString()) {
+        auto *l = new QLabel(texte, PResultat);
+        l->setObjectName(nom);
+        QSizePolicy sp = l->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(sp);
+        l->setVisible(false);
+        return l;
+    };
+    Label35 = label(QStringLiteral("Label35"));
+    LAssociee = label(QStringLiteral("LAssociee"), QStringLiteral("associée à un plancher :"));
+    Label41 = label(QStringLiteral("Label41"));
+    LConvient = label(QStringLiteral("LConvient"), TexteConvient);
+    LRive = label(QStringLiteral("LRive"), QStringLiteral("Aciers de chapeau en rive:"));
+    Label36 = label(QStringLiteral("Label36"));
+    LContinuite = label(QStringLiteral("LContinuite"), QStringLiteral("Aciers de chapeau sur continuité:"));
+    Label37 = label(QStringLiteral("Label37"));
+    LNeConvientPas = label(QStringLiteral("LNeConvientPas"), TexteNeConvientPas);
+    for (QLabel *l : {Label35, Label41}) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.15);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: #1f4f82;"));
+    }
+    LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a; font-weight: bold;"));
+    LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e; font-weight: bold;"));
+    for (QLabel *l : {Label36, Label37})
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    gr->addWidget(Label35, 0, 0, 1, 2);
+    gr->addWidget(LAssociee, 1, 0);
+    gr->addWidget(Label41, 1, 1);
+    gr->addWidget(LConvient, 2, 0, 1, 2);
+    gr->addWidget(LRive, 3, 0);
+    gr->addWidget(Label36, 3, 1);
+    gr->addWidget(LContinuite, 4, 0);
+    gr->addWidget(Label37, 4, 1);
+    gr->addWidget(LNeConvientPas, 5, 0, 1, 2);
+    gr->setColumnStretch(1, 1);
+    gr->setRowStretch(6, 1);
+    bas->addWidget(PResultat, 1);
+
+    auto *boutons = new QVBoxLayout;
+    boutons->setSpacing(4);
+    auto bouton = [this, boutons](const QString &nom, const QString &texte, const QString &bulle) {
+        auto *b = new QPushButton(texte, this);
+        b->setObjectName(nom);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(110);
+        if (!bulle.isEmpty())
+            b->setToolTip(bulle);
+        boutons->addWidget(b);
+        return b;
+    };
+    SBCalculer = bouton(QStringLiteral("SBCalculer"), QStringLiteral("Calculer"),
+                        QStringLiteral("Calcule le prédimensionnement"));
+    SBPrint = bouton(QStringLiteral("SBPrint"), QStringLiteral("Imprimer"), QStringLiteral("Imprime le résultat"));
+    SBHypothese = bouton(QStringLiteral("SBHypothese"), QStringLiteral("Hypotheses"), QString());
+    SBAide = bouton(QStringLiteral("SBAide"), QStringLiteral("Aide"), QString());
+    SBQuit = bouton(QStringLiteral("SBQuit"), QStringLiteral("Fermer"), QStringLiteral("Ferme la fiche"));
+    boutons->addStretch(1);
+    bas->addLayout(boutons);
+
+    // Tab order: the beam first, then the boxes in the order of the take-down.
+    setTabOrder(EPortee, RB2020);
+    setTabOrder(RB2020, RB7515);
+    setTabOrder(RB7515, RBPlancher[0]);
+}
+
+void TFPS::brancherChamps()
+{
+    connect(IMaison, &DessinMaison::zoneCliquee, this, &TFPS::IMaisonClick);
+    connect(IMaison, &DessinMaison::survole, MmPoids, &QWidget::hide);
+    connect(SBCalculer, &QPushButton::clicked, this, &TFPS::SBCalculerClick);
+    connect(SBPrint, &QPushButton::clicked, this, &TFPS::SBPrintClick);
+    connect(SBAide, &QPushButton::clicked, this, &TFPS::SBAideClick);
+    connect(SBHypothese, &QPushButton::clicked, this, &TFPS::SBHypotheseClick);
+    connect(SBQuit, &QPushButton::clicked, this, &QWidget::close);
+
+    for (QRadioButton *rb : {RB2020, RB7515})
+        connect(rb, &QRadioButton::clicked, this, &TFPS::RazClick);
+    for (QRadioButton *rb : RBPlancher) {
+        connect(rb, &QRadioButton::clicked, this, &TFPS::RazClick);
+        rb->installEventFilter(this);
+    }
+    RB7515->installEventFilter(this);
+
+    QList<EditNumerique *> tous;
+    for (int i = 0; i < 6; ++i) {
+        const int n = i;
+        EL[i]->definirControle([this, n] { return controlerPortee(n); });
+        EPP[i]->definirControle([this, n] { return controlerPoidsPropre(n); });
+        EG[i]->definirControle([this, n] { return controlerCharge(n); });
+        EQ[i]->definirControle([this, n] { return controlerSurcharge(n); });
+        // Enter walks through the box: span, self-weight, G, Q and back to the span.
+        connect(EL[i], &EditNumerique::toucheEntree, EPP[i], [this, n] { EPP[n]->setFocus(Qt::TabFocusReason); });
+        connect(EPP[i], &EditNumerique::toucheEntree, EG[i], [this, n] { EG[n]->setFocus(Qt::TabFocusReason); });
+        connect(EG[i], &EditNumerique::toucheEntree, EQ[i], [this, n] { EQ[n]->setFocus(Qt::TabFocusReason); });
+        connect(EQ[i], &EditNumerique::toucheEntree, EL[i], [this, n] { EL[n]->setFocus(Qt::TabFocusReason); });
+        tous << EL[i] << EPP[i] << EG[i] << EQ[i];
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(EPP[i], &EditNumerique::entree, MmPoids, &QWidget::show);
+        EPP[i]->setMouseTracking(true);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int n = i;
+        EH[i]->definirControle([this, n] { return controlerHauteur(n); });
+        tous << EH[i];
+    }
+    EPortee->definirControle([this] { return controlerPorteePoutre(); });
+    connect(EPortee, &EditNumerique::toucheEntree, RB2020, [this] { RB2020->setFocus(Qt::TabFocusReason); });
+    tous << EPortee;
+
+    for (EditNumerique *e : tous) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, &TFPS::RazClick);
+    }
+}
+
+void TFPS::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral(" Version ")));
+}
+
+bool TFPS::eventFilter(QObject *objet, QEvent *e)
+{
+    // Typing rules on top of the numeric filter: no leading zero anywhere, and
+    // a single point in the spans and heights.
+    if (e->type() == QEvent::KeyPress) {
+        if (auto *edit = qobject_cast<EditNumerique *>(objet)) {
+            const QString t = static_cast<QKeyEvent *>(e)->text();
+            if (t == QLatin1String("0") && edit->text().isEmpty())
+                return true;
+            const bool longueur = edit == EPortee || std::find(EL.begin(), EL.end(), edit) != EL.end()
+                                  || std::find(EH.begin(), EH.end(), edit) != EH.end();
+            if (t == QLatin1String(".") && longueur && edit->text().contains('.'))
+                return true;
+        }
+        return false;
+    }
+
+    // The note on floor weights: shown over a floor's self-weight, hidden over
+    // the rest of the window.
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
+        if (std::find(EPP.begin(), EPP.begin() + 4, objet) != EPP.begin() + 4) {
+            MmPoids->show();
+        } else if (objet == this || objet == PResultat
+                   || std::find(m_boites.begin(), m_boites.end(), objet) != m_boites.end()) {
+            MmPoids->hide();
+        }
+        return false;
+    }
+
+    if (e->type() == QEvent::FocusIn && objet == RB7515) {
+        const auto raison = static_cast<QFocusEvent *>(e)->reason();
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) {
+            // Once the click has chosen the twin beams, check the span against them.
+            QPointer<TFPS> moi(this);
+            QTimer::singleShot(0, this, [moi] {
+                if (moi)
+                    moi->controlerJumelees();
+            });
+        }
+        return false;
+    }
+
+    if (e->type() == QEvent::FocusOut && std::find(RBPlancher.begin(), RBPlancher.end(), objet) != RBPlancher.end()) {
+        RGTypePlancherExit();
+        return false;
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+// --- Leaving the fields ---------------------------------------------------------
+
+bool TFPS::controlerPortee(int i)
+{
+    if (m_effacement)
+        return true;
+    if (EL[i]->text().isEmpty()) {
+        tavo::MessageInformation(MsgPortee);
+        return false;
+    }
+    ecrireLongueur(EL[i]);
+    return true;
+}
+
+bool TFPS::controlerPoidsPropre(int i)
+{
+    if (m_effacement)
+        return true;
+    if (EPP[i]->text().isEmpty()) {
+        tavo::MessageInformation(MsgPoidsPropre);
+        return false;
+    }
+    if (i < 4)
+        MmPoids->hide();
+    return true;
+}
+
+bool TFPS::controlerCharge(int i)
+{
+    // Always, even right after a removal: no permanent load means 0.
+    if (EG[i]->text().isEmpty())
+        EG[i]->setText(QStringLiteral("0"));
+    return true;
+}
+
+bool TFPS::controlerSurcharge(int i)
+{
+    if (m_effacement)
+        return true;
+    if (EQ[i]->text().isEmpty()) {
+        tavo::MessageInformation(i < 4 ? MsgSurchargePlancher : MsgSurchargeToit);
+        return false;
+    }
+    return true;
+}
+
+bool TFPS::controlerHauteur(int i)
+{
+    if (m_effacement)
+        return true;
+    if (EH[i]->text().isEmpty()) {
+        tavo::MessageInformation(MsgHauteur);
+        return false;
+    }
+    ecrireLongueur(EH[i]);
+    return true;
+}
+
+bool TFPS::controlerPorteePoutre()
+{
+    if (EPortee->text().isEmpty()) {
+        tavo::MessageInformation(MsgPorteePoutre);
+        return false;
+    }
+    ecrireLongueur(EPortee);
+    double L = 0;
+    if (!tavo::LireNombre(EPortee->text(), L))
+        return true; // "Calculer" reports a text that is not a number
+    if (L > 6) {
+        tavo::MessageInformation(MsgPorteeStock);
+        return false;
+    }
+    if (RB7515->isChecked())
+        return controlerJumelees();
+    return true;
+}
+
+bool TFPS::controlerJumelees()
+{
+    double L = 0;
+    if (tavo::LireNombre(EPortee->text(), L) && L > 4.5) {
+        tavo::MessageInformation(MsgPorteeJumelees);
+        EPortee->revenir();
+        return false;
+    }
+    return true;
+}
+
+// --- The drawing ------------------------------------------------------------------
+
+bool TFPS::imageVisible(ElementMaison e) const
+{
+    return IMaison->estVisible(e);
+}
+
+void TFPS::focaliser(Boite b)
+{
+    const int p = indexPlancher(b);
+    EditNumerique *e = p >= 0 ? EL[p] : EH[indexMur(b)];
+    e->setFocus(Qt::OtherFocusReason);
+}
+
+void TFPS::ajouter(Boite b)
+{
+    m_presents[b] = true;
+    m_boites[b]->setVisible(true);
+    IMaison->definirVisible(imageDe(b), true);
+    focaliser(b);
+}
+
+void TFPS::retirer(std::initializer_list<Boite> boites)
+{
+    // The checks of the fields being hidden must not fire on the way out.
+    m_effacement = true;
+    for (Boite b : boites) {
+        if (b == BMur) {
+            retirerMurUnique();
+            continue;
+        }
+        m_presents[b] = false;
+        m_boites[b]->setVisible(false);
+        IMaison->definirVisible(imageDe(b), false);
+    }
+    EffacerResultat();
+}
+
+void TFPS::poserMurUnique()
+{
+    m_presents[BMur] = true;
+    m_boites[BMur]->setVisible(true);
+    IMaison->definirVisible(ElementMaison::MurBas, true);
+    IMaison->definirVisible(ElementMaison::MurHaut, true);
+    IMaison->definirLibelle(ElementMaison::MurBas, QStringLiteral("Mur "));
+    IMaison->definirLibelle(ElementMaison::MurHaut, QString());
+    IMaison->definirZoneActive(ElementMaison::Plancher3, false);
+    IMaison->definirZoneActive(ElementMaison::Plancher4, false);
+}
+
+void TFPS::retirerMurUnique()
+{
+    m_presents[BMur] = false;
+    m_boites[BMur]->setVisible(false);
+    IMaison->definirVisible(ElementMaison::MurBas, m_presents[BMur1]);
+    IMaison->definirVisible(ElementMaison::MurHaut, m_presents[BMur2]);
+    IMaison->definirLibelle(ElementMaison::MurBas, QStringLiteral("Mur 1"));
+    IMaison->definirLibelle(ElementMaison::MurHaut, QStringLiteral("Mur 2"));
+    IMaison->definirZoneActive(ElementMaison::Plancher3, true);
+    IMaison->definirZoneActive(ElementMaison::Plancher4, true);
+}
+
+void TFPS::poserElement(Boite b, bool present)
+{
+    if (present == m_presents[b])
+        return;
+    if (b == BMur) {
+        if (present)
+            poserMurUnique();
+        else
+            retirerMurUnique();
+        return;
+    }
+    m_presents[b] = present;
+    m_boites[b]->setVisible(present);
+    IMaison->definirVisible(imageDe(b), present);
+}
+
+void TFPS::IMaisonClick(ElementMaison e)
+{
+    m_effacement = false;
+    auto oui = [](const QString &question) { return tavo::DemanderOuiNon(question) == tavo::BoutonOui; };
+    const bool murBas = IMaison->estVisible(ElementMaison::MurBas);
+    const bool murHaut = IMaison->estVisible(ElementMaison::MurHaut);
+
+    switch (e) {
+    case ElementMaison::Plancher1:
+    case ElementMaison::Plancher2: {
+        const Boite b = e == ElementMaison::Plancher1 ? BPlancher1 : BPlancher2;
+        const Boite autre = e == ElementMaison::Plancher1 ? BPlancher2 : BPlancher1;
+        if (!m_presents[b]) {
+            ajouter(b);
+        } else if (m_presents[autre] || !murBas) {
+            if (oui(QuestEffacerPlancher))
+                retirer({b});
+        } else if (oui(QuestEffacerPlancherTout)) {
+            // It carries the wall alone: everything above goes with it.
+            retirer({b, BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    }
+    case ElementMaison::MurBas:
+        if (!murBas) {
+            if (!plancherBas()) {
+                tavo::MessageInformation(MsgPlancherObligatoire);
+            } else if (oui(QuestIntermediaire)) {
+                ajouter(BMur1);
+            } else {
+                poserMurUnique();
+                focaliser(BMur);
+            }
+        } else if (oui(QuestEffacerMur)) {
+            retirer({BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    case ElementMaison::Plancher3:
+    case ElementMaison::Plancher4: {
+        const Boite b = e == ElementMaison::Plancher3 ? BPlancher3 : BPlancher4;
+        if (!m_presents[b]) {
+            if (murBas)
+                ajouter(b);
+            else
+                tavo::MessageInformation(MsgMurAvantNiveau2);
+        } else if (oui(QuestEffacerPlancher)) {
+            retirer({b});
+        }
+        break;
+    }
+    case ElementMaison::MurHaut:
+        if (!murHaut) {
+            if (plancherIntermediaire()) {
+                ajouter(BMur2);
+            } else if (!murBas) {
+                tavo::MessageInformation(MsgMurAvantNiveau2);
+            } else if (oui(QuestIntermediaire)) {
+                ajouter(BMur1);
+            } else {
+                // No intermediate floor after all: wall 1 and what it carries
+                // give way to the single wall.
+                retirer({BMur1, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+                poserMurUnique();
+                focaliser(BMur);
+            }
+        } else if (oui(QuestEffacerMur)) {
+            if (m_presents[BMur])
+                retirer({BMur2, BCouverture5, BCouverture6, BMur});
+            else
+                retirer({BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    case ElementMaison::Couverture5:
+    case ElementMaison::Couverture6: {
+        const Boite b = e == ElementMaison::Couverture5 ? BCouverture5 : BCouverture6;
+        if (!m_presents[b]) {
+            if (murHaut)
+                ajouter(b);
+            else
+                tavo::MessageInformation(MsgMurAvantCouverture);
+        } else if (oui(QuestEffacerElement)) {
+            retirer({b});
+        }
+        break;
+    }
+    }
+}
+
+// --- Result ------------------------------------------------------------------------
+
+void TFPS::EffacerResultat()
+{
+    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37, LNeConvientPas})
+        l->setVisible(false);
+    LbGtotal->clear();
+    LbQtotal->clear();
+}
+
+void TFPS::RazClick()
+{
+    EffacerResultat();
+    if (RB2020->isChecked() || RB7515->isChecked()) {
+        Label35->setText(QString::fromUtf8(NomPoutre(typePoutre())));
+        Label35->setVisible(true);
+    }
+    RGTypePlancherExit();
+}
+
+void TFPS::RGTypePlancherExit()
+{
+    const int p = typePlancher();
+    if (p < 0)
+        return;
+    Label41->setText(NomsPlancher[p]);
+    Label41->setVisible(true);
+    LAssociee->setVisible(true);
+}
+
+TypePoutre TFPS::typePoutre() const
+{
+    if (RB2020->isChecked())
+        return TypePoutre::PR2020;
+    if (RB7515->isChecked())
+        return TypePoutre::PR7515Jumelees;
+    return TypePoutre::Aucune;
+}
+
+int TFPS::typePlancher() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (RBPlancher[i]->isChecked())
+            return i;
+    return -1;
+}
+
+bool TFPS::VerifierEntree()
+{
+    m_arret = false;
+    double L = 0;
+    if (!tavo::LireNombre(EPortee->text(), L)) {
+        tavo::MessageInformation(MsgManqueDonnees);
+        return false;
+    }
+    if (typePlancher() < 0) {
+        tavo::MessageInformation(MsgPlancherAssocie);
+        RBPlancher[0]->setFocus(Qt::OtherFocusReason);
+        m_arret = true;
+    }
+    if (typePoutre() == TypePoutre::Aucune) {
+        tavo::MessageInformation(MsgTypePoutre);
+        RB2020->setFocus(Qt::OtherFocusReason);
+        m_arret = true;
+    }
+    return !m_arret;
+}
+
+bool TFPS::LireStructure(StructurePS &s) const
+{
+    bool ok = true;
+    auto plancher = [&](Boite b, PlancherPS &p) {
+        p = PlancherPS{};
+        if (!m_presents[b])
+            return;
+        const int i = indexPlancher(b);
+        p.present = true;
+        ok = ok && EL[i]->valeur(p.portee) && EPP[i]->valeur(p.poidsPropre) && EG[i]->valeur(p.charge)
+             && EQ[i]->valeur(p.surcharge);
+    };
+    auto mur = [&](Boite b, MurPS &m) {
+        m = MurPS{};
+        if (!m_presents[b])
+            return;
+        m.present = true;
+        ok = ok && EH[indexMur(b)]->valeur(m.hauteur);
+    };
+    plancher(BPlancher1, s.plancher1);
+    plancher(BPlancher2, s.plancher2);
+    mur(BMur1, s.mur1);
+    plancher(BPlancher3, s.plancher3);
+    plancher(BPlancher4, s.plancher4);
+    mur(BMur2, s.mur2);
+    plancher(BCouverture5, s.couverture5);
+    plancher(BCouverture6, s.couverture6);
+    mur(BMur, s.murUnique);
+    return ok;
+}
+
+void TFPS::AffichageResultat()
+{
+    const char sep = tavo::SeparateurDecimal().toLatin1();
+    Label36->setText(QString::fromStdString(TexteAcierChapeau(m_calcul.AsRive, m_calcul.lRive, sep)));
+    Label37->setText(QString::fromStdString(TexteAcierChapeau(m_calcul.AsCont, m_calcul.lCont, sep)));
+    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37})
+        l->setVisible(true);
+    LNeConvientPas->setVisible(false);
+}
+
+void TFPS::SBCalculerClick()
+{
+    m_sansResultat = true;
+    m_entreeRefusee = false;
+    if (!VerifierEntree() || m_arret) {
+        m_entreeRefusee = true;
+        return;
+    }
+
+    CalculPS c;
+    if (!LireStructure(c.structure)) {
+        tavo::MessageInformation(MsgManqueDonnees);
+        m_entreeRefusee = true;
+        return;
+    }
+    tavo::LireNombre(EPortee->text(), c.Portee);
+    c.poutre = typePoutre();
+    c.typePlancher = typePlancher();
+
+    EffacerResultat();
+    const bool convient = CalculerPoutre(c);
+    m_calcul = c;
+    if (std::isfinite(c.G) && std::isfinite(c.Q)) {
+        LbGtotal->setText(tavo::FormatFloat(MasqueCharge, c.G));
+        LbQtotal->setText(tavo::FormatFloat(MasqueCharge, c.Q));
+    }
+
+    if (convient) {
+        AffichageResultat();
+        m_arret = false;
+        m_sansResultat = false;
+    } else {
+        LNeConvientPas->setVisible(true);
+        tavo::MessageAvertissement(MsgNeConvientPas);
+    }
+}
+
+void TFPS::SBPrintClick()
+{
+    SBCalculerClick();
+    if (!m_sansResultat)
+        m_edition->Apercu(*this, this);
+}
+
+void TFPS::SBAideClick()
+{
+    tavo::AfficherAide(tavo::FichierAideCourant(), SujetAide);
+}
+
+void TFPS::SBHypotheseClick()
+{
+    tavo::AfficherAide(tavo::FichierAideCourant(), SujetHypotheses);
+}

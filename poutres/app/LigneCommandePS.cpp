@@ -1,0 +1,323 @@
+#include "LigneCommandePS.h"
+
+#include "F_PS.h"
+#include "R_PS.h"
+
+#include "EditNumerique.h"
+#include "Formatage.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace tavo::poutres;
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Prédimensionnement des poutres de stock sous une structure.\n"
+    "\n"
+    "  PoutreS                        ouvre la fenêtre\n"
+    "  PoutreS --calcul [options]     calcule sans fenêtre\n"
+    "\n"
+    "Options du calcul :\n"
+    "  --portee L                 portée de la poutre, en m (4.00 ou 4,00)\n"
+    "  --poutre 20x20|7.5x15      PR 20 x 20 SS, ou PR 7.5 x 15 SS jumelées\n"
+    "  --plancher-associe N       0 : Hourdis Béton 12+4, 1 : Hourdis Béton 16+4,\n"
+    "                             2 : Hourdis polyst. 12+5, 3 : Hourdis polyst. 15+5\n"
+    "  --plancher1 L,PP,G,Q       plancher à gauche de la poutre : portée (m), poids propre,\n"
+    "                             charges permanentes et d'exploitation (daN/m²) ; décimales avec un point\n"
+    "  --plancher2 L,PP,G,Q       plancher à droite de la poutre\n"
+    "  --mur1 H                   mur sur la poutre, hauteur en m (sous un plancher intermédiaire)\n"
+    "  --plancher3 L,PP,G,Q       plancher intermédiaire à gauche\n"
+    "  --plancher4 L,PP,G,Q       plancher intermédiaire à droite\n"
+    "  --mur2 H                   mur au-dessus du plancher intermédiaire\n"
+    "  --couverture5 L,PP,G,Q     pan de toiture à gauche\n"
+    "  --couverture6 L,PP,G,Q     pan de toiture à droite\n"
+    "  --mur H                    mur unique de la poutre à la toiture, sans plancher intermédiaire\n"
+    "                             (remplace --mur1 et --mur2)\n"
+    "  --json                     écrit le résultat en JSON : \"messages\" (textes des messages dans l'ordre),\n"
+    "                             \"convient\", \"LbGtotal\", \"LbQtotal\", \"Label36\", \"Label37\" (textes de\n"
+    "                             l'écran), \"etaiement\" (les trois lignes d'étaiement) et \"valeurs\" (G, Q,\n"
+    "                             L1, L2, pu, M, V, b, h, n, dp, k, Vr, e, t, beff, F, Mr, As_rive, l_rive,\n"
+    "                             As_cont, l_cont) ; null pour ce qui n'est pas calculé\n"
+    "  --pdf FICHIER              écrit la page imprimée dans un fichier PDF (quand la poutre convient)\n"
+    "\n"
+    "La structure suit les règles du dessin : un mur repose sur un plancher à côté de la poutre, un plancher\n"
+    "intermédiaire ou le mur 2 sur le mur 1, une couverture sur le mur 2 ou sur le mur unique.\n"
+    "\n"
+    "Code de sortie : 0 quand le calcul a eu lieu (la poutre convient ou non), 2 quand une donnée l'arrête.");
+
+struct OptionElement {
+    const char *nom;
+    TFPS::Boite boite;
+    bool plancher;
+};
+
+const OptionElement Options[] = {
+    {"plancher1", TFPS::BPlancher1, true}, {"plancher2", TFPS::BPlancher2, true}, {"mur1", TFPS::BMur1, false},
+    {"plancher3", TFPS::BPlancher3, true}, {"plancher4", TFPS::BPlancher4, true}, {"mur2", TFPS::BMur2, false},
+    {"couverture5", TFPS::BCouverture5, true}, {"couverture6", TFPS::BCouverture6, true}, {"mur", TFPS::BMur, false},
+};
+
+// A span or a height as the field shows it once left; any other text as given,
+// for the window to judge.
+QString texteLongueur(const QString &t)
+{
+    double v = 0;
+    return tavo::LireNombre(t, v) ? tavo::FormatFloat(QStringLiteral("#####0.00"), v) : t.trimmed();
+}
+
+QString texteNombre(const QString &t)
+{
+    double v = 0;
+    return tavo::LireNombre(t, v) ? tavo::TexteCourt(v) : t.trimmed();
+}
+
+QJsonValue texteOuNul(bool present, const QString &texte)
+{
+    return present ? QJsonValue(texte) : QJsonValue(QJsonValue::Null);
+}
+
+bool present(const StructurePS &s, TFPS::Boite b)
+{
+    switch (b) {
+    case TFPS::BPlancher1: return s.plancher1.present;
+    case TFPS::BPlancher2: return s.plancher2.present;
+    case TFPS::BMur1: return s.mur1.present;
+    case TFPS::BPlancher3: return s.plancher3.present;
+    case TFPS::BPlancher4: return s.plancher4.present;
+    case TFPS::BMur2: return s.mur2.present;
+    case TFPS::BCouverture5: return s.couverture5.present;
+    case TFPS::BCouverture6: return s.couverture6.present;
+    case TFPS::BMur: return s.murUnique.present;
+    }
+    return false;
+}
+
+void marquer(StructurePS &s, TFPS::Boite b)
+{
+    switch (b) {
+    case TFPS::BPlancher1: s.plancher1.present = true; break;
+    case TFPS::BPlancher2: s.plancher2.present = true; break;
+    case TFPS::BMur1: s.mur1.present = true; break;
+    case TFPS::BPlancher3: s.plancher3.present = true; break;
+    case TFPS::BPlancher4: s.plancher4.present = true; break;
+    case TFPS::BMur2: s.mur2.present = true; break;
+    case TFPS::BCouverture5: s.couverture5.present = true; break;
+    case TFPS::BCouverture6: s.couverture6.present = true; break;
+    case TFPS::BMur: s.murUnique.present = true; break;
+    }
+}
+
+} // namespace
+
+bool LigneCommandeDemandee(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    return lc.aide() || lc.calcul();
+}
+
+int ExecuterLigneCommande(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    if (lc.aide()) {
+        tavo::EcrireSortie(Usage);
+        return tavo::SortieOk;
+    }
+
+    QStringList connus = {QStringLiteral("portee"), QStringLiteral("poutre"), QStringLiteral("plancher-associe")};
+    for (const OptionElement &o : Options)
+        connus << QLatin1String(o.nom);
+    QString erreur = lc.verifier(connus);
+
+    // The beam and its floor; when one is missing the window says so.
+    int poutre = -1;
+    if (erreur.isEmpty() && lc.present(QStringLiteral("poutre"))) {
+        const QString v = lc.valeur(QStringLiteral("poutre")).value_or(QString()).trimmed().toLower();
+        const QStringList admis = {QStringLiteral("20x20"), QStringLiteral("7.5x15"), QStringLiteral("7,5x15")};
+        poutre = int(admis.indexOf(v));
+        if (poutre < 0)
+            erreur = QStringLiteral("La valeur « %1 » de --poutre n'est pas admise (valeurs possibles : 20x20, 7.5x15).")
+                         .arg(lc.valeur(QStringLiteral("poutre")).value_or(QString()));
+        poutre = poutre == 2 ? 1 : poutre;
+    }
+    int plancher = -1;
+    if (erreur.isEmpty() && lc.present(QStringLiteral("plancher-associe")))
+        lc.choix(QStringLiteral("plancher-associe"),
+                 {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, plancher,
+                 &erreur);
+
+    // The elements: four values for a floor or a roof slope, one for a wall.
+    StructurePS structure;
+    QList<QStringList> textes(TFPS::NbBoites);
+    for (const OptionElement &o : Options) {
+        if (!erreur.isEmpty())
+            break;
+        const QString nom = QLatin1String(o.nom);
+        if (!lc.present(nom))
+            continue;
+        const QString v = lc.valeur(nom).value_or(QString());
+        const QStringList parties = o.plancher ? v.split(QChar(',')) : QStringList{v};
+        if (v.trimmed().isEmpty() || (o.plancher && parties.size() != 4)) {
+            erreur = o.plancher ? QStringLiteral("La valeur « %1 » de --%2 doit être formée de 4 nombres séparés par "
+                                                 "des virgules : portée, poids propre, G, Q (décimales avec un point).")
+                                      .arg(v, nom)
+                                : QStringLiteral("La valeur de --%1 manque : la hauteur du mur, en m.").arg(nom);
+            break;
+        }
+        marquer(structure, o.boite);
+        textes[o.boite] = parties;
+    }
+    std::string raison;
+    if (erreur.isEmpty() && !StructureDessinable(structure, raison))
+        erreur = QString::fromStdString(raison);
+    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
+        erreur = QStringLiteral("La valeur de --pdf manque.");
+    if (!erreur.isEmpty()) {
+        tavo::EcrireErreur(erreur);
+        return tavo::SortieEntree;
+    }
+
+    tavo::EnregistreurMessages messages;
+    TFPS fiche;
+
+    // The values go into the fields as if typed and left, the choices are
+    // clicked, the structure is drawn: from here on it is the window's own calculation.
+    fiche.EPortee->setText(texteLongueur(lc.valeur(QStringLiteral("portee")).value_or(QString())));
+    if (poutre == 0)
+        fiche.RB2020->click();
+    else if (poutre == 1)
+        fiche.RB7515->click();
+    if (plancher >= 0)
+        fiche.RBPlancher[plancher]->click();
+    for (const OptionElement &o : Options) {
+        if (!present(structure, o.boite))
+            continue;
+        fiche.poserElement(o.boite, true);
+        const QStringList &t = textes[o.boite];
+        int i = -1;
+        switch (o.boite) {
+        case TFPS::BPlancher1: i = 0; break;
+        case TFPS::BPlancher2: i = 1; break;
+        case TFPS::BPlancher3: i = 2; break;
+        case TFPS::BPlancher4: i = 3; break;
+        case TFPS::BCouverture5: i = 4; break;
+        case TFPS::BCouverture6: i = 5; break;
+        case TFPS::BMur1: fiche.EH[0]->setText(texteLongueur(t[0])); break;
+        case TFPS::BMur2: fiche.EH[1]->setText(texteLongueur(t[0])); break;
+        case TFPS::BMur: fiche.EH[2]->setText(texteLongueur(t[0])); break;
+        }
+        if (i >= 0) {
+            fiche.EL[i]->setText(texteLongueur(t[0]));
+            fiche.EPP[i]->setText(texteNombre(t[1]));
+            fiche.EG[i]->setText(texteNombre(t[2]));
+            fiche.EQ[i]->setText(texteNombre(t[3]));
+        }
+    }
+    fiche.SBCalculerClick();
+
+    const bool calcule = !fiche.entreeRefusee();
+    const bool convient = calcule && !fiche.sansResultat();
+    const CalculPS &c = fiche.calcul();
+
+    QJsonObject sortie;
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    sortie.insert(QStringLiteral("convient"), convient);
+    sortie.insert(QStringLiteral("LbGtotal"), texteOuNul(calcule, fiche.LbGtotal->text()));
+    sortie.insert(QStringLiteral("LbQtotal"), texteOuNul(calcule, fiche.LbQtotal->text()));
+    sortie.insert(QStringLiteral("Label36"), texteOuNul(convient, fiche.Label36->text()));
+    sortie.insert(QStringLiteral("Label37"), texteOuNul(convient, fiche.Label37->text()));
+    QStringList etaiement;
+    if (calcule) {
+        double L = 0;
+        tavo::LireNombre(fiche.EPortee->text(), L);
+        etaiement << QString::fromStdString(EtaiementPoutre(c.poutre, L))
+                  << QString::fromStdString(EtaiementPlancherLigne1(c.typePlancher))
+                  << QString::fromStdString(EtaiementPlancherLigne2());
+        sortie.insert(QStringLiteral("etaiement"), QJsonArray::fromStringList(etaiement));
+    } else {
+        sortie.insert(QStringLiteral("etaiement"), QJsonValue(QJsonValue::Null));
+    }
+    if (calcule) {
+        QJsonObject v;
+        auto n = [&](const char *nom, double x) { v.insert(QLatin1String(nom), tavo::NombreJson(x)); };
+        n("G", c.G);
+        n("Q", c.Q);
+        n("L1", c.L1);
+        n("L2", c.L2);
+        n("pu", c.pu);
+        n("M", c.M);
+        n("V", c.V);
+        n("b", c.b);
+        n("h", c.h);
+        n("n", c.n);
+        n("dp", c.dp);
+        n("k", c.k);
+        n("Vr", c.Vr);
+        n("e", c.e);
+        n("t", c.t);
+        n("beff", c.beff);
+        n("F", c.F);
+        v.insert(QStringLiteral("Mr"), c.momentResistantExiste ? tavo::NombreJson(c.Mr) : QJsonValue(QJsonValue::Null));
+        n("As_rive", c.AsRive);
+        n("l_rive", c.lRive);
+        n("As_cont", c.AsCont);
+        n("l_cont", c.lCont);
+        sortie.insert(QStringLiteral("valeurs"), v);
+    } else {
+        sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
+    }
+
+    if (lc.json()) {
+        tavo::EcrireJson(sortie);
+    } else {
+        // Plain text: the messages in order (the one that stops the calculation
+        // goes to the error output), then what the screen shows.
+        QStringList textesMessages = messages.textes();
+        if (!calcule && !textesMessages.isEmpty())
+            textesMessages.removeLast();
+        for (const QString &m : textesMessages)
+            tavo::EcrireSortie(m);
+        if (calcule) {
+            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + fiche.LbGtotal->text() + QStringLiteral(" daN/ml"));
+            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation :") + fiche.LbQtotal->text()
+                               + QStringLiteral(" daN/ml"));
+            tavo::EcrireSortie(fiche.Label35->text() + QStringLiteral(" ") + fiche.LAssociee->text()
+                               + QStringLiteral(" ") + fiche.Label41->text());
+            if (convient) {
+                tavo::EcrireSortie(fiche.LConvient->text());
+                tavo::EcrireSortie(fiche.LRive->text() + QStringLiteral(" ") + fiche.Label36->text());
+                tavo::EcrireSortie(fiche.LContinuite->text() + QStringLiteral(" ") + fiche.Label37->text());
+                for (const QString &l : etaiement)
+                    if (!l.trimmed().isEmpty())
+                        tavo::EcrireSortie(l);
+            } else {
+                tavo::EcrireSortie(fiche.LNeConvientPas->text());
+            }
+        }
+    }
+
+    if (!calcule) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieEntree;
+    }
+
+    const QString pdf = lc.pdf();
+    if (!pdf.isEmpty()) {
+        if (!convient) {
+            tavo::EcrireErreur(QStringLiteral("La poutre ne convient pas : le fichier PDF n'est pas écrit."));
+        } else {
+            QString raisonPdf;
+            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raisonPdf)) {
+                tavo::EcrireErreur(
+                    QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raisonPdf));
+                return tavo::SortieEntree;
+            }
+        }
+    }
+    return tavo::SortieOk;
+}
