@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 #include <stdexcept>
 
 int main(int argc, char **argv)
@@ -17,6 +19,9 @@ int main(int argc, char **argv)
     if (!tavo::PreparerAffichage(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    // The C library converts numbers with a point; the user's separator comes
+    // from the Qt locale (Qt's own advice on Unix).
+    std::setlocale(LC_NUMERIC, "C");
     app.setApplicationName(QStringLiteral("Dalles Alvéolées"));
     const tavo::LigneCommande cl(app.arguments().mid(1));
     try {

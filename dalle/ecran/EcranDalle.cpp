@@ -290,8 +290,10 @@ void TEcranDalle::construire()
     gDessin->setContentsMargins(0, 0, 0, 0);
     IDalleST = label(QString(), "IDalleST");
     IDalleAT = label(QString(), "IDalleAT");
-    IDalleST->setPixmap(imageSansTable());
-    IDalleAT->setPixmap(imageAvecTable());
+    // The pictures are drawn large enough for the printed sheet; the screen shows them smaller.
+    for (auto [i, image] : {std::pair{IDalleST, imageSansTable()}, {IDalleAT, imageAvecTable()}})
+        if (!image.isNull())
+            i->setPixmap(image.scaledToWidth(360, Qt::SmoothTransformation));
     for (QLabel *i : {IDalleST, IDalleAT}) {
         i->setAlignment(Qt::AlignCenter);
         i->setMinimumSize(360, 150);

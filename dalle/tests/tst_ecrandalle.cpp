@@ -1,0 +1,587 @@
+// The hollow-core slab screen through its controls: leaving checks, key filter,
+// "Calculer" step by step, the search over the catalogue, the result states,
+// "Imprimer" and the printed sheet.
+#include "Catalogue.h"
+#include "EditNumerique.h"
+#include "F_Dalle.h"
+#include "Messages.h"
+#include "R_Dalle.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <clocale>
+#include <memory>
+
+using tavo::EditNumerique;
+
+class TstEcranDalle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void etatInitial();
+    void sortiePortee_data();
+    void sortiePortee();
+    void sortieCoefficients_data();
+    void sortieCoefficients();
+    void sortieCharges();
+    void filtreDesTouches();
+    void toucheEntree();
+    void coefficientsPredefinis();
+    void montage();
+    void calculerEtapes();
+    void solutions_data();
+    void solutions();
+    void resultatCacheParUneSaisie();
+    void aucuneSolution();
+    void imprimer();
+    void etatSansTable();
+    void lignesIgnorees();
+    void rechercheRapide();
+
+private:
+    template<class T> T *c(const char *nom) const
+    {
+        T *w = m_f->findChild<T *>(QString::fromLatin1(nom));
+        if (!w)
+            qFatal("contrôle %s introuvable", nom);
+        return w;
+    }
+    QString texte(const char *nom) const { return c<QLineEdit>(nom)->text(); }
+    void remplir(const QString &L, const QString &G, const QString &Q, int table, bool fragile,
+                 const QString &epaisseur = QStringLiteral(" 5"));
+    QString sep(QString t) const { return t.replace(QLatin1Char('.'), QLocale().decimalPoint()); }
+    void remplacerCatalogue(const QStringList &valeurs);
+
+    std::unique_ptr<TFDalle> m_f;
+    TFEditionDalle *m_edition = nullptr;
+    std::unique_ptr<tavo::EnregistreurMessages> m_messages;
+    int m_apercus = 0;
+};
+
+void TstEcranDalle::initTestCase()
+{
+    tavo::test::ViderConfiguration();
+}
+
+void TstEcranDalle::init()
+{
+    m_messages = std::make_unique<tavo::EnregistreurMessages>();
+    m_f = std::make_unique<TFDalle>();
+    m_edition = new TFEditionDalle(m_f.get());
+    m_apercus = 0;
+    // The report is filled as the preview would fill it.
+    m_f->definirOuvertureEtat([this] {
+        m_edition->Remplir();
+        ++m_apercus;
+    });
+    m_f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f.get()));
+    m_messages->vider();
+}
+
+void TstEcranDalle::cleanup()
+{
+    m_f.reset();
+    m_messages.reset();
+}
+
+void TstEcranDalle::remplir(const QString &L, const QString &G, const QString &Q, int table, bool fragile,
+                            const QString &epaisseur)
+{
+    c<QLineEdit>("EPorte")->setText(L);
+    c<QLineEdit>("EChargePerm")->setText(G);
+    c<QLineEdit>("EChargeExpl")->setText(Q);
+    if (table == 0)
+        c<QRadioButton>("RBSansDalle")->click();
+    else if (table == 1) {
+        c<QRadioButton>("RBAvecDalle")->click();
+        c<QComboBox>("CBListeEp")->setEditText(epaisseur);
+    }
+    c<QRadioButton>(fragile ? "RBOuvFrag" : "RBOuvNFrag")->click();
+}
+
+void TstEcranDalle::remplacerCatalogue(const QStringList &valeurs)
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM CaractDA")));
+    for (const QString &v : valeurs)
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO CaractDA VALUES (%1)").arg(v)), qPrintable(v));
+}
+
+void TstEcranDalle::etatInitial()
+{
+    QVERIFY(m_f->windowTitle().startsWith(QStringLiteral("Prédimentionnement d'un Plancher en Dalles Alvéolées")));
+    QVERIFY(m_f->windowTitle().endsWith(QStringLiteral("  Version ") + sep(QStringLiteral("4.00"))));
+    for (const char *e : {"EPorte", "EChargePerm", "EChargeExpl"})
+        QCOMPARE(texte(e), QString());
+    QCOMPARE(texte("ECoef1"), sep(QStringLiteral(" 1.00")));
+    QCOMPARE(texte("ECoef2"), sep(QStringLiteral(" 1.00")));
+    for (QRadioButton *rb : m_f->findChildren<QRadioButton *>())
+        QVERIFY2(!rb->isChecked(), qPrintable(rb->objectName()));
+    QCOMPARE(m_f->findChildren<QRadioButton *>().size(), 11);
+    QVERIFY(!c<QLabel>("LEpTable")->isEnabled());
+    QVERIFY(c<QComboBox>("CBListeEp")->isHidden());
+    QCOMPARE(c<QComboBox>("CBListeEp")->currentText(), QStringLiteral(" 5"));
+    QCOMPARE(c<QComboBox>("CBListeEp")->count(), 6);
+    QCOMPARE(c<QComboBox>("CBListeEp")->itemText(5), QStringLiteral("10"));
+    for (const char *n : {"IDalleST", "IDalleAT", "LTypeDalle", "ETypeDalle", "LResEpTable", "EResEpTable",
+                          "LResSTable", "Memo2", "LBCommentaire", "Memo1"})
+        QVERIFY2(c<QWidget>(n)->isHidden(), n);
+    QVERIFY(!c<QLabel>("IDalleST")->pixmap().isNull());
+    QCOMPARE(c<QPushButton>("SBCalculer")->toolTip(), QStringLiteral("Calcule le prédimensionnement"));
+    QCOMPARE(c<QPushButton>("SBImprimer")->toolTip(), QStringLiteral("Imprime le résultat"));
+    QCOMPARE(c<QPushButton>("SBFermer")->toolTip(), QStringLiteral("Ferme la fiche"));
+    QCOMPARE(c<QLabel>("LAvertissement")->text(), QStringLiteral("Veuillez consulter les hypothèses de calcul"));
+    QCOMPARE(m_f->actions().size(), 3);
+    QCOMPARE(m_f->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+}
+
+void TstEcranDalle::sortiePortee_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("accepte");
+    QTest::addColumn<QString>("apres");   // text after leaving, with a point
+    QTest::addColumn<QString>("message");
+
+    const QString trop = QStringLiteral("Pour des portées supérieures à 17.00 m consultez notre burau d'études");
+    const QString nulle = QStringLiteral("Entrez la portée du plancher (de 1 à 17.00 m)");
+    QTest::newRow("17") << "17" << true << "17.00" << QString();
+    QTest::newRow("17.001") << "17.001" << true << "17.00" << QString();
+    QTest::newRow("17.01") << "17.01" << false << "17.01" << trop;
+    QTest::newRow("zéro") << "0" << false << "0" << nulle;
+    QTest::newRow("0.5") << "0.5" << true << "0.50" << QString();
+    QTest::newRow("virgule") << "7,2" << true << "7.20" << QString();
+    QTest::newRow("vide") << "" << true << "" << QString();
+    QTest::newRow("point seul") << "." << false << "." << QStringLiteral("« . » n'est pas une valeur numérique correcte.");
+}
+
+void TstEcranDalle::sortiePortee()
+{
+    QFETCH(QString, saisie);
+    QFETCH(bool, accepte);
+    QFETCH(QString, apres);
+    QFETCH(QString, message);
+    auto *e = c<EditNumerique>("EPorte");
+    e->setText(saisie);
+    QCOMPARE(e->controler(), accepte);
+    QCOMPARE(e->text(), accepte ? sep(apres) : apres);
+    QCOMPARE(m_messages->dernierTexte(), message);
+}
+
+void TstEcranDalle::sortieCoefficients_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("accepte");
+    QTest::addColumn<QString>("apres");
+    const QString psi1 = QStringLiteral("Entrez le coefficient Psi 1 (voir la norme NF P 006-01)");
+    const QString psi2 = QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01)");
+    QTest::newRow("psi1 0.05") << "ECoef1" << "0.05" << true << "0.05";
+    QTest::newRow("psi1 1") << "ECoef1" << "1" << true << "1.00";
+    QTest::newRow("psi1 0.04") << "ECoef1" << "0.04" << false << "0.04";
+    QTest::newRow("psi1 1.01") << "ECoef1" << "1.01" << false << "1.01";
+    QTest::newRow("psi1 vide") << "ECoef1" << "" << false << "0";
+    QTest::newRow("psi2 0.04") << "ECoef2" << "0.04" << false << "0.04";
+    QTest::newRow("psi2 .8") << "ECoef2" << ".8" << true << "0.80";
+}
+
+void TstEcranDalle::sortieCoefficients()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, saisie);
+    QFETCH(bool, accepte);
+    QFETCH(QString, apres);
+    auto *e = c<EditNumerique>(qPrintable(edit));
+    e->setText(saisie);
+    QCOMPARE(e->controler(), accepte);
+    QCOMPARE(e->text(), accepte ? sep(apres) : apres);
+    if (accepte)
+        QVERIFY(m_messages->textes().isEmpty());
+    else
+        QCOMPARE(m_messages->dernierTexte(),
+                 edit == QLatin1String("ECoef1")
+                     ? QStringLiteral("Entrez le coefficient Psi 1 (voir la norme NF P 006-01)")
+                     : QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01)"));
+}
+
+void TstEcranDalle::sortieCharges()
+{
+    auto *g = c<EditNumerique>("EChargePerm");
+    const QList<QPair<QString, QString>> cas = {
+        {"150", "  150"}, {"150.4", "  150"}, {"150.5", "  151"}, {"0", "  0"}, {"", ""}};
+    for (const auto &[saisie, attendu] : cas) {
+        g->setText(saisie);
+        QVERIFY(g->controler());
+        QCOMPARE(g->text(), attendu);
+    }
+    auto *q = c<EditNumerique>("EChargeExpl");
+    q->setText(QStringLiteral("2.5.0"));
+    QVERIFY(!q->controler());
+    QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("n'est pas une valeur numérique correcte")));
+}
+
+void TstEcranDalle::filtreDesTouches()
+{
+    QApplication::setActiveWindow(m_f.get());
+    auto *e = c<QLineEdit>("EPorte");
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("a-1 2.5.3,"));
+    QCOMPARE(e->text(), QStringLiteral("12.53"));
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("4,5.6"));
+    QCOMPARE(e->text(), QStringLiteral("4,56"));
+
+    // On a coefficient radio the rule looks at its coefficient edit.
+    auto *coef = c<QLineEdit>("ECoef1");
+    coef->setText(QStringLiteral("0.5"));
+    auto *rb = c<QRadioButton>("RBAutres1");
+    QTest::keyClick(rb, '.');
+    QCOMPARE(coef->text(), QStringLiteral("0.5"));
+
+    // The thickness list takes one typed character at most.
+    c<QRadioButton>("RBAvecDalle")->click();
+    auto *cb = c<QComboBox>("CBListeEp");
+    cb->lineEdit()->selectAll();
+    QTest::keyClicks(cb->lineEdit(), QStringLiteral("78"));
+    QCOMPARE(cb->currentText(), QStringLiteral("7"));
+}
+
+void TstEcranDalle::toucheEntree()
+{
+    QApplication::setActiveWindow(m_f.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
+    const QList<QPair<const char *, const char *>> chaine = {{"EPorte", "EChargePerm"},
+                                                             {"EChargePerm", "EChargeExpl"},
+                                                             {"EChargeExpl", "ECoef1"},
+                                                             {"ECoef1", "ECoef2"},
+                                                             {"ECoef2", "RBSansDalle"},
+                                                             {"RBSansDalle", "RBOuvFrag"},
+                                                             {"RBAvecDalle", "RBOuvFrag"}};
+    for (const auto &[de, vers] : chaine) {
+        c<QWidget>(de)->setFocus();
+        QTest::keyClick(c<QWidget>(de), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), c<QWidget>(vers));
+    }
+    // Leaving the span by Enter runs its check, and a refused value keeps the focus.
+    auto *portee = c<QLineEdit>("EPorte");
+    portee->setFocus();
+    portee->setText(QStringLiteral("18"));
+    QTest::keyClick(portee, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(portee));
+    QVERIFY(m_messages->dernierTexte().startsWith(QStringLiteral("Pour des portées supérieures")));
+
+    // Enter on a supported-works radio runs "Calculer".
+    m_messages->vider();
+    portee->setText(QStringLiteral("6"));
+    c<QRadioButton>("RBOuvFrag")->setFocus();
+    QTest::keyClick(c<QWidget>("RBOuvFrag"), Qt::Key_Return);
+    QCOMPARE(m_messages->dernierTexte(),
+             QStringLiteral("ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro"));
+}
+
+void TstEcranDalle::coefficientsPredefinis()
+{
+    const QList<QPair<const char *, QPair<const char *, QString>>> cas = {
+        {"RBSalleReunion", {"ECoef1", "0.65"}}, {"RBArchives1", {"ECoef1", "0.90"}},
+        {"RBAutres1", {"ECoef1", "0.75"}},      {"RBHalles", {"ECoef2", "0.25"}},
+        {"RBArchives2", {"ECoef2", "0.80"}},    {"RBSallesClasses", {"ECoef2", "0.40"}},
+        {"RBAutres2", {"ECoef2", "0.65"}}};
+    for (const auto &[radio, effet] : cas) {
+        auto *rb = c<QRadioButton>(radio);
+        QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(rb, &entree);
+        QVERIFY(c<QLabel>("Memo1")->isVisible());
+        rb->click();
+        QVERIFY(c<QLabel>("Memo1")->isHidden());
+        QCOMPARE(texte(effet.first), sep(effet.second));
+        // The preset is read back as a number.
+        QVERIFY(c<EditNumerique>(effet.first)->controler());
+    }
+    QCOMPARE(c<QRadioButton>("RBArchives1")->text(), QStringLiteral("Achives"));
+
+    // Hovering shows the hint in the floating box; the panel hides it again.
+    auto *rb = c<QRadioButton>("RBHalles");
+    QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(rb, &entree);
+    QVERIFY(c<QLabel>("Memo1")->text().startsWith(QStringLiteral("Halles diverses, Salle d'exposition")));
+    QVERIFY(rb->autoFillBackground());
+    QApplication::sendEvent(c<QWidget>("PCoef2"), &entree);
+    QVERIFY(c<QLabel>("Memo1")->isHidden());
+    QVERIFY(!rb->autoFillBackground());
+}
+
+void TstEcranDalle::montage()
+{
+    c<QRadioButton>("RBAvecDalle")->click();
+    QVERIFY(c<QLabel>("LEpTable")->isEnabled());
+    QVERIFY(c<QComboBox>("CBListeEp")->isVisible());
+    QVERIFY(c<QLabel>("IDalleAT")->isVisible());
+    QVERIFY(c<QLabel>("IDalleST")->isHidden());
+    c<QRadioButton>("RBSansDalle")->click();
+    QVERIFY(!c<QLabel>("LEpTable")->isEnabled());
+    QVERIFY(c<QComboBox>("CBListeEp")->isHidden());
+    QVERIFY(c<QLabel>("IDalleST")->isVisible());
+    QVERIFY(c<QLabel>("IDalleAT")->isHidden());
+}
+
+void TstEcranDalle::calculerEtapes()
+{
+    auto calculer = [this] {
+        m_messages->vider();
+        m_f->SBCalculerClick();
+        return m_messages->textes();
+    };
+    QCOMPARE(calculer(), QStringList{QStringLiteral("Entrez la portée du plancher (de 1 à 17.00 m)")});
+    c<QLineEdit>("EPorte")->setText(QStringLiteral("6"));
+
+    // Empty permanent load: warning, "0" written, no calculation; the next click calculates.
+    QCOMPARE(calculer(), QStringList{QStringLiteral(
+                             "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro")});
+    QCOMPARE(texte("EChargePerm"), QStringLiteral("0"));
+    QVERIFY(!m_f->resultatAffiche());
+
+    QCOMPARE(calculer(), QStringList{QStringLiteral("Entrez les charges d'exploitation")});
+    c<QLineEdit>("EChargeExpl")->setText(QStringLiteral("0"));
+    QCOMPARE(calculer(), QStringList{QStringLiteral("ATTENTION\nVous devez entrer des charges d'exploitation")});
+    c<QLineEdit>("EChargeExpl")->setText(QStringLiteral("250"));
+    QCOMPARE(calculer(), QStringList{QStringLiteral("choisir le type de dalle de compression")});
+    c<QRadioButton>("RBAvecDalle")->click();
+    c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("x"));
+    QCOMPARE(calculer(), QStringList{QStringLiteral("« x » n'est pas une valeur numérique correcte.")});
+    QVERIFY(!m_f->solutionTrouvee());
+    c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("5"));
+    QCOMPARE(calculer(), QStringList{QStringLiteral("sélectionner un type d'ouvrage supporté")});
+    c<QRadioButton>("RBOuvFrag")->click();
+    QCOMPARE(calculer(), QStringList());
+    QVERIFY(m_f->solutionTrouvee());
+    QCOMPARE(m_f->donnees().G, 0.0);
+    QCOMPARE(m_f->donnees().EpTable, 5.0);
+}
+
+void TstEcranDalle::solutions_data()
+{
+    QTest::addColumn<QString>("L");
+    QTest::addColumn<QString>("G");
+    QTest::addColumn<QString>("Q");
+    QTest::addColumn<int>("table");   // 0 without topping, else the thickness
+    QTest::addColumn<bool>("fragile");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("6 m sans table") << "6" << "150" << "250" << 0 << true << "DA 16-4";
+    QTest::newRow("7.20 m sans table") << "7.20" << "150" << "250" << 0 << true << "DA 16-6";
+    QTest::newRow("10 m sans table") << "10" << "150" << "250" << 0 << true << "DA 25-8";
+    QTest::newRow("8 m table de 7") << "8" << "150" << "250" << 7 << true << "DA 20-9";
+    QTest::newRow("12 m table de 10, non fragile") << "12" << "300" << "500" << 10 << false << "DA 40-13";
+}
+
+void TstEcranDalle::solutions()
+{
+    QFETCH(QString, L);
+    QFETCH(QString, G);
+    QFETCH(QString, Q);
+    QFETCH(int, table);
+    QFETCH(bool, fragile);
+    QFETCH(QString, type);
+
+    remplir(L, G, Q, table ? 1 : 0, fragile, QString::number(table));
+    c<QLineEdit>("ECoef1")->setText(sep(QStringLiteral("0.75")));
+    c<QLineEdit>("ECoef2")->setText(sep(QStringLiteral("0.65")));
+    m_f->SBCalculerClick();
+    QVERIFY2(m_messages->textes().isEmpty(), qPrintable(m_messages->textes().join('|')));
+    QVERIFY(m_f->solutionTrouvee());
+    QVERIFY(m_f->resultatAffiche());
+    QCOMPARE(texte("ETypeDalle"), QStringLiteral("   ") + type);
+    QCOMPARE(m_f->ligne().Ep_Table, double(table));
+    QVERIFY(c<QWidget>("Memo2")->isVisible());
+    QVERIFY(c<QWidget>("LBCommentaire")->isVisible());
+    QCOMPARE(c<QLabel>("Memo2")->text().split('\n').size(), 4);
+    if (table) {
+        QCOMPARE(texte("EResEpTable"), QStringLiteral(" %1 cm ").arg(table));
+        QVERIFY(c<QWidget>("EResEpTable")->isVisible());
+        QVERIFY(c<QWidget>("LResSTable")->isHidden());
+    } else {
+        QVERIFY(c<QWidget>("LResSTable")->isVisible());
+        QVERIFY(c<QWidget>("EResEpTable")->isHidden());
+    }
+    // The values kept are those of the row shown, and it passes the acceptance test.
+    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->donnees(), m_f->ligne(), m_f->valeurs(),
+                                             UCalculDA::Famille::DallesAlveolees));
+}
+
+void TstEcranDalle::resultatCacheParUneSaisie()
+{
+    remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
+    m_f->SBCalculerClick();
+    QVERIFY(m_f->resultatAffiche());
+    c<QLineEdit>("ECoef2")->setText(QStringLiteral("0,5"));
+    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(c<QWidget>("ETypeDalle")->isHidden());
+    QVERIFY(c<QWidget>("Memo2")->isHidden());
+    // The outcome of the last calculation is still known.
+    QVERIFY(m_f->solutionTrouvee());
+
+    // Entering a radio hides it too; the thickness list does not.
+    m_f->SBCalculerClick();
+    QVERIFY(m_f->resultatAffiche());
+    QApplication::setActiveWindow(m_f.get());
+    c<QWidget>("CBListeEp")->setFocus();
+    QVERIFY(m_f->resultatAffiche());
+    c<QWidget>("RBOuvNFrag")->setFocus();
+    QTRY_VERIFY(!m_f->resultatAffiche());
+}
+
+void TstEcranDalle::aucuneSolution()
+{
+    remplir(QStringLiteral("17"), QStringLiteral("150"), QStringLiteral("250"), 1, true);
+    m_f->SBImprimerClick();
+    QCOMPARE(m_messages->textes(),
+             QStringList{QStringLiteral("Aucune solution n'est possible avec ces hypothèses. Modifiez les ou "
+                                        "contactez notre bureau d'études")});
+    QVERIFY(!m_f->solutionTrouvee());
+    QVERIFY(!m_f->resultatAffiche());
+    QCOMPARE(m_apercus, 0);
+
+    // A stopped calculation leaves nothing to print either.
+    c<QLineEdit>("EPorte")->setText(QStringLiteral("6"));
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+    c<QLineEdit>("EChargeExpl")->clear();
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+}
+
+void TstEcranDalle::imprimer()
+{
+    remplir(QStringLiteral("7.2"), QStringLiteral("150"), QStringLiteral("250"), 1, false,
+            QStringLiteral(" 7"));
+    c<EditNumerique>("EPorte")->controler();
+    c<QRadioButton>("RBSalleReunion")->click();
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+    const tavo::PageEtat &p = m_edition->page();
+    const QStringList t = p.textes();
+    const int i = t.indexOf(QStringLiteral("Portées entre appuis :"));
+    QVERIFY(i >= 0);
+    QCOMPARE(t.mid(i, 3), (QStringList{QStringLiteral("Portées entre appuis :"), sep(QStringLiteral("7.20")),
+                                       QStringLiteral("m")}));
+    QCOMPARE(p.element(QStringLiteral("LChargePerm"))->texte, QStringLiteral("150")); // never left: raw text
+    QCOMPARE(p.element(QStringLiteral("LCoef1"))->texte, sep(QStringLiteral("0.65")));
+    QCOMPARE(p.element(QStringLiteral("LCoef2"))->texte, sep(QStringLiteral(" 1.00")));
+    QCOMPARE(p.element(QStringLiteral("LOuvrage"))->texte, QStringLiteral("non fragile"));
+    QCOMPARE(p.element(QStringLiteral("LType"))->texte, QString::fromStdString(m_f->ligne().Type));
+    QCOMPARE(p.element(QStringLiteral("LMontageRes"))->texte, QStringLiteral("avec table de compression"));
+    QCOMPARE(p.element(QStringLiteral("LEpTable"))->texte, QStringLiteral("7"));
+    QVERIFY(!p.element(QStringLiteral("LEpTableLib"))->grise);
+    QCOMPARE(p.element(QStringLiteral("LPoids"))->texte,
+             QLocale().toString(m_f->ligne().G1 + m_f->ligne().G2, 'g', 15));
+    QVERIFY(!p.element(QStringLiteral("IMontage"))->image.isNull());
+    QVERIFY(t.contains(QStringLiteral("Prédimensionnement d'un Plancher en Dalles Alvéolées")));
+    QVERIFY(t.contains(QStringLiteral("Bureau d'études TAVO")));
+    QVERIFY(t.contains(QStringLiteral("doivent être confirmés par notre bureau d'études.")));
+    // Everything fits on the page.
+    for (const tavo::ElementEtat &e : p.elements())
+        QVERIFY2(e.rect.top() < 277, qPrintable(e.nom));
+
+    QTemporaryDir dossier;
+    QString erreur;
+    QVERIFY2(m_edition->EcrirePdf(dossier.filePath(QStringLiteral("fiche.pdf")), &erreur), qPrintable(erreur));
+    QVERIFY(QFileInfo(dossier.filePath(QStringLiteral("fiche.pdf"))).size() > 1000);
+}
+
+void TstEcranDalle::etatSansTable()
+{
+    remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+    const tavo::PageEtat &p = m_edition->page();
+    QCOMPARE(p.element(QStringLiteral("LOuvrage"))->texte, QStringLiteral("fragile"));
+    QCOMPARE(p.element(QStringLiteral("LMontageRes"))->texte, QStringLiteral("sans table de compression"));
+    QCOMPARE(p.element(QStringLiteral("LEpTable"))->texte, QStringLiteral(" "));
+    QVERIFY(p.element(QStringLiteral("LEpTableLib"))->grise);
+    QVERIFY(p.element(QStringLiteral("LEpTableUnite"))->grise);
+    QCOMPARE(p.element(QStringLiteral("IMontage"))->image.size(),
+             m_f->imageSansTable().size());
+}
+
+void TstEcranDalle::lignesIgnorees()
+{
+    // Columns: Num_Ordre, Type, G1, G2, AlphaI, AlphaE, MuR, MeR, MraRs, MraRe, MraRi, MfrR,
+    // MqpR, MpR, Vu2, Vu3, Evd, Id, Evm, Im, Fe, M, Ki, Ep_Table
+    const QString fort = QStringLiteral("1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6");
+    remplacerCatalogue({
+        QStringLiteral("1, 'DA faible', 250, 10, 1, 1, 10, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+        // Id = 0: the deflection fails, the row is passed over without a word.
+        QStringLiteral("2, 'DA sans inertie', 250, 10, 1, 1, 1e6, %1, 13000, 0, 13000, 50000, 0, 0, 1, 0").arg(fort),
+        QStringLiteral("3, 'PN 20-9', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+        QStringLiteral("4, 'DA table 6', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 6").arg(fort),
+        QStringLiteral("5, 'DA bonne', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+        QStringLiteral("6, 'DA suivante', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort)});
+    // Rows are met in Num_Ordre order whatever the order of insertion.
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET Num_Ordre = 0 WHERE Type = 'DA suivante'")));
+    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET MuR = 1 WHERE Type = 'DA suivante'")));
+    remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
+    m_f->SBCalculerClick();
+    QVERIFY(m_messages->textes().isEmpty());
+    QCOMPARE(texte("ETypeDalle"), QStringLiteral("   DA bonne"));
+    QCOMPARE(m_f->ligne().Num_Ordre, 5);
+
+    // A missing field is a database error, shown, and nothing is calculated.
+    QVERIFY(q.exec(QStringLiteral("ALTER TABLE CaractDA DROP COLUMN Ki")));
+    m_f->SBCalculerClick();
+    QCOMPARE(m_messages->textes().size(), 1);
+    QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("Ki")));
+    QCOMPARE(m_f->issue(), tavo::dalle::TEcranDalle::Issue::ErreurBase);
+
+    // Back to the demonstration catalogue for the tests that follow.
+    tavo::test::ViderConfiguration();
+    tavo::Catalogue::ConnecterCatalogue();
+}
+
+void TstEcranDalle::rechercheRapide()
+{
+    // 10 000 rows, the only passing one last.
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM CaractDA")));
+    QVERIFY(tavo::Catalogue::base().transaction());
+    QVERIFY(q.prepare(QStringLiteral("INSERT INTO CaractDA VALUES (?, ?, 250, 10, 1, 1, ?, 1e6, 1e6, 1e6, 1e6, 1e6, "
+                                     "1e6, 1e6, 1e6, 1e6, 13000, 50000, 13000, 50000, 0, 0, 1, 0)")));
+    for (int i = 1; i <= 10000; ++i) {
+        q.addBindValue(i);
+        q.addBindValue(QStringLiteral("DA %1").arg(i));
+        q.addBindValue(i == 10000 ? 1e6 : 10.0);
+        QVERIFY(q.exec());
+    }
+    QVERIFY(tavo::Catalogue::base().commit());
+    remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
+    m_f->SBCalculerClick(); // first reading warms the file cache
+    QElapsedTimer chrono;
+    chrono.start();
+    m_f->SBCalculerClick();
+    const qint64 ms = chrono.elapsed();
+    qInfo("recherche sur 10 000 lignes : %lld ms", ms);
+    QCOMPARE(texte("ETypeDalle"), QStringLiteral("   DA 10000"));
+    QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
+    tavo::test::ViderConfiguration();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // as the programs do
+    TstEcranDalle t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_ecrandalle.moc"
