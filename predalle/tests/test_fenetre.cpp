@@ -172,7 +172,7 @@ void TestFenetrePred::sortieDesEdits()
     QCoreApplication::processEvents();
     QCOMPARE(messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(e->text(), texte);
-    if (message.isEmpty() || revient == false || edit != QLatin1String("EPortee") || valeur != 0.0) {
+    if (!message.startsWith(QStringLiteral("«"))) { // a text that is not a number reads nothing
         const auto &v = f.valeurs();
         const double lu = edit == QLatin1String("EPortee") ? v.L
             : edit == QLatin1String("ECharge")             ? v.G
