@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,9 +26,10 @@ void ChiffresArrondis(double v, int decimales, std::string &entiers, std::string
     v = std::fabs(v);
     // The exact binary value written with enough decimals to decide the tie:
     // doubles in our range never need more than 60 fraction digits for that.
+    // std::to_chars ignores the C locale (a French program writes "," with printf).
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.60f", v);
-    std::string s(buf);
+    const auto fin = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 60).ptr;
+    std::string s(buf, fin);
     const auto point = s.find('.');
     std::string ent = s.substr(0, point);
     std::string frac = point == std::string::npos ? std::string() : s.substr(point + 1);
@@ -169,13 +171,13 @@ QString TexteCourt(double valeur, QChar separateur)
         return QString();
     if (valeur == 0)
         valeur = 0; // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", valeur);
-    QString s = QString::fromLatin1(buf);
+    char buf[512];
+    auto fin = std::to_chars(buf, buf + sizeof buf, valeur, std::chars_format::general, 15).ptr;
+    QString s = QString::fromLatin1(buf, int(fin - buf));
     if (s.contains('e')) {
         // very large or tiny values: write them out plainly
-        std::snprintf(buf, sizeof buf, "%.15f", valeur);
-        s = QString::fromLatin1(buf);
+        fin = std::to_chars(buf, buf + sizeof buf, valeur, std::chars_format::fixed, 15).ptr;
+        s = QString::fromLatin1(buf, int(fin - buf));
         if (s.contains('.')) {
             while (s.endsWith('0'))
                 s.chop(1);

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <clocale>
+
 using namespace tavo;
 
 class TestFormatage : public QObject {
@@ -18,6 +20,13 @@ class TestFormatage : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // A Qt program sets the C library locale from the environment: the
+        // masks must not depend on it (printf would write "," in French).
+        std::setlocale(LC_ALL, "");
+    }
+
     void separateurDuLocale()
     {
         const bool fr = qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("fr"));
