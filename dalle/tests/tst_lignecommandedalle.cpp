@@ -1,0 +1,167 @@
+// Dalle from the command line: the same validation, search and messages as the
+// window, JSON at full precision, the printed sheet as PDF, the exit status.
+#include "TestSupport.h"
+#include "UCalculDA.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstLigneCommandeDalle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { tavo::test::ViderConfiguration(); }
+    void calcul_data();
+    void calcul();
+    void valeursCompletes();
+    void fichePdf();
+
+private:
+    static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs)
+    {
+        QProcess p;
+        p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"), arguments);
+        if (!p.waitForFinished(30000))
+            return -1;
+        sortie = p.readAllStandardOutput();
+        erreurs = p.readAllStandardError();
+        return p.exitCode();
+    }
+};
+
+void TstLigneCommandeDalle::calcul_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("type");      // empty: no solution
+    QTest::addColumn<QString>("message");   // last message, if any
+
+    const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250", "--psi1", "0.75", "--psi2", "0.65"};
+    QTest::newRow("sans table") << (charges + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"})
+                                << 0 << "DA 16-6" << QString();
+    QTest::newRow("table de 7") << (charges + QStringList{"--portee", "8", "--table", "avec", "--epaisseur", "7",
+                                                          "--ouvrage", "fragile"})
+                                << 0 << "DA 20-9" << QString();
+    QTest::newRow("portée à virgule") << (charges + QStringList{"--portee", "7,2", "--table", "sans", "--ouvrage",
+                                                                "fragile"})
+                                      << 0 << "DA 16-6" << QString();
+    QTest::newRow("17 m sans solution")
+        << (charges + QStringList{"--portee", "17", "--table", "avec", "--ouvrage", "non-fragile"}) << 0 << QString()
+        << "Aucune solution n'est possible avec ces hypothèses. Modifiez les ou contactez notre bureau d'études";
+    QTest::newRow("17.01 m refusée")
+        << (charges + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage", "fragile"}) << 2 << QString()
+        << "Pour des portées supérieures à 17.00 m consultez notre burau d'études";
+    QTest::newRow("point seul") << (charges + QStringList{"--portee", ".", "--table", "sans", "--ouvrage", "fragile"})
+                                << 2 << QString() << "« . » n'est pas une valeur numérique correcte.";
+    QTest::newRow("psi1 hors limites")
+        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--psi1", "1.01",
+                       "--table", "sans", "--ouvrage", "fragile"}
+        << 2 << QString() << "Entrez le coefficient Psi 1 (voir la norme NF P 006-01)";
+    QTest::newRow("G absente")
+        << QStringList{"--calcul", "--json", "--portee", "6", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}
+        << 2 << QString() << "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro";
+    QTest::newRow("Q nulle")
+        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "0", "--table", "sans",
+                       "--ouvrage", "fragile"}
+        << 2 << QString() << "ATTENTION\nVous devez entrer des charges d'exploitation";
+    QTest::newRow("sans montage")
+        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--ouvrage", "fragile"}
+        << 2 << QString() << "choisir le type de dalle de compression";
+    QTest::newRow("épaisseur lettre")
+        << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"})
+        << 2 << QString() << "« a » n'est pas une valeur numérique correcte.";
+}
+
+void TstLigneCommandeDalle::calcul()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, type);
+    QFETCH(QString, message);
+    QByteArray sortie, erreurs;
+    QCOMPARE(lancer(arguments, sortie, erreurs), code);
+    const QJsonObject o = QJsonDocument::fromJson(sortie).object();
+    const QJsonArray messages = o.value(QStringLiteral("messages")).toArray();
+    if (message.isEmpty())
+        QVERIFY2(messages.isEmpty(), sortie.constData());
+    else
+        QCOMPARE(messages.last().toString(), message);
+    if (code == 2)
+        QVERIFY(QString::fromUtf8(erreurs).contains(message));
+    if (type.isEmpty()) {
+        QVERIFY(o.value(QStringLiteral("solution")).isNull());
+        QVERIFY(o.value(QStringLiteral("valeurs")).isNull());
+        return;
+    }
+    const QJsonObject s = o.value(QStringLiteral("solution")).toObject();
+    QCOMPARE(s.value(QStringLiteral("Type")).toString(), type);
+    QCOMPARE(s.value(QStringLiteral("ETypeDalle")).toString(), QStringLiteral("   ") + type);
+    const double ep = s.value(QStringLiteral("Ep_Table")).toDouble();
+    if (ep != 0)
+        QCOMPARE(s.value(QStringLiteral("EResEpTable")).toString(), QStringLiteral(" %1 cm ").arg(ep));
+    else
+        QVERIFY(s.value(QStringLiteral("EResEpTable")).isNull());
+}
+
+void TstLigneCommandeDalle::valeursCompletes()
+{
+    // The numbers come out at full precision and are those of the engine for the row found.
+    QByteArray sortie, erreurs;
+    QCOMPARE(lancer({"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250", "--psi1", "0.75",
+                     "--psi2", "0.65", "--table", "sans", "--ouvrage", "fragile"},
+                    sortie, erreurs),
+             0);
+    const QJsonObject o = QJsonDocument::fromJson(sortie).object();
+    const QJsonObject s = o.value(QStringLiteral("solution")).toObject();
+    const QJsonObject v = o.value(QStringLiteral("valeurs")).toObject();
+    QCOMPARE(v.keys().size(), 15);
+    UCalculDA::DonneesDalle d;
+    d.Portee = 7.2;
+    d.G = 150;
+    d.Q = 250;
+    d.Psi1 = 0.75;
+    d.Psi2 = 0.65;
+    d.Kf = 1;
+    const double G1 = s.value(QStringLiteral("G1")).toDouble(), G2 = s.value(QStringLiteral("G2")).toDouble();
+    double Mu, Vu, k0, k1, k2;
+    QVERIFY(UCalculDA::CalculMu(7.2, 1.2, 250, 150, G1, G2, Mu));
+    QVERIFY(UCalculDA::CalculVu(7.2, 1.2, 250, 150, G1, G2, Vu));
+    UCalculDA::CoefficientsDifferes(150, G1, G2, 0.65, 250, k0, k1, k2);
+    QCOMPARE(v.value(QStringLiteral("Mu")).toDouble(), Mu);
+    QCOMPARE(v.value(QStringLiteral("Vu")).toDouble(), Vu);
+    QCOMPARE(v.value(QStringLiteral("k0")).toDouble(), k0);
+    QCOMPARE(v.value(QStringLiteral("k1")).toDouble(), k1);
+    QCOMPARE(v.value(QStringLiteral("fadm")).toDouble(), (7.2 / 10 + 0.5) / 100);
+}
+
+void TstLigneCommandeDalle::fichePdf()
+{
+    QTemporaryDir dossier;
+    const QString fiche = dossier.filePath(QStringLiteral("fiche.pdf"));
+    QByteArray sortie, erreurs;
+    QCOMPARE(lancer({"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec", "--ouvrage",
+                     "fragile", "--pdf", fiche},
+                    sortie, erreurs),
+             0);
+    QVERIFY(QFileInfo(fiche).size() > 1000);
+    QVERIFY(QString::fromUtf8(sortie).contains(QStringLiteral("Type de dalle  :")));
+
+    // No solution, no sheet.
+    const QString aucune = dossier.filePath(QStringLiteral("aucune.pdf"));
+    QCOMPARE(lancer({"--calcul", "--portee", "17", "--g", "300", "--q", "500", "--table", "avec", "--ouvrage",
+                     "fragile", "--pdf", aucune},
+                    sortie, erreurs),
+             0);
+    QVERIFY(!QFileInfo::exists(aucune));
+
+    QCOMPARE(lancer({"--calcul", "--portee", "6", "--inconnue", "1"}, sortie, erreurs), 2);
+    QCOMPARE(lancer({"--help"}, sortie, erreurs), 0);
+    QVERIFY(sortie.contains("--epaisseur"));
+}
+
+QTEST_GUILESS_MAIN(TstLigneCommandeDalle)
+#include "tst_lignecommandedalle.moc"
