@@ -478,6 +478,10 @@ void TFPS::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral(" Version ")));
+    // The window opens with no field in hand: the first click on the drawing
+    // must not be met by the check of an untouched span.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool TFPS::eventFilter(QObject *objet, QEvent *e)
@@ -643,6 +647,12 @@ void TFPS::retirer(std::initializer_list<Boite> boites)
 {
     // The checks of the fields being hidden must not fire on the way out.
     m_effacement = true;
+    // A field that goes away hands the focus to the window itself, not to the
+    // next field of the chain, whose own check would then run.
+    QWidget *focus = focusWidget();
+    for (Boite b : boites)
+        if (focus && m_boites[b]->isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
     for (Boite b : boites) {
         if (b == BMur) {
             retirerMurUnique();
@@ -690,6 +700,8 @@ void TFPS::poserElement(Boite b, bool present)
             retirerMurUnique();
         return;
     }
+    if (!present && focusWidget() && m_boites[b]->isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     m_presents[b] = present;
     m_boites[b]->setVisible(present);
     IMaison->definirVisible(imageDe(b), present);
