@@ -103,7 +103,7 @@ FAMILLES = [
 CHAMPS = ["Num_Ordre", "Entrevous", "Ep_Table", "Poutrelle", "Nb_Poutrelle", "Etais", "G1", "G2", "Hm",
           "MRB7", "Mra", "Mfl", "Mr_et", "Vu_mini", "Fa", "M", "Fp", "E", "Fbup", "B", "Im", "Mb",
           "Alpha", "D"]
-TYPES = {"Num_Ordre": "SMALLINT", "Entrevous": "VARCHAR(15)", "Ep_Table": "FLOAT",
+TYPES = {"Num_Ordre": "SMALLINT", "Entrevous": "VARCHAR(15)", "Ep_Table": "DOUBLE",
          "Poutrelle": "VARCHAR(6)", "Nb_Poutrelle": "SMALLINT", "Etais": "SMALLINT"}
 
 
@@ -182,10 +182,10 @@ def ecrire_sql(tables, chemin):
         f.write("-- (section model and field meanings in that script). Do not edit by hand.\n")
         for nom, rows in tables.items():
             f.write(f"\nCREATE TABLE {nom} (\n")
-            f.write(",\n".join(f"  {c} {TYPES.get(c, 'FLOAT')}" for c in CHAMPS))
+            f.write(",\n".join('  "%s" %s' % (c, TYPES.get(c, "DOUBLE")) for c in CHAMPS))
             f.write("\n);\n")
             for r in rows:
-                f.write(f"INSERT INTO {nom} ({', '.join(CHAMPS)}) VALUES ("
+                f.write(f"INSERT INTO {nom} VALUES ("
                         + ", ".join(sql_valeur(r[c]) for c in CHAMPS) + ");\n")
 
 

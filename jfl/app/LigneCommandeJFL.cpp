@@ -1,0 +1,228 @@
+#include "LigneCommandeJFL.h"
+
+#include "F_JFL.h"
+#include "R_JFL.h"
+#include "TextesJFL.h"
+
+#include "EditNumerique.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Prédimensionnement d'un plancher poutrelles hourdis.\n"
+    "\n"
+    "  jfl                        ouvre la fenêtre\n"
+    "  jfl --calcul [options]     calcule sans fenêtre, comme le bouton « Calcul sur stock »\n"
+    "\n"
+    "Options du calcul (une option absente garde l'état de la fenêtre à son ouverture) :\n"
+    "  --hors-stock               calcule comme le bouton « Calcul hors stock »\n"
+    "  --portee L                 portée entre appuis, en m (4.50 ou 4,50)\n"
+    "  --g G                      charges permanentes, en daN/m²\n"
+    "  --q Q                      charges d'exploitation, en daN/m²\n"
+    "  --largeur LB               largeur entrevous entre talons de poutrelles, en cm\n"
+    "  --famille F                avec-table (par défaut), table-partielle, tci, polystyrene, acoustique\n"
+    "  --etaiement E              oui (par défaut) ou non ; le plancher acoustique est toujours étayé\n"
+    "  --poutrelle P              simple (par défaut) ou jumelee\n"
+    "  --continuite C             0 (par défaut) : pas de continuité, 1 : d'un côté, 2 : des deux côtés\n"
+    "  --position P               etage (par défaut) ou vide-sanitaire\n"
+    "  --imposer \"BLOC + EP\"      impose un montage de la liste de la famille, par exemple \"Béton16 + 4\"\n"
+    "  --json                     écrit le résultat en JSON : \"messages\" (textes des messages dans l'ordre),\n"
+    "                             \"solution\" (null, ou le montage retenu et les lignes du résultat) et\n"
+    "                             \"valeurs\" (les valeurs de calcul du montage retenu, null sans montage)\n"
+    "  --pdf FICHIER              écrit la page imprimée dans un fichier PDF (quand un montage est trouvé)\n"
+    "\n"
+    "Code de sortie : 0 quand le calcul a eu lieu (montage trouvé ou non), 2 quand une donnée l'arrête,\n"
+    "3 pour une erreur du catalogue.");
+
+QJsonObject solution(const TFPlancherPoutrelle &f)
+{
+    const jfl::RechercheJFL &r = f.recherche();
+    QJsonObject s;
+    s.insert(QStringLiteral("Num_Ordre"), r.ligne.ligne.numOrdre);
+    s.insert(QStringLiteral("Poutrelle"), r.ligne.poutrelle);
+    s.insert(QStringLiteral("Nb_Poutrelle"), r.ligne.ligne.nbPoutrelle);
+    s.insert(QStringLiteral("Entrevous"), r.ligne.entrevous);
+    s.insert(QStringLiteral("Ep_Table"), tavo::NombreJson(r.ligne.ligne.epTable));
+    const QLabel *labels[] = {f.LPoutrelle, f.LEntrevous, f.LTableCompression, f.LFileEtaiement, f.LPoids,
+                              f.LResultatGauche, f.LResultatDroite};
+    for (const QLabel *l : labels)
+        s.insert(l->objectName(), l->text());
+    return s;
+}
+
+QJsonObject valeurs(const jfl::ValeursMontage &v)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("r"), v.r);
+    const struct {
+        const char *nom;
+        double valeur;
+    } nombres[] = {{"G50", v.G50}, {"Gx", v.Gx},   {"Gt", v.Gt},       {"MraC", v.MraC}, {"a", v.a},
+                   {"M0", v.M0},   {"alpha", v.alpha}, {"ct", v.ct},   {"Mt", v.Mt},     {"k1", v.k1},
+                   {"k2", v.k2},   {"Ms0", v.Ms0}, {"Ms", v.Ms},       {"Mbs", v.Mbs},   {"MrC", v.MrC},
+                   {"l", v.l},     {"MC", v.MC},   {"ME", v.ME},       {"V", v.V},       {"Vr", v.Vr},
+                   {"kh", v.kh},   {"kE", v.kE},   {"kc", v.kc},       {"w", v.w},       {"f", v.f},
+                   {"fadm", v.fadm}};
+    for (const auto &n : nombres)
+        o.insert(QString::fromLatin1(n.nom), tavo::NombreJson(n.valeur));
+    // An area the section cannot carry is not a number.
+    o.insert(QStringLiteral("Acont"), v.acontDefinie ? tavo::NombreJson(v.Acont) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("Aend"), v.aendDefinie ? tavo::NombreJson(v.Aend) : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
+} // namespace
+
+bool LigneCommandeDemandee(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments, {QStringLiteral("hors-stock")});
+    return lc.aide() || lc.calcul();
+}
+
+int ExecuterLigneCommande(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments, {QStringLiteral("hors-stock")});
+    if (lc.aide()) {
+        tavo::EcrireSortie(Usage);
+        return tavo::SortieOk;
+    }
+
+    // Flags are read first: a value that is not a number or not one of the
+    // choices stops the calculation before anything runs.
+    QString erreur = lc.verifier({QStringLiteral("hors-stock"), QStringLiteral("portee"), QStringLiteral("g"),
+                                  QStringLiteral("q"), QStringLiteral("largeur"), QStringLiteral("famille"),
+                                  QStringLiteral("etaiement"), QStringLiteral("poutrelle"),
+                                  QStringLiteral("continuite"), QStringLiteral("position"),
+                                  QStringLiteral("imposer")});
+    for (const QString &nom : {QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("q"),
+                               QStringLiteral("largeur")}) {
+        double v = 0;
+        if (erreur.isEmpty() && lc.present(nom))
+            lc.nombre(nom, v, &erreur);
+    }
+    QStringList clesFamilles;
+    for (const jfl::DescriptionFamille &d : jfl::Familles())
+        clesFamilles << d.cle;
+    int famille = 0, etaiement = 0, poutrelle = 0, continuite = 0, position = 0;
+    const struct {
+        const char *nom;
+        QStringList valeurs;
+        int *index;
+    } choix[] = {{"famille", clesFamilles, &famille},
+                 {"etaiement", {QStringLiteral("oui"), QStringLiteral("non")}, &etaiement},
+                 {"poutrelle", {QStringLiteral("simple"), QStringLiteral("jumelee")}, &poutrelle},
+                 {"continuite", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, &continuite},
+                 {"position", {QStringLiteral("etage"), QStringLiteral("vide-sanitaire")}, &position}};
+    for (const auto &c : choix)
+        if (erreur.isEmpty() && lc.present(QString::fromLatin1(c.nom)))
+            lc.choix(QString::fromLatin1(c.nom), c.valeurs, *c.index, &erreur);
+    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
+        erreur = QStringLiteral("La valeur de --pdf manque.");
+    if (erreur.isEmpty() && lc.present(QStringLiteral("imposer")) && lc.valeur(QStringLiteral("imposer"))->trimmed().isEmpty())
+        erreur = QStringLiteral("La valeur de --imposer manque.");
+    if (!erreur.isEmpty()) {
+        tavo::EcrireErreur(erreur);
+        return tavo::SortieEntree;
+    }
+
+    tavo::EnregistreurMessages messages;
+    TFPlancherPoutrelle fiche;
+    fiche.FormShow();
+
+    // The choices are clicked and the values typed as the user would: from
+    // here on it is the window's own calculation.
+    QRadioButton *familles[] = {fiche.RBAvecTableCompres, fiche.RBSansTableCompres, fiche.RBTCI,
+                                fiche.RBPolystyrene, fiche.RBAcoustique};
+    familles[famille]->click();
+    (etaiement == 0 ? fiche.RBOui : fiche.RBNon)->click();
+    (poutrelle == 0 ? fiche.RBSimple : fiche.RBJumelee)->click();
+    QRadioButton *continuites[] = {fiche.RBAucunCote, fiche.RBUnCote, fiche.RBDeuxCote};
+    continuites[continuite]->click();
+    (position == 0 ? fiche.RBPlancherHautEtage : fiche.RBVideSanitaire)->click();
+    if (const auto impose = lc.valeur(QStringLiteral("imposer"))) {
+        fiche.CBImposerEpaisseur->click();
+        // The item of the list, written with or without blanks around "+".
+        auto cle = [](QString t) { return t.remove(QLatin1Char(' ')).toCaseFolded(); };
+        int trouve = -1;
+        for (int i = 1; i < fiche.CBEpaisseur->count(); ++i)
+            if (cle(fiche.CBEpaisseur->itemText(i)) == cle(*impose))
+                trouve = i;
+        if (trouve < 0) {
+            QStringList possibles;
+            for (int i = 1; i < fiche.CBEpaisseur->count(); ++i)
+                possibles << fiche.CBEpaisseur->itemText(i);
+            tavo::EcrireErreur(
+                QStringLiteral("Le montage « %1 » n'est pas dans la liste de la famille (montages possibles : %2).")
+                    .arg(*impose, possibles.isEmpty() ? QStringLiteral("aucun") : possibles.join(QStringLiteral(", "))));
+            return tavo::SortieEntree;
+        }
+        fiche.CBEpaisseur->setCurrentIndex(trouve);
+        emit fiche.CBEpaisseur->activated(trouve);
+    }
+    fiche.EPortee->setText(lc.valeur(QStringLiteral("portee")).value_or(QString()));
+    fiche.ECharge->setText(lc.valeur(QStringLiteral("g")).value_or(QString()));
+    fiche.ESurcharge->setText(lc.valeur(QStringLiteral("q")).value_or(QString()));
+    fiche.ELargeur->setText(lc.valeur(QStringLiteral("largeur")).value_or(QString()));
+
+    if (lc.present(QStringLiteral("hors-stock")))
+        fiche.SBHorsStockClick();
+    else
+        fiche.SBCalculerClick();
+
+    const bool trouve = fiche.resultatAffiche();
+    QJsonObject sortie;
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    sortie.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(fiche)) : QJsonValue(QJsonValue::Null));
+    sortie.insert(QStringLiteral("valeurs"),
+                  trouve ? QJsonValue(valeurs(fiche.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
+
+    if (lc.json()) {
+        tavo::EcrireJson(sortie);
+    } else {
+        // The message that stops the calculation goes to the error output only.
+        QStringList textes = messages.textes();
+        if ((fiche.entreeRefusee() || fiche.erreurCatalogue()) && !textes.isEmpty())
+            textes.removeLast();
+        for (const QString &m : std::as_const(textes))
+            tavo::EcrireSortie(m);
+        if (trouve) {
+            for (const QLabel *l : {fiche.LPoutrelle, fiche.LEntrevous, fiche.LTableCompression, fiche.LFileEtaiement,
+                                    fiche.LPoids})
+                tavo::EcrireSortie(l->text());
+            tavo::EcrireSortie(fiche.LTitreResultat->text());
+            tavo::EcrireSortie(fiche.LResultatGauche->text() + QStringLiteral("   ") + fiche.LResultatDroite->text());
+        }
+    }
+
+    if (fiche.erreurCatalogue()) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieBase;
+    }
+    if (fiche.entreeRefusee()) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieEntree;
+    }
+
+    const QString pdf = lc.pdf();
+    if (!pdf.isEmpty()) {
+        if (!trouve) {
+            tavo::EcrireErreur(QStringLiteral("Aucun montage proposé : le fichier PDF n'est pas écrit."));
+        } else {
+            QString raison;
+            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                return tavo::SortieEntree;
+            }
+        }
+    }
+    return tavo::SortieOk;
+}

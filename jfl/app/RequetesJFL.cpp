@@ -1,0 +1,269 @@
+#include "RequetesJFL.h"
+
+#include "TextesJFL.h"
+
+#include "Catalogue.h"
+#include "Formatage.h"
+
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <cmath>
+
+namespace jfl {
+
+namespace {
+
+const char *const ChampsLigne[24] = {"Num_Ordre", "Entrevous", "Ep_Table", "Poutrelle", "Nb_Poutrelle", "Etais",
+                                     "G1",        "G2",        "Hm",       "MRB7",      "Mra",          "Mfl",
+                                     "Mr_et",     "Vu_mini",   "Fa",       "M",         "Fp",           "E",
+                                     "Fbup",      "B",         "Im",       "Mb",        "Alpha",        "D"};
+
+// The family's table in the catalogue's own spelling, or a message.
+bool tableFamille(Famille famille, QString &table, QString *erreur)
+{
+    if (!tavo::Catalogue::estConnecte()) {
+        if (erreur)
+            *erreur = tavo::Catalogue::derniereErreur().isEmpty()
+                ? QStringLiteral("Le catalogue n'est pas ouvert.")
+                : tavo::Catalogue::derniereErreur();
+        return false;
+    }
+    table = tavo::Catalogue::tableVerifiee(Description(famille).table);
+    if (table.isEmpty()) {
+        if (erreur)
+            *erreur = QStringLiteral("La table « %1 » est absente du catalogue.").arg(Description(famille).table);
+        return false;
+    }
+    return true;
+}
+
+QString champ(const char *nom)
+{
+    return tavo::Catalogue::identifiant(QString::fromLatin1(nom));
+}
+
+int entierArrondi(double v)
+{
+    // Whole centimetres, halves to even as the processor rounds.
+    return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0;
+}
+
+} // namespace
+
+const std::array<DescriptionFamille, NombreFamilles> &Familles()
+{
+    static const std::array<DescriptionFamille, NombreFamilles> familles = {{
+        {Famille::AvecTable, QStringLiteral("HOURDIAT"), TextesJFL::FamilleAvecTable, TextesJFL::EnteteAvecTable,
+         QStringLiteral("montage type.jpg"), QStringLiteral("montage type 2 POUTRELLES.jpg"),
+         QStringLiteral("avec-table")},
+        {Famille::SansTable, QStringLiteral("HOURDIST"), TextesJFL::FamilleSansTable, TextesJFL::EnteteSansTable,
+         QStringLiteral("montage table partielle.jpg"), QStringLiteral("montage table partielle 2 POUTRELLES.jpg"),
+         QStringLiteral("table-partielle")},
+        {Famille::TCI, QStringLiteral("TCI"), TextesJFL::FamilleTCI, TextesJFL::EnteteTCI,
+         QStringLiteral("Ent TCI.jpg"), QStringLiteral("Ent TCI 2 poutrelles.jpg"), QStringLiteral("tci")},
+        {Famille::Polystyrene, QStringLiteral("POLYSTYR"), TextesJFL::FamillePolystyrene,
+         TextesJFL::EntetePolystyrene, QStringLiteral("mont polyst découpé.jpg"),
+         QStringLiteral("mont polyst découpé 2 poutrelles.jpg"), QStringLiteral("polystyrene")},
+        {Famille::Acoustique, QStringLiteral("ACOUSTIQ"), TextesJFL::FamilleAcoustique,
+         TextesJFL::EnteteAcoustique, QStringLiteral("montage acoustique.jpg"),
+         QStringLiteral("montage acoustique 2 poutrelles.jpg"), QStringLiteral("acoustique")},
+    }};
+    return familles;
+}
+
+const DescriptionFamille &Description(Famille f)
+{
+    return Familles()[static_cast<int>(f)];
+}
+
+// ---- Candidate query ----
+
+bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, const Restriction &conserver,
+                             const Restriction &imposer, QString *erreur)
+{
+    fermer();
+    QString table;
+    if (!tableFamille(famille, table, erreur))
+        return false;
+
+    m_sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                .arg(tavo::Catalogue::identifiant(table), champ("Etais"), champ("Nb_Poutrelle"));
+    m_valeurs = {etaiement ? 1 : 0, nbPoutrelle};
+    // The keep and impose boxes exclude each other; should both be set, the
+    // kept build-up comes first as it always did.
+    for (const Restriction *r : {&conserver, &imposer}) {
+        if (!r->active)
+            continue;
+        m_sql += QStringLiteral(" AND %1 = ? AND %2 = ?").arg(champ("Entrevous"), champ("Ep_Table"));
+        m_valeurs << r->entrevous << r->epTable;
+    }
+    m_sql += QStringLiteral(" ORDER BY %1").arg(champ("Num_Ordre"));
+
+    m_q = QSqlQuery(tavo::Catalogue::base());
+    m_q.setForwardOnly(true);
+    if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
+        return false;
+    for (const QVariant &v : std::as_const(m_valeurs))
+        m_q.addBindValue(v);
+    if (!tavo::Catalogue::executer(m_q, erreur))
+        return false;
+
+    const QSqlRecord rec = m_q.record();
+    for (int i = 0; i < 24; ++i) {
+        m_index[i] = rec.indexOf(QString::fromLatin1(ChampsLigne[i]));
+        if (m_index[i] < 0) {
+            if (erreur)
+                *erreur = QStringLiteral("Le champ « %1 » est absent de la table « %2 ».")
+                              .arg(QString::fromLatin1(ChampsLigne[i]), table);
+            fermer();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RequeteMontages::suivante(LigneCatalogue &l)
+{
+    if (!m_q.isActive() || !m_q.next())
+        return false;
+    auto nombre = [this](int i) { return m_q.value(m_index[i]).toDouble(); };
+    LigneMontage &m = l.ligne;
+    m.numOrdre = m_q.value(m_index[0]).toInt();
+    l.entrevous = m_q.value(m_index[1]).toString();
+    m.epTable = nombre(2);
+    l.epTable = entierArrondi(m.epTable);
+    l.poutrelle = m_q.value(m_index[3]).toString();
+    m.nbPoutrelle = m_q.value(m_index[4]).toInt();
+    m.etais = m_q.value(m_index[5]).toInt();
+    double *champs[] = {&m.G1,      &m.G2, &m.Hm, &m.MRB7, &m.Mra,  &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
+                        &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
+    for (int i = 0; i < 18; ++i)
+        *champs[i] = nombre(6 + i);
+    m.entrevous = l.entrevous.toStdString();
+    m.poutrelle = l.poutrelle.toStdString();
+    return true;
+}
+
+void RequeteMontages::fermer()
+{
+    if (m_q.isActive())
+        m_q.finish();
+    m_q = QSqlQuery();
+}
+
+// ---- Impose list ----
+
+bool RequeteListeMontages(Famille famille, QStringList &items, QString *erreur)
+{
+    items = {TextesJFL::Aucun};
+    QString table;
+    if (!tableFamille(famille, table, erreur))
+        return false;
+    QSqlQuery q(tavo::Catalogue::base());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 ORDER BY %1")
+                            .arg(champ("Entrevous"), champ("Ep_Table"), tavo::Catalogue::identifiant(table));
+    if (!tavo::Catalogue::preparer(q, sql, erreur) || !tavo::Catalogue::executer(q, erreur))
+        return false;
+    while (q.next())
+        items << q.value(0).toString() + QStringLiteral(" + ") + tavo::TexteCourt(q.value(1).toDouble());
+    return true;
+}
+
+bool LireItemMontage(const QString &item, QString &entrevous, int &epTable, QString *erreur)
+{
+    const int plus = item.indexOf(QLatin1Char('+'));
+    const QString bloc = (plus < 0 ? item : item.left(plus)).trimmed();
+    const QString table = plus < 0 ? QString() : item.mid(plus + 1).trimmed();
+    bool ok = false;
+    const int ep = table.toInt(&ok);
+    if (!ok) {
+        if (erreur)
+            *erreur = QStringLiteral("« %1 » n'est pas une épaisseur de table entière.").arg(table);
+        return false;
+    }
+    entrevous = bloc;
+    epTable = ep;
+    return true;
+}
+
+// ---- Stock ----
+
+double LongueurStock(double L)
+{
+    const double v = (L + 0.05) * 10.0;
+    const double t = std::trunc(v);
+    return v - t != 0.0 ? (t + 1.0) / 10.0 : t / 10.0;
+}
+
+QString TexteLongueurStock(double L)
+{
+    return tavo::TexteCourt(LongueurStock(L), QLatin1Char('.'));
+}
+
+bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur)
+{
+    enStock = false;
+    if (!m_prepare || !tavo::Catalogue::estConnecte()) {
+        if (!tavo::Catalogue::estConnecte()) {
+            if (erreur)
+                *erreur = tavo::Catalogue::derniereErreur().isEmpty()
+                    ? QStringLiteral("Le catalogue n'est pas ouvert.")
+                    : tavo::Catalogue::derniereErreur();
+            return false;
+        }
+        const QString table = tavo::Catalogue::tableVerifiee(QStringLiteral("PPOUTREL"));
+        if (table.isEmpty()) {
+            if (erreur)
+                *erreur = QStringLiteral("La table « PPOUTREL » est absente du catalogue.");
+            return false;
+        }
+        m_q = QSqlQuery(tavo::Catalogue::base());
+        m_q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 <= ? AND %5 <> 0")
+                                .arg(champ("Type"), tavo::Catalogue::identifiant(table), champ("LongMaxiTavo"),
+                                     champ("LongMiniTavo"), champ("Utilisable"));
+        if (!tavo::Catalogue::preparer(m_q, sql, erreur))
+            return false;
+        m_prepare = true;
+    }
+    const double longueur = LongueurStock(L);
+    m_q.bindValue(0, longueur);
+    m_q.bindValue(1, longueur);
+    if (!tavo::Catalogue::executer(m_q, erreur)) {
+        m_prepare = false;
+        return false;
+    }
+    // The first usable joist of that designation, whatever the case it is written in.
+    while (m_q.next()) {
+        if (m_q.value(0).toString().compare(poutrelle, Qt::CaseInsensitive) == 0) {
+            enStock = true;
+            break;
+        }
+    }
+    m_q.finish();
+    return true;
+}
+
+// ---- Display of a block designation ----
+
+void SeparerEntrevous(const QString &entrevous, QString &materiau, QString &reste)
+{
+    reste = entrevous;
+    const struct {
+        const QString &motif;
+        const QString &mot;
+    } mots[] = {{TextesJFL::MotBeton, TextesJFL::MotBeton},
+                {TextesJFL::MotPolyst, TextesJFL::MotPolystyrene},
+                {TextesJFL::MotTCI, TextesJFL::MotTCI}};
+    for (const auto &m : mots) {
+        const int i = reste.indexOf(m.motif);
+        if (i >= 0) {
+            reste.remove(i, m.motif.size());
+            materiau = m.mot;
+        }
+    }
+}
+
+} // namespace jfl
