@@ -47,6 +47,8 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
     QSqlQuery q(Catalogue::base());
     q.setForwardOnly(true);
     // The catalogue is visited in its key order: the first row that passes wins.
+    // The Paradox tools spelt this "Select * from CaractDA.DB" and relied on the
+    // table's key; here the table name is checked and the key order made explicit.
     if (!Catalogue::preparer(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                                     .arg(Catalogue::identifiant(table), Catalogue::identifiant(QStringLiteral("Num_Ordre"))),
                              erreur)

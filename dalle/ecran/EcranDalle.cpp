@@ -64,9 +64,9 @@ const PresetPsi PresetsPsi[] = {
     {"RBArchives1", "Achives", 1, "0.90", "Salle d'archive"},
     {"RBAutres1", "Autres...", 1, "0.75", "Autres locaux n'entrant pas dans les cas précédants"},
     {"RBHalles", "Halles diverses,...", 2, "0.25",
-     "Halles diverses, Salle d'exposition, Locaux principalement déstinés au transit des personnes,Salle de "
-     "réunions, Lieu de culte, Salle ou tribune de sport,Salle de danse et tout autre lieu avec places debout et "
-     "utilisation périodique"},
+     // clang-format off
+     "Halles diverses, Salle d'exposition, Locaux principalement déstinés au transit des personnes,Salle de réunions, Lieu de culte, Salle ou tribune de sport,Salle de danse et tout autre lieu avec places debout et utilisation périodique"},
+    // clang-format on
     {"RBArchives2", "Archives", 2, "0.80", "Salle d'archive"},
     {"RBSallesClasses", "Salles de classe", 2, "0.40",
      "Salle de classe, Restaurant,  Dortoirs, Salle de réunions avec places assises"},
