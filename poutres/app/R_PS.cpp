@@ -7,6 +7,7 @@
 #include "Installation.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
@@ -27,6 +28,15 @@ QRectF cadreBloc(ElementMaison e)
 
 const char *NomsElements[NbElementsMaison] = {"Plancher1", "Plancher2", "Mur1", "Plancher3",
                                                "Plancher4", "Mur2", "Couverture5", "Couverture6"};
+
+// Height of a line of text in a font, in mm (measured at 720 dpi, as the page measures widths).
+double interligneMm(const QFont &police)
+{
+    QImage mesure(1, 1, QImage::Format_ARGB32);
+    mesure.setDotsPerMeterX(int(720 / 0.0254));
+    mesure.setDotsPerMeterY(int(720 / 0.0254));
+    return QFontMetricsF(police, &mesure).lineSpacing() / 720.0 * 25.4;
+}
 
 QString phrasePlancher(int type)
 {
@@ -83,13 +93,12 @@ void TFEditionPS::Remplir(const TFPS &fiche)
 
     const QFont police = PoliceArial(7.5);
     const QFont titre = PoliceArial(7.5, true, false, true);
+    const double interligne = interligneMm(police);
     auto bloc = [&](ElementMaison e, const QString &nom, QStringList lignes, bool visible) {
-        // The title of the block, underlined, takes the place of its first line.
+        // The title of the block, underlined, over its data lines.
         const QRectF r = cadreBloc(e);
-        const QString titreBloc = lignes.value(0);
-        lignes[0] = QString();
-        p.bloc(QStringLiteral("M") + nom, r, lignes, police).visible = visible;
-        p.texte(QStringLiteral("T") + nom, r.left(), r.top(), titreBloc, titre).visible = visible;
+        p.texte(QStringLiteral("T") + nom, r.left(), r.top(), lignes.takeFirst(), titre).visible = visible;
+        p.bloc(QStringLiteral("M") + nom, r.adjusted(0, interligne, 0, 0), lignes, police).visible = visible;
     };
     auto blocPlancher = [&](ElementMaison e, const QString &nom, const QString &titreBloc, int i) {
         bloc(e, nom,
