@@ -1,0 +1,36 @@
+// Outils: the palette of the suite, with its import window and the
+// installation step.
+
+#include "LigneCommandeOutils.h"
+#include "Main.h"
+
+#include "Interface.h"
+#include "LigneCommande.h"
+#include "ReglagesOutils.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+int main(int argc, char **argv)
+{
+    if (!tavo::PreparerAffichage(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Les outils T.A.V.O."));
+    try {
+        tavo::ChoisirRacineOutils();
+    } catch (const std::exception &e) {
+        tavo::EcrireErreur(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+
+    const QStringList arguments = app.arguments().mid(1);
+    if (LigneCommandeOutilsDemandee(arguments))
+        return ExecuterLigneCommandeOutils(arguments);
+
+    tavo::InstallerMessagesGraphiques();
+    TFMain palette;
+    palette.show();
+    return app.exec();
+}

@@ -1,0 +1,429 @@
+#include "ImportTable.h"
+
+#include "Catalogue.h"
+#include "UConst.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#ifdef OUTILS_SQLITE_DIRECT
+#include <sqlite3.h>
+#endif
+
+namespace outils {
+
+namespace {
+
+QString lignes(int n)
+{
+    return n == 1 ? QStringLiteral("1 ligne") : QStringLiteral("%1 lignes").arg(n);
+}
+
+// What stays in the table after an import stopped before the end.
+QString phraseEnregistrees(int n, const QString &table)
+{
+    if (n == 0)
+        return QStringLiteral("Aucune ligne n'a été enregistrée dans la table « %1 ».").arg(table);
+    if (n == 1)
+        return QStringLiteral("La ligne enregistrée avant l'erreur reste dans la table « %1 ».").arg(table);
+    return QStringLiteral("Les %1 lignes enregistrées avant l'erreur restent dans la table « %2 ».").arg(n).arg(table);
+}
+
+// Stores the records one at a time into the open catalogue, through a
+// statement prepared once with one bound parameter per field. The database's
+// own interface is used when the catalogue connection runs on the same SQLite
+// library as this program: binding through Qt's query costs several times the
+// database's own work on a long file.
+class Insertion {
+public:
+    Insertion() = default;
+    Insertion(const Insertion &) = delete;
+    Insertion &operator=(const Insertion &) = delete;
+    ~Insertion()
+    {
+#ifdef OUTILS_SQLITE_DIRECT
+        if (m_instruction)
+            sqlite3_finalize(m_instruction);
+#endif
+    }
+
+    bool preparer(const QString &sql, QString *erreur)
+    {
+        m_db = tavo::Catalogue::base();
+#ifdef OUTILS_SQLITE_DIRECT
+        const QVariant h = m_db.driver() ? m_db.driver()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+            sqlite3 *base = *static_cast<sqlite3 *const *>(h.constData());
+            QSqlQuery q(m_db);
+            if (base && q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next()
+                && q.value(0).toString() == QString::fromLatin1(sqlite3_sourceid())) {
+                m_base = base;
+                if (sqlite3_prepare_v2(m_base, sql.toUtf8().constData(), -1, &m_instruction, nullptr) != SQLITE_OK) {
+                    if (erreur)
+                        *erreur = erreurBase();
+                    return false;
+                }
+                return true;
+            }
+        }
+#endif
+        return tavo::Catalogue::preparer(m_requete, sql, erreur);
+    }
+
+    void lier(int k, const ValeurChamp &v)
+    {
+#ifdef OUTILS_SQLITE_DIRECT
+        if (m_instruction) {
+            switch (v.sorte) {
+            case ValeurChamp::Vide:
+                sqlite3_bind_null(m_instruction, k + 1);
+                break;
+            case ValeurChamp::Entier:
+                sqlite3_bind_int64(m_instruction, k + 1, v.entier);
+                break;
+            case ValeurChamp::Reel:
+                sqlite3_bind_double(m_instruction, k + 1, v.reel);
+                break;
+            case ValeurChamp::Texte:
+                // The line outlives the statement's step: no copy needed.
+                sqlite3_bind_text16(m_instruction, k + 1, v.texte.utf16(), int(v.texte.size() * 2), SQLITE_STATIC);
+                break;
+            }
+            return;
+        }
+#endif
+        m_requete.bindValue(k, v.variant());
+    }
+
+    bool executer(QString *erreur)
+    {
+#ifdef OUTILS_SQLITE_DIRECT
+        if (m_instruction) {
+            const int rc = sqlite3_step(m_instruction);
+            sqlite3_reset(m_instruction);
+            if (rc == SQLITE_DONE)
+                return true;
+            if (erreur)
+                *erreur = erreurBase();
+            return false;
+        }
+#endif
+        return tavo::Catalogue::executer(m_requete, erreur);
+    }
+
+    bool commencer(QString *erreur) { return ordre("BEGIN", erreur); }
+    bool valider(QString *erreur)
+    {
+        if (ordre("COMMIT", erreur))
+            return true;
+        ordre("ROLLBACK", nullptr);
+        return false;
+    }
+
+private:
+    bool ordre(const char *sql, QString *erreur)
+    {
+#ifdef OUTILS_SQLITE_DIRECT
+        if (m_instruction) {
+            if (sqlite3_exec(m_base, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+                return true;
+            if (erreur)
+                *erreur = erreurBase();
+            return false;
+        }
+#endif
+        const QString s = QString::fromLatin1(sql);
+        const bool ok = s == QLatin1String("BEGIN") ? m_db.transaction()
+                        : s == QLatin1String("COMMIT") ? m_db.commit()
+                                                       : m_db.rollback();
+        if (!ok && erreur)
+            *erreur = tavo::TexteErreurBase(m_db.lastError());
+        return ok;
+    }
+
+#ifdef OUTILS_SQLITE_DIRECT
+    QString erreurBase() const
+    {
+        return QStringLiteral("Erreur de la base de données : %1")
+            .arg(QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_base))));
+    }
+    sqlite3 *m_base = nullptr;
+    sqlite3_stmt *m_instruction = nullptr;
+#endif
+    QSqlDatabase m_db;
+    QSqlQuery m_requete;
+};
+
+} // namespace
+
+QString ResumeBilan(const BilanImport &b)
+{
+    QString t;
+    if (b.interrompu)
+        t = QStringLiteral("Importation interrompue : %1 enregistrée%2 dans la table « %3 » sur les %4 du fichier.")
+                .arg(lignes(b.lignesEnregistrees), b.lignesEnregistrees > 1 ? QStringLiteral("s") : QString(), b.table)
+                .arg(b.lignesFichier);
+    else
+        t = QStringLiteral("%1 enregistrée%2 dans la table « %3 »")
+                .arg(lignes(b.lignesEnregistrees), b.lignesEnregistrees > 1 ? QStringLiteral("s") : QString(), b.table);
+    if (!b.interrompu) {
+        QStringList details;
+        details << QStringLiteral("fichier en %1").arg(NomCodage(b.codage));
+        if (b.enteteIgnoree)
+            details << QStringLiteral("ligne d'en-tête ignorée");
+        t += QStringLiteral(" (%1).").arg(details.join(QStringLiteral(", ")));
+    }
+    return t;
+}
+
+QString ImportTable::NomTableDestination(const QString &destination)
+{
+    QString nom = destination.trimmed();
+    const qsizetype barre = std::max(nom.lastIndexOf(QLatin1Char('/')), nom.lastIndexOf(QLatin1Char('\\')));
+    if (barre >= 0)
+        nom = nom.mid(barre + 1);
+    return nom.trimmed();
+}
+
+bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, EchecImport *echec)
+{
+    m_table.clear();
+    m_champs.clear();
+    auto refuser = [&](const QString &m, EchecImport e) {
+        if (erreur)
+            *erreur = m;
+        if (echec)
+            *echec = e;
+        return false;
+    };
+    const QString nom = NomTableDestination(destination);
+    if (nom.isEmpty())
+        return refuser(QStringLiteral("Indiquez la table du catalogue à remplir (Destination)."), EchecImport::Entree);
+    if (!tavo::Catalogue::estConnecte())
+        return refuser(tavo::Catalogue::derniereErreur(), EchecImport::Base);
+
+    // The name is only ever looked up in the catalogue's own list of tables;
+    // what reaches the SQL text is the catalogue's spelling, quoted.
+    QString table = tavo::Catalogue::tableVerifiee(nom);
+    if (table.isEmpty() && nom.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        table = tavo::Catalogue::tableVerifiee(nom.chopped(3));
+    if (table.isEmpty()) {
+        QStringList tables = tavo::Catalogue::tables();
+        tables.sort(Qt::CaseInsensitive);
+        return refuser(QStringLiteral("« %1 » n'est pas une table du catalogue « %2 » : rien n'a été importé.\n"
+                                      "Tables du catalogue : %3.")
+                           .arg(nom, tavo::AliasCatalogue, tables.join(QStringLiteral(", "))),
+                       EchecImport::Entree);
+    }
+
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)),
+                                   &err)
+        || !tavo::Catalogue::executer(q, &err))
+        return refuser(err, EchecImport::Base);
+    QList<ChampTable> champs;
+    while (q.next())
+        champs << DecrireChamp(q.value(1).toString(), q.value(2).toString());
+    if (champs.isEmpty())
+        return refuser(QStringLiteral("La table « %1 » n'a aucun champ.").arg(table), EchecImport::Base);
+
+    QStringList noms;
+    QStringList marques;
+    for (const ChampTable &c : champs) {
+        noms << tavo::Catalogue::identifiant(c.nom);
+        marques << QStringLiteral("?");
+    }
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
+    m_table = table;
+    m_champs = champs;
+    return true;
+}
+
+bool ImportTable::ouvrirSource(const QString &chemin, QString *erreur)
+{
+    m_sourceOuverte = LireFichierSource(chemin, m_source, erreur);
+    m_cheminSource = chemin;
+    return m_sourceOuverte;
+}
+
+void ImportTable::fermer()
+{
+    m_source = TexteSource();
+    m_sourceOuverte = false;
+}
+
+bool ImportTable::estEntete(const QList<QStringView> &valeurs) const
+{
+    int nommes = 0;
+    for (qsizetype i = 0; i < valeurs.size(); ++i) {
+        const QStringView v = valeurs.at(i).trimmed();
+        if (v.isEmpty())
+            continue;
+        if (i >= m_champs.size() || v.compare(m_champs.at(i).nom, Qt::CaseInsensitive) != 0)
+            return false;
+        ++nommes;
+    }
+    return nommes > 0;
+}
+
+void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
+{
+    bilan = BilanImport();
+    bilan.table = m_table;
+    bilan.source = m_cheminSource;
+    if (m_table.isEmpty() || !m_sourceOuverte) {
+        bilan.echec = EchecImport::Entree;
+        bilan.erreur = QStringLiteral("L'importation n'est pas prête : la table ou le fichier n'est pas ouvert.");
+        return;
+    }
+    bilan.sourceLue = true;
+    bilan.codage = m_source.codage;
+    bilan.lignesFichier = m_source.nombreLignes();
+
+    Insertion insertion;
+    QString err;
+    if (!insertion.preparer(m_sql, &err)) {
+        bilan.echec = EchecImport::Base;
+        bilan.erreur = err;
+        return;
+    }
+
+    const int nbChamps = int(m_champs.size());
+    const int total = bilan.lignesFichier;
+    const int parLot = std::max(1, options.lignesParLot);
+    int dansLeLot = 0;
+    bool lotOuvert = false;
+    QString messageErreur;
+
+    // Stores the batch in progress; false (with the message) when the
+    // catalogue refuses the commit, in which case the batch is lost.
+    auto validerLot = [&]() {
+        if (!lotOuvert)
+            return true;
+        lotOuvert = false;
+        QString e;
+        if (!insertion.valider(&e)) {
+            bilan.echec = EchecImport::Base;
+            messageErreur = QStringLiteral("Les %1 dernières lignes lues n'ont pas pu être enregistrées. %2")
+                                .arg(dansLeLot)
+                                .arg(e);
+            dansLeLot = 0;
+            return false;
+        }
+        bilan.lignesEnregistrees += dansLeLot;
+        dansLeLot = 0;
+        return true;
+    };
+
+    ValeursLigne valeurs;
+    ValeurChamp valeur;
+    QString nettoyee;
+    int i = 0;
+    for (; i < total; ++i) {
+        const int numero = i + 1;
+        DecouperLigne(m_source.ligne(i), valeurs);
+        const qsizetype nbValeurs = valeurs.valeurs.size();
+
+        if (i == 0 && estEntete(valeurs.valeurs)) {
+            bilan.enteteIgnoree = true;
+            continue;
+        }
+
+        for (qsizetype k = nbChamps; k < nbValeurs; ++k) {
+            // An empty value after the last field (a final ";", empty columns
+            // of the sheet) holds nothing: only a real value is too many.
+            if (!valeurs.valeurs.at(k).isEmpty()) {
+                bilan.echec = EchecImport::Entree;
+                bilan.ligneErreur = numero;
+                messageErreur = QStringLiteral("Ligne %1 : %2 valeurs pour les %3 champs de la table « %4 » "
+                                               "(valeur en trop : « %5 », en position %6).")
+                                    .arg(numero)
+                                    .arg(nbValeurs)
+                                    .arg(nbChamps)
+                                    .arg(m_table, valeurs.valeurs.at(k).toString())
+                                    .arg(k + 1);
+                break;
+            }
+        }
+        if (bilan.echec != EchecImport::Aucun)
+            break;
+
+        for (int k = 0; k < nbChamps; ++k) {
+            if (k >= nbValeurs) {
+                insertion.lier(k, ValeurChamp());
+                continue;
+            }
+            const ChampTable &champ = m_champs.at(k);
+            const QStringView texte = valeurs.valeurs.at(k);
+            QString raison;
+            bool ok = ConvertirValeur(champ, texte, valeur, &raison);
+            if (!ok && (champ.nature == NatureChamp::Entier || champ.nature == NatureChamp::Reel)) {
+                // Numbers written with spaces, or "1.0" for a count: the
+                // cleaned value is tried before giving up.
+                nettoyee = NettoyerChamp(texte, k);
+                ok = ConvertirValeur(champ, nettoyee, valeur, nullptr);
+            }
+            if (!ok) {
+                bilan.echec = EchecImport::Entree;
+                bilan.ligneErreur = numero;
+                bilan.champErreur = champ.nom;
+                messageErreur = QStringLiteral("Ligne %1, champ « %2 » : %3.").arg(numero).arg(champ.nom, raison);
+                break;
+            }
+            insertion.lier(k, valeur);
+        }
+        if (bilan.echec != EchecImport::Aucun)
+            break;
+
+        if (!lotOuvert) {
+            if (!insertion.commencer(&err)) {
+                bilan.echec = EchecImport::Base;
+                bilan.ligneErreur = numero;
+                messageErreur = err;
+                break;
+            }
+            lotOuvert = true;
+        }
+        if (!insertion.executer(&err)) {
+            bilan.echec = EchecImport::Base;
+            bilan.ligneErreur = numero;
+            messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
+                                .arg(numero)
+                                .arg(m_table, err);
+            break;
+        }
+        ++dansLeLot;
+
+        if (dansLeLot >= parLot) {
+            if (!validerLot())
+                break;
+            if (options.progression && !options.progression(numero, total)) {
+                bilan.interrompu = numero < total;
+                break;
+            }
+        }
+    }
+
+    if (lotOuvert) {
+        // The lines before a refused one are stored, as the earlier batches.
+        const QString avant = messageErreur;
+        const EchecImport echecAvant = bilan.echec;
+        if (!validerLot()) {
+            if (echecAvant != EchecImport::Aucun)
+                messageErreur = avant + QLatin1Char('\n') + messageErreur;
+            else
+                bilan.ligneErreur = i;
+        }
+    }
+    if (bilan.echec != EchecImport::Aucun) {
+        bilan.erreur = messageErreur + QLatin1Char('\n') + phraseEnregistrees(bilan.lignesEnregistrees, m_table);
+    } else if (options.progression && !bilan.interrompu) {
+        options.progression(total, total);
+    }
+}
+
+} // namespace outils

@@ -1,0 +1,86 @@
+#pragma once
+// Loading of a catalogue table from a semicolon-separated text file.
+//
+// Each line of the file becomes a new record of the destination table, its
+// values given to the table's fields in the table's own order. A value its
+// field refuses as it stands gets a second chance once cleaned (NettoyerChamp);
+// a value still refused, a line with more values than the table has fields, or
+// a record the table refuses stops the import there with a message naming the
+// line and the field, and the lines stored before it stay stored. Lines are
+// stored in batches, one transaction each, so that a long file neither holds
+// the catalogue for long nor leaves the window without news.
+
+#include "LectureSource.h"
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+
+#include <functional>
+
+namespace outils {
+
+struct OptionsImport {
+    int lignesParLot = 5000;
+    // Called after each batch is stored, with the lines handled so far and the
+    // lines of the file; returning false stops the import after that batch.
+    std::function<bool(int faites, int total)> progression;
+};
+
+enum class EchecImport {
+    Aucun,
+    Entree, // the file or the destination given: the user can correct it
+    Base    // the catalogue refused or could not be reached
+};
+
+// What an import did, read by the window, the command line and the tests.
+struct BilanImport {
+    QString table;            // the catalogue's spelling of the destination
+    QString source;           // the file, as given
+    bool sourceLue = false;   // the file was read: its encoding and lines are known
+    Codage codage = Codage::Utf8;
+    int lignesFichier = 0;
+    int lignesEnregistrees = 0; // records stored (and committed)
+    bool enteteIgnoree = false; // first line naming the table's fields, skipped
+    bool interrompu = false;    // stopped by the user between two batches
+    EchecImport echec = EchecImport::Aucun;
+    QString erreur;           // French message, empty when the import went through
+    int ligneErreur = 0;      // line of the file (from 1), 0 when none
+    QString champErreur;      // field named by the message, when there is one
+};
+
+// One sentence telling what was stored ("864 lignes enregistrées dans la table « HOURDIAT » …").
+QString ResumeBilan(const BilanImport &bilan);
+
+class ImportTable {
+public:
+    // Table name from the destination text: only its file-name part counts
+    // ("D:\Data\HOURDIAT.DB" names HOURDIAT).
+    static QString NomTableDestination(const QString &destination);
+
+    // Finds the destination among the catalogue's own tables and reads its
+    // fields. False with a French message when it is not a table of the
+    // catalogue (nothing is written then) or when the catalogue is not open.
+    bool ouvrirTable(const QString &destination, QString *erreur, EchecImport *echec = nullptr);
+    // Reads and decodes the source file. False with a French message.
+    bool ouvrirSource(const QString &chemin, QString *erreur);
+    // Stores the lines of the source into the table.
+    void importer(const OptionsImport &options, BilanImport &bilan);
+    void fermer();
+
+    QString table() const { return m_table; }
+    const QList<ChampTable> &champs() const { return m_champs; }
+    const TexteSource &source() const { return m_source; }
+
+private:
+    bool estEntete(const QList<QStringView> &valeurs) const;
+
+    QString m_table;
+    QList<ChampTable> m_champs;
+    QString m_sql;
+    QString m_cheminSource;
+    TexteSource m_source;
+    bool m_sourceOuverte = false;
+};
+
+} // namespace outils

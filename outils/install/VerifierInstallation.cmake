@@ -1,0 +1,79 @@
+# Installs the built suite into a scratch prefix, with a scratch settings
+# folder, and checks that a user gets what the installation promises: the
+# programs with their Images and help pages, one desktop entry per program,
+# and every program's path recorded without overwriting a path already there.
+#
+#   cmake -DBUILD=… -DPREFIXE=… -DPROGRAMMES="Outils;jfl;…" -DBINDIR=bin -DDATADIR=share -P VerifierInstallation.cmake
+
+set(racine "${PREFIXE}/racine")
+set(config "${PREFIXE}/config")
+file(REMOVE_RECURSE "${PREFIXE}")
+file(MAKE_DIRECTORY "${config}")
+
+# A path recorded by an earlier installation, elsewhere: it must stay.
+set(reglages "${config}/TAVO Vordane Frères/Les OUTILS TAVO.ini")
+file(WRITE "${reglages}" "[App%20Paths]\nCheminPoutrelle=/ancien/dossier/jfl\n")
+
+set(ENV{TAVO_CONFIG_DIR} "${config}")
+unset(ENV{DESTDIR})
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${racine}"
+  RESULT_VARIABLE code OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "cmake --install a échoué (${code}) :\n${sortie}\n${erreurs}")
+endif()
+
+set(fautes)
+macro(exiger condition texte)
+  if(NOT (${condition}))
+    list(APPEND fautes "${texte}")
+  endif()
+endmacro()
+
+set(bin "${racine}/${BINDIR}")
+exiger("EXISTS \"${bin}/Images/Logo.png\"" "Images/Logo.png absent de ${bin}")
+if(IS_DIRECTORY "${BUILD}/bin/aide")
+  exiger("EXISTS \"${bin}/aide/aide.css\"" "pages d'aide absentes de ${bin}/aide")
+endif()
+
+file(READ "${reglages}" contenu)
+set(valeurs_chemin
+  "jfl=CheminPoutrelle" "Chiffrage=CheminDevis" "PoutreS=CheminPS" "Sommier=CheminPI"
+  "Dalle=CheminDalle" "Predalle=CheminPredalle" "Outils=CheminOutils")
+foreach(p IN LISTS PROGRAMMES)
+  exiger("EXISTS \"${bin}/${p}\" AND NOT IS_DIRECTORY \"${bin}/${p}\"" "programme ${p} absent de ${bin}")
+  set(entree "${racine}/${DATADIR}/applications/tavo-${p}.desktop")
+  if(NOT EXISTS "${entree}")
+    list(APPEND fautes "entrée de menu absente : ${entree}")
+  else()
+    file(READ "${entree}" texte)
+    string(FIND "${texte}" "Exec=\"${bin}/${p}\"" trouve)
+    exiger("NOT trouve EQUAL -1" "${entree} ne lance pas ${bin}/${p}")
+  endif()
+  foreach(vc IN LISTS valeurs_chemin)
+    string(REPLACE "=" ";" vc "${vc}")
+    list(GET vc 0 prog)
+    list(GET vc 1 valeur)
+    if(prog STREQUAL p AND NOT p STREQUAL "jfl")
+      string(FIND "${contenu}" "${valeur}=${bin}/${p}\n" trouve)
+      exiger("NOT trouve EQUAL -1" "${valeur} n'est pas enregistré pour ${bin}/${p}")
+    endif()
+  endforeach()
+endforeach()
+string(FIND "${contenu}" "CheminPoutrelle=/ancien/dossier/jfl\n" trouve)
+exiger("NOT trouve EQUAL -1" "le chemin déjà enregistré de jfl a été remplacé")
+exiger("EXISTS \"${racine}/${DATADIR}/icons/hicolor/scalable/apps/tavo-outils.svg\"" "icône des entrées de menu absente")
+
+find_program(valider desktop-file-validate)
+if(valider)
+  file(GLOB entrees "${racine}/${DATADIR}/applications/*.desktop")
+  foreach(e IN LISTS entrees)
+    execute_process(COMMAND "${valider}" "${e}" RESULT_VARIABLE c OUTPUT_VARIABLE o ERROR_VARIABLE o)
+    exiger("c EQUAL 0" "${e} : ${o}")
+  endforeach()
+endif()
+
+if(fautes)
+  list(JOIN fautes "\n  " liste)
+  message(FATAL_ERROR "Installation incomplète :\n  ${liste}\nRéglages :\n${contenu}")
+endif()
+message(STATUS "Installation vérifiée dans ${racine} : ${PROGRAMMES}")
