@@ -139,6 +139,7 @@ TFPS::TFPS(QWidget *parent)
     outil.niveau = tavo::NiveauMiseAJour;
     tavo::DemarrerFenetrePrincipale(outil);
 
+    resize(sizeHint().expandedTo(QSize(1240, 840)));
     tavo::InstallerTouchesPrincipales(this, SujetAide);
     tavo::InstallerAvertissement(this, LAvertissement);
     setWindowTitle(TitreFiche);
