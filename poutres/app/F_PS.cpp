@@ -641,6 +641,8 @@ void TFPS::ajouter(Boite b)
     m_presents[b] = true;
     m_boites[b]->setVisible(true);
     IMaison->definirVisible(imageDe(b), true);
+    // The structure changed: the result shown no longer answers it.
+    EffacerResultat();
     focaliser(b);
 }
 
@@ -676,6 +678,7 @@ void TFPS::poserMurUnique()
     IMaison->definirLibelle(ElementMaison::MurHaut, QString());
     IMaison->definirZoneActive(ElementMaison::Plancher3, false);
     IMaison->definirZoneActive(ElementMaison::Plancher4, false);
+    EffacerResultat();
 }
 
 void TFPS::retirerMurUnique()

@@ -575,7 +575,12 @@ void TestFenetrePS::changementEffaceLeResultat()
     QVERIFY(resultatCache(f));
     QCOMPARE(f.Label41->text(), QStringLiteral("Hourdis polyst. 15+5"));
 
-    // Removing an element clears it too.
+    // Adding or removing an element clears it too.
+    f.SBCalculer->click();
+    QVERIFY(!f.LConvient->isHidden());
+    f.IMaisonClick(ElementMaison::Plancher2);
+    QVERIFY(resultatCache(f));
+    remplirPlancher(f, 1, "3,00", "227", "0", "150");
     f.SBCalculer->click();
     QVERIFY(!f.LConvient->isHidden());
     rec.repondre(tavo::BoutonOui);
