@@ -101,9 +101,9 @@ void ChampsLies::saisie(int i, const QString &texte)
     if (!m_lie || !m_table->estOuverte() || m_table->ligneCourante() < 0)
         return;
     Lien &l = m_liens[i];
+    m_enSaisie = i;
     // The first keystroke puts the row in edit mode, even before the text is a value.
     m_table->modifier();
-    m_enSaisie = i;
     QString err;
     const bool ok = m_table->definirTexte(l.champ, texte, &err);
     m_enSaisie = -1;

@@ -331,12 +331,17 @@ QWidget *TFParametres::construireOngletTransport()
            creerEdit(QStringLiteral("ETransportTonnage"), o, QStringLiteral("Tonnage"), QStringLiteral("Tonnage"), true));
     QList<ColonneGrille> colonnes = {{QStringLiteral("Designation"), QStringLiteral("Désignation")},
                                      {QStringLiteral("Tonnage"), {}}};
+    // Captions of the edits and titles of the grid columns, zone by zone.
+    const QString libelles[5] = {QStringLiteral("Prix Zone 1"), QStringLiteral("Prix Zone 2"),
+                                 QStringLiteral("Prix Zone 3"), QStringLiteral("Prix Zone 4"),
+                                 QStringLiteral("Prix Zone 5")};
+    const QString titres[5] = {QStringLiteral("Prix Zone1"), QStringLiteral("Prix Zone2"), QStringLiteral("Prix Zone3"),
+                               QStringLiteral("Prix Zone4"), QStringLiteral("Prix Zone5")};
     for (int z = 1; z <= 5; ++z) {
-        const QString libelle = QStringLiteral("Prix Zone %1").arg(z);
-        placer(g, 1 + (z - 1) / 3, (z - 1) % 3, libelle,
-               creerEdit(QStringLiteral("ETransportPrixZone%1").arg(z), o, QStringLiteral("Prix_Zone%1").arg(z), libelle,
-                         true));
-        colonnes << ColonneGrille{QStringLiteral("Prix_Zone%1").arg(z), QStringLiteral("Prix Zone%1").arg(z)};
+        placer(g, 1 + (z - 1) / 3, (z - 1) % 3, libelles[z - 1],
+               creerEdit(QStringLiteral("ETransportPrixZone%1").arg(z), o, QStringLiteral("Prix_Zone%1").arg(z),
+                         libelles[z - 1], true));
+        colonnes << ColonneGrille{QStringLiteral("Prix_Zone%1").arg(z), titres[z - 1]};
     }
     colonnes << ColonneGrille{QStringLiteral("Commentaire"), {}};
     placer(g, 3, 0, QStringLiteral("Commentaire"),

@@ -177,3 +177,6 @@ private:
 };
 
 } // namespace tavo
+
+// The windows of the programs are named after their forms at global scope.
+using tavo::TFParametres;
