@@ -47,7 +47,11 @@ void TFEditionJFL::QRBand1BeforePrint(const TFPlancherPoutrelle &fiche)
     const QImage logo(TFPlancherPoutrelle::DossierImages() + QLatin1Char('/') + TextesJFL::ImageLogo);
     if (!logo.isNull())
         p.image(QStringLiteral("Image1"), QRectF(1.3, 1.9, 51.6, 15.3), logo, true);
-    p.texte(QStringLiteral("LTitre"), 61.4, 6.6, fiche.windowTitle(), PoliceArial(14, true, true));
+    // The title with its version is longer than the width left of it: it wraps
+    // onto a second line instead of running off the page.
+    const double largeurBloc = p.taillePage().width() - p.marges().left() - p.marges().right();
+    p.texteDans(QStringLiteral("LTitre"), QRectF(61.4, 6.6, largeurBloc - 61.4, 16.0), fiche.windowTitle(),
+                PoliceArial(14, true, true), Qt::AlignLeft | Qt::AlignTop);
 
     p.texte(QStringLiteral("QRLabelPortee"), 39.8, 29.2, TextesJFL::EtatPortee, normale);
     p.texte(QStringLiteral("LPortee"), 100.1, 29.2, fiche.EPortee->text(), grasse);

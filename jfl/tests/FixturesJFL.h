@@ -1,0 +1,76 @@
+#pragma once
+// Small catalogues for the jfl tests: a family table holding only the rows a
+// test needs, and a joist stock of its own.
+
+#include "Catalogue.h"
+#include "F_JFL.h"
+#include "TestSupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QtTest>
+
+namespace fixtures {
+
+// A build-up row that carries 4.50 m under G = 150 and Q = 250 daN/m² with
+// 50 cm blocks, propped or not; `porteuse = false` makes every check fail.
+struct Ligne {
+    int numOrdre = 1;
+    QString entrevous = QStringLiteral("Béton16");
+    double epTable = 4;
+    QString poutrelle = QStringLiteral("115");
+    int nb = 1;
+    int etais = 1;
+    bool porteuse = true;
+};
+
+inline void executer(const QString &sql, const QVariantList &valeurs = {})
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+// A fresh configuration and catalogue for the test, pictures from the build.
+inline void preparer()
+{
+    tavo::test::ViderConfiguration();
+    QVERIFY2(tavo::Catalogue::ConnecterCatalogue(), qPrintable(tavo::Catalogue::derniereErreur()));
+    TFPlancherPoutrelle::DefinirDossierImages(tavo::test::DossierProgrammes() + QStringLiteral("/Images"));
+}
+
+inline void remplirTable(const QString &table, const QList<Ligne> &lignes)
+{
+    executer(QStringLiteral("DELETE FROM ") + table);
+    for (const Ligne &l : lignes) {
+        // Strong enough for the reference case (twice as strong with twin
+        // joists), or far too weak.
+        const double k = (l.porteuse ? 1.0 : 0.01) * l.nb;
+        executer(QStringLiteral("INSERT INTO ") + table
+                     + QStringLiteral(" VALUES (?, ?, ?, ?, ?, ?, 120, 110, 20, ?, ?, ?, 200, ?, ?, 120, 8580, 10.5, "
+                                      "14.2, ?, 7000, 3000, 1.3, 16.5)"),
+                 {l.numOrdre, l.entrevous, l.epTable, l.poutrelle, l.nb, l.etais, 1500 * k, 1800 * k, 1400 * k,
+                  2000 * k, 2500 * k, 12.0 * l.nb});
+    }
+}
+
+struct Stock {
+    QString type;
+    double mini;
+    double maxi;
+    QVariant utilisable;
+};
+
+inline void definirStock(const QList<Stock> &stock)
+{
+    executer(QStringLiteral("DELETE FROM PPOUTREL"));
+    for (const Stock &s : stock)
+        executer(QStringLiteral("INSERT INTO PPOUTREL (Type, LongMiniTavo, LongMaxiTavo, Utilisable) VALUES (?, ?, ?, ?)"),
+                 {s.type, s.mini, s.maxi, s.utilisable});
+}
+
+} // namespace fixtures
