@@ -3,10 +3,13 @@
 // showing again, the logo browse button and the printed list.
 #include "Catalogue.h"
 #include "ChampsLies.h"
+#include "DossierConfig.h"
 #include "F_Parametre.h"
 #include "GrilleParametre.h"
 #include "Messages.h"
+#include "MoteurConfig.h"
 #include "TestSupport.h"
+#include "UConst.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -584,6 +587,56 @@ private slots:
         QCOMPARE(rec.textes().last(), QStringLiteral("Ajouter l'enregistrement ?"));
         QCOMPARE(lire(QStringLiteral("SELECT count(*) FROM PSOCIETE")).toInt(), 1);
         InstallerChoixFichier(ancien);
+    }
+
+    // Shown as a modal window: returns once closed, and starts afresh the next time.
+    void modale()
+    {
+        EnregistreurMessages rec;
+        f->hide();
+        int passages = 0;
+        auto fermerPendantExec = [&] {
+            ++passages;
+            QVERIFY(f->isVisible());
+            QCOMPARE(f->table()->nom(), QStringLiteral("PPOUTREL"));
+            taper(w<QLineEdit>("EPoutrelleLongMaxi"), QStringLiteral("5,25"));
+            rec.repondre(BoutonOui);
+            w<QAction>("MIQuitter")->trigger();
+        };
+        QTimer::singleShot(0, this, fermerPendantExec);
+        f->exec();
+        QTimer::singleShot(0, this, fermerPendantExec);
+        f->exec();
+        QCOMPARE(passages, 2);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(lire(QStringLiteral("SELECT LongMaxiTavo FROM PPOUTREL WHERE Type = '113'")).toDouble(), 5.25);
+        QCOMPARE(rec.textes(), (QStringList{QStringLiteral("Modifier l'enregistrement ?"),
+                                            QStringLiteral("Modifier l'enregistrement ?")}));
+    }
+
+    // A catalogue that cannot be reached: the database's message, then a window
+    // with every command off.
+    void catalogueInaccessible()
+    {
+        delete f;
+        f = nullptr;
+        test::ViderConfiguration();
+        MoteurConfig moteur;
+        moteur.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
+        moteur.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), QStringLiteral("/nulle/part/DataOutils"));
+        QVERIFY(moteur.enregistrer(FichierMoteur()));
+        EnregistreurMessages rec;
+        f = new TFParametres;
+        f->show();
+        QCOMPARE(rec.messages().size(), 1);
+        QCOMPARE(rec.messages().first().type, TypeMessage::Erreur);
+        QVERIFY2(rec.textes().first().contains(QStringLiteral("n'existe pas")), qPrintable(rec.textes().first()));
+        QCOMPARE(f->table()->etat(), TableParametre::Etat::Ferme);
+        for (const char *n : {"SBAjouter", "SBSupprimer", "SBValider", "SBAnnuler"})
+            QVERIFY2(!w<QPushButton>(n)->isEnabled(), n);
+        QVERIFY(!w<QLineEdit>("EPoutrelleType")->isEnabled());
+        QVERIFY(w<QPushButton>("SBFermer")->isEnabled());
+        QVERIFY(f->Fermer());
     }
 
     void impression()
