@@ -50,8 +50,8 @@ TFErreur::TFErreur(QWidget *parent)
     grille->addWidget(LblUrl, 1, 1);
     grille->addWidget(OKBtn, 2, 0, 1, 2, Qt::AlignHCenter);
     grille->setColumnStretch(1, 1);
-    grille->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(386, 82);
+    // The design's 386 x 82, larger only where this desktop's fonts need it.
+    setFixedSize(sizeHint().expandedTo(QSize(386, 82)));
     OKBtn->setFocus();
 }
 

@@ -14,6 +14,10 @@
 
 int main(int argc, char **argv)
 {
+    // The palette takes no argument: any argument asks for the command line,
+    // which needs no display.
+    if (argc > 1 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!tavo::PreparerAffichage(argc, argv))
         return 1;
     QApplication app(argc, argv);

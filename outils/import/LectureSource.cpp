@@ -172,11 +172,14 @@ bool DecoderSource(const QByteArray &octets, const QString &fichier, TexteSource
     if (nul >= 0) {
         // Text saved as UTF-16 without its mark has a zero byte beside every
         // letter; any other zero byte means a spreadsheet or another binary file.
-        qsizetype zeros = 0;
+        qsizetype zeros[2] = {0, 0};
         const qsizetype echantillon = std::min<qsizetype>(n - debut, 4096);
-        for (qsizetype i = debut; i < debut + echantillon; ++i)
-            zeros += p[i] == 0;
-        if (zeros * 4 >= echantillon)
+        for (qsizetype i = 0; i < echantillon; ++i)
+            zeros[i % 2] += p[debut + i] == 0;
+        const qsizetype moitie = std::max<qsizetype>(echantillon / 2, 1);
+        auto beaucoup = [&](qsizetype z) { return z * 10 >= moitie * 4; };
+        auto peu = [&](qsizetype z) { return z * 10 <= moitie; };
+        if ((beaucoup(zeros[1]) && peu(zeros[0])) || (beaucoup(zeros[0]) && peu(zeros[1])))
             return refuser(messageUtf16(fichier));
         return refuser(QStringLiteral("Le fichier « %1 » n'est pas un fichier texte (octet nul à la ligne %2) : "
                                       "enregistrez la feuille au format CSV, séparateur point-virgule, puis recommencez.")

@@ -1,0 +1,309 @@
+// Loading of catalogue tables from semicolon files: values by position, the
+// second chance given to refused values, what stays stored after an error, the
+// destination checked against the catalogue, and the spreadsheet exports.
+#include "ImportTable.h"
+
+#include "Catalogue.h"
+#include "TestSupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace outils;
+
+namespace {
+
+// A build-up-like table whose last field is a text, and a table with a key.
+const char *const TableMontage =
+    "CREATE TABLE MONTAGE_ESSAI (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
+    "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"Commentaire\" VARCHAR(40))";
+const char *const TableCle = "CREATE TABLE CLE_ESSAI (\"Code\" INTEGER PRIMARY KEY, \"Libelle\" VARCHAR(20))";
+
+// The build-up tables' layout, for when the floor catalogue is not built in.
+const char *const TableHourdiat =
+    "CREATE TABLE HOURDIAT (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
+    "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"G2\" DOUBLE, "
+    "\"Hm\" DOUBLE, \"MRB7\" DOUBLE, \"Mra\" DOUBLE, \"Mfl\" DOUBLE, \"Mr_et\" DOUBLE, \"Vu_mini\" DOUBLE, "
+    "\"Fa\" DOUBLE, \"M\" DOUBLE, \"Fp\" DOUBLE, \"E\" DOUBLE, \"Fbup\" DOUBLE, \"B\" DOUBLE, \"Im\" DOUBLE, "
+    "\"Mb\" DOUBLE, \"Alpha\" DOUBLE, \"D\" DOUBLE)";
+
+QList<QVariantList> lignesDe(const QString &table, const QString &ordre = QStringLiteral("rowid"))
+{
+    QList<QVariantList> res;
+    QSqlQuery q(tavo::Catalogue::base());
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tavo::Catalogue::identifiant(table), ordre)))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < q.record().count(); ++i)
+            l << q.value(i);
+        res << l;
+    }
+    return res;
+}
+
+int compte(const QString &table)
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    int m_fichiers = 0;
+
+    QString fichier(const QByteArray &contenu)
+    {
+        const QString f = m_dossier.filePath(QStringLiteral("source%1.csv").arg(++m_fichiers));
+        QFile s(f);
+        if (!s.open(QIODevice::WriteOnly) || s.write(contenu) != contenu.size())
+            qFatal("fichier de test non écrit");
+        return f;
+    }
+
+    BilanImport importer(const QString &source, const QString &destination, OptionsImport options = {})
+    {
+        ImportTable imp;
+        QString err;
+        BilanImport b;
+        if (!imp.ouvrirTable(destination, &err)) {
+            b.erreur = err;
+            b.echec = EchecImport::Entree;
+            return b;
+        }
+        if (!imp.ouvrirSource(source, &err)) {
+            b.erreur = err;
+            b.echec = EchecImport::Entree;
+            return b;
+        }
+        imp.importer(options, b);
+        return b;
+    }
+
+private slots:
+    void init()
+    {
+        tavo::test::ViderConfiguration();
+        QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+        QSqlQuery q(tavo::Catalogue::base());
+        QVERIFY(q.exec(QString::fromLatin1(TableMontage)));
+        QVERIFY(q.exec(QString::fromLatin1(TableCle)));
+        if (tavo::Catalogue::tableVerifiee(QStringLiteral("HOURDIAT")).isEmpty())
+            QVERIFY(q.exec(QString::fromLatin1(TableHourdiat)));
+    }
+
+    // Values by position, quotes removed, the cleaning of positions 4 and 5,
+    // a last text keeping its spaces, a final ";", an empty line, a short
+    // line, empty columns after the last field.
+    void valeursParPosition()
+    {
+        const QString f = fichier("1;\"B\xC3\xA9ton 12\";4;113; 1 ;1.0;250,5;  texte final  \r\n"
+                                  "2;\"Polyst 16\";5;114;2;0;;\r\n"
+                                  "\r\n"
+                                  "3;TCI 16;4\r\n"
+                                  "4;B\xC3\xA9ton 16;4;115;1;1;100;c;;\r\n");
+        const BilanImport b = importer(f, QStringLiteral("montage_essai"));
+        QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        QCOMPARE(b.table, QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(b.lignesFichier, 5);
+        QCOMPARE(b.lignesEnregistrees, 5);
+        const QVariant n;
+        const QList<QVariantList> attendu = {
+            {1, QStringLiteral("Béton 12"), 4.0, QStringLiteral("113"), 1, 1, 250.5, QStringLiteral("  texte final  ")},
+            {2, QStringLiteral("Polyst 16"), 5.0, QStringLiteral("114"), 2, 0, n, n},
+            {n, n, n, n, n, n, n, n},
+            {3, QStringLiteral("TCI 16"), 4.0, n, n, n, n, n},
+            {4, QStringLiteral("Béton 16"), 4.0, QStringLiteral("115"), 1, 1, 100.0, QStringLiteral("c")},
+        };
+        const QList<QVariantList> lu = lignesDe(QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(lu.size(), attendu.size());
+        for (int i = 0; i < lu.size(); ++i)
+            for (int k = 0; k < 8; ++k) {
+                const QVariant &a = attendu[i][k];
+                const QVariant &v = lu[i][k];
+                QVERIFY2(a.isNull() ? v.isNull() : (!v.isNull() && v.toString() == a.toString()),
+                         qPrintable(QStringLiteral("ligne %1, champ %2 : %3").arg(i + 1).arg(k).arg(v.toString())));
+            }
+    }
+
+    void erreurArrete_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<int>("enregistrees");
+        QTest::addColumn<QStringList>("textes");
+
+        const QByteArray bonnes = "1;a;4;113;1;0;1;x\n2;b;4;113;1;0;1;y\n";
+        QTest::newRow("valeur refusée même nettoyée")
+            << bonnes + "3;c;4;113;deux;0;1;z\n4;d;4;113;1;0;1;w\n" << 3 << QStringLiteral("Nb_Poutrelle") << 2
+            << QStringList{QStringLiteral("Ligne 3, champ « Nb_Poutrelle »"), QStringLiteral("« deux »"),
+                           QStringLiteral("Les 2 lignes enregistrées avant l'erreur restent dans la table « MONTAGE_ESSAI »")};
+        QTest::newRow("valeur en trop")
+            << bonnes + "3;c;4;113;1;0;1;z;en trop\n" << 3 << QString() << 2
+            << QStringList{QStringLiteral("Ligne 3 : 9 valeurs pour les 8 champs"), QStringLiteral("« en trop »")};
+        QTest::newRow("texte trop long, première ligne")
+            << QByteArray("1;B\xC3\xA9ton 12 x 50 cm;4\n") << 1 << QStringLiteral("Entrevous") << 0
+            << QStringList{QStringLiteral("dépasse les 15 caractères"), QStringLiteral("Aucune ligne n'a été enregistrée")};
+        QTest::newRow("octet illisible en Windows-1252")
+            << QByteArray("1;B\xE9ton;4\n2;B\x81ton;4\n") << 2 << QStringLiteral("Entrevous") << 1
+            << QStringList{QStringLiteral("illisible"), QStringLiteral("La ligne enregistrée avant l'erreur reste")};
+        QTest::newRow("nombre illisible en dernière valeur")
+            << QByteArray("1;a;4;113;1;0;12 ,5 cm\n") << 1 << QStringLiteral("G1") << 0
+            << QStringList{QStringLiteral("« 12 ,5 cm » n'est pas un nombre")};
+    }
+
+    void erreurArrete()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, ligne);
+        QFETCH(QString, champ);
+        QFETCH(int, enregistrees);
+        QFETCH(QStringList, textes);
+        const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(int(b.echec), int(EchecImport::Entree));
+        QCOMPARE(b.ligneErreur, ligne);
+        QCOMPARE(b.champErreur, champ);
+        QCOMPARE(b.lignesEnregistrees, enregistrees);
+        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), enregistrees);
+        for (const QString &t : textes)
+            QVERIFY2(b.erreur.contains(t), qPrintable(b.erreur));
+    }
+
+    // Lines are stored by batches: an error several batches in keeps every
+    // line before it; the progress is told after each batch.
+    void lotsEtProgression()
+    {
+        QByteArray contenu;
+        for (int i = 1; i <= 5; ++i)
+            contenu += QByteArray::number(i) + ";a;4\n";
+        contenu += "x;a;4\n";
+        QList<QPair<int, int>> etapes;
+        OptionsImport o;
+        o.lignesParLot = 2;
+        o.progression = [&](int faites, int total) {
+            etapes << qMakePair(faites, total);
+            return true;
+        };
+        const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
+        QCOMPARE(b.ligneErreur, 6);
+        QCOMPARE(b.lignesEnregistrees, 5);
+        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
+        QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
+
+        // Stopped by the user after the first batch: that batch stays.
+        o.progression = [](int, int) { return false; };
+        const BilanImport arret = importer(fichier("7;a;4\n8;a;4\n9;a;4\n"), QStringLiteral("MONTAGE_ESSAI"), o);
+        QVERIFY(arret.interrompu);
+        QVERIFY(arret.erreur.isEmpty());
+        QCOMPARE(arret.lignesEnregistrees, 2);
+        QVERIFY(ResumeBilan(arret).contains(QStringLiteral("interrompue")));
+        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 7);
+    }
+
+    // A record the table refuses (duplicate key) stops the import there.
+    void enregistrementRefuse()
+    {
+        const BilanImport b = importer(fichier("1;un\n2;deux\n1;encore un\n3;trois\n"), QStringLiteral("CLE_ESSAI"));
+        QCOMPARE(int(b.echec), int(EchecImport::Base));
+        QCOMPARE(b.ligneErreur, 3);
+        QVERIFY2(b.erreur.contains(QStringLiteral("Ligne 3 : la table « CLE_ESSAI » refuse l'enregistrement")),
+                 qPrintable(b.erreur));
+        QCOMPARE(b.lignesEnregistrees, 2);
+        QCOMPARE(compte(QStringLiteral("CLE_ESSAI")), 2);
+    }
+
+    void destinationRefusee_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("vide") << QString() << QStringLiteral("Indiquez la table");
+        QTest::newRow("inconnue") << QStringLiteral("MONTAGES") << QStringLiteral("« MONTAGES » n'est pas une table");
+        QTest::newRow("instruction glissée") << QStringLiteral("PPOUTREL; DROP TABLE PPOUTREL")
+                                             << QStringLiteral("n'est pas une table du catalogue « DataOutils »");
+        QTest::newRow("guillemets glissés") << QStringLiteral("PPOUTREL\" (Type) VALUES ('x');--")
+                                            << QStringLiteral("n'est pas une table");
+        QTest::newRow("table interne de la base") << QStringLiteral("sqlite_master") << QStringLiteral("n'est pas une table");
+        QTest::newRow("table de suivi du catalogue") << QStringLiteral("TavoSchema") << QStringLiteral("n'est pas une table");
+    }
+
+    void destinationRefusee()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, texte);
+        const int avant = compte(QStringLiteral("PPOUTREL"));
+        const BilanImport b = importer(fichier("Essai;1;2;3;4;5;1;x\n"), destination);
+        QCOMPARE(int(b.echec), int(EchecImport::Entree));
+        QVERIFY2(b.erreur.contains(texte), qPrintable(b.erreur));
+        if (!destination.isEmpty())
+            QVERIFY(b.erreur.contains(QStringLiteral("PPOUTREL"))); // the list of tables helps the user
+        QCOMPARE(compte(QStringLiteral("PPOUTREL")), avant);
+    }
+
+    // Only the file-name part of the destination counts, with or without the
+    // table files' extension; a parameter table loads like any other.
+    void destinationParSonNomDeFichier()
+    {
+        QCOMPARE(ImportTable::NomTableDestination(QStringLiteral("D:\\Projets\\Data\\PPOUTREL.DB")),
+                 QStringLiteral("PPOUTREL.DB"));
+        const int avant = compte(QStringLiteral("PPOUTREL"));
+        const BilanImport b = importer(fichier("120;6,50;10;15,0;1,00;6,00;1;Poutrelle d'essai\n"),
+                                       QStringLiteral("D:\\Projets\\Data\\ppoutrel.DB"));
+        QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        QCOMPARE(b.table, QStringLiteral("PPOUTREL"));
+        QCOMPARE(compte(QStringLiteral("PPOUTREL")), avant + 1);
+        QSqlRecord r;
+        QVERIFY(tavo::LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("120"), r, nullptr));
+        QCOMPARE(tavo::NombreDe(r, QStringLiteral("Prix")), 6.5);
+        QCOMPARE(tavo::NombreDe(r, QStringLiteral("LongMaxiTavo")), 6.0);
+        QCOMPARE(tavo::TexteDe(r, QStringLiteral("Commentaire")), QStringLiteral("Poutrelle d'essai"));
+
+        const BilanImport unix = importer(fichier("9;a;4\n"), QStringLiteral("/home/be/Data/MONTAGE_ESSAI.db"));
+        QVERIFY2(unix.erreur.isEmpty(), qPrintable(unix.erreur));
+        QCOMPARE(unix.table, QStringLiteral("MONTAGE_ESSAI"));
+    }
+
+    // The same build-up sheet exported twice by the spreadsheet: Windows-1252
+    // with every text quoted, and UTF-8 with a byte-order mark and the sheet's
+    // header row. Both give the same rows, accents and thousands intact.
+    void exportsDuTableur()
+    {
+        const QString dossier = QStringLiteral(OUTILS_DONNEES_TEST);
+        const int avant = compte(QStringLiteral("HOURDIAT"));
+        const BilanImport cp = importer(dossier + QStringLiteral("/montages_cp1252.csv"), QStringLiteral("HOURDIAT"));
+        QVERIFY2(cp.erreur.isEmpty(), qPrintable(cp.erreur));
+        QCOMPARE(cp.codage, Codage::Windows1252);
+        QCOMPARE(cp.lignesEnregistrees, 6);
+        QVERIFY(!cp.enteteIgnoree);
+        const BilanImport u8 = importer(dossier + QStringLiteral("/montages_utf8_bom.csv"), QStringLiteral("hourdiat"));
+        QVERIFY2(u8.erreur.isEmpty(), qPrintable(u8.erreur));
+        QCOMPARE(u8.codage, Codage::Utf8AvecBom);
+        QVERIFY(u8.enteteIgnoree);
+        QCOMPARE(u8.lignesFichier, 7);
+        QCOMPARE(u8.lignesEnregistrees, 6);
+        QVERIFY(ResumeBilan(u8).contains(QStringLiteral("ligne d'en-tête ignorée")));
+
+        const QList<QVariantList> lu = lignesDe(QStringLiteral("HOURDIAT"), QStringLiteral("rowid"));
+        QCOMPARE(lu.size(), avant + 12);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(lu[avant + i], lu[avant + 6 + i]);
+        const QVariantList &premiere = lu[avant];
+        QCOMPARE(premiere[1].toString(), QStringLiteral("Béton 12"));
+        QCOMPARE(premiere[3].toString(), QStringLiteral("113"));
+        QCOMPARE(premiere[22].toDouble(), 1.375);
+        QCOMPARE(premiere[20].toDouble(), 3514.0);   // "3 514" as shown by the sheet
+        QCOMPARE(lu[avant + 5][16].toDouble(), 39600.0);
+        QCOMPARE(lu[avant + 3][1].toString(), QStringLiteral("Polyst 16"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
