@@ -1,0 +1,151 @@
+#pragma once
+// The window of Sommier: on the beam drawn in section the user adds a floor on
+// the left, a floor on the right and a linear load; gives the span, the kind
+// and thickness of the associated floor, may impose the downstand or the width;
+// "Calculer" tries the beams of the catalogue and shows the first that suits,
+// with the load take-down, its propping and its hat steel.
+
+#include "DessinPoutre.h"
+#include "UCalculPI.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace tavo {
+class EditNumerique;
+}
+
+class TFEditionPI;
+
+class TFPI : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFPI(QWidget *parent = nullptr);
+    ~TFPI() override;
+
+    // Working values of the last calculation: after a search that found a beam,
+    // those of the chosen row (read by the report and the command line).
+    const tavo::sommier::CalculPI &calcul() const { return m_calcul; }
+    // True while a beam is displayed (the "no result" flag is clear).
+    bool resultat() const { return !m_pasDeResultat; }
+    // The last "Calculer" was stopped by an input (missing value, text that is
+    // not a number); by a catalogue error.
+    bool entreeRefusee() const { return m_entreeRefusee; }
+    bool erreurBase() const { return m_erreurBase; }
+    // Floor kind selected (0 to 5), -1 when none.
+    int typePlancherChoisi() const;
+    // The no-floor state and the erasing flag.
+    bool sansPlancher() const { return m_sansPlancher; }
+    bool effacement() const { return m_effacement; }
+    bool estPresent(ecranpi::ElementPI e) const;
+    // The designation of the chosen beam, as Label35 shows it.
+    QString designation() const;
+
+    TFEditionPI *edition() const { return m_edition; }
+
+    // --- Controls -------------------------------------------------------------
+    ecranpi::DessinPoutre *IPoutre = nullptr;
+    QLabel *LAvertissement = nullptr;
+
+    QGroupBox *PPlancherGauche = nullptr;
+    QGroupBox *PPlancherDroite = nullptr;
+    QGroupBox *PChargeLineaire = nullptr;
+    tavo::EditNumerique *EL1 = nullptr, *EPP1 = nullptr, *EG1 = nullptr, *EQ1 = nullptr;
+    tavo::EditNumerique *EL2 = nullptr, *EPP2 = nullptr, *EG2 = nullptr, *EQ2 = nullptr;
+    tavo::EditNumerique *EG3 = nullptr, *EQ3 = nullptr;
+
+    QGroupBox *GBPlancher = nullptr;
+    // Floor kinds 0 to 5, top to bottom.
+    std::array<QRadioButton *, tavo::sommier::NbTypesPlancher> RBPlancher{};
+
+    tavo::EditNumerique *EPortee = nullptr;
+    tavo::EditNumerique *EEpPlancher = nullptr;
+    QLabel *LEpaisseur1 = nullptr, *LEpaisseur2 = nullptr, *LUniteEpaisseur = nullptr;
+
+    QGroupBox *GBDimension = nullptr;
+    QRadioButton *RBLargeur = nullptr;
+    QRadioButton *RBRetombee = nullptr;
+    QComboBox *CBLargeur = nullptr;
+    QComboBox *CBHauteur = nullptr;
+    QLabel *LUniteLargeur = nullptr, *LUniteHauteur = nullptr;
+    QPushButton *SBEffacer = nullptr;
+
+    QLabel *LbGtotal = nullptr;
+    QLabel *LbQtotal = nullptr;
+
+    QLabel *Label35 = nullptr;
+    QLabel *LbEtaiPoutre = nullptr;
+    QLabel *LbEtaiPlancher = nullptr;
+    QLabel *LChapeauRive = nullptr;
+    QLabel *Label36 = nullptr;
+    QLabel *LChapeauContinuite = nullptr;
+    QLabel *Label37 = nullptr;
+
+    QPushButton *SBCalculer = nullptr;
+    QPushButton *SBPrint = nullptr;
+    QPushButton *SBHypotheses = nullptr;
+    QPushButton *SBAide = nullptr;
+    QPushButton *SBFermer = nullptr;
+
+public slots:
+    // A click on the drawing: adds the element, or asks whether to remove it.
+    void IPoutreClick(ecranpi::ElementPI e);
+    void SBCalculerClick();
+    void SBPrintClick();
+    void SBEffacerClick();
+    void SBAideClick();
+    void SBHypothesesClick();
+    // Hides the result and empties the load take-down (RazClick).
+    void EffacerResultat();
+    // A floor kind (or "Pas de planchers associés") receives the focus.
+    void RBPlancherEnter(int type);
+    // "Retombée :" or "Largeur :" receives the focus.
+    void RBRetombeeEnter();
+    void RBLargeurEnter();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void construireFiche();
+    void FormCreate();
+    void brancherEdits();
+    void AffichageResultat();
+    void entrerSansPlancher();
+    void quitterSansPlancher();
+    void ajouterElement(ecranpi::ElementPI e);
+    void retirerElement(ecranpi::ElementPI e);
+    bool lireNombres(tavo::sommier::CalculPI &c) const;
+
+    // Checks run when a field is left.
+    bool controlePortee(tavo::EditNumerique *e);
+    bool controlePoidsPropre(tavo::EditNumerique *e);
+    bool controleCharge(tavo::EditNumerique *e);
+    bool controleSurcharge(tavo::EditNumerique *e);
+    bool controleChargeLineaire();
+    bool controlePorteePoutre();
+    bool controleEpaisseur();
+
+    // A check that refuses its field sets the focus back there: meanwhile the
+    // field the user went to is left again, and its own check must not run.
+    void controler(tavo::EditNumerique *e, std::function<bool()> controle);
+    tavo::EditNumerique *m_retour = nullptr;
+
+    tavo::sommier::CalculPI m_calcul;
+    bool m_pasDeResultat = true;
+    bool m_sansPlancher = false;
+    bool m_effacement = false;
+    bool m_entreeRefusee = false;
+    bool m_erreurBase = false;
+    bool m_calculEnCours = false;
+    TFEditionPI *m_edition = nullptr;
+};

@@ -1,0 +1,270 @@
+#include "LigneCommandePI.h"
+
+#include "F_PI.h"
+#include "R_PI.h"
+
+#include "EditNumerique.h"
+#include "Formatage.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+
+using ecranpi::ElementPI;
+using namespace tavo::sommier;
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Prédimensionnement d'une poutre industrielle choisie dans le catalogue.\n"
+    "\n"
+    "  Sommier                        ouvre la fenêtre\n"
+    "  Sommier --calcul [options]     calcule sans fenêtre\n"
+    "\n"
+    "Options du calcul :\n"
+    "  --portee L            portée de la poutre, en m (5.50 ou 5,50)\n"
+    "  --plancher N          plancher associé : 0 Hourdis Béton, 1 Hourdis Polystyrène,\n"
+    "                        2 Dalle pleine ou prédalle, 3 Dalles alvéolée sans table,\n"
+    "                        4 Dalle alvéolée avec table de 5 cm, 5 Pas de planchers associés\n"
+    "  --epaisseur E         épaisseur totale du plancher associé, en cm (planchers 0 à 4)\n"
+    "  --gauche L,PP,G,Q     plancher à gauche : portée (m), poids propre, G et Q (daN/m²),\n"
+    "                        décimales avec un point\n"
+    "  --droite L,PP,G,Q     plancher à droite, de même\n"
+    "  --lineaire G,Q        charge linéaire sur la poutre (daN/ml)\n"
+    "  --retombee V          retombée imposée, en cm (15 à 75 de 5 en 5)\n"
+    "  --largeur V           largeur imposée, en cm (20 à 45 de 5 en 5)\n"
+    "  --json                écrit le résultat en JSON : \"messages\" (textes des messages dans l'ordre),\n"
+    "                        \"solution\" (null sans poutre ; sinon NbFils, HA, HF, HP, BP de la poutre\n"
+    "                        retenue, \"designation\" et les textes affichés LbGtotal, LbQtotal,\n"
+    "                        LbEtaiPoutre, LbEtaiPlancher, Label36, Label37, null quand ils sont cachés)\n"
+    "                        et \"valeurs\" (G, Q, L1, L2, e, t, beff, M, F, Mr, Vr, V, Mser, R,\n"
+    "                        As_rive, l_rive, As_cont, l_cont de la poutre retenue, null sans poutre)\n"
+    "  --pdf FICHIER         écrit la page imprimée dans un fichier PDF (quand une poutre convient)\n"
+    "\n"
+    "Code de sortie : 0 quand le calcul a eu lieu (poutre trouvée ou non), 2 quand une donnée\n"
+    "l'arrête, 3 pour une erreur du catalogue.");
+
+QJsonValue texteAffiche(const QLabel *l)
+{
+    return l->isHidden() ? QJsonValue(QJsonValue::Null) : QJsonValue(l->text());
+}
+
+// One value of a list such as "5.00,260,100,250" into its edit, then the edit
+// is left as the user would leave it. False when its check refuses the value.
+bool saisir(tavo::EditNumerique *e, const QString &texte)
+{
+    e->setText(texte.trimmed());
+    return e->controler();
+}
+
+bool valeurListe(QComboBox *liste, const QString &option, const QString &texte, QString &erreur)
+{
+    double v = 0;
+    if (tavo::LireNombre(texte, v)) {
+        for (int i = 0; i < liste->count(); ++i) {
+            double item = 0;
+            if (tavo::LireNombre(liste->itemText(i), item) && item == v) {
+                liste->setCurrentIndex(i);
+                return true;
+            }
+        }
+    }
+    QStringList valeurs;
+    for (int i = 0; i < liste->count(); ++i)
+        valeurs << liste->itemText(i);
+    erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas admise (valeurs possibles : %3).")
+                 .arg(texte, option, valeurs.join(QStringLiteral(", ")));
+    return false;
+}
+
+} // namespace
+
+bool LigneCommandeDemandee(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    return lc.aide() || lc.calcul();
+}
+
+int ExecuterLigneCommande(const QStringList &arguments)
+{
+    const tavo::LigneCommande lc(arguments);
+    if (lc.aide()) {
+        tavo::EcrireSortie(Usage);
+        return tavo::SortieOk;
+    }
+
+    // What the command line itself can tell before any window exists.
+    QString erreur = lc.verifier({QStringLiteral("portee"), QStringLiteral("plancher"), QStringLiteral("epaisseur"),
+                                  QStringLiteral("gauche"), QStringLiteral("droite"), QStringLiteral("lineaire"),
+                                  QStringLiteral("retombee"), QStringLiteral("largeur")});
+    int plancher = PlancherNonChoisi;
+    if (erreur.isEmpty() && lc.present(QStringLiteral("plancher")))
+        lc.choix(QStringLiteral("plancher"),
+                 {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                  QStringLiteral("4"), QStringLiteral("5")},
+                 plancher, &erreur);
+    if (erreur.isEmpty() && lc.present(QStringLiteral("retombee")) && lc.present(QStringLiteral("largeur")))
+        erreur = QStringLiteral("Une seule dimension peut être imposée : --retombee ou --largeur.");
+    QStringList gauche, droite, lineaire;
+    auto liste = [&](const QString &nom, int combien, const QString &forme, QStringList &valeurs) {
+        if (!erreur.isEmpty() || !lc.present(nom))
+            return;
+        valeurs = lc.valeur(nom).value_or(QString()).split(QLatin1Char(','));
+        if (valeurs.size() != combien)
+            erreur = QStringLiteral("--%1 attend %2 valeurs séparées par des virgules : %3.").arg(nom).arg(combien).arg(forme);
+    };
+    liste(QStringLiteral("gauche"), 4, QStringLiteral("L,PP,G,Q"), gauche);
+    liste(QStringLiteral("droite"), 4, QStringLiteral("L,PP,G,Q"), droite);
+    liste(QStringLiteral("lineaire"), 2, QStringLiteral("G,Q"), lineaire);
+    if (erreur.isEmpty() && plancher != PlancherNonChoisi && plancher != SansPlancher && gauche.isEmpty()
+        && droite.isEmpty() && !lineaire.isEmpty())
+        erreur = QStringLiteral("Sans plancher à gauche ni à droite, seul --plancher 5 (Pas de planchers associés) "
+                                "est possible avec la charge linéaire.");
+    if (erreur.isEmpty() && plancher == SansPlancher && lc.present(QStringLiteral("epaisseur")))
+        erreur = QStringLiteral("--epaisseur ne s'emploie pas sans plancher associé (--plancher 5).");
+    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
+        erreur = QStringLiteral("La valeur de --pdf manque.");
+    if (!erreur.isEmpty()) {
+        tavo::EcrireErreur(erreur);
+        return tavo::SortieEntree;
+    }
+
+    tavo::EnregistreurMessages messages;
+    TFPI fiche;
+
+    // From here on the window does the work: the elements are clicked on the
+    // drawing, the values typed and each field left, as a user would.
+    bool saisieRefusee = false;
+    auto plancherDessine = [&](ElementPI e, const QStringList &v, tavo::EditNumerique *L, tavo::EditNumerique *PP,
+                               tavo::EditNumerique *G, tavo::EditNumerique *Q) {
+        if (saisieRefusee || v.isEmpty())
+            return;
+        fiche.IPoutreClick(e);
+        saisieRefusee = !(saisir(L, v[0]) && saisir(PP, v[1]) && saisir(G, v[2]) && saisir(Q, v[3]));
+    };
+    plancherDessine(ElementPI::PlancherGauche, gauche, fiche.EL1, fiche.EPP1, fiche.EG1, fiche.EQ1);
+    plancherDessine(ElementPI::PlancherDroite, droite, fiche.EL2, fiche.EPP2, fiche.EG2, fiche.EQ2);
+    if (!saisieRefusee && !lineaire.isEmpty()) {
+        fiche.IPoutreClick(ElementPI::ChargeLineaire);
+        // An empty G of the linear load is only a remark: its check lets the user go on.
+        saisieRefusee = !(saisir(fiche.EG3, lineaire[0]) && saisir(fiche.EQ3, lineaire[1]));
+    }
+    if (!saisieRefusee && plancher != PlancherNonChoisi) {
+        QRadioButton *rb = fiche.RBPlancher[plancher];
+        fiche.RBPlancherEnter(plancher);
+        rb->click();
+    }
+    if (!saisieRefusee && lc.present(QStringLiteral("epaisseur")))
+        saisieRefusee = !saisir(fiche.EEpPlancher, lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
+    if (!saisieRefusee)
+        saisieRefusee = !saisir(fiche.EPortee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
+    if (!saisieRefusee && lc.present(QStringLiteral("retombee"))) {
+        fiche.RBRetombeeEnter();
+        fiche.RBRetombee->click();
+        if (!valeurListe(fiche.CBHauteur, QStringLiteral("retombee"), lc.valeur(QStringLiteral("retombee")).value_or(QString()), erreur)) {
+            tavo::EcrireErreur(erreur);
+            return tavo::SortieEntree;
+        }
+    } else if (!saisieRefusee && lc.present(QStringLiteral("largeur"))) {
+        fiche.RBLargeurEnter();
+        fiche.RBLargeur->click();
+        if (!valeurListe(fiche.CBLargeur, QStringLiteral("largeur"), lc.valeur(QStringLiteral("largeur")).value_or(QString()), erreur)) {
+            tavo::EcrireErreur(erreur);
+            return tavo::SortieEntree;
+        }
+    }
+    if (!saisieRefusee)
+        fiche.SBCalculerClick();
+
+    const bool trouvee = !saisieRefusee && fiche.resultat();
+    const CalculPI &c = fiche.calcul();
+
+    QJsonObject sortie;
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    if (trouvee) {
+        QJsonObject solution;
+        solution.insert(QStringLiteral("NbFils"), c.NbFils);
+        solution.insert(QStringLiteral("HA"), tavo::NombreJson(c.HA));
+        solution.insert(QStringLiteral("HF"), tavo::NombreJson(c.HF));
+        solution.insert(QStringLiteral("HP"), tavo::NombreJson(c.HP));
+        solution.insert(QStringLiteral("BP"), tavo::NombreJson(c.BP));
+        solution.insert(QStringLiteral("designation"), fiche.Label35->text());
+        for (const QLabel *l : {fiche.LbGtotal, fiche.LbQtotal, fiche.LbEtaiPoutre, fiche.LbEtaiPlancher,
+                                fiche.Label36, fiche.Label37})
+            solution.insert(l->objectName(), texteAffiche(l));
+        sortie.insert(QStringLiteral("solution"), solution);
+
+        const bool service = SectionRectangulaire(c.typePlancher);
+        auto nombreOuNul = [](bool present, double v) { return present ? tavo::NombreJson(v) : QJsonValue(QJsonValue::Null); };
+        QJsonObject valeurs;
+        valeurs.insert(QStringLiteral("G"), tavo::NombreJson(c.G));
+        valeurs.insert(QStringLiteral("Q"), tavo::NombreJson(c.Q));
+        valeurs.insert(QStringLiteral("L1"), tavo::NombreJson(c.L1));
+        valeurs.insert(QStringLiteral("L2"), tavo::NombreJson(c.L2));
+        valeurs.insert(QStringLiteral("e"), tavo::NombreJson(c.e));
+        valeurs.insert(QStringLiteral("t"), tavo::NombreJson(c.t));
+        valeurs.insert(QStringLiteral("beff"), tavo::NombreJson(c.beff));
+        valeurs.insert(QStringLiteral("M"), tavo::NombreJson(c.M));
+        valeurs.insert(QStringLiteral("F"), tavo::NombreJson(c.F));
+        valeurs.insert(QStringLiteral("Mr"), tavo::NombreJson(c.Mr));
+        valeurs.insert(QStringLiteral("Vr"), tavo::NombreJson(c.Vr));
+        valeurs.insert(QStringLiteral("V"), tavo::NombreJson(c.V));
+        valeurs.insert(QStringLiteral("Mser"), nombreOuNul(service, c.Mser));
+        valeurs.insert(QStringLiteral("R"), nombreOuNul(service, c.R));
+        valeurs.insert(QStringLiteral("As_rive"), tavo::NombreJson(c.AsRive));
+        valeurs.insert(QStringLiteral("l_rive"), tavo::NombreJson(c.lRive));
+        valeurs.insert(QStringLiteral("As_cont"), tavo::NombreJson(c.AsCont));
+        valeurs.insert(QStringLiteral("l_cont"), tavo::NombreJson(c.lCont));
+        sortie.insert(QStringLiteral("valeurs"), valeurs);
+    } else {
+        sortie.insert(QStringLiteral("solution"), QJsonValue(QJsonValue::Null));
+        sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
+    }
+
+    if (lc.json()) {
+        tavo::EcrireJson(sortie);
+    } else {
+        // Plain text: the messages in order, then the result as the window shows it.
+        for (const QString &m : messages.textes())
+            tavo::EcrireSortie(m);
+        if (trouvee) {
+            tavo::EcrireSortie(QStringLiteral("Charges permanentes : %1 daN/ml").arg(fiche.LbGtotal->text()));
+            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation : %1 daN/ml").arg(fiche.LbQtotal->text()));
+            tavo::EcrireSortie(fiche.Label35->text());
+            for (const QLabel *l : {fiche.LbEtaiPoutre, fiche.LbEtaiPlancher})
+                if (!l->isHidden())
+                    tavo::EcrireSortie(l->text());
+            if (!fiche.Label36->isHidden()) {
+                tavo::EcrireSortie(fiche.LChapeauRive->text() + QLatin1Char(' ') + fiche.Label36->text());
+                tavo::EcrireSortie(fiche.LChapeauContinuite->text() + QLatin1Char(' ') + fiche.Label37->text());
+            }
+        }
+    }
+
+    if (fiche.erreurBase()) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieBase;
+    }
+    if (saisieRefusee || fiche.entreeRefusee()) {
+        tavo::EcrireErreur(messages.dernierTexte());
+        return tavo::SortieEntree;
+    }
+
+    const QString pdf = lc.pdf();
+    if (!pdf.isEmpty()) {
+        if (!trouvee) {
+            tavo::EcrireErreur(QStringLiteral("Aucune poutre ne convient : le fichier PDF n'est pas écrit."));
+        } else {
+            QString raison;
+            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                return tavo::SortieEntree;
+            }
+        }
+    }
+    return tavo::SortieOk;
+}

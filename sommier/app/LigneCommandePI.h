@@ -1,0 +1,9 @@
+#pragma once
+// Sommier from the command line: the window's own calculation, offscreen.
+
+#include <QStringList>
+
+// True when the arguments ask for the usage or for a calculation.
+bool LigneCommandeDemandee(const QStringList &arguments);
+// Runs it; returns the exit status (0 done, 2 input refused, 3 catalogue error).
+int ExecuterLigneCommande(const QStringList &arguments);
