@@ -10,14 +10,13 @@
 #include "Messages.h"
 #include "UConst.h"
 
-#ifdef JFL_EDITEUR_PARAMETRES
 #include "F_Parametre.h"
-#endif
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,7 +89,9 @@ TFPlancherPoutrelle::TFPlancherPoutrelle(QWidget *parent)
 {
     construire();
     FormCreate();
+    // The program's other windows: the report, then the parameter editor.
     m_edition = new TFEditionJFL;
+    m_parametres = new TFParametres(this);
 }
 
 TFPlancherPoutrelle::~TFPlancherPoutrelle()
@@ -947,16 +948,19 @@ void TFPlancherPoutrelle::SBPrintClick()
 
 void TFPlancherPoutrelle::SBParamsClick()
 {
-    emit parametresDemandes();
-#ifdef JFL_EDITEUR_PARAMETRES
     // The shared parameter editor, shown without blocking this window.
-    static TFParametres *editeur = nullptr;
-    if (!editeur)
-        editeur = new TFParametres(this);
-    editeur->show();
-    editeur->raise();
-    editeur->activateWindow();
-#endif
+    m_parametres->Afficher();
+}
+
+void TFPlancherPoutrelle::closeEvent(QCloseEvent *e)
+{
+    // A change pending in the parameter editor is asked about before the
+    // program ends; the user may choose to stay.
+    if (m_parametres && m_parametres->isVisible() && !m_parametres->Fermer()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 void TFPlancherPoutrelle::SBAideClick()

@@ -21,6 +21,9 @@ class EditNumerique;
 }
 
 class TFEditionJFL;
+namespace tavo {
+class TFParametres;
+}
 
 class TFPlancherPoutrelle : public QWidget {
     Q_OBJECT
@@ -47,6 +50,7 @@ public:
     const QImage &imageMontage() const { return m_imageMontage; }
     const QImage &imageContinuite() const { return m_imageContinuite; }
     TFEditionJFL *edition() const { return m_edition; }
+    tavo::TFParametres *parametres() const { return m_parametres; }
 
     // ---- Controls ----
     QLabel *Image1 = nullptr;
@@ -107,12 +111,9 @@ public slots:
     void SBAideClick();
     void SBHypotheseClick();
 
-signals:
-    // The parameter editor is asked for ("Stock Poutrelles").
-    void parametresDemandes();
-
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
@@ -153,6 +154,7 @@ private:
 
     jfl::RechercheJFL m_recherche;
     TFEditionJFL *m_edition = nullptr;
+    tavo::TFParametres *m_parametres = nullptr;
     QImage m_imageMontage;
     QImage m_imageContinuite;
     bool m_calculFait = false;

@@ -7,6 +7,7 @@
 #include "TextesJFL.h"
 
 #include "EditNumerique.h"
+#include "F_Parametre.h"
 #include "Messages.h"
 
 #include <QCheckBox>
@@ -90,6 +91,7 @@ private slots:
     void erreurDeCatalogue();
     void imageManquante();
     void choixGardesQuandUneValidationEchoueAuCalcul();
+    void stockPoutrellesSansBloquer();
 };
 
 void TestFenetreJFL::etatInitial()
@@ -554,6 +556,23 @@ void TestFenetreJFL::choixGardesQuandUneValidationEchoueAuCalcul()
     QVERIFY(f.RBVideSanitaire->isChecked());
     QCOMPARE(f.recherche().cas.c, 30.0);
     QCOMPARE(f.recherche().cas.lb, 38.0);
+}
+
+void TestFenetreJFL::stockPoutrellesSansBloquer()
+{
+    TFPlancherPoutrelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.SBParams->click();
+    QVERIFY(f.parametres()->isVisible());
+    QVERIFY(!f.parametres()->isModal());
+    // The floor window keeps working while the editor is open.
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
+    EnregistreurMessages rec;
+    saisirReference(f);
+    f.SBCalculerClick();
+    QVERIFY(f.resultatAffiche());
+    QVERIFY(f.close());
 }
 
 QTEST_MAIN(TestFenetreJFL)
