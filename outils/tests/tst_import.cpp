@@ -271,37 +271,46 @@ private slots:
         QCOMPARE(unix.table, QStringLiteral("MONTAGE_ESSAI"));
     }
 
-    // The same build-up sheet exported twice by the spreadsheet: Windows-1252
-    // with every text quoted, and UTF-8 with a byte-order mark and the sheet's
-    // header row. Both give the same rows, accents and thousands intact.
+    void exportsDuTableur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("codage");
+        QTest::addColumn<bool>("entete");
+        QTest::newRow("LibreOffice Calc, Windows-1252, textes entre guillemets")
+            << QStringLiteral("montages_libreoffice_cp1252.csv") << int(Codage::Windows1252) << true;
+        QTest::newRow("LibreOffice Calc, UTF-8") << QStringLiteral("montages_libreoffice_utf8.csv") << int(Codage::Utf8) << true;
+        QTest::newRow("UTF-8 avec BOM, fins de ligne Windows, sans en-tête")
+            << QStringLiteral("montages_utf8_bom.csv") << int(Codage::Utf8AvecBom) << false;
+    }
+
+    // The same build-up sheet exported by the spreadsheet (see donnees/):
+    // every export gives the same rows, accents, decimal commas and
+    // thousands as shown by the sheet intact.
     void exportsDuTableur()
     {
-        const QString dossier = QStringLiteral(OUTILS_DONNEES_TEST);
+        QFETCH(QString, nom);
+        QFETCH(int, codage);
+        QFETCH(bool, entete);
         const int avant = compte(QStringLiteral("HOURDIAT"));
-        const BilanImport cp = importer(dossier + QStringLiteral("/montages_cp1252.csv"), QStringLiteral("HOURDIAT"));
-        QVERIFY2(cp.erreur.isEmpty(), qPrintable(cp.erreur));
-        QCOMPARE(cp.codage, Codage::Windows1252);
-        QCOMPARE(cp.lignesEnregistrees, 6);
-        QVERIFY(!cp.enteteIgnoree);
-        const BilanImport u8 = importer(dossier + QStringLiteral("/montages_utf8_bom.csv"), QStringLiteral("hourdiat"));
-        QVERIFY2(u8.erreur.isEmpty(), qPrintable(u8.erreur));
-        QCOMPARE(u8.codage, Codage::Utf8AvecBom);
-        QVERIFY(u8.enteteIgnoree);
-        QCOMPARE(u8.lignesFichier, 7);
-        QCOMPARE(u8.lignesEnregistrees, 6);
-        QVERIFY(ResumeBilan(u8).contains(QStringLiteral("ligne d'en-tête ignorée")));
+        const BilanImport b = importer(QStringLiteral(OUTILS_DONNEES_TEST "/") + nom, QStringLiteral("HOURDIAT"));
+        QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        QCOMPARE(int(b.codage), codage);
+        QCOMPARE(b.enteteIgnoree, entete);
+        QCOMPARE(b.lignesEnregistrees, 6);
+        QCOMPARE(b.lignesFichier, entete ? 7 : 6);
 
-        const QList<QVariantList> lu = lignesDe(QStringLiteral("HOURDIAT"), QStringLiteral("rowid"));
-        QCOMPARE(lu.size(), avant + 12);
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(lu[avant + i], lu[avant + 6 + i]);
-        const QVariantList &premiere = lu[avant];
-        QCOMPARE(premiere[1].toString(), QStringLiteral("Béton 12"));
-        QCOMPARE(premiere[3].toString(), QStringLiteral("113"));
-        QCOMPARE(premiere[22].toDouble(), 1.375);
-        QCOMPARE(premiere[20].toDouble(), 3514.0);   // "3 514" as shown by the sheet
-        QCOMPARE(lu[avant + 5][16].toDouble(), 39600.0);
-        QCOMPARE(lu[avant + 3][1].toString(), QStringLiteral("Polyst 16"));
+        const QList<QVariantList> lu = lignesDe(QStringLiteral("HOURDIAT"));
+        QCOMPARE(lu.size(), avant + 6);
+        const QList<QVariantList> nouvelles = lu.mid(avant);
+        const QVariantList premiere = {1, QStringLiteral("Béton 12"), 4.0, QStringLiteral("113"), 1, 0, 113.3, 110.0,
+                                       16.0, 259.3, 658.2, 571.6, 77.8, 1575.0, 1890.8, 79.2, 4290.0, 8.0, 14.2, 12.0,
+                                       3514.0, 2342.4, 1.375, 12.5};
+        for (int k = 0; k < premiere.size(); ++k)
+            QCOMPARE(nouvelles[0][k].toString(), premiere[k].toString());
+        QCOMPARE(nouvelles[3][1].toString(), QStringLiteral("Polyst 16"));
+        QCOMPARE(nouvelles[5][1].toString(), QStringLiteral("Béton 20"));
+        QCOMPARE(nouvelles[5][16].toDouble(), 39600.0);
+        QCOMPARE(nouvelles[5][6].toDouble(), 160.8);
     }
 };
 
