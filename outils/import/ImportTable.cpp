@@ -18,7 +18,7 @@ namespace {
 
 QString lignes(int n)
 {
-    return n == 1 ? QStringLiteral("1 ligne") : QStringLiteral("%1 lignes").arg(n);
+    return n <= 1 ? QStringLiteral("%1 ligne").arg(n) : QStringLiteral("%1 lignes").arg(n);
 }
 
 // What stays in the table after an import stopped before the end.
