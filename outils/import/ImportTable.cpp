@@ -49,11 +49,11 @@ public:
 #endif
     }
 
-    bool preparer(const QString &sql, QString *erreur)
+    bool preparer(const QString &sql, bool parRequeteQt, QString *erreur)
     {
         m_db = tavo::Catalogue::base();
 #ifdef OUTILS_SQLITE_DIRECT
-        const QVariant h = m_db.driver() ? m_db.driver()->handle() : QVariant();
+        const QVariant h = m_db.driver() && !parRequeteQt ? m_db.driver()->handle() : QVariant();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
             sqlite3 *base = *static_cast<sqlite3 *const *>(h.constData());
             QSqlQuery q(m_db);
@@ -286,7 +286,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
 
     Insertion insertion;
     QString err;
-    if (!insertion.preparer(m_sql, &err)) {
+    if (!insertion.preparer(m_sql, options.parRequeteQt, &err)) {
         bilan.echec = EchecImport::Base;
         bilan.erreur = err;
         return;

@@ -25,6 +25,9 @@ struct OptionsImport {
     // Called after each batch is stored, with the lines handled so far and the
     // lines of the file; returning false stops the import after that batch.
     std::function<bool(int faites, int total)> progression;
+    // Stores through Qt's query even when SQLite's own interface is at hand
+    // (the slower path of the builds without it).
+    bool parRequeteQt = false;
 };
 
 enum class EchecImport {

@@ -221,6 +221,33 @@ private slots:
         QCOMPARE(compte(QStringLiteral("CLE_ESSAI")), 2);
     }
 
+    // Builds without SQLite's own interface store through Qt's query: same
+    // rows, same refusals.
+    void parLaRequeteQt()
+    {
+        OptionsImport o;
+        o.parRequeteQt = true;
+        o.lignesParLot = 2;
+        const QByteArray contenu = "1;\"B\xC3\xA9ton 12\";4;113; 1 ;1.0;250,5;  texte final  \n"
+                                   "2;\"Polyst 16\";5;114;2;0;;\n\n3;TCI 16;4\n";
+        const BilanImport direct = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"));
+        const BilanImport qt = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
+        QVERIFY2(direct.erreur.isEmpty() && qt.erreur.isEmpty(), qPrintable(direct.erreur + qt.erreur));
+        const QList<QVariantList> lu = lignesDe(QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(lu.size(), 8);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 8; ++k) {
+                QCOMPARE(lu[4 + i][k].isNull(), lu[i][k].isNull());
+                QCOMPARE(lu[4 + i][k].toString(), lu[i][k].toString());
+            }
+
+        const BilanImport refus = importer(fichier("1;un\n2;deux\n3;trois\n1;encore\n"), QStringLiteral("CLE_ESSAI"), o);
+        QCOMPARE(int(refus.echec), int(EchecImport::Base));
+        QCOMPARE(refus.ligneErreur, 4);
+        QCOMPARE(refus.lignesEnregistrees, 3);
+        QCOMPARE(compte(QStringLiteral("CLE_ESSAI")), 3);
+    }
+
     void destinationRefusee_data()
     {
         QTest::addColumn<QString>("destination");
