@@ -364,14 +364,19 @@ void TFPI::construireFiche()
             g.setBold(true);
             e->setFont(g);
         }
+        l->setSpacing(3);
         l->addWidget(Label35);
         l->addWidget(LbEtaiPoutre);
         l->addWidget(LbEtaiPlancher);
+        l->addSpacing(4);
+        // Each hat steel under its caption: the bar text is long.
         auto *chapeaux = new QGridLayout;
-        chapeaux->addWidget(LChapeauRive, 0, 0);
-        chapeaux->addWidget(Label36, 0, 1);
-        chapeaux->addWidget(LChapeauContinuite, 1, 0);
-        chapeaux->addWidget(Label37, 1, 1);
+        chapeaux->setVerticalSpacing(1);
+        chapeaux->setColumnMinimumWidth(0, 16);
+        chapeaux->addWidget(LChapeauRive, 0, 0, 1, 2);
+        chapeaux->addWidget(Label36, 1, 1);
+        chapeaux->addWidget(LChapeauContinuite, 2, 0, 1, 2);
+        chapeaux->addWidget(Label37, 3, 1);
         chapeaux->setColumnStretch(1, 1);
         l->addLayout(chapeaux);
         l->addStretch(1);
@@ -432,7 +437,7 @@ void TFPI::construireFiche()
     connect(CBHauteur, &QComboBox::currentIndexChanged, this, &TFPI::EffacerResultat);
 
     brancherEdits();
-    resize(960, 660);
+    resize(980, 700);
 }
 
 void TFPI::brancherEdits()
