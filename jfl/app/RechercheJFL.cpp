@@ -101,8 +101,10 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
                     proposerRemplacement = false;
             }
         }
-        if (acceptee)
+        if (acceptee) {
+            Separer();
             return true; // the search stays on this row: the display and the report read it
+        }
         if (entreLignes)
             entreLignes();
     }
@@ -112,7 +114,21 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
 void RechercheJFL::LireLigneMontage(const LigneCatalogue &l)
 {
     ligne = l;
-    SeparerEntrevous(l.entrevous, materiau, resteEntrevous);
+    // The material word of the display is that of the last row read whose
+    // designation holds one; the split itself is only needed for the row the
+    // search stops on (see Separer).
+    if (l.entrevous.contains(TextesJFL::MotBeton) || l.entrevous.contains(TextesJFL::MotPolyst)
+        || l.entrevous.contains(TextesJFL::MotTCI))
+        m_dernierAvecMot = l.entrevous;
+}
+
+void RechercheJFL::Separer()
+{
+    QString reste;
+    if (!m_dernierAvecMot.isEmpty())
+        SeparerEntrevous(m_dernierAvecMot, materiau, reste);
+    SeparerEntrevous(ligne.entrevous, materiau, resteEntrevous);
+    ligne.ligne.entrevous = ligne.entrevous.toStdString();
 }
 
 void RechercheJFL::Memoriser(MontageMemorise &m) const

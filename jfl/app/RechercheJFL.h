@@ -90,10 +90,12 @@ private:
     // True when a row is accepted; *erreurBase when a query failed.
     bool RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase);
     void LireLigneMontage(const LigneCatalogue &l);
+    void Separer();
     void Memoriser(MontageMemorise &m) const;
 
     RequeteMontages m_requete;
     StockPoutrelles m_stock;
+    QString m_dernierAvecMot; // last block designation read that holds a material word
     bool m_acceptee = false;
     long long m_lignesExaminees = 0;
 };

@@ -102,6 +102,8 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
 
     m_q = QSqlQuery(tavo::Catalogue::base());
     m_q.setForwardOnly(true);
+    // Numbers come back as the doubles stored, not as their text.
+    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
         return false;
     for (const QVariant &v : std::as_const(m_valeurs))
@@ -140,8 +142,12 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
                         &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
     for (int i = 0; i < 18; ++i)
         *champs[i] = nombre(6 + i);
-    m.entrevous = l.entrevous.toStdString();
-    m.poutrelle = l.poutrelle.toStdString();
+    // The engine reads the joist designation; consecutive rows often share it.
+    if (m.poutrelle.empty() || l.poutrelle != m_poutrelle) {
+        m_poutrelle = l.poutrelle;
+        m.poutrelle = l.poutrelle.toStdString();
+    }
+    m.entrevous.clear(); // written for the accepted row only (the engine does not read it)
     return true;
 }
 
@@ -221,6 +227,7 @@ bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool 
         }
         m_q = QSqlQuery(tavo::Catalogue::base());
         m_q.setForwardOnly(true);
+        m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 <= ? AND %5 <> 0")
                                 .arg(champ("Type"), tavo::Catalogue::identifiant(table), champ("LongMaxiTavo"),
                                      champ("LongMiniTavo"), champ("Utilisable"));
@@ -242,7 +249,6 @@ bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool 
             break;
         }
     }
-    m_q.finish();
     return true;
 }
 

@@ -66,6 +66,7 @@ private:
     QString m_sql;
     QList<QVariant> m_valeurs;
     std::array<int, 24> m_index{};
+    QString m_poutrelle; // designation whose engine text the last row holds
 };
 
 // The impose list of a family: "Aucun", then "block + topping" for each

@@ -6,7 +6,16 @@
 // floors, joists from the lightest to the wide-heel ones) so that every check
 // sometimes governs and the hat steel texts are written for each row.
 
+#include "RechercheJFL.h"
 #include "UCalculJFL.h"
+
+#include "Catalogue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +114,80 @@ void BM_RoutineGardee(benchmark::State &etat)
 }
 BENCHMARK(BM_RoutineGardee);
 
+// A whole search on stock over a family table of 10 000 rows, every one of
+// which carries the floor but has a joist outside the stock: the stock query
+// runs for each row, then the search tries twin joists, as the window does.
+void BM_RechercheSurStock10000(benchmark::State &etat)
+{
+    QSqlDatabase db = tavo::Catalogue::base();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DELETE FROM HOURDIAT"));
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO HOURDIAT VALUES (?, ?, 4, '137', 1, 1, 120, 110, 20, 1500, 1800, 1400, 200, "
+                             "2000, 2500, 120, 8580, 10.5, 14.2, 12, 7000, 3000, 1.3, 16.5)"));
+    for (int i = 1; i <= 10000; ++i) {
+        q.addBindValue(i);
+        q.addBindValue(QStringLiteral("Béton%1").arg(12 + i % 4 * 4));
+        q.exec();
+    }
+    db.commit();
+    q.exec(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 0 WHERE Type = '137'"));
+
+    jfl::RechercheJFL r;
+    r.cas.textePortee = "4,50";
+    r.cas.L = 4.5;
+    r.cas.G = 150;
+    r.cas.Q = 250;
+    r.cas.lb = 50;
+    QElapsedTimer montre;
+    montre.start();
+    r.entreLignes = [&montre] {
+        if (montre.elapsed() >= 40) {
+            QCoreApplication::processEvents();
+            montre.restart();
+        }
+    };
+    for (auto _ : etat) {
+        r.choixPoutrelle = 1;
+        r.premierEnregistre = r.stockTrouve = r.stockJumeleeTrouve = false;
+        QString erreur;
+        const auto issue = r.CalculerMontage(jfl::RechercheJFL::Mode::SurStock, &erreur);
+        if (issue == jfl::RechercheJFL::Issue::ErreurBase || !r.proposerCommande || r.lignesExaminees() != 10000) {
+            etat.SkipWithError("la recherche n'a pas parcouru les 10 000 lignes");
+            break;
+        }
+    }
+    etat.SetItemsProcessed(etat.iterations() * 10000);
+}
+BENCHMARK(BM_RechercheSurStock10000)->Unit(benchmark::kMillisecond);
+
+// One run of the stock query and the look-up of a designation in its rows.
+void BM_RequeteStock(benchmark::State &etat)
+{
+    jfl::StockPoutrelles s;
+    for (auto _ : etat) {
+        bool enStock = false;
+        QString erreur;
+        s.PoutrelleEnStock(4.5, QStringLiteral("137"), enStock, &erreur);
+        benchmark::DoNotOptimize(enStock);
+    }
+}
+BENCHMARK(BM_RequeteStock);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // A catalogue of its own in a temporary folder, never the user's.
+    QTemporaryDir dossier;
+    qputenv("TAVO_CONFIG_DIR", dossier.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    if (!tavo::Catalogue::ConnecterCatalogue()) {
+        std::fprintf(stderr, "%s\n", qPrintable(tavo::Catalogue::derniereErreur()));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

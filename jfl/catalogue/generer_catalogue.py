@@ -187,6 +187,8 @@ def ecrire_sql(tables, chemin):
             for r in rows:
                 f.write(f"INSERT INTO {nom} VALUES ("
                         + ", ".join(sql_valeur(r[c]) for c in CHAMPS) + ");\n")
+            # The screen reads the rows of one propping and joist choice in Num_Ordre order.
+            f.write(f'CREATE INDEX "{nom}_Recherche" ON {nom} ("Etais", "Nb_Poutrelle", "Num_Ordre");\n')
 
 
 # ---- A second, independent reading of the floor checks, to see what the demo rows give ----
