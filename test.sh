@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 ./scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Benchmarks (label "bench") measure speed and run alone: ctest --test-dir build -L bench
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench

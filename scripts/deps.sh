@@ -10,7 +10,7 @@ PACKAGES=(
   libsimpleini-dev
   libbenchmark-dev
   fonts-liberation2
-  sqlite3
+  sqlite3 libsqlite3-dev
   locales
 )
 

@@ -18,7 +18,12 @@ namespace tavo {
 
 class GardeCalcul {
 public:
-    GardeCalcul() noexcept { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+    GardeCalcul() noexcept
+    {
+        // Reading the flags is much cheaper than clearing them: clear only when needed.
+        if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW))
+            std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    }
 
     // True when no fault was raised since construction and every value given is finite.
     [[nodiscard]] bool ok(std::initializer_list<double> resultats = {}) const noexcept

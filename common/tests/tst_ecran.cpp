@@ -79,6 +79,27 @@ private slots:
         QVERIFY(portee->controler());
     }
 
+    void deuxRefusVoisinsNeBouclentPas()
+    {
+        QWidget w;
+        auto *lay = new QVBoxLayout(&w);
+        auto *a = new EditNumerique;
+        auto *b = new EditNumerique;
+        lay->addWidget(a);
+        lay->addWidget(b);
+        EnregistreurMessages msgs;
+        a->definirControle([] { MessageErreur(QStringLiteral("A refusé")); return false; });
+        b->definirControle([] { MessageErreur(QStringLiteral("B refusé")); return false; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        a->setFocus();
+        QTest::qWait(10);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+        QVERIFY(a->hasFocus());
+        QCOMPARE(msgs.textes(), QStringList{QStringLiteral("A refusé")});
+    }
+
     void avertissementCacheApresLeDelai()
     {
         QWidget w;

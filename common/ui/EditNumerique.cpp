@@ -21,14 +21,29 @@ bool EditNumerique::valeur(double &v) const
     return LireNombre(text(), v);
 }
 
+namespace {
+// The edit whose value was refused and to which the focus is being sent back.
+// Meanwhile the edit the user had moved to is left without running its own
+// check: two refusing neighbours would otherwise send the focus to each other
+// for ever.
+QPointer<EditNumerique> &enRetour()
+{
+    static QPointer<EditNumerique> e;
+    return e;
+}
+} // namespace
+
 void EditNumerique::revenir()
 {
     QPointer<EditNumerique> moi(this);
+    enRetour() = this;
     QTimer::singleShot(0, this, [moi] {
         if (moi) {
             moi->setFocus(Qt::OtherFocusReason);
             moi->selectAll();
         }
+        if (enRetour() == moi)
+            enRetour() = nullptr;
     });
 }
 
@@ -81,6 +96,8 @@ void EditNumerique::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     // Switching to another window or opening a menu does not leave the edit.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason || m_dansControle)
+        return;
+    if (enRetour() && enRetour() != this)
         return;
     emit sortie();
     if (!controler())

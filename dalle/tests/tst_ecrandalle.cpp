@@ -577,7 +577,9 @@ void TstEcranDalle::rechercheRapide()
     }
     qInfo("recherche sur 10 000 lignes : %lld ms", ms);
     QCOMPARE(texte("ETypeDalle"), QStringLiteral("   DA 10000"));
-    QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
+    // The time limit is checked by the benchmark run (ctest -L bench) only.
+    if (qEnvironmentVariableIsSet("TAVO_BANC_ESSAI"))
+        QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
     tavo::test::ViderConfiguration();
 }
 

@@ -408,7 +408,10 @@ void TstUCalculDA::debit()
     const double parSeconde = tours * double(lignes.size()) / secondes;
     qInfo("%.1f millions de lignes par seconde, %.2f ms pour 10 000 lignes",
           parSeconde / 1e6, 1000 * secondes / tours);
-    QVERIFY2(parSeconde >= 2e6, qPrintable(QString::number(parSeconde)));
+    // The speed promise is checked by the benchmark run (ctest -L bench), alone
+    // on the machine: timings taken among the other tests would mean nothing.
+    if (qEnvironmentVariableIsSet("TAVO_BANC_ESSAI"))
+        QVERIFY2(parSeconde >= 2e6, qPrintable(QString::number(parSeconde)));
 }
 
 QTEST_APPLESS_MAIN(TstUCalculDA)
