@@ -172,6 +172,20 @@ double PageEtat::largeurTexte(const QString &t, const QFont &police)
     return fm.horizontalAdvance(t) / 720.0 * 25.4;
 }
 
+double PageEtat::textesALaSuite(double x, double y, const QList<Coordonnee> &paires, const QFont &police,
+                                const QFont &gras, double ecart)
+{
+    for (const Coordonnee &c : paires) {
+        if (!c.libelle.isEmpty()) {
+            texte(QStringLiteral("Lib") + c.nom, x, y, c.libelle, police);
+            x += largeurTexte(c.libelle, police);
+        }
+        texte(QStringLiteral("L") + c.nom, x, y, c.valeur, gras);
+        x += largeurTexte(c.valeur, gras) + ecart;
+    }
+    return x;
+}
+
 void PageEtat::dessiner(QPainter &p) const
 {
     const double pxParMm = p.device()->logicalDpiX() / 25.4;

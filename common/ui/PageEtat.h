@@ -79,6 +79,18 @@ public:
     // Width in mm a text takes in a font (to place a text after another).
     static double largeurTexte(const QString &texte, const QFont &police);
 
+    // Caption and value pairs written one after the other on a line, from x,
+    // the caption in `police` (element "Lib" + nom, left out when empty) and the
+    // value in `gras` (element "L" + nom), `ecart` mm between two pairs, as in
+    // the "Tél : … Fax : … Mel : …" line of the footers. Returns the x reached.
+    struct Coordonnee {
+        QString nom;
+        QString libelle;
+        QString valeur;
+    };
+    double textesALaSuite(double x, double y, const QList<Coordonnee> &paires, const QFont &police,
+                          const QFont &gras, double ecart);
+
     // Draws the page on a painter whose device has the page's size.
     void dessiner(QPainter &p) const;
     bool ecrirePdf(const QString &fichier, const QString &titre, QString *erreur = nullptr) const;

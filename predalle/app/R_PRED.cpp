@@ -120,16 +120,12 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
     p.texte(QStringLiteral("LBureau"), 0, 265.5, c.bureauEtudes, piedGras);
     p.texte(QStringLiteral("LAdresse"), tavo::PageEtat::largeurTexte(c.bureauEtudes, piedGras) + 4, 265.5, c.adresse,
             pied);
-    double x = 0;
-    auto coordonnee = [&](const QString &nom, const QString &libelle, const QString &valeur) {
-        p.texte(QStringLiteral("Lib") + nom, x, 270, libelle, pied);
-        x += tavo::PageEtat::largeurTexte(libelle, pied);
-        p.texte(QStringLiteral("L") + nom, x, 270, valeur, piedGras);
-        x += tavo::PageEtat::largeurTexte(valeur, piedGras) + 8;
-    };
-    coordonnee(QStringLiteral("Tel"), QStringLiteral("Tél : "), c.telephone);
-    coordonnee(QStringLiteral("Fax"), QStringLiteral("Fax : "), c.fax);
-    coordonnee(QStringLiteral("Mel"), QStringLiteral("Mel : "), c.mailCommercial + QStringLiteral("  -  ") + c.mailBureauEtudes);
+    p.textesALaSuite(0, 270,
+                     {{QStringLiteral("Tel"), QStringLiteral("Tél : "), c.telephone},
+                      {QStringLiteral("Fax"), QStringLiteral("Fax : "), c.fax},
+                      {QStringLiteral("Mel"), QStringLiteral("Mel : "),
+                       c.mailCommercial + QStringLiteral("  -  ") + c.mailBureauEtudes}},
+                     pied, piedGras, 8);
 }
 
 void TFEditionPred::Apercu(const TFPredalle &fiche, QWidget *parent)

@@ -195,19 +195,12 @@ void TFEditionPI::Remplir(const TFPI &f)
     const QString bureau = QStringLiteral("Bureau d'études TAVO");
     p.texte(QStringLiteral("LBureau"), 0, 264.5, bureau, piedGras);
     p.texte(QStringLiteral("LAdresse"), tavo::PageEtat::largeurTexte(bureau, piedGras) + 4, 264.5, c.adresse, pied);
-    double x = 0;
-    auto coordonnee = [&](const QString &nom, const QString &libelle, const QString &valeur) {
-        if (!libelle.isEmpty()) {
-            p.texte(QStringLiteral("Lib") + nom, x, 269.5, libelle, pied);
-            x += tavo::PageEtat::largeurTexte(libelle, pied);
-        }
-        p.texte(QStringLiteral("L") + nom, x, 269.5, valeur, piedGras);
-        x += tavo::PageEtat::largeurTexte(valeur, piedGras) + 7;
-    };
-    coordonnee(QStringLiteral("Tel"), QStringLiteral("Tél : "), c.telephone);
-    coordonnee(QStringLiteral("Fax"), QStringLiteral("Fax : "), c.fax);
-    coordonnee(QStringLiteral("Site"), QString(), c.siteInternet);
-    coordonnee(QStringLiteral("Mel"), QStringLiteral("Mel : "), c.mailCommercial);
+    p.textesALaSuite(0, 269.5,
+                     {{QStringLiteral("Tel"), QStringLiteral("Tél : "), c.telephone},
+                      {QStringLiteral("Fax"), QStringLiteral("Fax : "), c.fax},
+                      {QStringLiteral("Site"), QString(), c.siteInternet},
+                      {QStringLiteral("Mel"), QStringLiteral("Mel : "), c.mailCommercial}},
+                     pied, piedGras, 7);
 }
 
 void TFEditionPI::Apercu(const TFPI &fiche, QWidget *parent)
