@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation2
   sqlite3 libsqlite3-dev
   locales
+  ccache
 )
 
 missing=()

@@ -35,4 +35,12 @@ QString FichierMoteur()
     return DossierConfiguration() + QStringLiteral("/moteur.ini");
 }
 
+QString DossierConfigurationMachine()
+{
+    const QString env = qEnvironmentVariable("TAVO_CONFIG_MACHINE_DIR");
+    if (!env.isEmpty())
+        return QDir::cleanPath(QDir(env).absolutePath());
+    return QStringLiteral("/etc/xdg/") + NomDossierSuite;
+}
+
 } // namespace tavo

@@ -20,4 +20,11 @@ QString DossierDonnees();
 // Full name of the database engine configuration file ("moteur.ini").
 QString FichierMoteur();
 
+// Machine-wide configuration folder, shared by every user of the workstation:
+// what a package or an administrator writes once for the machine (tools' paths,
+// the office's catalogue alias, the network directory). TAVO_CONFIG_MACHINE_DIR
+// names it when set (tests, side-by-side installations); otherwise
+// /etc/xdg/tavo-outils. Programs only read it; it may not exist.
+QString DossierConfigurationMachine();
+
 } // namespace tavo
