@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
 
 // The INI reader is used as a header-only library, on UTF-8 text as it stands.
@@ -65,6 +67,14 @@ bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
     std::string texte;
     d->ini.Save(texte);
     QDir().mkpath(QFileInfo(fichier).absolutePath());
+    VerrouMoteur verrou(fichier);
+    if (!verrou.acquis()) {
+        if (erreur)
+            *erreur = verrou.erreur();
+        return false;
+    }
+    // QSaveFile writes a temporary file in the same folder and renames it over
+    // the old one on commit; an existing file that may not be written is refused.
     QSaveFile f(fichier);
     if (!f.open(QIODevice::WriteOnly) || f.write(texte.data(), qint64(texte.size())) != qint64(texte.size())
         || !f.commit()) {
@@ -74,6 +84,73 @@ bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
         return false;
     }
     return true;
+}
+
+namespace {
+// Locks this process holds, by lock file, with their nesting count.
+struct VerrouTenu {
+    int nombre = 0;
+    std::shared_ptr<QLockFile> verrou;
+};
+QHash<QString, VerrouTenu> &verrousTenus()
+{
+    static QHash<QString, VerrouTenu> h;
+    return h;
+}
+} // namespace
+
+struct VerrouMoteur::Impl {
+    QString chemin;
+    bool acquis = false;
+    QString erreur;
+};
+
+VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs)
+    : d(std::make_unique<Impl>())
+{
+    d->chemin = QFileInfo(fichier).absoluteFilePath() + QStringLiteral(".lock");
+    auto tenu = verrousTenus().find(d->chemin);
+    if (tenu != verrousTenus().end()) {
+        ++tenu->nombre;
+        d->acquis = true;
+        return;
+    }
+    QDir().mkpath(QFileInfo(d->chemin).absolutePath());
+    auto verrou = std::make_shared<QLockFile>(d->chemin);
+    if (verrou->tryLock(attenteMs)) {
+        verrousTenus().insert(d->chemin, {1, verrou});
+        d->acquis = true;
+        return;
+    }
+    if (verrou->error() == QLockFile::LockFailedError)
+        d->erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est en cours de modification "
+                                   "par un autre programme : réessayez dans un instant.")
+                        .arg(fichier);
+    else
+        d->erreur = QStringLiteral("Le verrou « %1 » de la configuration du moteur de base de données ne peut pas "
+                                   "être créé.")
+                        .arg(d->chemin);
+}
+
+VerrouMoteur::~VerrouMoteur()
+{
+    if (!d->acquis)
+        return;
+    auto tenu = verrousTenus().find(d->chemin);
+    if (tenu == verrousTenus().end() || --tenu->nombre > 0)
+        return;
+    tenu->verrou->unlock();
+    verrousTenus().erase(tenu);
+}
+
+bool VerrouMoteur::acquis() const
+{
+    return d->acquis;
+}
+
+QString VerrouMoteur::erreur() const
+{
+    return d->erreur;
 }
 
 QStringList MoteurConfig::sections() const

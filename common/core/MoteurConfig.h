@@ -30,7 +30,9 @@ public:
     // Reads the file; a missing file is an empty configuration. False, with a
     // French message, when the file cannot be read or parsed.
     bool charger(const QString &fichier, QString *erreur = nullptr);
-    // Writes the whole file at once (never half-written). False with a message.
+    // Writes the whole file at once: a temporary file beside it renamed over the
+    // old one, under the file's lock (see VerrouMoteur), so that a reader sees the
+    // old or the new file, never half of one. False with a message.
     bool enregistrer(const QString &fichier, QString *erreur = nullptr) const;
 
     QStringList aliases() const;
@@ -53,6 +55,26 @@ public:
 
     static QString SectionAlias(const QString &alias) { return QStringLiteral("ALIAS ") + alias; }
     static QString SectionDriver(const QString &driver) { return QStringLiteral("DRIVER ") + driver; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Lock of a configuration file against the other programs of the machine (a
+// lock file beside it). A program that reads, changes and writes the file holds
+// it from before the reading to after the writing, so that two programs editing
+// the file at once never lose each other's aliases; enregistrer() takes it by
+// itself otherwise. Held by the process: nested locks on the same file are free.
+class VerrouMoteur {
+public:
+    // Waits up to attenteMs for another program to finish.
+    explicit VerrouMoteur(const QString &fichier, int attenteMs = 10000);
+    ~VerrouMoteur();
+    VerrouMoteur(const VerrouMoteur &) = delete;
+    VerrouMoteur &operator=(const VerrouMoteur &) = delete;
+    bool acquis() const;
+    QString erreur() const; // French, names the file
 
 private:
     struct Impl;

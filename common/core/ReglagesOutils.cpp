@@ -168,13 +168,38 @@ void UtiliserDispositionPortane(bool p)
     portane() = p;
 }
 
-QString FichierReglages(const QString &cle)
+namespace {
+QString nomRelatif(const QString &cle)
 {
     QString relatif = cle;
     if (relatif.startsWith(QStringLiteral("SOFTWARE\\"), Qt::CaseInsensitive))
         relatif = relatif.mid(9);
     relatif.replace('\\', '/');
-    return DossierConfiguration() + '/' + relatif + QStringLiteral(".ini");
+    return relatif + QStringLiteral(".ini");
+}
+} // namespace
+
+QString FichierReglages(const QString &cle)
+{
+    return DossierConfiguration() + '/' + nomRelatif(cle);
+}
+
+QString FichierReglagesMachine()
+{
+    return DossierConfigurationMachine() + '/' + nomRelatif(RacineOutils());
+}
+
+bool LireValeurMachine(const QString &nom, QString &texte)
+{
+    texte.clear();
+    const QString fichier = FichierReglagesMachine();
+    if (!QFileInfo(fichier).isFile())
+        return false;
+    QSettings s(fichier, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError || !s.contains(nom))
+        return false;
+    texte = s.value(nom).toString();
+    return true;
 }
 
 bool LireValeurOutils(const QString &nom, QString &texte)

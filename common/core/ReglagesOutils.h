@@ -38,6 +38,15 @@ void UtiliserDispositionPortane(bool portane);
 // File that holds the values of a key path.
 QString FichierReglages(const QString &cle);
 
+// Values set once for the whole workstation by a package or an administrator:
+// the file of the same name as the user's store (FichierReglages(RacineOutils()))
+// under the machine-wide folder (DossierConfigurationMachine()). Read only.
+// `nom` may name a group ("App Paths/CheminPoutrelle"); a value outside any
+// group sits before the first section or under [General]. False when the file
+// or the value is missing or the file is unreadable.
+QString FichierReglagesMachine();
+bool LireValeurMachine(const QString &nom, QString &texte);
+
 // The five helpers. Values live under RacineOutils() + the subkey.
 bool LireValeurOutils(const QString &nom, QString &texte);  // missing/empty -> "0"
 bool EcrireValeurOutils(const QString &nom, const QString &texte); // errors ignored

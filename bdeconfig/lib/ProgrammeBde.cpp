@@ -1,0 +1,48 @@
+#include "UtilitairesBde.h"
+
+#include "BdeOutils.h"
+#include "Interface.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace tavo::bde {
+
+namespace {
+// A message box is shown only where someone can see it.
+bool affichagePresent()
+{
+    const QString plateforme = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (plateforme.startsWith(QStringLiteral("offscreen")) || plateforme.startsWith(QStringLiteral("minimal")))
+        return false;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+int ExecuterUtilitaire(int argc, char **argv, const QString &nom, const std::function<QString()> &usage,
+                       const std::function<int()> &travail)
+{
+    if (argc <= 1) {
+        const QString texte = usage();
+        EcrireSortie(texte);
+        if (affichagePresent()) {
+            QApplication app(argc, argv);
+            app.setApplicationName(nom);
+            InstallerMessagesGraphiques();
+            MessageInformation(texte);
+        }
+        return SortieBdeOk;
+    }
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(nom);
+    try {
+        return travail();
+    } catch (const ErreurBde &e) {
+        EcrireErreur(e.message());
+        return e.code();
+    }
+}
+
+} // namespace tavo::bde
