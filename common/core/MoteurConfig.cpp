@@ -117,12 +117,13 @@ VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs)
     }
     QDir().mkpath(QFileInfo(d->chemin).absolutePath());
     auto verrou = std::make_shared<QLockFile>(d->chemin);
-    if (verrou->tryLock(attenteMs)) {
+    // a folder in the lock's place would be waited for in vain
+    if (!QFileInfo(d->chemin).isDir() && verrou->tryLock(attenteMs)) {
         verrousTenus().insert(d->chemin, {1, verrou});
         d->acquis = true;
         return;
     }
-    if (verrou->error() == QLockFile::LockFailedError)
+    if (verrou->error() == QLockFile::LockFailedError && !QFileInfo(d->chemin).isDir())
         d->erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est en cours de modification "
                                    "par un autre programme : réessayez dans un instant.")
                         .arg(fichier);
