@@ -14,6 +14,6 @@ int main(int argc, char **argv)
             return int(SortieBdeOk);
         EcrireErreur(QStringLiteral("Des alias n'ont pas pu être rétablis : voir le journal « %1 ».")
                          .arg(LogFolder() + QStringLiteral("/MajNetDir.Log")));
-        return int(SortieBdeMoteur);
+        return int(SortieBdeEntree);
     });
 }

@@ -192,6 +192,10 @@ PATH=/m
 
 [ALIAS SansPilote]
 PATH=/s
+
+[ALIAS CleMinuscule]
+default driver=PARADOX
+path=/k
 )");
         MoteurBde m(FichierMoteur());
         QStringList liste;
@@ -200,8 +204,8 @@ PATH=/s
         m.ouvrir();
         QVERIFY(ListParadoxAliases(&m, &liste));
         QCOMPARE(liste, (QStringList{"DataOutils=/srv/Tavo/Data", "Devis=/srv/Tavo/Devis",
-                                     "Archives=/srv/Tavo/Archives"}));
-        QCOMPARE(m.aliases().size(), 6);
+                                     "Archives=/srv/Tavo/Archives", "CleMinuscule=/k"}));
+        QCOMPARE(m.aliases().size(), 7);
     }
 
     void miseAJourDUnAlias()

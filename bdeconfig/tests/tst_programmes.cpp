@@ -134,6 +134,19 @@ private slots:
         QCOMPARE(r.erreur.trimmed(), "Le fichier INI \"" + dossier("absent.ini") + "\" n'existe pas");
         QVERIFY(QFileInfo::exists(journalDe(QStringLiteral("poste"), QStringLiteral("Load_StdAliasFromINI.Log"))));
 
+        // an alias the configuration cannot hold: the others are imported, the run is not a success
+        ecrire(dossier("lot.ini"), "[ALIAS]\nBon=/srv/Bon\nCassé]=/srv/x\n");
+        r = executer(QStringLiteral("ImportBde"), {"INI=" + dossier("lot.ini")}, env);
+        QCOMPARE(r.code, int(SortieBdeEntree));
+        QVERIFY2(r.erreur.contains(journalDe(QStringLiteral("poste"), QStringLiteral("Load_StdAliasFromINI.Log"))),
+                 qPrintable(r.erreur));
+        {
+            MoteurConfig c;
+            QVERIFY(c.charger(moteurDe(QStringLiteral("poste"))));
+            QCOMPARE(c.aliases(), QStringList{"Bon"});
+        }
+        QFile::remove(moteurDe(QStringLiteral("poste")));
+
         r = executer(QStringLiteral("ReseauBde"), {"PATH=" + dossier("fichier/NetDir")}, env);
         QCOMPARE(r.code, int(SortieBdeEntree));
         QCOMPARE(r.erreur.trimmed(), "Le dossier « " + dossier("fichier/NetDir") + " » ne peut pas être créé.");
