@@ -196,7 +196,8 @@ bool LireValeurMachine(const QString &nom, QString &texte)
     if (!QFileInfo(fichier).isFile())
         return false;
     QSettings s(fichier, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError || !s.contains(nom))
+    const bool present = s.contains(nom); // reads the file, so that status() tells
+    if (s.status() != QSettings::NoError || !present)
         return false;
     texte = s.value(nom).toString();
     return true;
