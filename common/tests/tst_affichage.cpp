@@ -117,6 +117,12 @@ private slots:
         QCOMPARE(vue->zoomMode(), QPrintPreviewWidget::FitInView);
         QCOMPARE(apercu->windowTitle(), QStringLiteral("Aperçu avant impression - Essai"));
         QVERIFY(apercu->findChild<QAction *>(QStringLiteral("ActionPdf")));
+        if (qEnvironmentVariableIsSet("TAVO_CAPTURES")) {
+            InstallerTraductionsQt();
+            apercu->show();
+            QVERIFY(QTest::qWaitForWindowExposed(apercu.get()));
+            apercu->grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/apercu.png"));
+        }
     }
 
     void ligneDeBlocJamaisCoupee()

@@ -51,6 +51,7 @@ private slots:
     void lignesIgnorees();
     void rechercheRapide();
     void portableDessinEtOptions();
+    void impressionQuitteLaSaisieEnCours();
 
 private:
     template<class T> T *c(const char *nom) const
@@ -636,6 +637,22 @@ void TstEcranDalle::portableDessinEtOptions()
     QTest::keyClick(coef2, Qt::Key_Return);
     QVERIFY(sans->hasFocus());
     QVERIFY(sans->grab().toImage() != avant);
+}
+
+void TstEcranDalle::impressionQuitteLaSaisieEnCours()
+{
+    // The permanent load typed and "Imprimer" pressed at once: the load is
+    // left first and printed as its leaving rule writes it.
+    remplir(QStringLiteral("7.2"), QString(), QStringLiteral("250"), 1, false, QStringLiteral(" 7"));
+    QApplication::setActiveWindow(m_f.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
+    auto *g = c<EditNumerique>("EChargePerm");
+    g->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(g, QStringLiteral("150"));
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+    QCOMPARE(m_edition->page().element(QStringLiteral("LChargePerm"))->texte, QStringLiteral("  150"));
+    QCOMPARE(texte("EChargePerm"), QStringLiteral("  150"));
 }
 
 int main(int argc, char **argv)
