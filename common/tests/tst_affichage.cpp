@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(vue->zoomMode(), QPrintPreviewWidget::FitInView);
         QCOMPARE(apercu->windowTitle(), QStringLiteral("Aperçu avant impression - Essai"));
         QVERIFY(apercu->findChild<QAction *>(QStringLiteral("ActionPdf")));
+        // Every command of the tool bar shows, none hidden behind its overflow.
+        auto *barre = apercu->findChild<QToolBar *>();
+        QVERIFY(barre && barre->sizeHint().width() <= apercu->width());
         if (qEnvironmentVariableIsSet("TAVO_CAPTURES")) {
             InstallerTraductionsQt();
             apercu->show();

@@ -321,13 +321,16 @@ std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QSt
         });
     }
     // The whole page in view ("fit page"), in a window as tall as the screen
-    // allows and about as wide as an upright page needs.
+    // allows, as wide as an upright page needs and wide enough for every
+    // command of the tool bar (print and PDF among them).
     if (auto *vue = a->findChild<QPrintPreviewWidget *>())
         vue->fitInView();
     const QRect zone = ZoneEcran(a);
     const QMargins m = MargesCadreFenetre(a);
     const int hauteur = std::min(1000, zone.height() - m.top() - m.bottom());
-    const int largeur = std::min(900, std::max(hauteur * 4 / 5, 480));
+    int largeur = std::max(hauteur * 4 / 5, 480);
+    if (QToolBar *barre = a->findChild<QToolBar *>())
+        largeur = std::max(largeur, barre->sizeHint().width() + 24);
     PlacerDansEcran(a, QSize(largeur, hauteur));
     return apercu;
 }
