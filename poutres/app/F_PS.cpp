@@ -143,6 +143,8 @@ TFPS::TFPS(QWidget *parent)
 
     tavo::InstallerTouchesPrincipales(this, SujetAide);
     tavo::InstallerAvertissement(this, LAvertissement);
+    // Enter in the span moves the focus to the beams: the option holding it shows it.
+    tavo::MontrerFocusOptions(this);
     setWindowTitle(TitreFiche);
 }
 

@@ -694,6 +694,12 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     QVERIFY(!f.sansResultat());
     QTest::qWait(20);
     QVERIFY(portable.contains(QRect(f.pos(), f.size().grownBy(m))));
+    // Enter in the span moves to the beam options: the one holding the focus shows it.
+    f.EPortee->setFocus(Qt::MouseFocusReason);
+    const QImage avant = f.RB2020->grab().toImage();
+    QTest::keyClick(f.EPortee, Qt::Key_Return);
+    QVERIFY(f.RB2020->hasFocus());
+    QVERIFY(f.RB2020->grab().toImage() != avant);
     if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
         f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/poutres.png"));
     for (QLabel *l : {f.Label35, f.LAssociee, f.Label41, f.LConvient, f.LRive, f.Label36, f.LContinuite, f.Label37}) {

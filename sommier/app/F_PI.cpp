@@ -143,6 +143,8 @@ void TFPI::FormCreate()
     tavo::PreparerLabelAvertissement(LAvertissement);
     tavo::InstallerAvertissement(this, LAvertissement);
     tavo::InstallerTouchesPrincipales(this, AideOutil);
+    // The option that holds the focus shows it, however the focus came there.
+    tavo::MontrerFocusOptions(this);
 }
 
 void TFPI::construireFiche()
