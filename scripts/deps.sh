@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libqt6svg6
   qt6-qpa-plugins
+  qt6-translations-l10n
   libsimpleini-dev
   libbenchmark-dev
   fonts-liberation2

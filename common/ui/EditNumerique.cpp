@@ -104,4 +104,16 @@ void EditNumerique::focusOutEvent(QFocusEvent *e)
         revenir();
 }
 
+bool ControlerSaisieEnCours(QWidget *fenetre)
+{
+    if (!fenetre)
+        return true;
+    auto *edit = qobject_cast<EditNumerique *>(fenetre->window()->focusWidget());
+    if (!edit || !fenetre->isAncestorOf(edit))
+        return true;
+    // The edit keeps the focus either way: it was not left.
+    emit edit->sortie();
+    return edit->controler();
+}
+
 } // namespace tavo

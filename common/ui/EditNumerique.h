@@ -46,4 +46,12 @@ private:
     bool m_dansControle = false;
 };
 
+// Runs the leaving check of the numeric edit that holds the focus in a window,
+// as if the user had left it: a command that reads the edits without taking
+// the focus (printing) then sees the value as the leaving rules write it
+// ("3" becomes "3.00"). False when the check refuses the value: its message
+// is shown and the focus stays in the edit. True when no numeric edit of the
+// window holds the focus.
+bool ControlerSaisieEnCours(QWidget *fenetre);
+
 } // namespace tavo

@@ -5,7 +5,9 @@
 #include "ReglagesOutils.h"
 #include "UConst.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,11 +15,16 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +96,152 @@ QString &fichierAide()
 void InstallerMessagesGraphiques()
 {
     InstallerGestionnaireMessages(afficherBoite);
+    InstallerTraductionsQt();
+}
+
+bool InstallerTraductionsQt()
+{
+    static QPointer<QTranslator> traduction;
+    if (traduction)
+        return true;
+    if (!QCoreApplication::instance())
+        return false;
+    // Qt's catalogue of its own widgets; the suite speaks French only, so the
+    // desktop's language is not asked.
+    auto *t = new QTranslator(QCoreApplication::instance());
+    const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QStringLiteral("qtbase_fr"), dossier) && !t->load(QStringLiteral("qt_fr"), dossier)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traduction = t;
+    return true;
+}
+
+namespace {
+QRect &zoneImposee()
+{
+    static QRect zone;
+    return zone;
+}
+} // namespace
+
+void DefinirZoneEcran(const QRect &zone)
+{
+    zoneImposee() = zone;
+}
+
+QRect ZoneEcran(const QWidget *fenetre)
+{
+    if (!zoneImposee().isEmpty())
+        return zoneImposee();
+    const QScreen *ecran = fenetre ? fenetre->screen() : nullptr;
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect();
+}
+
+QMargins MargesCadreFenetre(const QWidget *fenetre)
+{
+    // Before the window is mapped the desktop has not told its frame yet:
+    // room is kept for a common title bar and border, or for the real frame
+    // when it is known and larger.
+    QMargins m = MargesCadreHabituelles;
+    if (fenetre && fenetre->isVisible()) {
+        const QRect cadre = fenetre->frameGeometry();
+        const QRect dedans = fenetre->geometry();
+        m = QMargins(std::max(m.left(), dedans.left() - cadre.left()), std::max(m.top(), dedans.top() - cadre.top()),
+                     std::max(m.right(), cadre.right() - dedans.right()),
+                     std::max(m.bottom(), cadre.bottom() - dedans.bottom()));
+    }
+    return m;
+}
+
+void PlacerDansEcran(QWidget *fenetre, const QSize &voulue)
+{
+    const QRect zone = ZoneEcran(fenetre);
+    if (zone.isEmpty())
+        return;
+    const QMargins m = MargesCadreFenetre(fenetre);
+    const QSize place(zone.width() - m.left() - m.right(), zone.height() - m.top() - m.bottom());
+    QSize taille = (voulue.isValid() ? voulue : fenetre->size()).boundedTo(place);
+    taille = taille.expandedTo(fenetre->minimumSize()).boundedTo(fenetre->maximumSize());
+    if (taille != fenetre->size())
+        fenetre->resize(taille);
+    // The frame centred in the area; a window larger than the area keeps its
+    // title bar and its top left corner on the screen.
+    const QSize cadre(taille.width() + m.left() + m.right(), taille.height() + m.top() + m.bottom());
+    const int x = zone.left() + std::max(0, (zone.width() - cadre.width()) / 2);
+    const int y = zone.top() + std::max(0, (zone.height() - cadre.height()) / 2);
+    fenetre->move(x, y);
+}
+
+void PlacerDansEcran(QWidget *fenetre)
+{
+    PlacerDansEcran(fenetre, QSize());
+}
+
+void PeindreOption(QAbstractButton *option, bool enEvidence)
+{
+    // An option paints its background in its own background role (the button
+    // face), not in the window colour: both roles get the colour, so that it
+    // shows whatever the style.
+    const QPalette normale = QApplication::palette(option);
+    const QColor fond = normale.color(enEvidence ? QPalette::ToolTipBase : QPalette::Button);
+    const QColor texte = normale.color(enEvidence ? QPalette::ToolTipText : QPalette::ButtonText);
+    QPalette p = option->palette();
+    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button, option->backgroundRole()})
+        p.setColor(r, fond);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, option->foregroundRole()})
+        p.setColor(r, texte);
+    option->setAutoFillBackground(true);
+    option->setPalette(p);
+}
+
+void RetablirOption(QAbstractButton *option)
+{
+    option->setAutoFillBackground(false);
+    option->setPalette(QPalette());
+}
+
+namespace {
+// The styles draw the focus frame of an option only when the focus came from
+// the keyboard's Tab; the screens move it with Enter too, so the window is
+// told that the keyboard moves the focus whenever an option receives it.
+class FiltreFocusOptions : public QObject {
+public:
+    explicit FiltreFocusOptions(QWidget *fenetre)
+        : QObject(fenetre)
+        , m_fenetre(fenetre)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::FocusIn || !m_fenetre || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (w->window() != m_fenetre || !(qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w)))
+            return false;
+        if (!m_fenetre->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            m_fenetre->setAttribute(Qt::WA_KeyboardFocusChange);
+            m_fenetre->update();
+        }
+        w->update();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_fenetre;
+};
+} // namespace
+
+void MontrerFocusOptions(QWidget *fenetre)
+{
+    new FiltreFocusOptions(fenetre);
 }
 
 OuvreurAdresse InstallerOuvreurAdresse(OuvreurAdresse o)

@@ -2,18 +2,55 @@
 // Graphical side of the foundation: message boxes, help, web addresses, the
 // warning shown on arrival, and the start-up of a main window.
 
+#include <QMargins>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 class QApplication;
+class QRect;
+class QSize;
 
 namespace tavo {
 
-// Installs the message seam's display as real modal boxes (French buttons).
+// Installs the message seam's display as real modal boxes (French buttons),
+// and Qt's own texts in French (InstallerTraductionsQt).
 void InstallerMessagesGraphiques();
+
+// Qt's own texts (the edit's context menu, the file and print dialogs, the
+// print preview) in French, like every other text of the suite, whatever the
+// desktop's language. False when the translations are not installed (the
+// texts then stay in English). Installed once per program.
+bool InstallerTraductionsQt();
+
+// The available area of the screen a window opens on (without the task bars).
+// Tests impose one (a 1366 x 768 laptop, say) with DefinirZoneEcran; an empty
+// rectangle gives the real screen back.
+QRect ZoneEcran(const QWidget *fenetre);
+void DefinirZoneEcran(const QRect &zone);
+// Room taken around a window by the desktop's frame and title bar: a common
+// title bar and border (MargesCadreHabituelles), or the real frame when it is
+// known and larger.
+inline constexpr QMargins MargesCadreHabituelles(8, 38, 8, 8);
+QMargins MargesCadreFenetre(const QWidget *fenetre);
+// A window opening: its size brought within the available area (title bar and
+// frame included, never below its minimum size) and the window centred in it.
+// `voulue` is the size the window would like (its current size when invalid).
+void PlacerDansEcran(QWidget *fenetre, const QSize &voulue);
+void PlacerDansEcran(QWidget *fenetre);
+
+// Colours of the options of a group: the option in evidence (the selected
+// one, or the one under the mouse) on the tooltip background, the others on
+// the face colour of the buttons. RetablirOption gives an option its normal
+// look back (no background of its own).
+void PeindreOption(QAbstractButton *option, bool enEvidence);
+void RetablirOption(QAbstractButton *option);
+// The option (or tick box) that holds the keyboard focus shows it, however
+// the focus came there (Enter moving through the groups, a click, Tab).
+void MontrerFocusOptions(QWidget *fenetre);
 
 // Opening of a web address or a local page with the user's handler. Tests
 // install their own opener to read what would be opened.

@@ -1,5 +1,6 @@
 #include "PageEtat.h"
 
+#include "Interface.h"
 #include "Messages.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 #include <QAction>
@@ -224,7 +226,10 @@ void PageEtat::dessiner(QPainter &p) const
         case ElementEtat::Genre::Bloc:
             p.setFont(e.police);
             p.setPen(e.grise ? QColor(Qt::gray) : e.couleur);
-            p.drawText(r, int(e.alignement), e.lignes.join('\n'));
+            // A line is never cut at the block's edge: the font's width varies a
+            // little with the printer's resolution, and a line measured to fit
+            // the PDF can come out a hair wider on a printer.
+            p.drawText(r, int(e.alignement) | Qt::TextDontClip, e.lignes.join('\n'));
             break;
         case ElementEtat::Genre::Image:
             if (e.image.isNull())
@@ -289,23 +294,23 @@ bool PageEtat::imprimer(QPrinter &imprimante) const
     return true;
 }
 
-void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent)
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre, QWidget *parent)
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setDocName(titre);
-    imprimante.setFullPage(true);
-    imprimante.setPageSize(QPageSize(page.taillePage(), QPageSize::Millimeter));
-    QPrintPreviewDialog apercu(&imprimante, parent);
-    apercu.setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(titre));
-    QObject::connect(&apercu, &QPrintPreviewDialog::paintRequested, &apercu,
-                     [&page](QPrinter *pr) { page.imprimer(*pr); });
-    if (QToolBar *barre = apercu.findChild<QToolBar *>()) {
+    // The printer at its full resolution lives as long as the dialog.
+    auto *imprimante = new QPrinter(QPrinter::HighResolution);
+    auto apercu = std::make_unique<QPrintPreviewDialog>(imprimante, parent);
+    QPrintPreviewDialog *a = apercu.get();
+    QObject::connect(a, &QObject::destroyed, [imprimante] { delete imprimante; });
+    imprimante->setDocName(titre);
+    imprimante->setFullPage(true);
+    imprimante->setPageSize(QPageSize(page.taillePage(), QPageSize::Millimeter));
+    a->setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(titre));
+    QObject::connect(a, &QPrintPreviewDialog::paintRequested, a, [&page](QPrinter *pr) { page.imprimer(*pr); });
+    if (QToolBar *barre = a->findChild<QToolBar *>()) {
         QAction *pdf = barre->addAction(QStringLiteral("Enregistrer en PDF"));
         pdf->setObjectName(QStringLiteral("ActionPdf"));
-        QObject::connect(pdf, &QAction::triggered, &apercu, [&page, &apercu, titre] {
-            const QString f = QFileDialog::getSaveFileName(&apercu, QStringLiteral("Enregistrer en PDF"),
+        QObject::connect(pdf, &QAction::triggered, a, [&page, a, titre] {
+            const QString f = QFileDialog::getSaveFileName(a, QStringLiteral("Enregistrer en PDF"),
                                                            titre + QStringLiteral(".pdf"),
                                                            QStringLiteral("Document PDF (*.pdf)"));
             if (f.isEmpty())
@@ -315,8 +320,27 @@ void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent)
                 MessageErreur(err);
         });
     }
-    apercu.resize(900, 1000);
-    apercu.exec();
+    // The whole page in view ("fit page"), in a window as tall as the screen
+    // allows, as wide as an upright page needs and wide enough for every
+    // command of the tool bar (print and PDF among them).
+    if (auto *vue = a->findChild<QPrintPreviewWidget *>())
+        vue->fitInView();
+    const QRect zone = ZoneEcran(a);
+    const QMargins m = MargesCadreFenetre(a);
+    const int hauteur = std::min(1000, zone.height() - m.top() - m.bottom());
+    int largeur = std::max(hauteur * 4 / 5, 480);
+    if (QToolBar *barre = a->findChild<QToolBar *>())
+        largeur = std::max(largeur, barre->sizeHint().width() + 24);
+    PlacerDansEcran(a, QSize(largeur, hauteur));
+    return apercu;
+}
+
+void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    std::unique_ptr<QPrintPreviewDialog> apercu = CreerApercu(page, titre, parent);
+    apercu->exec();
 }
 
 } // namespace tavo

@@ -19,9 +19,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPrinter;
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace tavo {
@@ -105,5 +107,10 @@ private:
 // Opens the print preview of a page, with print and "save as PDF".
 // Does nothing under the offscreen platform used by tests and the command line.
 void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent = nullptr);
+
+// The preview window OuvrirApercu shows, ready to be opened: within the
+// available screen, the whole page in view. The page must outlive it.
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre,
+                                                 QWidget *parent = nullptr);
 
 } // namespace tavo

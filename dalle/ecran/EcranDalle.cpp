@@ -433,6 +433,8 @@ void TEcranDalle::construire()
 
     installEventFilter(this); // the form background hides the hint box
     InstallerAvertissement(this, LAvertissement);
+    // Enter moves the focus into the option groups: the option that holds it shows it.
+    MontrerFocusOptions(this);
     setMinimumWidth(820);
 }
 
@@ -451,6 +453,10 @@ void TEcranDalle::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
+    if (m_premierAffichage) {
+        m_premierAffichage = false;
+        PlacerDansEcran(this);
+    }
     // A failed connection is reported by the first query, at "Calculer".
     Catalogue::ConnecterCatalogue();
     setWindowTitle(m_config.ajouterVersion ? m_config.titreFenetre + TexteVersion(QStringLiteral("  Version "))
@@ -530,14 +536,10 @@ bool TEcranDalle::eventFilter(QObject *o, QEvent *e)
 void TEcranDalle::montrerBulle(QRadioButton *rb)
 {
     for (QRadioButton *r : std::as_const(m_radiosPsi)) {
-        r->setAutoFillBackground(r == rb);
-        if (r == rb) {
-            QPalette p = r->palette();
-            p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-            r->setPalette(p);
-        } else {
-            r->setPalette(QPalette());
-        }
+        if (r == rb)
+            PeindreOption(r, true);
+        else
+            RetablirOption(r);
     }
     Memo1->setText(rb->property("bullePsi").toString());
     Memo1->adjustSize();
@@ -554,10 +556,8 @@ void TEcranDalle::montrerBulle(QRadioButton *rb)
 void TEcranDalle::cacherBulle()
 {
     Memo1->hide();
-    for (QRadioButton *r : std::as_const(m_radiosPsi)) {
-        r->setAutoFillBackground(false);
-        r->setPalette(QPalette());
-    }
+    for (QRadioButton *r : std::as_const(m_radiosPsi))
+        RetablirOption(r);
 }
 
 void TEcranDalle::choisirCoefficient(QRadioButton *rb)
@@ -812,6 +812,9 @@ void TEcranDalle::afficherSolution()
 
 void TEcranDalle::SBImprimerClick()
 {
+    // The edit being typed in is left first, as a click elsewhere would.
+    if (!ControlerSaisieEnCours(this))
+        return;
     SBCalculerClick();
     if (m_solutionTrouvee && m_ouvrirEtat)
         m_ouvrirEtat();

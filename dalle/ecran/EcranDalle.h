@@ -121,6 +121,7 @@ private:
     bool m_resultatAffiche = false;
     bool m_solutionTrouvee = false;
     bool m_enCalcul = false;
+    bool m_premierAffichage = true;
     Issue m_issue = Issue::Aucune;
     std::function<void()> m_ouvrirEtat;
 

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "EditNumerique.h"
 #include "F_Dalle.h"
+#include "Interface.h"
 #include "Messages.h"
 #include "R_Dalle.h"
 #include "TestSupport.h"
@@ -49,6 +50,8 @@ private slots:
     void etatSansTable();
     void lignesIgnorees();
     void rechercheRapide();
+    void portableDessinEtOptions();
+    void impressionQuitteLaSaisieEnCours();
 
 private:
     template<class T> T *c(const char *nom) const
@@ -581,6 +584,75 @@ void TstEcranDalle::rechercheRapide()
     if (qEnvironmentVariableIsSet("TAVO_BANC_ESSAI"))
         QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
     tavo::test::ViderConfiguration();
+}
+
+void TstEcranDalle::portableDessinEtOptions()
+{
+    // A 1366 x 768 laptop with its task bar: the window opens on the screen.
+    const QRect portable(0, 0, 1366, 728);
+    tavo::DefinirZoneEcran(portable);
+    TFDalle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    tavo::DefinirZoneEcran(QRect());
+    const QMargins m = tavo::MargesCadreHabituelles;
+    QVERIFY2(portable.contains(QRect(f.pos(), f.size().grownBy(m))),
+             qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+
+    // The drawings lie on the window's grey, with no white patch behind them.
+    auto *dessinSans = f.findChild<QLabel *>(QStringLiteral("IDalleST"));
+    auto *dessinAvec = f.findChild<QLabel *>(QStringLiteral("IDalleAT"));
+    const QColor fond = f.palette().color(QPalette::Window);
+    QVERIFY(fond != QColor(Qt::white));
+    for (const auto &[option, dessin] : {std::pair{"RBSansDalle", dessinSans}, {"RBAvecDalle", dessinAvec}}) {
+        f.findChild<QRadioButton *>(QString::fromLatin1(option))->click();
+        QVERIFY(dessin->isVisible());
+        const QImage image = dessin->grab().toImage();
+        const QRect cadre = dessin->pixmap().rect().translated((dessin->width() - dessin->pixmap().width()) / 2,
+                                                               (dessin->height() - dessin->pixmap().height()) / 2);
+        // The top corners and the middle of the top edge are bare background.
+        for (const QPoint &p : {cadre.topLeft() + QPoint(2, 2), QPoint(cadre.center().x(), cadre.top() + 2),
+                                cadre.topRight() + QPoint(-2, 2)})
+            QCOMPARE(image.pixelColor(p), fond);
+        if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
+            f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/dalle-%1.png").arg(QLatin1String(option)));
+    }
+
+    // The coefficient under the mouse on the tooltip colour, the others plain.
+    auto couleur = [](QRadioButton *r) { return r->grab().toImage().pixelColor(r->width() - 2, r->height() / 2); };
+    auto *halles = f.findChild<QRadioButton *>(QStringLiteral("RBHalles"));
+    auto *archives = f.findChild<QRadioButton *>(QStringLiteral("RBArchives2"));
+    QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(halles, &entree);
+    QCOMPARE(couleur(halles), QApplication::palette().color(QPalette::ToolTipBase));
+    QCOMPARE(couleur(archives), fond);
+    QApplication::sendEvent(f.findChild<QWidget *>(QStringLiteral("PCoef2")), &entree);
+    QCOMPARE(couleur(halles), fond);
+
+    // Enter from ψ2 moves into the build-up group: the option holding the focus shows it.
+    auto *coef2 = f.findChild<EditNumerique *>(QStringLiteral("ECoef2"));
+    auto *sans = f.findChild<QRadioButton *>(QStringLiteral("RBSansDalle"));
+    coef2->setFocus(Qt::MouseFocusReason);
+    const QImage avant = sans->grab().toImage();
+    QTest::keyClick(coef2, Qt::Key_Return);
+    QVERIFY(sans->hasFocus());
+    QVERIFY(sans->grab().toImage() != avant);
+}
+
+void TstEcranDalle::impressionQuitteLaSaisieEnCours()
+{
+    // The permanent load typed and "Imprimer" pressed at once: the load is
+    // left first and printed as its leaving rule writes it.
+    remplir(QStringLiteral("7.2"), QString(), QStringLiteral("250"), 1, false, QStringLiteral(" 7"));
+    QApplication::setActiveWindow(m_f.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
+    auto *g = c<EditNumerique>("EChargePerm");
+    g->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(g, QStringLiteral("150"));
+    m_f->SBImprimerClick();
+    QCOMPARE(m_apercus, 1);
+    QCOMPARE(m_edition->page().element(QStringLiteral("LChargePerm"))->texte, QStringLiteral("  150"));
+    QCOMPARE(texte("EChargePerm"), QStringLiteral("  150"));
 }
 
 int main(int argc, char **argv)

@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using jfl::Famille;
@@ -179,15 +178,24 @@ void TFPlancherPoutrelle::construire()
     RBTCI = option(PEntrevous, TextesJFL::FamilleTCI, "RBTCI");
     RBPolystyrene = option(PEntrevous, TextesJFL::FamillePolystyrene, "RBPolystyrene");
     RBAcoustique = option(PEntrevous, TextesJFL::FamilleAcoustique, "RBAcoustique");
+    // The option groups are packed tight: the whole window, title bar
+    // included, fits the height of a 1366 x 768 laptop's screen.
+    auto serrer = [](QBoxLayout *v) {
+        v->setSpacing(1);
+        v->setContentsMargins(9, 3, 9, 3);
+    };
     auto *vFamille = new QVBoxLayout(PEntrevous);
+    serrer(vFamille);
     for (QRadioButton *r : {RBAvecTableCompres, RBSansTableCompres, RBTCI, RBPolystyrene, RBAcoustique})
         vFamille->addWidget(r);
 
-    auto groupe = [this, &nommer](const QString &titre, const char *nom, const QList<QRadioButton **> &options,
-                                  const QStringList &textes, const QList<const char *> &noms) {
+    auto groupe = [this, &nommer, &serrer](const QString &titre, const char *nom,
+                                           const QList<QRadioButton **> &options, const QStringList &textes,
+                                           const QList<const char *> &noms) {
         auto *g = new QGroupBox(titre, this);
         nommer(g, nom);
         auto *v = new QVBoxLayout(g);
+        serrer(v);
         for (int i = 0; i < options.size(); ++i) {
             auto *r = new QRadioButton(textes[i], g);
             r->setObjectName(QString::fromLatin1(noms[i]));
@@ -357,8 +365,9 @@ void TFPlancherPoutrelle::construire()
     connect(SBHorsStock, &QPushButton::clicked, this, &TFPlancherPoutrelle::SBHorsStockClick);
 
     EPortee->definirControle([this] { return EPorteeExit() == Validation::Valide; });
-    ECharge->definirControle([this] { return EChargeExit() == Validation::Valide; });
-    ESurcharge->definirControle([this] { return ESurchargeExit() == Validation::Valide; });
+    // The G + Q message is advice: the user goes on where he was going.
+    ECharge->definirControle([this] { return accepte(EChargeExit()); });
+    ESurcharge->definirControle([this] { return accepte(ESurchargeExit()); });
     ELargeur->definirControle([this] { return ELargeurExit() == Validation::Valide; });
     for (tavo::EditNumerique *e : {EPortee, ECharge, ESurcharge, ELargeur})
         connect(e, &tavo::EditNumerique::entree, this, &TFPlancherPoutrelle::EPorteeEnter);
@@ -424,6 +433,8 @@ void TFPlancherPoutrelle::construire()
 
     tavo::InstallerTouchesPrincipales(this, 7);
     tavo::InstallerAvertissement(this, LAvertissement);
+    // Enter moves the focus from group to group: the option that holds it shows it.
+    tavo::MontrerFocusOptions(this);
 }
 
 // ---- Creation and showing ----
@@ -477,10 +488,7 @@ void TFPlancherPoutrelle::showEvent(QShowEvent *e)
         return; // restored from the task bar: not a new showing
     if (m_premierAffichage) {
         m_premierAffichage = false;
-        if (const QScreen *ecran = screen()) {
-            const QRect zone = ecran->availableGeometry();
-            move(zone.center() - rect().center());
-        }
+        tavo::PlacerDansEcran(this); // centred on the screen
     }
     FormShow();
 }
@@ -498,14 +506,8 @@ void TFPlancherPoutrelle::PeindreGroupe(const QList<QRadioButton *> &options)
 {
     // The selected option is painted on the tooltip background, the others on
     // the face colour.
-    for (QRadioButton *r : options) {
-        QPalette p = r->palette();
-        p.setColor(QPalette::Window, r->isChecked() ? QApplication::palette().color(QPalette::ToolTipBase)
-                                                    : QApplication::palette().color(QPalette::Button));
-        p.setColor(QPalette::WindowText, r->isChecked() ? QApplication::palette().color(QPalette::ToolTipText)
-                                                        : QApplication::palette().color(QPalette::ButtonText));
-        r->setPalette(p);
-    }
+    for (QRadioButton *r : options)
+        tavo::PeindreOption(r, r->isChecked());
 }
 
 void TFPlancherPoutrelle::RepeindreGroupes()
@@ -698,7 +700,7 @@ TFPlancherPoutrelle::Validation TFPlancherPoutrelle::EChargeExit()
     }
     if (m_recherche.cas.G + m_recherche.cas.Q > 1000.0) {
         tavo::MessageAvertissement(TextesJFL::ChargesTropFortes);
-        return Validation::Refusee;
+        return Validation::Conseil;
     }
     return Validation::Valide;
 }
@@ -714,7 +716,7 @@ TFPlancherPoutrelle::Validation TFPlancherPoutrelle::ESurchargeExit()
     }
     if (m_recherche.cas.G + m_recherche.cas.Q > 1000.0) {
         tavo::MessageAvertissement(TextesJFL::ChargesTropFortes);
-        return Validation::Refusee;
+        return Validation::Conseil;
     }
     return Validation::Valide;
 }
@@ -754,7 +756,7 @@ bool TFPlancherPoutrelle::Valider()
                      {&TFPlancherPoutrelle::ELargeurExit, ELargeur}};
     for (const auto &c : controles) {
         const Validation v = (this->*c.valider)();
-        if (v != Validation::Valide)
+        if (!accepte(v))
             RevenirSurEdit(c.edit);
         if (v == Validation::PasUnNombre)
             return false;
@@ -938,6 +940,9 @@ bool TFPlancherPoutrelle::AfficherResultat()
 
 void TFPlancherPoutrelle::SBPrintClick()
 {
+    // The edit being typed in is left first, as a click elsewhere would.
+    if (!tavo::ControlerSaisieEnCours(this))
+        return;
     if (!m_calculFait) {
         tavo::MessageErreur(TextesJFL::CalculAvantImpression);
         return;

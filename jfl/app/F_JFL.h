@@ -117,7 +117,9 @@ protected:
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
-    enum class Validation { Valide, Refusee, PasUnNombre };
+    // Conseil: a message was given, the value stands (the focus goes on).
+    enum class Validation { Valide, Conseil, Refusee, PasUnNombre };
+    static bool accepte(Validation v) { return v == Validation::Valide || v == Validation::Conseil; }
 
     void construire();
     void FormCreate();

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 // Width and height in millimetres of a picture printed at its natural size.
@@ -113,7 +115,9 @@ void TFEditionJFL::QRBand1BeforePrint(const TFPlancherPoutrelle &fiche)
     // The imposed floor, only when a build-up was kept or imposed.
     if (fiche.CBConserver->isChecked() || fiche.CBImposerEpaisseur->isChecked()) {
         p.texte(QStringLiteral("QRLabelImpose"), 40.0, 72.0, TextesJFL::EtatEpaisseurImposee, normale);
-        p.texte(QStringLiteral("LImpose"), 92.7, 72.0,
+        // The value follows its caption about 2 mm after its end, whatever the font's width.
+        const double apres = 40.0 + tavo::PageEtat::largeurTexte(TextesJFL::EtatEpaisseurImposee, normale) + 2.0;
+        p.texte(QStringLiteral("LImpose"), std::max(92.7, apres), 72.0,
                 r.ligne.entrevous + TextesJFL::Plus + QString::number(r.ligne.epTable), grasse);
     }
 

@@ -149,6 +149,10 @@ void TestEditionJFL::optionsDeLaPage()
     QCOMPARE(edition.page().element(QStringLiteral("LImpose")) != nullptr, conserver);
     if (conserver) {
         QCOMPARE(element(edition, "LImpose").texte, QStringLiteral("Béton20 + 5"));
+        // The value stands clear of its caption.
+        const tavo::ElementEtat &libelle = element(edition, "QRLabelImpose");
+        QVERIFY(element(edition, "LImpose").rect.x()
+                >= libelle.rect.x() + tavo::PageEtat::largeurTexte(libelle.texte, libelle.police) + 1.0);
         QVERIFY(edition.page().textes().contains(QStringLiteral("Epaisseur de plancher imposée à")));
     }
 }

@@ -8,6 +8,7 @@
 
 #include "EditNumerique.h"
 #include "F_Parametre.h"
+#include "Interface.h"
 #include "Messages.h"
 
 #include <QCheckBox>
@@ -92,6 +93,10 @@ private slots:
     void imageManquante();
     void choixGardesQuandUneValidationEchoueAuCalcul();
     void stockPoutrellesSansBloquer();
+    void conseilDesChargesSansReprendreLeFocus();
+    void optionsPeintesEtFocusVisible();
+    void fenetreDansUnPortable();
+    void impressionQuitteLaSaisieEnCours();
 };
 
 void TestFenetreJFL::etatInitial()
@@ -573,6 +578,110 @@ void TestFenetreJFL::stockPoutrellesSansBloquer()
     f.SBCalculerClick();
     QVERIFY(f.resultatAffiche());
     QVERIFY(f.close());
+}
+
+void TestFenetreJFL::conseilDesChargesSansReprendreLeFocus()
+{
+    // G + Q above 1 000 daN/m² is advice: the message is given once and the
+    // user goes on where he clicked, the live load left as typed.
+    TFPlancherPoutrelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    EnregistreurMessages rec;
+    f.EPortee->setText(QStringLiteral("4,50"));
+    f.ECharge->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f.ECharge, QStringLiteral("700"));
+    QTest::keyClick(f.ECharge, Qt::Key_Return);
+    QVERIFY(f.ESurcharge->hasFocus());
+    QTest::keyClicks(f.ESurcharge, QStringLiteral("400"));
+    f.ELargeur->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(20);
+    QCOMPARE(rec.textes(), QStringList{TextesJFL::ChargesTropFortes});
+    QVERIFY(f.ELargeur->hasFocus());
+    QVERIFY(!f.ESurcharge->hasSelectedText());
+    QTest::keyClicks(f.ELargeur, QStringLiteral("50"));
+    QCOMPARE(f.ELargeur->text(), QStringLiteral("50"));
+    QCOMPARE(f.ESurcharge->text(), QStringLiteral("400"));
+    QCOMPARE(rec.textes().size(), 1);
+    // Enter in G goes on to Q after the advice as well.
+    f.ECharge->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f.ECharge, Qt::Key_Return);
+    QTest::qWait(20);
+    QVERIFY(f.ESurcharge->hasFocus());
+    QCOMPARE(rec.textes(), (QStringList{TextesJFL::ChargesTropFortes, TextesJFL::ChargesTropFortes}));
+}
+
+void TestFenetreJFL::optionsPeintesEtFocusVisible()
+{
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
+    TFPlancherPoutrelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // What the user sees: the selected option on the tooltip background.
+    const QColor bulle = QApplication::palette().color(QPalette::ToolTipBase);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    QVERIFY(bulle != face);
+    auto fond = [](QRadioButton *r) { return r->grab().toImage().pixelColor(r->width() - 2, r->height() / 2); };
+    for (QRadioButton *r : {f.RBAvecTableCompres, f.RBOui, f.RBSimple, f.RBAucunCote, f.RBPlancherHautEtage})
+        QCOMPARE(fond(r), bulle);
+    for (QRadioButton *r : {f.RBTCI, f.RBNon, f.RBJumelee, f.RBDeuxCote, f.RBVideSanitaire})
+        QCOMPARE(fond(r), face);
+    f.RBNon->click();
+    QCOMPARE(fond(f.RBNon), bulle);
+    QCOMPARE(fond(f.RBOui), face);
+
+    // Enter moves the focus into the continuity group: the option holding it shows it.
+    f.RBSimple->setFocus(Qt::MouseFocusReason);
+    const QImage avant = f.RBAucunCote->grab().toImage();
+    QTest::keyClick(f.RBSimple, Qt::Key_Return);
+    QVERIFY(f.RBAucunCote->hasFocus());
+    QVERIFY(f.RBAucunCote->grab().toImage() != avant);
+}
+
+void TestFenetreJFL::fenetreDansUnPortable()
+{
+    // A 1366 x 768 laptop with its task bar: the whole window, title bar
+    // included, opens on the screen, result shown or not.
+    tavo::DefinirZoneEcran(QRect(0, 0, 1366, 728));
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
+    TFPlancherPoutrelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QMargins m = tavo::MargesCadreHabituelles;
+    auto dansLEcran = [&] {
+        return QRect(0, 0, 1366, 728)
+            .contains(QRect(f.pos(), f.size().grownBy(m)));
+    };
+    QVERIFY2(dansLEcran(), qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+    EnregistreurMessages rec;
+    saisirReference(f);
+    f.SBCalculerClick();
+    QVERIFY(resultatVisible(f));
+    QVERIFY(dansLEcran());
+    tavo::DefinirZoneEcran(QRect());
+    f.RBSimple->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f.RBSimple, Qt::Key_Return);
+    if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
+        f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/jfl.png"));
+}
+
+void TestFenetreJFL::impressionQuitteLaSaisieEnCours()
+{
+    // After a refused width the focus is back in it and the result stays; the
+    // width typed again is left (and checked) before the page is filled.
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
+    TFPlancherPoutrelle f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    EnregistreurMessages rec;
+    saisir(f, QStringLiteral("4,5"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("38"));
+    f.SBCalculerClick();
+    QVERIFY(f.ELargeur->hasFocus() && f.resultatAffiche());
+    QTest::keyClicks(f.ELargeur, QStringLiteral("65"));
+    rec.vider();
+    f.SBPrintClick();
+    QCOMPARE(rec.textes(), QStringList{TextesJFL::LargeurHorsBornes});
+    QVERIFY(f.ELargeur->hasFocus());
 }
 
 QTEST_MAIN(TestFenetreJFL)

@@ -2,6 +2,7 @@
 
 #include "Erreur.h"
 #include "FRecupDonnees.h"
+#include "ProgrammesSuite.h"
 
 #include "Formatage.h"
 #include "Interface.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,6 +35,12 @@ TFMain::Lanceur &lanceur()
 {
     static TFMain::Lanceur l;
     return l;
+}
+
+QString &dossierImpose()
+{
+    static QString d;
+    return d;
 }
 
 const QColor CouleurSurlignage(0, 128, 0);
@@ -187,6 +196,16 @@ void TFMain::FormShow()
     LblVersion->setText(tavo::TexteVersion(QStringLiteral("Version ")));
 }
 
+QString TFMain::DossierProgrammes()
+{
+    return dossierImpose().isEmpty() ? QCoreApplication::applicationDirPath() : dossierImpose();
+}
+
+void TFMain::DefinirDossierProgrammes(const QString &dossier)
+{
+    dossierImpose() = dossier;
+}
+
 void TFMain::LireCheminsOutils()
 {
     for (OutilPalette &o : m_outils) {
@@ -196,6 +215,20 @@ void TFMain::LireCheminsOutils()
         if (tavo::LireCheminOutil(o.valeurChemin, chemin)) {
             o.chemin = chemin;
             o.existe = FichierExiste(chemin);
+            continue;
+        }
+        // A tool that has never run and that no installation step recorded:
+        // the suite's programs are installed together, so it is looked for
+        // beside the palette. Nothing is written: each program records its
+        // own path when it starts.
+        for (const outils::ProgrammeSuite &p : outils::ProgrammesEnregistres()) {
+            if (p.valeurChemin != o.valeurChemin)
+                continue;
+            const QFileInfo voisin(outils::FichierProgramme(DossierProgrammes(), p.fichier));
+            if (voisin.isFile() && voisin.isExecutable()) {
+                o.chemin = QDir::toNativeSeparators(voisin.absoluteFilePath());
+                o.existe = true;
+            }
         }
     }
 }

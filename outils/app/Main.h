@@ -57,7 +57,12 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Recorded paths; a tool not recorded yet is looked for beside the palette.
     void LireCheminsOutils();
+    // Folder where the palette looks for the tools not recorded: its own
+    // (tests put another).
+    static QString DossierProgrammes();
+    static void DefinirDossierProgrammes(const QString &dossier);
     static bool FichierExiste(const QString &nom);
     void AfficherDisponibilite();
     void LancerOutil(const QString &chemin);

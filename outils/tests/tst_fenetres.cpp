@@ -66,12 +66,15 @@ class TestFenetres : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dossier;
+    QTemporaryDir m_vide;
     QStringList m_lances;
 
 private slots:
     void init()
     {
         test::ViderConfiguration();
+        // Nothing installed beside the palette unless a test puts it there.
+        TFMain::DefinirDossierProgrammes(m_vide.path());
         m_lances.clear();
         TFMain::InstallerLanceur([this](const QString &programme, const QString &) {
             m_lances << programme;
@@ -146,6 +149,31 @@ private slots:
         // A present tool starts without the palette waiting for it.
         cliquer(f.LDalle);
         QCOMPARE(m_lances, QStringList{dalle});
+    }
+
+    // A fresh installation: no tool has run yet and the installation step did
+    // not run either. The tools installed beside the palette are found there;
+    // a recorded path still wins, and nothing is written.
+    void outilsAcoteDeLaPalette()
+    {
+        QTemporaryDir bin;
+        TFMain::DefinirDossierProgrammes(bin.path());
+        for (const char *p : {"jfl", "Dalle", "Sommier", "PoutreS"})
+            QVERIFY(fichierExecutable(outils::FichierProgramme(bin.path(), QString::fromLatin1(p))));
+        QVERIFY(fichierExecutable(outils::FichierProgramme(bin.path(), QStringLiteral("Predalle")), false));
+        const QString ailleurs = m_dossier.filePath(QStringLiteral("PoutreS-ailleurs"));
+        QVERIFY(fichierExecutable(ailleurs));
+        QVERIFY(EcrireCheminOutils(ValCheminPS, ailleurs));
+
+        TFMain f;
+        for (QLabel *i : {f.IJFL, f.IDA, f.IPI, f.IPS})
+            QCOMPARE(i->pixmap().toImage(), f.ImageList[0].toImage());
+        for (QLabel *i : {f.IPRED, f.IDevis}) // not a program, not there
+            QCOMPARE(i->pixmap().toImage(), f.ImageList[1].toImage());
+        QCOMPARE(f.outils()[4].chemin, ailleurs);
+        QVERIFY(!ValeurOutilsExiste(ValCheminPoutrelle) && !ValeurOutilsExiste(ValCheminDalle));
+        cliquer(f.LSommier);
+        QCOMPARE(m_lances, QStringList{QDir(bin.path()).filePath(QStringLiteral("Sommier"))});
     }
 
     void outilIntrouvable_data()

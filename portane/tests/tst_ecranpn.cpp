@@ -42,6 +42,7 @@ private slots:
     void etat();
     void ligneDeCommande_data();
     void ligneDeCommande();
+    void portableEtDessins();
 
 private:
     template<class T> T *c(const char *nom) const
@@ -316,6 +317,30 @@ void TstEcranPN::ligneDeCommande()
         const QJsonObject v = o.value(QStringLiteral("valeurs")).toObject();
         QCOMPARE(v.size(), 15);
         QVERIFY(v.value(QStringLiteral("fadm")).toDouble() > v.value(QStringLiteral("f1")).toDouble());
+    }
+}
+
+void TstEcranPN::portableEtDessins()
+{
+    // A 1366 x 768 laptop: the window opens on the screen, and the wide-slab
+    // drawings lie on the window's grey with no white patch behind them.
+    const QRect portable(0, 0, 1366, 728);
+    tavo::DefinirZoneEcran(portable);
+    creer();
+    tavo::DefinirZoneEcran(QRect());
+    const QMargins m = tavo::MargesCadreHabituelles;
+    QVERIFY(portable.contains(QRect(m_f->pos(), m_f->size().grownBy(m))));
+    const QColor fond = m_f->palette().color(QPalette::Window);
+    for (const auto &[option, nom] : {std::pair{"RBSansDalle", "IDalleST"}, {"RBAvecDalle", "IDalleAT"}}) {
+        c<QRadioButton>(option)->click();
+        auto *dessin = c<QLabel>(nom);
+        QVERIFY(dessin->isVisible() && !dessin->pixmap().isNull());
+        const QImage image = dessin->grab().toImage();
+        const QRect cadre = dessin->pixmap().rect().translated((dessin->width() - dessin->pixmap().width()) / 2,
+                                                               (dessin->height() - dessin->pixmap().height()) / 2);
+        for (const QPoint &p : {cadre.topLeft() + QPoint(2, 2), QPoint(cadre.center().x(), cadre.top() + 2),
+                                cadre.topRight() + QPoint(-2, 2)})
+            QCOMPARE(image.pixelColor(p), fond);
     }
 }
 

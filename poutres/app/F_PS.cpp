@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -139,9 +141,10 @@ TFPS::TFPS(QWidget *parent)
     outil.niveau = tavo::NiveauMiseAJour;
     tavo::DemarrerFenetrePrincipale(outil);
 
-    resize(sizeHint().expandedTo(QSize(1240, 840)));
     tavo::InstallerTouchesPrincipales(this, SujetAide);
     tavo::InstallerAvertissement(this, LAvertissement);
+    // Enter in the span moves the focus to the beams: the option holding it shows it.
+    tavo::MontrerFocusOptions(this);
     setWindowTitle(TitreFiche);
 }
 
@@ -353,7 +356,6 @@ void TFPS::construire()
     PResultat->setFrameShape(QFrame::StyledPanel);
     PResultat->setMouseTracking(true);
     PResultat->installEventFilter(this);
-    PResultat->setMinimumWidth(400);
     auto *gr = new QGridLayout(PResultat);
     auto label = [this](const QString &nom, const QString &texte = QString()) {
         auto *l = new QLabel(texte, PResultat);
@@ -380,10 +382,16 @@ void TFPS::construire()
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color: #1f4f82;"));
     }
-    LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a; font-weight: bold;"));
-    LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e; font-weight: bold;"));
-    for (QLabel *l : {Label36, Label37})
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Bold through the font, not the style sheet: the labels are measured
+    // while hidden, before any style sheet applies, and must show their whole
+    // text once shown.
+    for (QLabel *l : {LConvient, LNeConvientPas, Label36, Label37}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a;"));
+    LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e;"));
     gr->addWidget(Label35, 0, 0, 1, 2);
     gr->addWidget(LAssociee, 1, 0);
     gr->addWidget(Label41, 1, 1);
@@ -395,6 +403,10 @@ void TFPS::construire()
     gr->addWidget(LNeConvientPas, 5, 0, 1, 2);
     gr->setColumnStretch(1, 1);
     gr->setRowStretch(6, 1);
+    // At least 400 px wide, and wider as the texts of a result need: the
+    // panel is measured from its labels, so a hat-steel text never shows cut
+    // (the window widens if it must).
+    gr->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 6, 0, 1, 2);
     bas->addWidget(PResultat, 1);
 
     auto *boutons = new QVBoxLayout;
@@ -478,6 +490,11 @@ void TFPS::brancherChamps()
 void TFPS::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    if (m_premierAffichage && !e->spontaneous()) {
+        // Roomy where the screen allows it, never beyond the screen.
+        m_premierAffichage = false;
+        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(1240, 840)));
+    }
     setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral(" Version ")));
     // The window opens with no field in hand: the first click on the drawing
     // must not be met by the check of an untouched span.
@@ -947,6 +964,10 @@ void TFPS::SBCalculerClick()
 
 void TFPS::SBPrintClick()
 {
+    // The field being typed in is left first: the page prints its value as
+    // the leaving rules write it.
+    if (!tavo::ControlerSaisieEnCours(this))
+        return;
     SBCalculerClick();
     if (!m_sansResultat)
         m_edition->Apercu(*this, this);

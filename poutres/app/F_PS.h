@@ -149,5 +149,6 @@ private:
     bool m_sansResultat = true;
     bool m_effacement = false;
     bool m_entreeRefusee = false;
+    bool m_premierAffichage = true;
     TFEditionPS *m_edition = nullptr;
 };

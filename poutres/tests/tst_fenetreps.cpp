@@ -150,6 +150,10 @@ private slots:
     void demarrage_data();
     void demarrage();
     void aideEtTitre();
+    void resultatEntierDansUnPortable();
+    void impressionQuitteLaSaisieEnCours();
+    void nomsDesElementsCliquables_data();
+    void nomsDesElementsCliquables();
 };
 
 void TestFenetrePS::etatInitial()
@@ -665,6 +669,107 @@ void TestFenetrePS::aideEtTitre()
     // Esc closes the window, which ends the program.
     QTest::keyClick(f.EPortee, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
+}
+
+void TestFenetrePS::resultatEntierDansUnPortable()
+{
+    // A 1366 x 768 laptop with its task bar: the window, title bar included,
+    // opens on the screen, and every result text shows whole.
+    const QRect portable(0, 0, 1366, 728);
+    tavo::DefinirZoneEcran(portable);
+    TFPS f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QMargins m = tavo::MargesCadreHabituelles;
+    QVERIFY2(portable.contains(QRect(f.pos(), f.size().grownBy(m))),
+             qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+    QVERIFY(f.SBQuit->isVisible() && f.rect().contains(f.SBQuit->geometry().translated(f.SBQuit->parentWidget()->mapTo(&f, QPoint()))));
+    tavo::EnregistreurMessages rec;
+    f.EPortee->setText(QStringLiteral("4,00"));
+    f.RB2020->click();
+    f.RBPlancher[0]->click();
+    remplirPlancher(f, 0, "4,00", "227", "100", "150");
+    remplirPlancher(f, 1, "3,50", "227", "100", "150");
+    f.SBCalculer->click();
+    QVERIFY(!f.sansResultat());
+    QTest::qWait(20);
+    QVERIFY(portable.contains(QRect(f.pos(), f.size().grownBy(m))));
+    // Enter in the span moves to the beam options: the one holding the focus shows it.
+    f.EPortee->setFocus(Qt::MouseFocusReason);
+    const QImage avant = f.RB2020->grab().toImage();
+    QTest::keyClick(f.EPortee, Qt::Key_Return);
+    QVERIFY(f.RB2020->hasFocus());
+    QVERIFY(f.RB2020->grab().toImage() != avant);
+    if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
+        f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/poutres.png"));
+    for (QLabel *l : {f.Label35, f.LAssociee, f.Label41, f.LConvient, f.LRive, f.Label36, f.LContinuite, f.Label37}) {
+        QVERIFY(l->isVisible());
+        QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()),
+                 qPrintable(QStringLiteral("%1 : %2 (%3 px pour %4 px)")
+                                .arg(l->objectName(), l->text())
+                                .arg(l->contentsRect().width())
+                                .arg(l->fontMetrics().horizontalAdvance(l->text()))));
+        QVERIFY(f.rect().contains(QRect(l->mapTo(&f, QPoint()), l->size())));
+    }
+    tavo::DefinirZoneEcran(QRect());
+}
+
+void TestFenetrePS::impressionQuitteLaSaisieEnCours()
+{
+    // "3" typed in the span and "Imprimer" pressed at once: the span is left
+    // first and the page prints it as the screen then shows it.
+    TFPS f;
+    montrer(f);
+    tavo::EnregistreurMessages rec;
+    f.RB2020->click();
+    f.RBPlancher[1]->click();
+    f.EPortee->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f.EPortee, QStringLiteral("3"));
+    f.SBPrint->click();
+    QVERIFY(!f.sansResultat());
+    QCOMPARE(f.EPortee->text(), QStringLiteral("3,00"));
+    const tavo::ElementEtat *portee = f.edition()->page().element(QStringLiteral("LPortee"));
+    QVERIFY(portee);
+    QCOMPARE(portee->texte.trimmed(), QStringLiteral("3,00"));
+    QVERIFY(rec.textes().isEmpty());
+
+    // A span the leaving check refuses stops the printing there.
+    f.EPortee->selectAll();
+    QTest::keyClicks(f.EPortee, QStringLiteral("7"));
+    f.SBPrint->click();
+    QCOMPARE(rec.textes(), QStringList{QStringLiteral("La portée est trop grande pour une poutre de stock  portée "
+                                                      "maximum : 6.00 m")});
+    QVERIFY(f.EPortee->hasFocus());
+    QCOMPARE(f.edition()->page().element(QStringLiteral("LPortee"))->texte.trimmed(), QStringLiteral("3,00"));
+}
+
+void TestFenetrePS::nomsDesElementsCliquables_data()
+{
+    QTest::addColumn<int>("element");
+    for (int i = 0; i < NbElementsMaison; ++i)
+        QTest::newRow(qPrintable(CodesZones[i])) << i;
+}
+
+void TestFenetrePS::nomsDesElementsCliquables()
+{
+    // The name written on the drawing belongs to its element: pointing at it
+    // and clicking it does what a click on the element does.
+    QFETCH(int, element);
+    const auto e = static_cast<ElementMaison>(element);
+    TFPS f;
+    montrer(f);
+    tavo::EnregistreurMessages rec;
+    const QRectF nom = f.IMaison->cadreLibelle(e);
+    QVERIFY(!nom.isEmpty());
+    const QPoint centre = PeintreMaison::transformation(QRectF(f.IMaison->rect())).map(nom.center()).toPoint();
+    QCOMPARE(f.IMaison->elementEn(centre), element);
+    // The name lies (at least in part) outside the element's own shapes.
+    for (const QPolygonF &z : PeintreMaison::zones(e))
+        QVERIFY(!z.containsPoint(nom.center(), Qt::OddEvenFill));
+    QList<ElementMaison> clics;
+    connect(f.IMaison, &DessinMaison::zoneCliquee, this, [&clics](ElementMaison c) { clics << c; });
+    QTest::mouseClick(f.IMaison, Qt::LeftButton, {}, centre);
+    QCOMPARE(clics, QList<ElementMaison>{e});
 }
 
 QTEST_MAIN(TestFenetrePS)

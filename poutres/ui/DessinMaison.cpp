@@ -1,6 +1,7 @@
 #include "DessinMaison.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -255,11 +256,11 @@ void peindreFond(QPainter &p, bool ciel)
                QStringLiteral("Poutre"));
 }
 
-QPainterPath cheminZones(ElementMaison e)
+QPainterPath cheminZones(const QList<QPolygonF> &zones)
 {
     QPainterPath chemin;
     chemin.setFillRule(Qt::WindingFill);
-    for (const QPolygonF &z : PeintreMaison::zones(e)) {
+    for (const QPolygonF &z : zones) {
         chemin.addPolygon(z);
         chemin.closeSubpath();
     }
@@ -470,9 +471,37 @@ void DessinMaison::definirLibelle(ElementMaison e, const QString &texte)
     update();
 }
 
+QRectF DessinMaison::cadreLibelle(ElementMaison e) const
+{
+    const QString texte = m_libelles[static_cast<int>(e)].trimmed();
+    if (texte.isEmpty())
+        return {};
+    // The name is written bold when the element is there, italic when it can
+    // be added: the wider of the two, with a little room around.
+    QFont gras = font();
+    gras.setPixelSize(13);
+    gras.setBold(true);
+    QFont italique = font();
+    italique.setPixelSize(12);
+    italique.setItalic(true);
+    const double largeur = std::max(QFontMetricsF(gras).horizontalAdvance(texte),
+                                    QFontMetricsF(italique).horizontalAdvance(texte));
+    const QPointF a = PeintreMaison::ancreLibelle(e);
+    return QRectF(a.x() - largeur / 2 - 4, a.y() - 10, largeur + 8, 20);
+}
+
+QList<QPolygonF> DessinMaison::zonesElement(ElementMaison e) const
+{
+    QList<QPolygonF> z = PeintreMaison::zones(e);
+    const QRectF libelle = cadreLibelle(e);
+    if (!libelle.isEmpty())
+        z.append(QPolygonF(libelle));
+    return z;
+}
+
 QPoint DessinMaison::pointZone(ElementMaison e, int zone) const
 {
-    const QList<QPolygonF> z = PeintreMaison::zones(e);
+    const QList<QPolygonF> z = zonesElement(e);
     if (zone < 0 || zone >= z.size())
         return {};
     const QPointF c = z[zone].boundingRect().center();
@@ -488,7 +517,7 @@ int DessinMaison::elementEn(const QPointF &point) const
     for (int i = 0; i < NbElementsMaison; ++i) {
         if (!m_actives[i])
             continue;
-        for (const QPolygonF &z : PeintreMaison::zones(static_cast<ElementMaison>(i)))
+        for (const QPolygonF &z : zonesElement(static_cast<ElementMaison>(i)))
             if (z.containsPoint(pl, Qt::OddEvenFill))
                 return i;
     }
@@ -529,7 +558,7 @@ void DessinMaison::paintEvent(QPaintEvent *)
     if (m_survol >= 0) {
         p.setPen(QPen(QColor(30, 100, 200, 200), 1.5));
         p.setBrush(QColor(60, 130, 230, 55));
-        p.drawPath(cheminZones(static_cast<ElementMaison>(m_survol)));
+        p.drawPath(cheminZones(zonesElement(static_cast<ElementMaison>(m_survol))));
     }
 
     p.resetTransform();

@@ -88,8 +88,14 @@ public:
     void definirLibelle(ElementMaison e, const QString &texte);
     QString libelle(ElementMaison e) const { return m_libelles[static_cast<int>(e)]; }
 
-    // Widget point at the centre of an element's zone (for tests and scripts).
+    // Widget point at the centre of an element's zone (for tests and scripts);
+    // the last zone of an element whose name is written is its name.
     QPoint pointZone(ElementMaison e, int zone = 0) const;
+    // The zones an element answers to, in plan coordinates: the shapes of
+    // PeintreMaison::zones, then the place of its name on the drawing.
+    QList<QPolygonF> zonesElement(ElementMaison e) const;
+    // Where an element's name is written (plan coordinates); empty without a name.
+    QRectF cadreLibelle(ElementMaison e) const;
     // Element whose active zone holds the widget point, or -1.
     int elementEn(const QPointF &point) const;
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -142,6 +143,8 @@ void TFPI::FormCreate()
     tavo::PreparerLabelAvertissement(LAvertissement);
     tavo::InstallerAvertissement(this, LAvertissement);
     tavo::InstallerTouchesPrincipales(this, AideOutil);
+    // The option that holds the focus shows it, however the focus came there.
+    tavo::MontrerFocusOptions(this);
 }
 
 void TFPI::construireFiche()
@@ -437,7 +440,6 @@ void TFPI::construireFiche()
     connect(CBHauteur, &QComboBox::currentIndexChanged, this, &TFPI::EffacerResultat);
 
     brancherEdits();
-    resize(980, 700);
 }
 
 void TFPI::brancherEdits()
@@ -885,6 +887,10 @@ void TFPI::AffichageResultat()
 
 void TFPI::SBPrintClick()
 {
+    // The field being typed in is left first: the page prints its value as
+    // the leaving rules write it (the floor's thickness with its decimal).
+    if (!tavo::ControlerSaisieEnCours(this))
+        return;
     SBCalculerClick();
     if (!m_pasDeResultat)
         m_edition->Apercu(*this);
@@ -903,5 +909,9 @@ void TFPI::SBHypothesesClick()
 void TFPI::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    if (m_premierAffichage && !e->spontaneous()) {
+        m_premierAffichage = false;
+        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(980, 700)));
+    }
     setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral("  Version ")));
 }

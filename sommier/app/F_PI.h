@@ -147,5 +147,6 @@ private:
     bool m_entreeRefusee = false;
     bool m_erreurBase = false;
     bool m_calculEnCours = false;
+    bool m_premierAffichage = true;
     TFEditionPI *m_edition = nullptr;
 };

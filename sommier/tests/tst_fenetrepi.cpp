@@ -117,6 +117,8 @@ private slots:
     void erreurDuCatalogue_data();
     void erreurDuCatalogue();
     void demarrage();
+    void fenetreDansUnPortable();
+    void impressionQuitteLaSaisieEnCours();
 
 private:
     std::unique_ptr<TFPI> fiche();
@@ -657,6 +659,51 @@ void TestFenetrePI::demarrage()
     // Esc closes the window.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QTRY_VERIFY(!f->isVisible());
+}
+
+void TestFenetrePI::fenetreDansUnPortable()
+{
+    // A 1366 x 768 laptop with its task bar: the whole window, title bar
+    // included, opens on the screen with its result shown.
+    const QRect portable(0, 0, 1366, 728);
+    DefinirZoneEcran(portable);
+    EnregistreurMessages rec;
+    auto f = fiche();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const QMargins m = MargesCadreHabituelles;
+    QVERIFY2(portable.contains(QRect(f->pos(), f->size().grownBy(m))),
+             qPrintable(QStringLiteral("%1 x %2").arg(f->width()).arg(f->height())));
+    casType(*f);
+    f->SBCalculerClick();
+    QVERIFY(f->resultat());
+    QCoreApplication::processEvents();
+    for (QLabel *l : {f->Label35, f->Label36, f->Label37, f->LbEtaiPoutre, f->LbEtaiPlancher})
+        QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
+    if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
+        f->grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/sommier.png"));
+    DefinirZoneEcran(QRect());
+}
+
+void TestFenetrePI::impressionQuitteLaSaisieEnCours()
+{
+    // "20" typed in the floor's thickness and "Imprimer" pressed at once: the
+    // thickness is left first, and the page prints it as the screen shows it.
+    EnregistreurMessages rec;
+    auto f = fiche();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    casType(*f);
+    f->EEpPlancher->clear();
+    f->EEpPlancher->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->EEpPlancher, QStringLiteral("20"));
+    f->SBPrintClick();
+    QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('\n')));
+    QVERIFY(f->resultat());
+    QCOMPARE(f->EEpPlancher->text(), QStringLiteral("  20,0"));
+    const ElementEtat *plancher = f->edition()->page().element(QStringLiteral("LPlancher"));
+    QVERIFY(plancher);
+    QCOMPARE(plancher->texte, QStringLiteral("hourdis béton de  20,0cm d'épaisseur"));
 }
 
 QTEST_MAIN(TestFenetrePI)
