@@ -47,6 +47,27 @@ bool executer(const QString &sql, const QVariantList &valeurs, QString *erreur)
     return requete(q, sql, valeurs, erreur);
 }
 
+// A statement through the study's cache when there is one, else prepared here.
+struct Execution {
+    QSqlQuery locale;
+    QSqlQuery *q = &locale;
+    bool cachee = false;
+    ~Execution()
+    {
+        if (cachee && q)
+            q->finish();
+    }
+};
+
+bool lancer(CacheRequetes *cache, Execution &x, const QString &sql, const QVariantList &valeurs, QString *erreur)
+{
+    if (!cache)
+        return requete(x.locale, sql, valeurs, erreur);
+    x.cachee = true;
+    x.q = cache->executer(sql, valeurs, erreur);
+    return x.q != nullptr;
+}
+
 double nombre(const QSqlQuery &q, int i)
 {
     const QVariant v = q.value(i);
@@ -277,17 +298,17 @@ double LireTaux(const QString &code, QString *erreur)
     return NombreDe(r, QStringLiteral("Taux"));
 }
 
-bool TotalHorsBeton(const QString &numero, double &total, QString *erreur)
+bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, CacheRequetes *cache)
 {
     total = 0;
-    QSqlQuery q;
-    if (!requete(q,
+    Execution x;
+    if (!lancer(cache, x,
                  QStringLiteral("SELECT SUM(\"PrixEntrevous\") AS TOTALHORSBETON FROM DPoutrel"
                                 " WHERE \"NumeroDevis\" = ? AND \"EntrevousBeton\" = 0"),
                  {numero}, erreur))
         return false;
-    if (q.next())
-        total = nombre(q, 0);
+    if (x.q->next())
+        total = nombre(*x.q, 0);
     return true;
 }
 
@@ -365,14 +386,15 @@ bool TarifTransport(const QString &forfait, const QString &zone, double &prix, Q
     return true;
 }
 
-bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur)
+bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur, CacheRequetes *cache)
 {
     auto lire = [&](const QString &sql, Recapitulatif &r) {
         r = Recapitulatif();
-        QSqlQuery q;
-        if (!requete(q, sql, {numero}, erreur))
+        Execution x;
+        if (!lancer(cache, x, sql, {numero}, erreur))
             return false;
-        if (q.next()) {
+        const QSqlQuery &q = *x.q;
+        if (x.q->next()) {
             r.PRIXTOTAL = nombre(q, 0);
             r.PRIXMOYEN = nombreOuRien(q, 1);
             r.POIDSTOTAL = nombre(q, 2);
@@ -581,43 +603,45 @@ bool InsererEntete(EnteteDevis &e, QString *erreur)
     return false;
 }
 
-bool MettreAJourEntete(const EnteteDevis &e, QString *erreur)
+bool MettreAJourEntete(const EnteteDevis &e, QString *erreur, CacheRequetes *cache)
 {
     QStringList champs = champsEntete();
     champs.removeFirst();
     QVariantList valeurs = valeursEntete(e);
     valeurs.removeFirst();
     valeurs << e.NumeroDevis;
-    return executer(QStringLiteral("UPDATE Devis SET %1 WHERE \"NumeroDevis\" = ?").arg(affectations(champs)), valeurs,
-                    erreur);
+    Execution x;
+    return lancer(cache, x, QStringLiteral("UPDATE Devis SET %1 WHERE \"NumeroDevis\" = ?").arg(affectations(champs)),
+                  valeurs, erreur);
 }
 
 namespace {
 bool ecrireLigneTable(const QString &table, const QStringList &champs, const QVariantList &valeurs,
-                      const QString &numero, int ancienNumero, QString *erreur)
+                      const QString &numero, int ancienNumero, QString *erreur, CacheRequetes *cache)
 {
+    Execution x;
     if (ancienNumero == 0)
-        return executer(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        return lancer(cache, x, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, listeChamps(champs), marques(champs.size())),
                         valeurs, erreur);
     QVariantList v = valeurs;
     v << numero << ancienNumero;
-    return executer(QStringLiteral("UPDATE %1 SET %2 WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?")
+    return lancer(cache, x, QStringLiteral("UPDATE %1 SET %2 WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?")
                         .arg(table, affectations(champs)),
                     v, erreur);
 }
 } // namespace
 
-bool EcrireTravee(const LigneTravee &l, int ancienNumero, QString *erreur)
+bool EcrireTravee(const LigneTravee &l, int ancienNumero, QString *erreur, CacheRequetes *cache)
 {
     return ecrireLigneTable(QStringLiteral("DPoutrel"), champsTravee(), valeursTravee(l), l.NumeroDevis, ancienNumero,
-                            erreur);
+                            erreur, cache);
 }
 
-bool EcrireLigne(Lineaire genre, const LigneLineaireDevis &l, int ancienNumero, QString *erreur)
+bool EcrireLigne(Lineaire genre, const LigneLineaireDevis &l, int ancienNumero, QString *erreur, CacheRequetes *cache)
 {
     const DescriptionLineaire &d = Description(genre);
-    return ecrireLigneTable(d.table, d.champs(), valeursLigne(l), l.NumeroDevis, ancienNumero, erreur);
+    return ecrireLigneTable(d.table, d.champs(), valeursLigne(l), l.NumeroDevis, ancienNumero, erreur, cache);
 }
 
 bool EcrireForme(const FormeTravee &f, bool nouvelle, QString *erreur)
@@ -742,6 +766,29 @@ bool TotalFormes(const QString &numero, int numLigne, double &total, QString *er
     while (q.next())
         total += nombre(q, 0);
     return true;
+}
+
+// ---------------------------------------------------------------- prepared statements
+
+QSqlQuery *CacheRequetes::executer(const QString &sql, const QVariantList &valeurs, QString *erreur)
+{
+    for (int essai = 0; essai < 2; ++essai) {
+        auto it = m_requetes.find(sql);
+        if (it == m_requetes.end()) {
+            QSqlQuery q;
+            if (!Catalogue::preparer(q, sql, erreur))
+                return nullptr;
+            it = m_requetes.insert(sql, q);
+        }
+        QSqlQuery &q = it.value();
+        for (const QVariant &v : valeurs)
+            q.addBindValue(v);
+        if (Catalogue::executer(q, erreur))
+            return &q;
+        // A statement of a connection closed meanwhile: prepared again once.
+        m_requetes.erase(it);
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- parameter rows

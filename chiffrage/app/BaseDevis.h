@@ -42,6 +42,19 @@ private:
     QString m_erreur;
 };
 
+// Statements prepared once and executed many times (the totals after every
+// line saved, the writes of the lines). Owned by a study, forgotten when the
+// catalogue is reopened; a statement that fails is prepared again once.
+class CacheRequetes {
+public:
+    // The executed query, or null with the error; finish() it after reading.
+    QSqlQuery *executer(const QString &sql, const QVariantList &valeurs, QString *erreur);
+    void oublier() { m_requetes.clear(); }
+
+private:
+    QHash<QString, QSqlQuery> m_requetes;
+};
+
 // Number of a new quote: the largest number + 1 on 8 digits; from an empty
 // table (or a largest number that is not a number) the date of today as YYMMDD
 // followed by 01.
@@ -50,7 +63,7 @@ QString NumeroDevisSuivant(const QDate &aujourdhui = QDate::currentDate());
 // Rate of a tax of PTAXES ("TVA", "TPF"), 0 when absent.
 double LireTaux(const QString &code, QString *erreur = nullptr);
 // Cost of the blocks that are not concrete in the floor lines of a quote.
-bool TotalHorsBeton(const QString &numero, double &total, QString *erreur);
+bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, CacheRequetes *cache = nullptr);
 // A choice list: "Aucune" then the field of every row, in table order.
 QStringList RemplirListe(const QString &table, const QString &champ, QString *erreur = nullptr);
 // The zones: "Aucun", then "Zone n" for every field of PTRANSP whose name
@@ -61,7 +74,8 @@ QStringList RemplirZones(QString *erreur = nullptr);
 bool TarifTransport(const QString &forfait, const QString &zone, double &prix, QString *erreur);
 
 // The three summary queries of a quote (floors, beams, lintels).
-bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur);
+bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur,
+                        CacheRequetes *cache = nullptr);
 
 // Reading of a stored quote; lines in the order of their numbers.
 bool ChargerEntete(const QString &numero, EnteteDevis &entete, bool &trouve, QString *erreur);
@@ -76,10 +90,11 @@ bool ListeDevis(QList<EnteteDevis> &entetes, QString *erreur);
 // Writing. A new header keeps its number when free and otherwise takes the
 // next free one (entete.NumeroDevis is updated).
 bool InsererEntete(EnteteDevis &entete, QString *erreur);
-bool MettreAJourEntete(const EnteteDevis &entete, QString *erreur);
+bool MettreAJourEntete(const EnteteDevis &entete, QString *erreur, CacheRequetes *cache = nullptr);
 // ancienNumero: the line's number in the table, 0 for a new line.
-bool EcrireTravee(const LigneTravee &ligne, int ancienNumero, QString *erreur);
-bool EcrireLigne(Lineaire genre, const LigneLineaireDevis &ligne, int ancienNumero, QString *erreur);
+bool EcrireTravee(const LigneTravee &ligne, int ancienNumero, QString *erreur, CacheRequetes *cache = nullptr);
+bool EcrireLigne(Lineaire genre, const LigneLineaireDevis &ligne, int ancienNumero, QString *erreur,
+                 CacheRequetes *cache = nullptr);
 bool EcrireForme(const FormeTravee &forme, bool nouvelle, QString *erreur);
 bool SupprimerForme(const QString &numero, int numLigne, int numForme, QString *erreur);
 // Deletes every shape of a span.

@@ -15,6 +15,16 @@ QString TableFamille(Famille f)
     return QStringLiteral("PENTBET");
 }
 
+QStringList LibellesModeTransport()
+{
+    return {QStringLiteral("Aucun"), QStringLiteral("Forfaitaire"), QStringLiteral("A la tonne")};
+}
+
+QStringList ChoixModeTransport()
+{
+    return {QStringLiteral("Aucun"), QStringLiteral("Forfait"), QStringLiteral("A la tonne")};
+}
+
 QStringList DescriptionLineaire::champs() const
 {
     return {QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), longueur, nombre, longueurTotale, type, pu,

@@ -20,6 +20,12 @@ QString TableFamille(Famille f);
 // Transport modes of the header (TranspForfait).
 enum ModeTransport { TransportAucun = 0, TransportForfait = 1, TransportTonne = 2 };
 
+// Captions of the transport modes in the mode group ("Aucun", "Forfaitaire",
+// "A la tonne") and as the "Choix" field shows them ("Aucun", "Forfait",
+// "A la tonne"), by mode.
+QStringList LibellesModeTransport();
+QStringList ChoixModeTransport();
+
 // The entry heading every product list, and the "none" of forfait and zone.
 inline QString TexteAucune() { return QStringLiteral("Aucune"); }
 inline QString TexteAucun() { return QStringLiteral("Aucun"); }

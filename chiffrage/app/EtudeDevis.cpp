@@ -41,6 +41,7 @@ bool EtudeDevis::ouvrir()
 {
     m_erreurBase.clear();
     m_produits.oublier();
+    m_requetes.oublier();
     m_ctx = ContextePrix();
     QString err;
     m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
@@ -70,8 +71,8 @@ bool EtudeDevis::ouvrir()
 
 bool EtudeDevis::fermer()
 {
-    bool ok = enregistrerTravee() && enregistrerLigne(Lineaire::Poutre) && enregistrerLigne(Lineaire::Prelinteau)
-        && enregistrerEntete();
+    bool ok = EnregistrerEnAttente(TableDevis::Travees) && EnregistrerEnAttente(TableDevis::Poutres)
+        && EnregistrerEnAttente(TableDevis::Prelinteaux) && EnregistrerEnAttente(TableDevis::Entete);
     if (ok) {
         m_etatEntete = EtatTable::Fermee;
         m_etatTravees = EtatTable::Fermee;
@@ -221,7 +222,7 @@ bool EtudeDevis::enregistrerEnteteDans()
     if (!assurerEnteteStocke())
         return false;
     QString err;
-    if (!MettreAJourEntete(m_entete, &err)) {
+    if (!MettreAJourEntete(m_entete, &err, &m_requetes)) {
         m_erreurBase = err;
         return false;
     }
@@ -307,6 +308,21 @@ bool EtudeDevis::supprimerDevis()
     return chargerDevis(suivant);
 }
 
+bool EtudeDevis::EnregistrerEnAttente(TableDevis table)
+{
+    switch (table) {
+    case TableDevis::Entete:
+        return enregistrerEntete();
+    case TableDevis::Travees:
+        return enregistrerTravee();
+    case TableDevis::Poutres:
+        return enregistrerLigne(Lineaire::Poutre);
+    case TableDevis::Prelinteaux:
+        return enregistrerLigne(Lineaire::Prelinteau);
+    }
+    return true;
+}
+
 // ------------------------------------------------------------------ totals
 
 bool EtudeDevis::rafraichirRecapitulatifs()
@@ -317,7 +333,7 @@ bool EtudeDevis::rafraichirRecapitulatifs()
             r = Recapitulatif();
         return true;
     }
-    if (!LireRecapitulatifs(m_entete.NumeroDevis, m_recap, &err)) {
+    if (!LireRecapitulatifs(m_entete.NumeroDevis, m_recap, &err, &m_requetes)) {
         m_erreurBase = err;
         return false;
     }
@@ -341,7 +357,7 @@ bool EtudeDevis::CalculerTotaux()
     QString err;
     const double transportAvant = e.TotalTransp;
     e.TotalHT = Arrondir(transportAvant + G, 2);
-    if (!TotalHorsBeton(e.NumeroDevis, horsBeton, &err)) {
+    if (!TotalHorsBeton(e.NumeroDevis, horsBeton, &err, &m_requetes)) {
         m_erreurBase = err;
         return false;
     }
@@ -565,6 +581,7 @@ bool EtudeDevis::nouvelleTravee()
     // A new span starts with the concrete family.
     choisirFamille(Famille::Beton);
     notificationEnregistrement();
+    ChargerLigne();
     return true;
 }
 
@@ -785,7 +802,7 @@ bool EtudeDevis::enregistrerTravee()
         ok = t.ouverte(&err) && assurerEnteteStocke();
         if (ok) {
             m_tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err);
+            ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
         }
         if (ok) {
             if (m_ancienNumeroTravee == 0) {
@@ -1000,7 +1017,7 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
         ok = tr.ouverte(&err) && assurerEnteteStocke();
         if (ok) {
             t.tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err);
+            ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
         }
         if (ok) {
             if (t.ancienNumero == 0) {

@@ -25,6 +25,9 @@ namespace tavo::chiffrage {
 // new row being entered.
 enum class EtatTable { Fermee, Parcours, Edition, Insertion };
 
+// The four tables of the quote window.
+enum class TableDevis { Entete, Travees, Poutres, Prelinteaux };
+
 // Working values of the pricing (symbols of the price formulas).
 struct ContextePrix {
     double n = 1;  // joists per rib
@@ -65,6 +68,10 @@ public:
     void annulerEntete();
     // Deletes the current quote, its lines and its shapes in one save.
     bool supprimerDevis();
+
+    // Saves the pending edit of a table, if any (no question is asked); false
+    // when the save is refused or fails.
+    bool EnregistrerEnAttente(TableDevis table);
 
     // ---- totals
     // Tonnage, totals, taxes and transport of the header from the stored lines.
@@ -176,6 +183,7 @@ private:
     void recalculerLigne(Lineaire g);
 
     LecteurProduits m_produits;
+    CacheRequetes m_requetes;
     ContextePrix m_ctx;
     Famille m_famille = Famille::Beton;
     QString m_entrevousAffiche;

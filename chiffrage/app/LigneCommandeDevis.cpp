@@ -438,7 +438,7 @@ void ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie)
 }
 
 // Enters the document in the study as a user would in the window.
-Issue saisir(EtudeDevis &etude, const DocumentDevis &doc)
+Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMessages &messages)
 {
     auto echec = [&](const QString &lieu, const QString &message) {
         Issue i;
@@ -475,7 +475,7 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc)
                     Issue e;
                     e.code = calcul.erreurBase().isEmpty() ? SortieEntree : SortieBase;
                     e.erreur = QStringLiteral("%1, forme %2 : %3").arg(lieu).arg(j + 1)
-                                   .arg(calcul.erreurBase().isEmpty() ? QStringLiteral("forme refusée.") : calcul.erreurBase());
+                                   .arg(calcul.erreurBase().isEmpty() ? messages.dernierTexte() : calcul.erreurBase());
                     return e;
                 }
             }
@@ -724,7 +724,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         ecrireRefus(lc, erreur, messages.textes());
         return etude.erreurBase().isEmpty() ? SortieEntree : SortieBase;
     }
-    const Issue issue = saisir(etude, doc);
+    const Issue issue = saisir(etude, doc, messages);
     if (issue.code != SortieOk) {
         globale.annuler();
         ecrireRefus(lc, issue.erreur, messages.textes());
