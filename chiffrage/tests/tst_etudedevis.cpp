@@ -150,6 +150,32 @@ private slots:
         QVERIFY(rec.textes().isEmpty());
     }
 
+    void calculInterrompu()
+    {
+        // An error inside the totals stops them where it occurs: what was
+        // written before stays, the failure is reported, no message is shown.
+        EnregistreurMessages rec;
+        rec.repondre(BoutonOui);
+        EtudeDevis e;
+        QVERIFY(e.ouvrir());
+        QVERIFY(e.nouveauDevis());
+        saisirTravee(e);
+        QVERIFY(e.enregistrerTravee());
+        e.choisirModeTransport(TransportForfait);
+        e.choisirForfait(QStringLiteral("F150"));
+        e.choisirZone(QStringLiteral("Zone 3"));
+        QCOMPARE(e.entete().TotalHT, 525.0);
+        QVERIFY(Executer(QStringLiteral("DROP TABLE PTRANSP")));
+        e.saisirSurface(40);
+        QVERIFY(!e.CalculerTotaux());
+        QCOMPARE(e.entete().TotalHT, 525.0); // goods not saved yet
+        QVERIFY(e.enregistrerTravee()); // the failure of the totals does not stop the save
+        QCOMPARE(e.entete().TotalHT, 900.0);  // 750.00 of goods + the forfait as it stood
+        QCOMPARE(e.entete().MontantTPF, 3.75);
+        QCOMPARE(e.entete().TotalTransp, 150.0);
+        QCOMPARE(rec.textes(), QStringList{TexteModifierLigne()});
+    }
+
     void redevanceHorsBetonEtFamilleDeLaLigne()
     {
         EnregistreurMessages rec;
