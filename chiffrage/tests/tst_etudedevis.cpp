@@ -291,6 +291,31 @@ private slots:
             QCOMPARE(e.travee().PrixUnitaire, 0.0);
     }
 
+    void produitsSansLigneDeBase()
+    {
+        // A block without length: no price, the weight and the concrete flag
+        // stay as the previous block left them.
+        EnregistreurMessages rec;
+        EtudeDevis e;
+        QVERIFY(e.ouvrir());
+        QVERIFY(e.nouveauDevis());
+        saisirTravee(e);
+        e.choisirEntrevous(QStringLiteral("SansCoupe"));
+        QCOMPARE(e.travee().PrixUnitaire, 0.0);
+        QCOMPARE(e.travee().PrixHT, 0.0);
+        QVERIFY(proche(e.travee().PoidsM2, 196.42857142857142));
+        QCOMPARE(e.travee().EntrevousBeton, 1);
+        e.annulerTravee();
+        // A beam type that matches no row prices 0.
+        QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
+        e.saisirLongueur(Lineaire::Poutre, 5);
+        e.saisirNombre(Lineaire::Poutre, 2);
+        e.choisirType(Lineaire::Poutre, QStringLiteral("Inconnue"));
+        QCOMPARE(e.ligne(Lineaire::Poutre).Pu, 0.0);
+        QCOMPARE(e.ligne(Lineaire::Poutre).PrixHT, 0.0);
+        QCOMPARE(e.ligne(Lineaire::Poutre).LongueurTotale, 10.0);
+    }
+
     void designationsAvecGuillemets_data()
     {
         QTest::addColumn<int>("famille");
