@@ -202,7 +202,16 @@ TransactionDevis::TransactionDevis()
     bool ok;
     if (p == 0) {
         if (estSQLite()) {
-            ok = executerDirect(QStringLiteral("BEGIN IMMEDIATE"), &m_erreur);
+            // Another program saving a long quote holds the lock: each try
+            // waits for the connection's busy time, a few tries in all.
+            QSqlQuery q(Catalogue::base());
+            for (int essai = 0; essai < 6; ++essai) {
+                ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                if (ok || q.lastError().nativeErrorCode() != QStringLiteral("5"))
+                    break;
+            }
+            if (!ok)
+                m_erreur = TexteErreurBase(q.lastError());
         } else {
             QSqlDatabase db = Catalogue::base();
             ok = db.transaction();
