@@ -189,19 +189,6 @@ QString TexteCourt(double valeur, QChar separateur)
     return s;
 }
 
-double ArrondiDecimales(int n, double x)
-{
-    double p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return std::nearbyint(x * p) / p;
-}
-
-double Arrondir(double x, int d)
-{
-    return ArrondiDecimales(d, x);
-}
-
 bool LireNombre(const QString &texte, double &valeur)
 {
     QString t = texte.trimmed();

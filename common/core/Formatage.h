@@ -10,6 +10,8 @@
 #include <QChar>
 #include <QString>
 
+#include "Arrondi.h"
+
 namespace tavo {
 
 // Decimal separator of the user's locale ("," in France, "." elsewhere).
@@ -25,11 +27,7 @@ QString FormatFloat(const QString &masque, double valeur, QChar separateur);
 QString TexteCourt(double valeur);
 QString TexteCourt(double valeur, QChar separateur);
 
-// Rounds x to n decimals: multiply by ten to the n, round to the nearest integer
-// with ties to even, divide back. 0.125 -> 0.12, 1.875 -> 1.88.
-double ArrondiDecimales(int n, double x);
-// Same rounding with the arguments of the quote tools: Arrondir(x, d).
-double Arrondir(double x, int d);
+// ArrondiDecimales(n, x) and Arrondir(x, d), ties to even: see Arrondi.h.
 
 // Reads a number typed by a user: "," and "." are both accepted as the decimal
 // separator, surrounding blanks are ignored. False for anything else (empty

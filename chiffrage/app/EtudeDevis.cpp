@@ -1,0 +1,1100 @@
+#include "EtudeDevis.h"
+
+#include "UCalculDevis.h"
+
+#include "CalculSur.h"
+#include "Catalogue.h"
+#include "Messages.h"
+
+#include <QSqlRecord>
+
+namespace tavo::chiffrage {
+
+QString TexteParametresManquants()
+{
+    return QStringLiteral("Paramètres manquants, la poutrelle ou l'entrevous est manquant. ");
+}
+
+QString TexteModifierLigne()
+{
+    return QStringLiteral("Voulez-vous modifier cette ligne ?");
+}
+
+namespace {
+bool enEdition(EtatTable e)
+{
+    return e == EtatTable::Edition || e == EtatTable::Insertion;
+}
+} // namespace
+
+EtudeDevis::EtudeDevis() = default;
+
+void EtudeDevis::erreur(const QString &texte)
+{
+    m_erreurBase = texte;
+    MessageErreur(texte);
+}
+
+// ------------------------------------------------------------------ opening
+
+bool EtudeDevis::ouvrir()
+{
+    m_erreurBase.clear();
+    m_produits.oublier();
+    m_requetes.oublier();
+    m_ctx = ContextePrix();
+    QString err;
+    m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
+    if (err.isEmpty())
+        m_ctx.TPF = LireTaux(QStringLiteral("TPF"), &err);
+    m_sansQuestion = false;
+    m_famille = Famille::Beton;
+    m_entrevousAffiche.clear();
+    if (!err.isEmpty()) {
+        erreur(err);
+        return false;
+    }
+    QList<EnteteDevis> liste;
+    if (!ListeDevis(liste, &err)) {
+        erreur(err);
+        return false;
+    }
+    m_etatEntete = EtatTable::Parcours;
+    if (liste.isEmpty()) {
+        m_aDevis = false;
+        m_entete = EnteteDevis();
+        viderLignes();
+        return true;
+    }
+    return chargerDevis(liste.first().NumeroDevis);
+}
+
+bool EtudeDevis::fermer()
+{
+    bool ok = EnregistrerEnAttente(TableDevis::Travees) && EnregistrerEnAttente(TableDevis::Poutres)
+        && EnregistrerEnAttente(TableDevis::Prelinteaux) && EnregistrerEnAttente(TableDevis::Entete);
+    if (ok) {
+        m_etatEntete = EtatTable::Fermee;
+        m_etatTravees = EtatTable::Fermee;
+        m_lin[0].etat = m_lin[1].etat = EtatTable::Fermee;
+    }
+    return ok;
+}
+
+void EtudeDevis::viderLignes()
+{
+    m_travees.clear();
+    m_traveeCourante = -1;
+    m_etatTravees = EtatTable::Parcours;
+    m_tampon = LigneTravee();
+    for (TableLignes &t : m_lin) {
+        t.lignes.clear();
+        t.courante = -1;
+        t.etat = EtatTable::Parcours;
+        t.tampon = LigneLineaireDevis();
+    }
+    for (Recapitulatif &r : m_recap)
+        r = Recapitulatif();
+    suivreTravee();
+}
+
+bool EtudeDevis::chargerDevis(const QString &numero)
+{
+    QString err;
+    bool trouve = false;
+    EnteteDevis e;
+    if (!ChargerEntete(numero, e, trouve, &err)) {
+        erreur(err);
+        return false;
+    }
+    if (!trouve)
+        return false;
+    QList<LigneTravee> travees;
+    QList<LigneLineaireDevis> poutres, prelinteaux;
+    if (!ChargerTravees(numero, travees, &err) || !ChargerLignes(Lineaire::Poutre, numero, poutres, &err)
+        || !ChargerLignes(Lineaire::Prelinteau, numero, prelinteaux, &err)) {
+        erreur(err);
+        return false;
+    }
+    m_entete = e;
+    m_aDevis = true;
+    m_etatEntete = EtatTable::Parcours;
+    viderLignes();
+    m_travees = travees;
+    m_lin[0].lignes = poutres;
+    m_lin[1].lignes = prelinteaux;
+    m_traveeCourante = m_travees.isEmpty() ? -1 : 0;
+    m_lin[0].courante = poutres.isEmpty() ? -1 : 0;
+    m_lin[1].courante = prelinteaux.isEmpty() ? -1 : 0;
+    suivreTravee();
+    if (m_lin[0].courante >= 0)
+        ChargerPoutre(m_lin[0].lignes[0].Type);
+    if (m_lin[1].courante >= 0)
+        ChargerPrelinteau(m_lin[1].lignes[0].Type);
+    rafraichirRecapitulatifs();
+    return true;
+}
+
+// ------------------------------------------------------------------ header
+
+bool EtudeDevis::nouveauDevis()
+{
+    if (enEdition(m_etatEntete) || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    // Pending lines of the quote shown are saved before another one is started.
+    if (!enregistrerTravee() || !enregistrerLigne(Lineaire::Poutre) || !enregistrerLigne(Lineaire::Prelinteau))
+        return false;
+    m_entete = EnteteDevis();
+    m_entete.NumeroDevis = NumeroDevisSuivant();
+    m_enteteEnregistre = m_entete;
+    m_aDevis = true;
+    m_etatEntete = EtatTable::Insertion;
+    viderLignes();
+    return true;
+}
+
+bool EtudeDevis::allerAuDevis(const QString &numero)
+{
+    m_erreurBase.clear();
+    if (m_etatEntete == EtatTable::Fermee)
+        return false;
+    if (!fermer())
+        return false;
+    m_etatEntete = EtatTable::Parcours;
+    return chargerDevis(numero);
+}
+
+bool EtudeDevis::editerEntete()
+{
+    if (!m_aDevis || m_etatEntete == EtatTable::Fermee)
+        return false;
+    if (m_etatEntete == EtatTable::Parcours) {
+        m_enteteEnregistre = m_entete;
+        m_etatEntete = EtatTable::Edition;
+    }
+    return true;
+}
+
+void EtudeDevis::saisirChantier(const QString &texte)
+{
+    if (editerEntete())
+        m_entete.Chantier = texte.toUpper();
+}
+
+void EtudeDevis::saisirLieu(const QString &texte)
+{
+    if (editerEntete())
+        m_entete.Lieu = texte.toUpper();
+}
+
+void EtudeDevis::saisirEntreprise(const QString &texte)
+{
+    if (editerEntete())
+        m_entete.Entreprise = texte.toUpper();
+}
+
+bool EtudeDevis::assurerEnteteStocke()
+{
+    if (m_etatEntete != EtatTable::Insertion)
+        return true;
+    QString err;
+    const QString avant = m_entete.NumeroDevis;
+    if (!InsererEntete(m_entete, &err)) {
+        m_erreurBase = err;
+        return false;
+    }
+    m_etatEntete = EtatTable::Edition;
+    if (m_entete.NumeroDevis != avant) {
+        // The number was taken meanwhile: the lines being entered follow the header.
+        m_tampon.NumeroDevis = m_entete.NumeroDevis;
+        for (TableLignes &t : m_lin)
+            t.tampon.NumeroDevis = m_entete.NumeroDevis;
+    }
+    return true;
+}
+
+bool EtudeDevis::enregistrerEnteteDans()
+{
+    if (!enEdition(m_etatEntete))
+        return true;
+    CalculerTotaux();
+    if (!assurerEnteteStocke())
+        return false;
+    QString err;
+    if (!MettreAJourEntete(m_entete, &err, &m_requetes)) {
+        m_erreurBase = err;
+        return false;
+    }
+    return true;
+}
+
+bool EtudeDevis::enregistrerEntete()
+{
+    if (!enEdition(m_etatEntete))
+        return true;
+    m_erreurBase.clear();
+    const EnteteDevis avant = m_entete;
+    const EtatTable etatAvant = m_etatEntete;
+    TransactionDevis t;
+    QString err;
+    if (!t.ouverte(&err) || !enregistrerEnteteDans() || !t.valider(&err)) {
+        t.annuler();
+        m_entete = avant;
+        m_etatEntete = etatAvant;
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        return false;
+    }
+    m_enteteEnregistre = m_entete;
+    m_etatEntete = EtatTable::Parcours;
+    return true;
+}
+
+void EtudeDevis::annulerEntete()
+{
+    if (m_etatEntete == EtatTable::Edition) {
+        m_entete = m_enteteEnregistre;
+        m_etatEntete = EtatTable::Parcours;
+    } else if (m_etatEntete == EtatTable::Insertion) {
+        m_etatEntete = EtatTable::Parcours;
+        // Back to the first stored quote, as a table does after a dropped append.
+        QList<EnteteDevis> liste;
+        QString err;
+        if (ListeDevis(liste, &err) && !liste.isEmpty()) {
+            chargerDevis(liste.first().NumeroDevis);
+        } else {
+            m_aDevis = false;
+            m_entete = EnteteDevis();
+            viderLignes();
+        }
+    }
+}
+
+bool EtudeDevis::supprimerDevis()
+{
+    if (!m_aDevis || enEdition(m_etatEntete) || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    const QString numero = m_entete.NumeroDevis;
+    QString err;
+    {
+        TransactionDevis t;
+        if (!t.ouverte(&err) || !SupprimerLignesDevis(numero, &err) || !SupprimerEntete(numero, &err)
+            || !t.valider(&err)) {
+            t.annuler();
+            erreur(err);
+            return false;
+        }
+    }
+    m_sansQuestion = true;
+    // The next quote in number order becomes current, else the previous one.
+    QList<EnteteDevis> liste;
+    if (!ListeDevis(liste, &err)) {
+        erreur(err);
+        return false;
+    }
+    QString suivant;
+    for (const EnteteDevis &e : liste) {
+        suivant = e.NumeroDevis;
+        if (e.NumeroDevis > numero)
+            break;
+    }
+    if (suivant.isEmpty()) {
+        m_aDevis = false;
+        m_entete = EnteteDevis();
+        viderLignes();
+        return true;
+    }
+    return chargerDevis(suivant);
+}
+
+bool EtudeDevis::EnregistrerEnAttente(TableDevis table)
+{
+    switch (table) {
+    case TableDevis::Entete:
+        return enregistrerEntete();
+    case TableDevis::Travees:
+        return enregistrerTravee();
+    case TableDevis::Poutres:
+        return enregistrerLigne(Lineaire::Poutre);
+    case TableDevis::Prelinteaux:
+        return enregistrerLigne(Lineaire::Prelinteau);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ totals
+
+bool EtudeDevis::rafraichirRecapitulatifs()
+{
+    QString err;
+    if (!m_aDevis) {
+        for (Recapitulatif &r : m_recap)
+            r = Recapitulatif();
+        return true;
+    }
+    if (!LireRecapitulatifs(m_entete.NumeroDevis, m_recap, &err, &m_requetes)) {
+        m_erreurBase = err;
+        return false;
+    }
+    return true;
+}
+
+bool EtudeDevis::CalculerTotaux()
+{
+    if (!rafraichirRecapitulatifs())
+        return false;
+    if (!editerEntete())
+        return false;
+    EnteteDevis &e = m_entete;
+    GardeCalcul garde;
+    e.TonnageReel = (m_recap[RecapPlanchers].POIDSTOTAL + m_recap[RecapPoutres].POIDSTOTAL
+                     + m_recap[RecapPrelinteaux].POIDSTOTAL)
+        / 1000;
+    const double G = m_recap[RecapPlanchers].PRIXTOTAL + m_recap[RecapPoutres].PRIXTOTAL
+        + m_recap[RecapPrelinteaux].PRIXTOTAL;
+    double horsBeton = 0;
+    QString err;
+    const double transportAvant = e.TotalTransp;
+    e.TotalHT = Arrondir(transportAvant + G, 2);
+    if (!TotalHorsBeton(e.NumeroDevis, horsBeton, &err, &m_requetes)) {
+        m_erreurBase = err;
+        return false;
+    }
+    const MontantsDevis m = CalculerMontants(G, transportAvant, horsBeton, m_ctx.TPF, m_ctx.TVA);
+    e.MontantTPF = m.montantTPF;
+    e.MontantTVA = m.montantTVA;
+    e.TotalTTC = m.totalTTC;
+    switch (e.TranspForfait) {
+    case TransportAucun:
+        e.Forfait = TexteAucun();
+        e.Zone = TexteAucun();
+        e.PrixTonneTransp = 0;
+        e.TotalTransp = 0;
+        break;
+    case TransportForfait:
+        if (e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
+            double prix = 0;
+            if (!TarifTransport(e.Forfait, e.Zone, prix, &err)) {
+                m_erreurBase = err;
+                return false;
+            }
+            e.PrixTonneTransp = prix;
+        }
+        e.TotalTransp = e.PrixTonneTransp;
+        break;
+    case TransportTonne:
+        e.Forfait = TexteAucun();
+        e.Zone = TexteAucun();
+        e.TotalTransp = e.TonnageReel * e.PrixTonneTransp;
+        break;
+    default:
+        break;
+    }
+    return garde.ok({e.TonnageReel, e.TotalHT, e.MontantTPF, e.MontantTVA, e.TotalTTC, e.TotalTransp});
+}
+
+// ------------------------------------------------------------------ transport
+
+void EtudeDevis::choisirModeTransport(int mode)
+{
+    if (!editerEntete())
+        return;
+    m_entete.TranspForfait = mode;
+    m_entete.PrixTonneTransp = 0;
+    m_entete.TotalTransp = 0;
+    CalculerTotaux();
+}
+
+void EtudeDevis::choisirForfait(const QString &forfait)
+{
+    if (!editerEntete())
+        return;
+    m_entete.Forfait = forfait;
+    CalculerTotaux();
+    enregistrerEntete();
+}
+
+void EtudeDevis::choisirZone(const QString &zone)
+{
+    if (!editerEntete())
+        return;
+    m_entete.Zone = zone;
+    CalculerTotaux();
+    enregistrerEntete();
+}
+
+void EtudeDevis::saisirPrixTonne(double prix)
+{
+    if (editerEntete())
+        m_entete.PrixTonneTransp = prix;
+}
+
+void EtudeDevis::quitterPrixTonne()
+{
+    if (!m_aDevis)
+        return;
+    CalculerTotaux();
+    enregistrerEntete();
+}
+
+// ------------------------------------------------------------------ lookups
+
+void EtudeDevis::ChargerPoutrelle(const QString &type)
+{
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), type, r, &err))
+        m_erreurBase = err;
+    m_ctx.Pp = NombreDe(r, QStringLiteral("Prix"));
+    m_ctx.Rp = NombreDe(r, QStringLiteral("Remise"));
+    m_ctx.Wp = NombreDe(r, QStringLiteral("Poids"));
+    m_ctx.bp = LargeurPoutrelle(type.toStdString());
+}
+
+void EtudeDevis::ChargerEntrevous(Famille famille, const QString &designation)
+{
+    m_ctx.Pe = m_ctx.Re = m_ctx.We = m_ctx.Le = m_ctx.Ce = 0;
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(TableFamille(famille), QStringLiteral("Designation"), designation, r, &err))
+        m_erreurBase = err;
+    m_ctx.Pe = NombreDe(r, QStringLiteral("Prix"));
+    m_ctx.Re = NombreDe(r, QStringLiteral("Remise"));
+    m_ctx.We = NombreDe(r, QStringLiteral("DaN"));
+    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
+    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+}
+
+void EtudeDevis::chargerProduit(Lineaire g, const QString &type)
+{
+    TableLignes &t = m_lin[int(g)];
+    t.prix = t.remise = t.poids = 0;
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(Description(g).tableProduits, QStringLiteral("Type"), type, r, &err))
+        m_erreurBase = err;
+    t.prix = NombreDe(r, QStringLiteral("Prix"));
+    t.remise = NombreDe(r, QStringLiteral("Remise"));
+    t.poids = NombreDe(r, QStringLiteral("Poids"));
+}
+
+void EtudeDevis::ChargerLigne()
+{
+    const LigneTravee l = travee();
+    ChargerPoutrelle(l.TypePoutrelle);
+    // The block is looked up in the family it was chosen from.
+    ChargerEntrevous(m_famille, l.TypeEntrevous);
+    m_ctx.Pp = l.PuPoutrelle;
+    m_ctx.Pe = l.PuEntrevous;
+    m_ctx.Rp = l.RemisePoutrelle;
+    m_ctx.Re = l.RemiseEntrevous;
+}
+
+QStringList EtudeDevis::listePoutrelles()
+{
+    return RemplirListe(QStringLiteral("PPoutrel"), QStringLiteral("Type"));
+}
+
+QStringList EtudeDevis::listeEntrevous()
+{
+    return RemplirListe(TableFamille(m_famille), QStringLiteral("Designation"));
+}
+
+QStringList EtudeDevis::listeTypes(Lineaire g)
+{
+    return RemplirListe(Description(g).tableProduits, QStringLiteral("Type"));
+}
+
+QStringList EtudeDevis::listeForfaits()
+{
+    return RemplirListe(QStringLiteral("PTransp"), QStringLiteral("Designation"));
+}
+
+QStringList EtudeDevis::listeZones()
+{
+    return RemplirZones();
+}
+
+// ------------------------------------------------------------------ floor lines
+
+LigneTravee EtudeDevis::travee() const
+{
+    if (enEdition(m_etatTravees))
+        return m_tampon;
+    if (m_traveeCourante >= 0 && m_traveeCourante < m_travees.size())
+        return m_travees[m_traveeCourante];
+    return LigneTravee();
+}
+
+bool EtudeDevis::demanderEdition()
+{
+    if (m_sansQuestion)
+        return true;
+    Message m;
+    m.type = TypeMessage::Information;
+    m.texte = TexteModifierLigne();
+    m.boutons = BoutonOui | BoutonNon;
+    m.defaut = BoutonOui;
+    return AfficherMessage(m) == BoutonOui;
+}
+
+bool EtudeDevis::editerTravee()
+{
+    if (enEdition(m_etatTravees))
+        return true;
+    if (m_etatTravees != EtatTable::Parcours || m_traveeCourante < 0)
+        return false;
+    if (!demanderEdition())
+        return false;
+    m_tampon = m_travees[m_traveeCourante];
+    m_ancienNumeroTravee = m_tampon.NumeroLigne;
+    m_etatTravees = EtatTable::Edition;
+    return true;
+}
+
+// The family buttons and the block shown follow the current line; then the
+// record notification and ChargerLigne.
+void EtudeDevis::suivreTravee()
+{
+    const LigneTravee l = travee();
+    if (m_traveeCourante >= 0 || enEdition(m_etatTravees)) {
+        m_famille = l.FamilleEntrevous;
+        m_entrevousAffiche = l.TypeEntrevous;
+    } else {
+        m_entrevousAffiche.clear();
+    }
+    notificationEnregistrement();
+    ChargerLigne();
+}
+
+bool EtudeDevis::nouvelleTravee()
+{
+    if (!m_aDevis || enEdition(m_etatTravees) || m_etatTravees == EtatTable::Fermee)
+        return false;
+    m_tampon = LigneTravee();
+    m_tampon.NumeroDevis = m_entete.NumeroDevis;
+    m_tampon.NumeroLigne = int(m_travees.size()) + 1;
+    m_tampon.EntrevousBeton = 1;
+    m_ancienNumeroTravee = 0;
+    m_etatTravees = EtatTable::Insertion;
+    // A new span starts with the concrete family.
+    choisirFamille(Famille::Beton);
+    notificationEnregistrement();
+    ChargerLigne();
+    return true;
+}
+
+bool EtudeDevis::allerATravee(int indice)
+{
+    if (indice < 0 || indice >= m_travees.size())
+        return false;
+    if (!enregistrerTravee())
+        return false;
+    m_traveeCourante = indice;
+    suivreTravee();
+    return true;
+}
+
+void EtudeDevis::lireLargeurCoupe()
+{
+    m_ctx.Le = m_ctx.Ce = 0;
+    if (m_entrevousAffiche.isEmpty())
+        return;
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, r, &err))
+        m_erreurBase = err;
+    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
+    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+}
+
+void EtudeDevis::notificationEnregistrement()
+{
+    lireLargeurCoupe();
+    const int j = travee().Jumelee;
+    if (j == 0)
+        m_ctx.n = 1;
+    else if (j == 1)
+        m_ctx.n = 2;
+    m_ctx.E = Entraxe(m_ctx.n, m_ctx.bp, m_ctx.Le);
+}
+
+double EtudeDevis::prixM2() const
+{
+    return PrixM2(m_ctx.n, PrixNet(m_ctx.Pp, m_ctx.Rp), PrixNet(m_ctx.Pe, m_ctx.Re), m_ctx.Ce, m_ctx.E);
+}
+
+double EtudeDevis::coutEntrevousM2() const
+{
+    return CoutEntrevousM2(PrixNet(m_ctx.Pe, m_ctx.Re), m_ctx.Ce, m_ctx.E);
+}
+
+void EtudeDevis::notificationChamp(ChampTravee c)
+{
+    lireLargeurCoupe();
+    m_ctx.E = Entraxe(m_ctx.n, m_ctx.bp, m_ctx.Le);
+    LigneTravee &l = m_tampon;
+    // R1: weight per m² and the concrete flag.
+    if (c == ChampTravee::Surface || c == ChampTravee::TypePoutrelle || c == ChampTravee::TypeEntrevous
+        || c == ChampTravee::Jumelee) {
+        double poids = 0;
+        if (PoidsM2(m_ctx.n, m_ctx.Wp, m_ctx.We, m_ctx.Ce, m_ctx.E, poids)) {
+            ecrire(ChampTravee::PoidsM2, poids);
+            ecrire(ChampTravee::EntrevousBeton, m_famille == Famille::Beton ? 1 : 0);
+        }
+    }
+    // R2: price per m², once joist and block are both shown.
+    if ((c == ChampTravee::RemisePoutrelle || c == ChampTravee::RemiseEntrevous || c == ChampTravee::Jumelee)
+        && !l.TypePoutrelle.isEmpty() && !m_entrevousAffiche.isEmpty()) {
+        if (c == ChampTravee::RemisePoutrelle)
+            m_ctx.Rp = l.RemisePoutrelle;
+        if (c == ChampTravee::RemiseEntrevous)
+            m_ctx.Re = l.RemiseEntrevous;
+        ecrire(ChampTravee::PrixUnitaire, prixM2());
+    }
+    // R3: price of the span and cost of its blocks.
+    if (c == ChampTravee::PrixUnitaire || c == ChampTravee::Surface) {
+        ecrire(ChampTravee::PrixHT, l.PrixUnitaire * l.Surface);
+        ecrire(ChampTravee::PrixEntrevous, coutEntrevousM2() * l.Surface);
+    }
+    // R4: weight of the span.
+    if (c == ChampTravee::PoidsM2 || c == ChampTravee::Surface)
+        ecrire(ChampTravee::PoidsTravee, l.PoidsM2 * l.Surface);
+}
+
+void EtudeDevis::ecrire(ChampTravee c, double v)
+{
+    LigneTravee &l = m_tampon;
+    switch (c) {
+    case ChampTravee::Surface: l.Surface = v; break;
+    case ChampTravee::PuPoutrelle: l.PuPoutrelle = v; break;
+    case ChampTravee::RemisePoutrelle: l.RemisePoutrelle = v; break;
+    case ChampTravee::PuEntrevous: l.PuEntrevous = v; break;
+    case ChampTravee::RemiseEntrevous: l.RemiseEntrevous = v; break;
+    case ChampTravee::Jumelee: l.Jumelee = int(v); break;
+    case ChampTravee::EntrevousBeton: l.EntrevousBeton = int(v); break;
+    case ChampTravee::PrixUnitaire: l.PrixUnitaire = v; break;
+    case ChampTravee::PrixHT: l.PrixHT = v; break;
+    case ChampTravee::PoidsM2: l.PoidsM2 = v; break;
+    case ChampTravee::PoidsTravee: l.PoidsTravee = v; break;
+    case ChampTravee::PrixEntrevous: l.PrixEntrevous = v; break;
+    case ChampTravee::FamilleEntrevous: l.FamilleEntrevous = Famille(int(v)); break;
+    default: return;
+    }
+    notificationChamp(c);
+}
+
+void EtudeDevis::ecrireTexte(ChampTravee c, const QString &v)
+{
+    LigneTravee &l = m_tampon;
+    switch (c) {
+    case ChampTravee::NomTravee: l.NomTravee = v; break;
+    case ChampTravee::TypePoutrelle: l.TypePoutrelle = v; break;
+    case ChampTravee::TypeEntrevous: l.TypeEntrevous = v; break;
+    default: return;
+    }
+    notificationChamp(c);
+}
+
+void EtudeDevis::saisirNomTravee(const QString &nom)
+{
+    if (editerTravee())
+        ecrireTexte(ChampTravee::NomTravee, nom);
+}
+
+void EtudeDevis::saisirSurface(double surface)
+{
+    if (editerTravee())
+        ecrire(ChampTravee::Surface, surface);
+}
+
+void EtudeDevis::choisirPoutrelle(const QString &type)
+{
+    ChargerPoutrelle(type);
+    if (!editerTravee())
+        return;
+    ecrireTexte(ChampTravee::TypePoutrelle, type);
+    ecrire(ChampTravee::PuPoutrelle, m_ctx.Pp);
+    ecrire(ChampTravee::RemisePoutrelle, m_ctx.Rp);
+}
+
+void EtudeDevis::choisirJumelee(bool jumelee)
+{
+    m_ctx.n = jumelee ? 2 : 1;
+    if (editerTravee())
+        ecrire(ChampTravee::Jumelee, m_ctx.n - 1);
+}
+
+void EtudeDevis::choisirFamille(Famille famille)
+{
+    // The block list is that of the family; the block shown is emptied, the
+    // line's fields are left as they are until a block is chosen again.
+    m_famille = famille;
+    m_entrevousAffiche.clear();
+}
+
+void EtudeDevis::choisirEntrevous(const QString &designation)
+{
+    ChargerEntrevous(m_famille, designation);
+    if (!editerTravee())
+        return;
+    m_entrevousAffiche = designation;
+    ecrire(ChampTravee::FamilleEntrevous, int(m_famille));
+    ecrireTexte(ChampTravee::TypeEntrevous, designation);
+    ecrire(ChampTravee::PuEntrevous, m_ctx.Pe);
+    ecrire(ChampTravee::RemiseEntrevous, m_ctx.Re);
+}
+
+void EtudeDevis::saisirRemisePoutrelle(double remise)
+{
+    if (editerTravee())
+        ecrire(ChampTravee::RemisePoutrelle, remise);
+}
+
+void EtudeDevis::saisirRemiseEntrevous(double remise)
+{
+    if (editerTravee())
+        ecrire(ChampTravee::RemiseEntrevous, remise);
+}
+
+// A floor line is priced only with a joist and a block of the price base, the
+// block with its length (Coupe) and a rib spacing.
+bool EtudeDevis::traveeComplete()
+{
+    const QString poutrelle = m_tampon.TypePoutrelle;
+    if (poutrelle.isEmpty() || poutrelle == TexteAucune() || m_entrevousAffiche.isEmpty()
+        || m_entrevousAffiche == TexteAucune())
+        return false;
+    QSqlRecord p, e;
+    QString err;
+    if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), poutrelle, p, &err)
+        || !m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, e, &err)) {
+        m_erreurBase = err;
+        return false;
+    }
+    if (p.isEmpty() || e.isEmpty())
+        return false;
+    const double Ce = NombreDe(e, QStringLiteral("Coupe"));
+    const double E = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), NombreDe(e, QStringLiteral("Largeur")));
+    return Ce != 0 && E != 0;
+}
+
+bool EtudeDevis::enregistrerTravee()
+{
+    if (!enEdition(m_etatTravees))
+        return true;
+    m_erreurBase.clear();
+    if (!traveeComplete()) {
+        if (m_erreurBase.isEmpty())
+            MessageErreur(TexteParametresManquants());
+        else
+            erreur(m_erreurBase);
+        return false;
+    }
+    const EnteteDevis enteteAvant = m_entete;
+    const EtatTable etatEnteteAvant = m_etatEntete;
+    const LigneTravee tamponAvant = m_tampon;
+    QString err;
+    bool ok;
+    {
+        TransactionDevis t;
+        ok = t.ouverte(&err) && assurerEnteteStocke();
+        if (ok) {
+            m_tampon.NumeroDevis = m_entete.NumeroDevis;
+            ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
+        }
+        if (ok) {
+            if (m_ancienNumeroTravee == 0) {
+                m_travees << m_tampon;
+                m_traveeCourante = int(m_travees.size()) - 1;
+            } else {
+                m_travees[m_traveeCourante] = m_tampon;
+            }
+            // After the save of a line: the totals, then the header.
+            CalculerTotaux();
+            ok = enregistrerEnteteDans() && t.valider(&err);
+        }
+        if (!ok) {
+            t.annuler();
+            if (m_ancienNumeroTravee == 0 && m_travees.size() > 0 && m_traveeCourante == m_travees.size() - 1
+                && m_travees.last().NumeroLigne == m_tampon.NumeroLigne)
+                m_travees.removeLast();
+            m_traveeCourante = std::min<int>(m_traveeCourante, int(m_travees.size()) - 1);
+            m_entete = enteteAvant;
+            m_etatEntete = etatEnteteAvant;
+            m_tampon = tamponAvant;
+        }
+    }
+    if (!ok) {
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        return false;
+    }
+    m_enteteEnregistre = m_entete;
+    m_etatEntete = EtatTable::Parcours;
+    m_etatTravees = EtatTable::Parcours;
+    notificationEnregistrement();
+    return true;
+}
+
+void EtudeDevis::annulerTravee()
+{
+    if (!enEdition(m_etatTravees))
+        return;
+    m_etatTravees = EtatTable::Parcours;
+    suivreTravee();
+}
+
+bool EtudeDevis::supprimerTravee()
+{
+    if (enEdition(m_etatTravees) || m_traveeCourante < 0 || m_etatTravees == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    const QString numero = m_entete.NumeroDevis;
+    const int k = m_travees[m_traveeCourante].NumeroLigne;
+    const EnteteDevis enteteAvant = m_entete;
+    const EtatTable etatAvant = m_etatEntete;
+    QString err;
+    QList<LigneTravee> lignes;
+    bool ok;
+    {
+        // The line, its calculator shapes, the renumbering of the following
+        // lines (their shapes with them), the totals and the header: one save.
+        TransactionDevis t;
+        ok = t.ouverte(&err) && SupprimerLigne(QStringLiteral("DPoutrel"), numero, k, &err)
+            && SupprimerFormesTravee(numero, k, &err) && RenumeroterLignes(QStringLiteral("DPoutrel"), numero, k, &err)
+            && RenumeroterFormesDesTravees(numero, k, &err) && ChargerTravees(numero, lignes, &err);
+        if (ok) {
+            m_travees = lignes;
+            CalculerTotaux();
+            ok = enregistrerEnteteDans() && t.valider(&err);
+        }
+        if (!ok)
+            t.annuler();
+    }
+    m_sansQuestion = true;
+    if (!ok) {
+        m_entete = enteteAvant;
+        m_etatEntete = etatAvant;
+        ChargerTravees(numero, m_travees, nullptr);
+        m_traveeCourante = std::min<int>(m_traveeCourante, int(m_travees.size()) - 1);
+        suivreTravee();
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        return false;
+    }
+    m_enteteEnregistre = m_entete;
+    m_etatEntete = EtatTable::Parcours;
+    // The line now numbered k becomes current, else the last one.
+    m_traveeCourante = std::min<int>(k - 1, int(m_travees.size()) - 1);
+    suivreTravee();
+    rafraichirRecapitulatifs();
+    return true;
+}
+
+// ------------------------------------------------------------------ beam and lintel lines
+
+LigneLineaireDevis EtudeDevis::ligne(Lineaire g) const
+{
+    const TableLignes &t = m_lin[int(g)];
+    if (enEdition(t.etat))
+        return t.tampon;
+    if (t.courante >= 0 && t.courante < t.lignes.size())
+        return t.lignes[t.courante];
+    return LigneLineaireDevis();
+}
+
+bool EtudeDevis::editerLigne(Lineaire g)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (enEdition(t.etat))
+        return true;
+    if (t.etat != EtatTable::Parcours || t.courante < 0)
+        return false;
+    if (!demanderEdition())
+        return false;
+    t.tampon = t.lignes[t.courante];
+    t.ancienNumero = t.tampon.NumeroLigne;
+    t.etat = EtatTable::Edition;
+    return true;
+}
+
+void EtudeDevis::recalculerLigne(Lineaire g)
+{
+    LigneLineaireDevis &l = m_lin[int(g)].tampon;
+    LigneLineaire c;
+    c.longueur = l.Longueur;
+    c.nombre = l.Nombre;
+    c.pu = l.Pu;
+    c.remise = l.Remise;
+    c.poidsUnitaire = l.PoidsUnitaire;
+    CalculerLigneLineaire(c);
+    l.LongueurTotale = c.longueurTotale;
+    l.PuHT = c.puHT;
+    l.PrixHT = c.prixHT;
+    l.Poids = c.poids;
+}
+
+bool EtudeDevis::nouvelleLigne(Lineaire g)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (!m_aDevis || enEdition(t.etat) || t.etat == EtatTable::Fermee)
+        return false;
+    t.tampon = LigneLineaireDevis();
+    t.tampon.NumeroDevis = m_entete.NumeroDevis;
+    t.tampon.NumeroLigne = int(t.lignes.size()) + 1;
+    t.ancienNumero = 0;
+    t.etat = EtatTable::Insertion;
+    return true;
+}
+
+bool EtudeDevis::allerALigne(Lineaire g, int indice)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (indice < 0 || indice >= t.lignes.size())
+        return false;
+    if (!enregistrerLigne(g))
+        return false;
+    t.courante = indice;
+    chargerProduit(g, t.lignes[indice].Type);
+    return true;
+}
+
+void EtudeDevis::choisirType(Lineaire g, const QString &type)
+{
+    chargerProduit(g, type);
+    if (!editerLigne(g))
+        return;
+    TableLignes &t = m_lin[int(g)];
+    // Each write is a change of the line: the four results follow each one.
+    t.tampon.Type = type;
+    recalculerLigne(g);
+    t.tampon.Pu = t.prix;
+    recalculerLigne(g);
+    t.tampon.Remise = t.remise;
+    recalculerLigne(g);
+    t.tampon.PoidsUnitaire = t.poids;
+    recalculerLigne(g);
+}
+
+void EtudeDevis::saisirLongueur(Lineaire g, double longueur)
+{
+    if (!editerLigne(g))
+        return;
+    m_lin[int(g)].tampon.Longueur = longueur;
+    recalculerLigne(g);
+}
+
+void EtudeDevis::saisirNombre(Lineaire g, int nombre)
+{
+    if (!editerLigne(g))
+        return;
+    m_lin[int(g)].tampon.Nombre = nombre;
+    recalculerLigne(g);
+}
+
+void EtudeDevis::saisirRemise(Lineaire g, double remise)
+{
+    if (!editerLigne(g))
+        return;
+    m_lin[int(g)].tampon.Remise = remise;
+    recalculerLigne(g);
+}
+
+bool EtudeDevis::enregistrerLigne(Lineaire g)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (!enEdition(t.etat))
+        return true;
+    m_erreurBase.clear();
+    const EnteteDevis enteteAvant = m_entete;
+    const EtatTable etatEnteteAvant = m_etatEntete;
+    const QList<LigneLineaireDevis> lignesAvant = t.lignes;
+    const int couranteAvant = t.courante;
+    QString err;
+    bool ok;
+    {
+        TransactionDevis tr;
+        ok = tr.ouverte(&err) && assurerEnteteStocke();
+        if (ok) {
+            t.tampon.NumeroDevis = m_entete.NumeroDevis;
+            ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
+        }
+        if (ok) {
+            if (t.ancienNumero == 0) {
+                t.lignes << t.tampon;
+                t.courante = int(t.lignes.size()) - 1;
+            } else {
+                t.lignes[t.courante] = t.tampon;
+            }
+            CalculerTotaux();
+            ok = enregistrerEnteteDans() && tr.valider(&err);
+        }
+        if (!ok)
+            tr.annuler();
+    }
+    if (!ok) {
+        t.lignes = lignesAvant;
+        t.courante = couranteAvant;
+        m_entete = enteteAvant;
+        m_etatEntete = etatEnteteAvant;
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        return false;
+    }
+    m_enteteEnregistre = m_entete;
+    m_etatEntete = EtatTable::Parcours;
+    t.etat = EtatTable::Parcours;
+    return true;
+}
+
+void EtudeDevis::annulerLigne(Lineaire g)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (enEdition(t.etat))
+        t.etat = EtatTable::Parcours;
+}
+
+bool EtudeDevis::supprimerLigne(Lineaire g)
+{
+    TableLignes &t = m_lin[int(g)];
+    if (enEdition(t.etat) || t.courante < 0 || t.etat == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    const DescriptionLineaire &d = Description(g);
+    const QString numero = m_entete.NumeroDevis;
+    const int k = t.lignes[t.courante].NumeroLigne;
+    const EnteteDevis enteteAvant = m_entete;
+    const EtatTable etatAvant = m_etatEntete;
+    QString err;
+    QList<LigneLineaireDevis> lignes;
+    bool ok;
+    {
+        TransactionDevis tr;
+        ok = tr.ouverte(&err) && SupprimerLigne(d.table, numero, k, &err) && RenumeroterLignes(d.table, numero, k, &err)
+            && ChargerLignes(g, numero, lignes, &err);
+        if (ok) {
+            t.lignes = lignes;
+            CalculerTotaux();
+            ok = enregistrerEnteteDans() && tr.valider(&err);
+        }
+        if (!ok)
+            tr.annuler();
+    }
+    m_sansQuestion = true;
+    if (!ok) {
+        m_entete = enteteAvant;
+        m_etatEntete = etatAvant;
+        ChargerLignes(g, numero, t.lignes, nullptr);
+        t.courante = std::min<int>(t.courante, int(t.lignes.size()) - 1);
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        return false;
+    }
+    m_enteteEnregistre = m_entete;
+    m_etatEntete = EtatTable::Parcours;
+    t.courante = std::min<int>(k - 1, int(t.lignes.size()) - 1);
+    if (t.courante >= 0)
+        chargerProduit(g, t.lignes[t.courante].Type);
+    rafraichirRecapitulatifs();
+    return true;
+}
+
+} // namespace tavo::chiffrage

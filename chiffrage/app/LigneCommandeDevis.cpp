@@ -1,0 +1,749 @@
+#include "LigneCommandeDevis.h"
+
+#include "BaseDevis.h"
+#include "EtudeDevis.h"
+#include "EtudeSurface.h"
+
+#include "Catalogue.h"
+#include "Formatage.h"
+#include "LigneCommande.h"
+#include "Messages.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <optional>
+
+using namespace tavo;
+using namespace tavo::chiffrage;
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Etude de prix d'un plancher poutrelles hourdis.\n"
+    "\n"
+    "  Chiffrage --calcul FICHIER.json [--enregistrer] [--json]\n"
+    "      chiffre le devis décrit dans le fichier (« - » : l'entrée standard) comme s'il était\n"
+    "      saisi dans la fenêtre ; avec --enregistrer il est aussi enregistré comme nouveau devis\n"
+    "      et son numéro figure dans la sortie\n"
+    "  Chiffrage --devis NUMERO [--json]\n"
+    "      écrit un devis enregistré\n"
+    "\n"
+    "Le document :\n"
+    "  {\"chantier\": \"...\", \"lieu\": \"...\", \"entreprise\": \"...\",\n"
+    "   \"travees\": [{\"nom\": \"...\", \"surface\": 20 | \"formes\": [{\"forme\": \"Rectangle\", \"L1\": 4, \"L2\": 5}],\n"
+    "                \"poutrelle\": \"114\", \"jumelee\": false, \"famille\": \"beton\" | \"polystyrene\" | \"autre\",\n"
+    "                \"entrevous\": \"...\", \"remise_poutrelle\": 10, \"remise_entrevous\": 0}],\n"
+    "   \"poutres\": [{\"longueur\": 5, \"nombre\": 2, \"type\": \"...\", \"remise\": 5}],\n"
+    "   \"prelinteaux\": [{\"longueur\": 1.2, \"nombre\": 4, \"type\": \"...\"}],\n"
+    "   \"transport\": {\"mode\": \"aucun\"} | {\"mode\": \"forfait\", \"forfait\": \"...\", \"zone\": \"Zone 3\"}\n"
+    "                | {\"mode\": \"tonne\", \"prix_tonne\": 12}}\n"
+    "  Formes : Rectangle (L1, L2), Parallèlogramme (L1, L2), Trapèze (L1, L2, L3), Triangle (L2, L3),\n"
+    "  Cercle (L3), Demi-Cercle (L3), En L (L1, L2, L3, L4), cotes en m. Une remise absente est celle\n"
+    "  du produit. Chantier, lieu et entreprise sont enregistrés en majuscules.\n"
+    "\n"
+    "Sortie JSON : \"devis\" (les champs de l'en-tête, NumeroDevis null quand le devis n'est pas\n"
+    "enregistré), \"travees\", \"poutres\", \"prelinteaux\" (les champs de chaque ligne, Jum compris),\n"
+    "\"formes\" (NumLigne, NumForme, Forme, L1 à L4 tels que saisis, Surface), \"recapitulatif\"\n"
+    "(planchers, poutres, prelinteaux : PRIXTOTAL, PRIXMOYEN, POIDSTOTAL, POIDSMOYEN, QTE) et\n"
+    "\"messages\". Nombres en pleine précision.\n"
+    "\n"
+    "Code de sortie : 0 quand le devis est chiffré, 2 quand le document ou le numéro est refusé\n"
+    "(rien n'est enregistré), 3 pour une erreur du catalogue.");
+
+// --------------------------------------------------------------- the document
+
+struct FormeDoc {
+    Forme forme = Forme::Rectangle;
+    QString cotes[4];
+};
+
+struct TraveeDoc {
+    QString nom;
+    std::optional<double> surface;
+    QList<FormeDoc> formes;
+    QString poutrelle;
+    bool jumelee = false;
+    Famille famille = Famille::Beton;
+    QString entrevous;
+    std::optional<double> remisePoutrelle, remiseEntrevous;
+};
+
+struct LineaireDoc {
+    double longueur = 0;
+    int nombre = 0;
+    QString type;
+    std::optional<double> remise;
+};
+
+struct DocumentDevis {
+    QString chantier, lieu, entreprise;
+    QList<TraveeDoc> travees;
+    QList<LineaireDoc> lignes[2];
+    int transport = TransportAucun;
+    QString forfait, zone;
+    double prixTonne = 0;
+};
+
+// Reads the fields of one object of the document; the first fault is kept with
+// the place it was found ("Travée 2, champ « surface » : …").
+class Lecteur {
+public:
+    Lecteur(const QJsonObject &o, const QString &lieu, QString &erreur) : m_o(o), m_lieu(lieu), m_erreur(erreur) {}
+
+    bool ok() const { return m_erreur.isEmpty(); }
+
+    void refuser(const QString &champ, const QString &quoi)
+    {
+        if (m_erreur.isEmpty())
+            m_erreur = QStringLiteral("%1, champ « %2 » : %3").arg(m_lieu, champ, quoi);
+    }
+
+    // Fields not in the list are refused (a misspelt field would otherwise be ignored).
+    void seulement(const QStringList &champs)
+    {
+        for (auto it = m_o.begin(); it != m_o.end(); ++it)
+            if (!champs.contains(it.key()) && m_erreur.isEmpty())
+                m_erreur = QStringLiteral("%1 : le champ « %2 » est inconnu.").arg(m_lieu, it.key());
+    }
+
+    bool present(const QString &champ) const { return m_o.contains(champ); }
+
+    QString texte(const QString &champ, int largeur)
+    {
+        if (!ok())
+            return {};
+        if (!m_o.contains(champ)) {
+            refuser(champ, QStringLiteral("il manque."));
+            return {};
+        }
+        if (!m_o.value(champ).isString()) {
+            refuser(champ, QStringLiteral("un texte est attendu."));
+            return {};
+        }
+        const QString t = m_o.value(champ).toString();
+        if (t.size() > largeur)
+            refuser(champ, QStringLiteral("le texte dépasse %1 caractères.").arg(largeur));
+        return t;
+    }
+
+    std::optional<double> nombre(const QString &champ, bool obligatoire)
+    {
+        if (!ok())
+            return std::nullopt;
+        if (!m_o.contains(champ)) {
+            if (obligatoire)
+                refuser(champ, QStringLiteral("il manque."));
+            return std::nullopt;
+        }
+        const QJsonValue v = m_o.value(champ);
+        if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+            refuser(champ, QStringLiteral("un nombre est attendu."));
+            return std::nullopt;
+        }
+        if (v.toDouble() < 0) {
+            refuser(champ, QStringLiteral("un nombre positif ou nul est attendu."));
+            return std::nullopt;
+        }
+        return v.toDouble();
+    }
+
+    int entier(const QString &champ)
+    {
+        const auto v = nombre(champ, true);
+        if (!v)
+            return 0;
+        if (*v != std::floor(*v) || *v > 2147483647.0) {
+            refuser(champ, QStringLiteral("un nombre entier est attendu."));
+            return 0;
+        }
+        return int(*v);
+    }
+
+    bool booleen(const QString &champ)
+    {
+        if (!ok())
+            return false;
+        if (!m_o.contains(champ)) {
+            refuser(champ, QStringLiteral("il manque."));
+            return false;
+        }
+        if (!m_o.value(champ).isBool()) {
+            refuser(champ, QStringLiteral("true ou false est attendu."));
+            return false;
+        }
+        return m_o.value(champ).toBool();
+    }
+
+    QJsonArray tableau(const QString &champ)
+    {
+        if (!ok() || !m_o.contains(champ))
+            return {};
+        if (!m_o.value(champ).isArray()) {
+            refuser(champ, QStringLiteral("une liste est attendue."));
+            return {};
+        }
+        return m_o.value(champ).toArray();
+    }
+
+private:
+    const QJsonObject &m_o;
+    QString m_lieu;
+    QString &m_erreur;
+};
+
+QString texteCote(double v)
+{
+    return TexteCourt(v, QLatin1Char('.'));
+}
+
+bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
+{
+    QJsonParseError pe;
+    const QJsonDocument jd = QJsonDocument::fromJson(octets, &pe);
+    if (pe.error != QJsonParseError::NoError) {
+        erreur = QStringLiteral("Le document n'est pas du JSON valide (position %1 : %2).")
+                     .arg(pe.offset)
+                     .arg(pe.errorString());
+        return false;
+    }
+    if (!jd.isObject()) {
+        erreur = QStringLiteral("Le document doit être un objet JSON.");
+        return false;
+    }
+    const QJsonObject racine = jd.object();
+    Lecteur r(racine, QStringLiteral("Devis"), erreur);
+    r.seulement({QStringLiteral("chantier"), QStringLiteral("lieu"), QStringLiteral("entreprise"),
+                 QStringLiteral("travees"), QStringLiteral("poutres"), QStringLiteral("prelinteaux"),
+                 QStringLiteral("transport")});
+    doc.chantier = r.texte(QStringLiteral("chantier"), 255);
+    doc.lieu = r.texte(QStringLiteral("lieu"), 255);
+    doc.entreprise = r.texte(QStringLiteral("entreprise"), 255);
+
+    const QJsonArray travees = r.tableau(QStringLiteral("travees"));
+    for (int i = 0; r.ok() && i < travees.size(); ++i) {
+        const QString lieu = QStringLiteral("Travée %1").arg(i + 1);
+        if (!travees[i].isObject()) {
+            erreur = lieu + QStringLiteral(" : un objet est attendu.");
+            break;
+        }
+        const QJsonObject o = travees[i].toObject();
+        Lecteur t(o, lieu, erreur);
+        t.seulement({QStringLiteral("nom"), QStringLiteral("surface"), QStringLiteral("formes"),
+                     QStringLiteral("poutrelle"), QStringLiteral("jumelee"), QStringLiteral("famille"),
+                     QStringLiteral("entrevous"), QStringLiteral("remise_poutrelle"),
+                     QStringLiteral("remise_entrevous")});
+        TraveeDoc d;
+        d.nom = t.texte(QStringLiteral("nom"), 50);
+        if (t.ok() && t.present(QStringLiteral("surface")) == t.present(QStringLiteral("formes")))
+            t.refuser(QStringLiteral("surface"), QStringLiteral("donnez soit « surface », soit « formes »."));
+        if (t.present(QStringLiteral("surface")))
+            d.surface = t.nombre(QStringLiteral("surface"), true);
+        const QJsonArray formes = t.tableau(QStringLiteral("formes"));
+        if (t.ok() && t.present(QStringLiteral("formes")) && formes.isEmpty())
+            t.refuser(QStringLiteral("formes"), QStringLiteral("au moins une forme est attendue."));
+        for (int j = 0; t.ok() && j < formes.size(); ++j) {
+            const QString lieuForme = QStringLiteral("%1, forme %2").arg(lieu).arg(j + 1);
+            if (!formes[j].isObject()) {
+                erreur = lieuForme + QStringLiteral(" : un objet est attendu.");
+                break;
+            }
+            const QJsonObject of = formes[j].toObject();
+            Lecteur f(of, lieuForme, erreur);
+            f.seulement({QStringLiteral("forme"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"),
+                         QStringLiteral("L4")});
+            FormeDoc fd;
+            const QString nom = f.texte(QStringLiteral("forme"), 20);
+            if (f.ok() && !FormeDeNom(nom, fd.forme)) {
+                QStringList noms;
+                for (int k = 0; k < NombreFormes; ++k)
+                    noms << NomForme(Forme(k));
+                f.refuser(QStringLiteral("forme"), QStringLiteral("« %1 » n'est pas une forme (formes : %2).")
+                                                       .arg(nom, noms.join(QStringLiteral(", "))));
+            }
+            for (int k = 1; f.ok() && k <= 4; ++k) {
+                const QString champ = QStringLiteral("L%1").arg(k);
+                if (CoteUtilisee(fd.forme, k)) {
+                    const auto v = f.nombre(champ, true);
+                    fd.cotes[k - 1] = v ? texteCote(*v) : QString();
+                } else {
+                    if (f.present(champ))
+                        f.refuser(champ, QStringLiteral("la forme « %1 » n'a pas cette cote.").arg(nom));
+                    fd.cotes[k - 1] = QStringLiteral("0");
+                }
+            }
+            d.formes << fd;
+        }
+        d.poutrelle = t.texte(QStringLiteral("poutrelle"), 10);
+        d.jumelee = t.booleen(QStringLiteral("jumelee"));
+        const QString famille = t.texte(QStringLiteral("famille"), 20);
+        if (t.ok()) {
+            if (famille == QStringLiteral("beton"))
+                d.famille = Famille::Beton;
+            else if (famille == QStringLiteral("polystyrene"))
+                d.famille = Famille::Polystyrene;
+            else if (famille == QStringLiteral("autre"))
+                d.famille = Famille::Autre;
+            else
+                t.refuser(QStringLiteral("famille"),
+                          QStringLiteral("« %1 » n'est pas une famille (beton, polystyrene ou autre).").arg(famille));
+        }
+        d.entrevous = t.texte(QStringLiteral("entrevous"), 15);
+        d.remisePoutrelle = t.nombre(QStringLiteral("remise_poutrelle"), false);
+        d.remiseEntrevous = t.nombre(QStringLiteral("remise_entrevous"), false);
+        doc.travees << d;
+    }
+
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const bool poutre = g == Lineaire::Poutre;
+        const QJsonArray lignes = r.tableau(poutre ? QStringLiteral("poutres") : QStringLiteral("prelinteaux"));
+        for (int i = 0; r.ok() && i < lignes.size(); ++i) {
+            const QString lieu = (poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
+            if (!lignes[i].isObject()) {
+                erreur = lieu + QStringLiteral(" : un objet est attendu.");
+                break;
+            }
+            const QJsonObject o = lignes[i].toObject();
+            Lecteur l(o, lieu, erreur);
+            l.seulement({QStringLiteral("longueur"), QStringLiteral("nombre"), QStringLiteral("type"),
+                         QStringLiteral("remise")});
+            LineaireDoc d;
+            d.longueur = l.nombre(QStringLiteral("longueur"), true).value_or(0);
+            d.nombre = l.entier(QStringLiteral("nombre"));
+            d.type = l.texte(QStringLiteral("type"), 15);
+            d.remise = l.nombre(QStringLiteral("remise"), false);
+            doc.lignes[int(g)] << d;
+        }
+    }
+
+    if (r.ok() && racine.contains(QStringLiteral("transport"))) {
+        if (!racine.value(QStringLiteral("transport")).isObject()) {
+            r.refuser(QStringLiteral("transport"), QStringLiteral("un objet est attendu."));
+        } else {
+            const QJsonObject o = racine.value(QStringLiteral("transport")).toObject();
+            Lecteur t(o, QStringLiteral("Transport"), erreur);
+            const QString mode = t.texte(QStringLiteral("mode"), 20);
+            if (t.ok()) {
+                if (mode == QStringLiteral("aucun")) {
+                    t.seulement({QStringLiteral("mode")});
+                    doc.transport = TransportAucun;
+                } else if (mode == QStringLiteral("forfait")) {
+                    t.seulement({QStringLiteral("mode"), QStringLiteral("forfait"), QStringLiteral("zone")});
+                    doc.transport = TransportForfait;
+                    doc.forfait = t.texte(QStringLiteral("forfait"), 15);
+                    doc.zone = t.texte(QStringLiteral("zone"), 10);
+                } else if (mode == QStringLiteral("tonne")) {
+                    t.seulement({QStringLiteral("mode"), QStringLiteral("prix_tonne")});
+                    doc.transport = TransportTonne;
+                    doc.prixTonne = t.nombre(QStringLiteral("prix_tonne"), true).value_or(0);
+                } else {
+                    t.refuser(QStringLiteral("mode"),
+                              QStringLiteral("« %1 » n'est pas un mode (aucun, forfait ou tonne).").arg(mode));
+                }
+            }
+        }
+    }
+    return erreur.isEmpty();
+}
+
+// What only the catalogue can tell: the beam and lintel types, the forfait and
+// the zone are taken from the lists the window offers.
+bool verifierChoix(EtudeDevis &etude, const DocumentDevis &doc, QString &erreur)
+{
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const QStringList types = etude.listeTypes(g);
+        const QList<LineaireDoc> &lignes = doc.lignes[int(g)];
+        for (int i = 0; i < lignes.size(); ++i)
+            if (!types.contains(lignes[i].type) || lignes[i].type == TexteAucune()) {
+                erreur = QStringLiteral("%1 %2, champ « type » : « %3 » n'est pas dans la base de prix.")
+                             .arg(g == Lineaire::Poutre ? QStringLiteral("Poutre") : QStringLiteral("Prélinteau"))
+                             .arg(i + 1)
+                             .arg(lignes[i].type);
+                return false;
+            }
+    }
+    if (doc.transport == TransportForfait) {
+        if (!etude.listeForfaits().contains(doc.forfait) || doc.forfait == TexteAucune()) {
+            erreur = QStringLiteral("Transport, champ « forfait » : « %1 » n'est pas un forfait de la base de prix.")
+                         .arg(doc.forfait);
+            return false;
+        }
+        const QStringList zones = etude.listeZones();
+        if (!zones.contains(doc.zone) || doc.zone == TexteAucun()) {
+            erreur = QStringLiteral("Transport, champ « zone » : « %1 » n'est pas une zone (zones : %2).")
+                         .arg(doc.zone, zones.mid(1).join(QStringLiteral(", ")));
+            return false;
+        }
+    }
+    return true;
+}
+
+QJsonValue texteOuNul(const QString &t, bool present)
+{
+    return present ? QJsonValue(t) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject recapEnJson(const Recapitulatif &r)
+{
+    return {{QStringLiteral("PRIXTOTAL"), NombreJson(r.PRIXTOTAL)},
+            {QStringLiteral("PRIXMOYEN"), NombreJson(r.PRIXMOYEN)},
+            {QStringLiteral("POIDSTOTAL"), NombreJson(r.POIDSTOTAL)},
+            {QStringLiteral("POIDSMOYEN"), NombreJson(r.POIDSMOYEN)},
+            {QStringLiteral("QTE"), NombreJson(r.QTE)}};
+}
+
+struct Issue {
+    int code = SortieOk;
+    QString erreur;
+};
+
+void ecrireRefus(const LigneCommande &lc, const QString &erreur, const QStringList &messages)
+{
+    if (lc.json()) {
+        QJsonObject sortie{{QStringLiteral("devis"), QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("travees"), QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("poutres"), QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("prelinteaux"), QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("formes"), QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("recapitulatif"), QJsonValue(QJsonValue::Null)}};
+        QStringList m = messages;
+        if (m.isEmpty() || !erreur.endsWith(m.last()))
+            m << erreur;
+        sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(m));
+        EcrireJson(sortie);
+    }
+    EcrireErreur(erreur);
+}
+
+void ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie)
+{
+    if (lc.json()) {
+        EcrireJson(sortie);
+        return;
+    }
+    const QJsonObject d = sortie.value(QStringLiteral("devis")).toObject();
+    auto montant = [&](const char *champ) { return FormatFloat(QStringLiteral("### ### ### ##0.00"), d.value(QLatin1String(champ)).toDouble()).trimmed(); };
+    const QJsonValue num = d.value(QStringLiteral("NumeroDevis"));
+    EcrireSortie(QStringLiteral("Devis : %1").arg(num.isNull() ? QStringLiteral("(non enregistré)") : num.toString()));
+    EcrireSortie(QStringLiteral("Chantier : %1").arg(d.value(QStringLiteral("Chantier")).toString()));
+    EcrireSortie(QStringLiteral("Poids en tonne : %1").arg(montant("TonnageReel")));
+    EcrireSortie(QStringLiteral("Transport : %1").arg(montant("TotalTransp")));
+    EcrireSortie(QStringLiteral("Total HT : %1").arg(montant("TotalHT")));
+    EcrireSortie(QStringLiteral("TPF : %1").arg(montant("MontantTPF")));
+    EcrireSortie(QStringLiteral("TVA : %1").arg(montant("MontantTVA")));
+    EcrireSortie(QStringLiteral("Total TTC : %1").arg(montant("TotalTTC")));
+}
+
+// Enters the document in the study as a user would in the window.
+Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMessages &messages)
+{
+    auto echec = [&](const QString &lieu, const QString &message) {
+        Issue i;
+        const QString base = etude.erreurBase();
+        i.code = base.isEmpty() ? SortieEntree : SortieBase;
+        i.erreur = lieu + QStringLiteral(" : ") + (base.isEmpty() ? message : base);
+        return i;
+    };
+    if (!etude.nouveauDevis())
+        return echec(QStringLiteral("Devis"), QStringLiteral("le devis ne peut pas être créé."));
+    etude.saisirChantier(doc.chantier);
+    etude.saisirLieu(doc.lieu);
+    etude.saisirEntreprise(doc.entreprise);
+
+    for (int i = 0; i < doc.travees.size(); ++i) {
+        const TraveeDoc &d = doc.travees[i];
+        const QString lieu = QStringLiteral("Travée %1").arg(i + 1);
+        if (!etude.nouvelleTravee())
+            return echec(lieu, QStringLiteral("la travée ne peut pas être ajoutée."));
+        etude.saisirNomTravee(d.nom);
+        if (d.surface) {
+            etude.saisirSurface(*d.surface);
+        } else {
+            EtudeSurface calcul;
+            if (!calcul.ouvrir(etude.entete().NumeroDevis, etude.travee().NumeroLigne))
+                return echec(lieu, calcul.erreurBase());
+            for (int j = 0; j < d.formes.size(); ++j) {
+                if (j > 0)
+                    calcul.nouvelleForme();
+                calcul.choisirForme(d.formes[j].forme);
+                for (int k = 0; k < 4; ++k)
+                    calcul.saisirCote(k + 1, d.formes[j].cotes[k]);
+                if (!calcul.calculerSurface()) {
+                    Issue e;
+                    e.code = calcul.erreurBase().isEmpty() ? SortieEntree : SortieBase;
+                    e.erreur = QStringLiteral("%1, forme %2 : %3").arg(lieu).arg(j + 1)
+                                   .arg(calcul.erreurBase().isEmpty() ? messages.dernierTexte() : calcul.erreurBase());
+                    return e;
+                }
+            }
+            etude.saisirSurface(calcul.surfaceRetournee());
+        }
+        etude.choisirPoutrelle(d.poutrelle);
+        etude.choisirJumelee(d.jumelee);
+        etude.choisirFamille(d.famille);
+        etude.choisirEntrevous(d.entrevous);
+        if (d.remisePoutrelle)
+            etude.saisirRemisePoutrelle(*d.remisePoutrelle);
+        if (d.remiseEntrevous)
+            etude.saisirRemiseEntrevous(*d.remiseEntrevous);
+        if (!etude.enregistrerTravee())
+            return echec(lieu, TexteParametresManquants());
+    }
+
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const QList<LineaireDoc> &lignes = doc.lignes[int(g)];
+        for (int i = 0; i < lignes.size(); ++i) {
+            const LineaireDoc &d = lignes[i];
+            const QString lieu = (g == Lineaire::Poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
+            if (!etude.nouvelleLigne(g))
+                return echec(lieu, QStringLiteral("la ligne ne peut pas être ajoutée."));
+            etude.saisirLongueur(g, d.longueur);
+            etude.saisirNombre(g, d.nombre);
+            etude.choisirType(g, d.type);
+            if (d.remise)
+                etude.saisirRemise(g, *d.remise);
+            if (!etude.enregistrerLigne(g))
+                return echec(lieu, QStringLiteral("la ligne n'est pas enregistrée."));
+        }
+    }
+
+    etude.choisirModeTransport(doc.transport);
+    if (doc.transport == TransportForfait) {
+        etude.choisirForfait(doc.forfait);
+        etude.choisirZone(doc.zone);
+    } else if (doc.transport == TransportTonne) {
+        etude.saisirPrixTonne(doc.prixTonne);
+        etude.quitterPrixTonne();
+    }
+    if (!etude.enregistrerEntete())
+        return echec(QStringLiteral("Devis"), QStringLiteral("l'en-tête n'est pas enregistré."));
+    if (!etude.erreurBase().isEmpty())
+        return echec(QStringLiteral("Devis"), QString());
+    return {};
+}
+
+// "--calcul FILE": the shared parser reads --calcul as a flag alone; the file
+// that follows it is taken out here.
+QStringList separerFichier(const QStringList &arguments, QString &fichier, bool &fichierDonne)
+{
+    QStringList reste;
+    fichierDonne = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        reste << arguments[i];
+        if (arguments[i] == QStringLiteral("--calcul") && i + 1 < arguments.size()
+            && (arguments[i + 1] == QStringLiteral("-") || !arguments[i + 1].startsWith(QStringLiteral("--")))) {
+            fichier = arguments[++i];
+            fichierDonne = true;
+        }
+    }
+    return reste;
+}
+
+} // namespace
+
+namespace tavo::chiffrage {
+
+bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QString *erreur)
+{
+    EnteteDevis e;
+    bool trouve = false;
+    QList<LigneTravee> travees;
+    QList<LigneLineaireDevis> lignes[2];
+    QList<FormeTravee> formes;
+    Recapitulatif recap[3];
+    if (!ChargerEntete(numero, e, trouve, erreur) || !ChargerTravees(numero, travees, erreur)
+        || !ChargerLignes(Lineaire::Poutre, numero, lignes[0], erreur)
+        || !ChargerLignes(Lineaire::Prelinteau, numero, lignes[1], erreur)
+        || !ChargerFormes(numero, 0, formes, erreur) || !LireRecapitulatifs(numero, recap, erreur))
+        return false;
+
+    const QJsonObject devis{{QStringLiteral("NumeroDevis"), texteOuNul(e.NumeroDevis, stocke)},
+                            {QStringLiteral("Chantier"), e.Chantier},
+                            {QStringLiteral("Lieu"), e.Lieu},
+                            {QStringLiteral("Entreprise"), e.Entreprise},
+                            {QStringLiteral("TonnageReel"), NombreJson(e.TonnageReel)},
+                            {QStringLiteral("TranspForfait"), e.TranspForfait},
+                            {QStringLiteral("Forfait"), e.Forfait},
+                            {QStringLiteral("Zone"), e.Zone},
+                            {QStringLiteral("PrixTonneTransp"), NombreJson(e.PrixTonneTransp)},
+                            {QStringLiteral("TotalTransp"), NombreJson(e.TotalTransp)},
+                            {QStringLiteral("MontantTPF"), NombreJson(e.MontantTPF)},
+                            {QStringLiteral("TotalHT"), NombreJson(e.TotalHT)},
+                            {QStringLiteral("MontantTVA"), NombreJson(e.MontantTVA)},
+                            {QStringLiteral("TotalTTC"), NombreJson(e.TotalTTC)}};
+    QJsonArray jt;
+    for (const LigneTravee &l : travees)
+        jt.append(QJsonObject{{QStringLiteral("NumeroDevis"), texteOuNul(l.NumeroDevis, stocke)},
+                              {QStringLiteral("NumeroLigne"), l.NumeroLigne},
+                              {QStringLiteral("NomTravee"), l.NomTravee},
+                              {QStringLiteral("Surface"), NombreJson(l.Surface)},
+                              {QStringLiteral("TypePoutrelle"), l.TypePoutrelle},
+                              {QStringLiteral("PuPoutrelle"), NombreJson(l.PuPoutrelle)},
+                              {QStringLiteral("RemisePoutrelle"), NombreJson(l.RemisePoutrelle)},
+                              {QStringLiteral("TypeEntrevous"), l.TypeEntrevous},
+                              {QStringLiteral("PuEntrevous"), NombreJson(l.PuEntrevous)},
+                              {QStringLiteral("RemiseEntrevous"), NombreJson(l.RemiseEntrevous)},
+                              {QStringLiteral("Jumelee"), l.Jumelee},
+                              {QStringLiteral("EntrevousBeton"), l.EntrevousBeton},
+                              {QStringLiteral("PrixUnitaire"), NombreJson(l.PrixUnitaire)},
+                              {QStringLiteral("PrixHT"), NombreJson(l.PrixHT)},
+                              {QStringLiteral("PoidsM2"), NombreJson(l.PoidsM2)},
+                              {QStringLiteral("PoidsTravee"), NombreJson(l.PoidsTravee)},
+                              {QStringLiteral("PrixEntrevous"), NombreJson(l.PrixEntrevous)},
+                              {QStringLiteral("FamilleEntrevous"), int(l.FamilleEntrevous)},
+                              {QStringLiteral("Jum"), l.Jum()}});
+    QJsonArray jl[2];
+    for (int g = 0; g < 2; ++g) {
+        const DescriptionLineaire &d = Description(Lineaire(g));
+        for (const LigneLineaireDevis &l : lignes[g])
+            jl[g].append(QJsonObject{{QStringLiteral("NumeroDevis"), texteOuNul(l.NumeroDevis, stocke)},
+                                     {QStringLiteral("NumeroLigne"), l.NumeroLigne},
+                                     {d.longueur, NombreJson(l.Longueur)},
+                                     {d.nombre, l.Nombre},
+                                     {d.longueurTotale, NombreJson(l.LongueurTotale)},
+                                     {d.type, l.Type},
+                                     {d.pu, NombreJson(l.Pu)},
+                                     {d.remise, NombreJson(l.Remise)},
+                                     {d.puHT, NombreJson(l.PuHT)},
+                                     {d.prixHT, NombreJson(l.PrixHT)},
+                                     {d.poidsUnitaire, NombreJson(l.PoidsUnitaire)},
+                                     {d.poids, NombreJson(l.Poids)}});
+    }
+    QJsonArray jf;
+    for (const FormeTravee &f : formes)
+        jf.append(QJsonObject{{QStringLiteral("NumLigne"), f.NumLigne},
+                              {QStringLiteral("NumForme"), f.NumForme},
+                              {QStringLiteral("Forme"), f.Forme},
+                              {QStringLiteral("L1"), f.L[0]},
+                              {QStringLiteral("L2"), f.L[1]},
+                              {QStringLiteral("L3"), f.L[2]},
+                              {QStringLiteral("L4"), f.L[3]},
+                              {QStringLiteral("Surface"), NombreJson(f.Surface)}});
+    sortie = QJsonObject{{QStringLiteral("devis"), devis},
+                         {QStringLiteral("travees"), jt},
+                         {QStringLiteral("poutres"), jl[0]},
+                         {QStringLiteral("prelinteaux"), jl[1]},
+                         {QStringLiteral("formes"), jf},
+                         {QStringLiteral("recapitulatif"),
+                          QJsonObject{{QStringLiteral("planchers"), recapEnJson(recap[RecapPlanchers])},
+                                      {QStringLiteral("poutres"), recapEnJson(recap[RecapPoutres])},
+                                      {QStringLiteral("prelinteaux"), recapEnJson(recap[RecapPrelinteaux])}}}};
+    return true;
+}
+
+} // namespace tavo::chiffrage
+
+bool LigneCommandeDemandee(const QStringList &arguments)
+{
+    QString fichier;
+    bool donne = false;
+    const LigneCommande lc(separerFichier(arguments, fichier, donne), {QStringLiteral("enregistrer")});
+    return lc.aide() || lc.calcul() || lc.present(QStringLiteral("devis")) || !arguments.isEmpty();
+}
+
+int ExecuterLigneCommande(const QStringList &arguments)
+{
+    QString fichier;
+    bool fichierDonne = false;
+    const LigneCommande lc(separerFichier(arguments, fichier, fichierDonne), {QStringLiteral("enregistrer")});
+    if (lc.aide()) {
+        EcrireSortie(Usage);
+        return SortieOk;
+    }
+    EnregistreurMessages messages;
+    QString erreur = lc.verifier({QStringLiteral("enregistrer"), QStringLiteral("devis")});
+    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")))
+        erreur = QStringLiteral("L'option --pdf n'est pas encore disponible pour les études de prix.");
+    if (erreur.isEmpty() && lc.calcul() == lc.present(QStringLiteral("devis")))
+        erreur = QStringLiteral("Donnez soit --calcul FICHIER.json, soit --devis NUMERO (--help pour l'aide).");
+    if (erreur.isEmpty() && lc.calcul() && !fichierDonne) {
+        fichier = lc.valeur(QStringLiteral("calcul")).value_or(QString());
+        if (fichier.isEmpty())
+            erreur = QStringLiteral("Le fichier du devis manque après --calcul (« - » pour l'entrée standard).");
+    }
+    if (erreur.isEmpty() && lc.present(QStringLiteral("enregistrer")) && !lc.calcul())
+        erreur = QStringLiteral("--enregistrer ne s'emploie qu'avec --calcul.");
+    const QString numero = lc.valeur(QStringLiteral("devis")).value_or(QString()).trimmed();
+    if (erreur.isEmpty() && lc.present(QStringLiteral("devis")) && numero.isEmpty())
+        erreur = QStringLiteral("Le numéro du devis manque après --devis.");
+
+    DocumentDevis doc;
+    if (erreur.isEmpty() && lc.calcul()) {
+        QFile f;
+        const bool ouvert = fichier == QStringLiteral("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                                           : (f.setFileName(fichier), f.open(QIODevice::ReadOnly));
+        if (!ouvert)
+            erreur = QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(fichier);
+        else
+            lireDocument(f.readAll(), doc, erreur);
+    }
+    if (!erreur.isEmpty()) {
+        ecrireRefus(lc, erreur, messages.textes());
+        return SortieEntree;
+    }
+
+    if (!Catalogue::ConnecterCatalogue()) {
+        ecrireRefus(lc, Catalogue::derniereErreur(), messages.textes());
+        return SortieBase;
+    }
+
+    QJsonObject sortie;
+    if (!lc.calcul()) {
+        EnteteDevis e;
+        bool trouve = false;
+        if (!ChargerEntete(numero, e, trouve, &erreur) || (trouve && !QuoteEnJson(numero, true, sortie, &erreur))) {
+            ecrireRefus(lc, erreur, messages.textes());
+            return SortieBase;
+        }
+        if (!trouve) {
+            ecrireRefus(lc, QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero), messages.textes());
+            return SortieEntree;
+        }
+        sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+        ecrireResultat(lc, sortie);
+        return SortieOk;
+    }
+
+    const bool enregistrer = lc.present(QStringLiteral("enregistrer"));
+    // The whole quote is one save: stored complete, or (without --enregistrer,
+    // or on any refusal) not at all.
+    TransactionDevis globale;
+    if (!globale.ouverte(&erreur)) {
+        ecrireRefus(lc, erreur, messages.textes());
+        return SortieBase;
+    }
+    EtudeDevis etude;
+    if (!etude.ouvrir()) {
+        ecrireRefus(lc, etude.erreurBase(), messages.textes());
+        return SortieBase;
+    }
+    if (!verifierChoix(etude, doc, erreur)) {
+        ecrireRefus(lc, erreur, messages.textes());
+        return etude.erreurBase().isEmpty() ? SortieEntree : SortieBase;
+    }
+    const Issue issue = saisir(etude, doc, messages);
+    if (issue.code != SortieOk) {
+        globale.annuler();
+        ecrireRefus(lc, issue.erreur, messages.textes());
+        return issue.code;
+    }
+    const QString numeroDevis = etude.entete().NumeroDevis;
+    if (!QuoteEnJson(numeroDevis, enregistrer, sortie, &erreur)) {
+        ecrireRefus(lc, erreur, messages.textes());
+        return SortieBase;
+    }
+    if (enregistrer) {
+        if (!globale.valider(&erreur)) {
+            ecrireRefus(lc, erreur, messages.textes());
+            return SortieBase;
+        }
+    } else {
+        globale.annuler();
+    }
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    ecrireResultat(lc, sortie);
+    return SortieOk;
+}

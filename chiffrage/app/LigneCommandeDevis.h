@@ -1,0 +1,20 @@
+#pragma once
+// Chiffrage without a window: a quote document (JSON) priced as a user would
+// enter it in the quote window, optionally stored as a new quote, and a stored
+// quote printed in the same form.
+
+#include <QJsonObject>
+#include <QStringList>
+
+// True when the arguments ask for the command line (help, a calculation, a
+// stored quote); the window is then never created.
+bool LigneCommandeDemandee(const QStringList &arguments);
+// Runs it; the exit status of the suite (0, 2 refused input, 3 database error).
+int ExecuterLigneCommande(const QStringList &arguments);
+
+namespace tavo::chiffrage {
+// A stored quote as the command line writes it ("devis", "travees", "poutres",
+// "prelinteaux", "formes", "recapitulatif"); NumeroDevis null unless stocke.
+// False with a message on a database error.
+bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QString *erreur);
+} // namespace tavo::chiffrage
