@@ -168,10 +168,16 @@ bool Catalogue::ConnecterCatalogue()
 
     MoteurConfig moteur;
     QString err;
-    const QString fichierMoteur = FichierMoteur();
+    const QString fichierMoteur = FichierMoteurLu();
     if (!moteur.charger(fichierMoteur, &err))
         return echec(err);
 
+    if (!moteur.aliasExiste(AliasCatalogue) && fichierMoteur != FichierMoteur())
+        // The workstation's configuration is the office's: only read.
+        return echec(QStringLiteral("La configuration du moteur de base de données du poste « %1 » ne déclare pas "
+                                    "l'alias « %2 » : le catalogue ne peut pas être ouvert. Le fichier n'a pas "
+                                    "été modifié.")
+                         .arg(QDir::toNativeSeparators(fichierMoteur), AliasCatalogue));
     if (!moteur.aliasExiste(AliasCatalogue)) {
         // First connection on this machine: the embedded default catalogue.
         const QString dossier = DossierParDefaut();

@@ -1,6 +1,7 @@
 #include "DossierConfig.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tavo {
@@ -41,6 +42,25 @@ QString DossierConfigurationMachine()
     if (!env.isEmpty())
         return QDir::cleanPath(QDir(env).absolutePath());
     return QStringLiteral("/etc/xdg/") + NomDossierSuite;
+}
+
+QString FichierMoteurMachine()
+{
+    return DossierConfigurationMachine() + QStringLiteral("/moteur.ini");
+}
+
+QString FichierMoteurLu()
+{
+    // A link left dangling counts as present: its fault is the user's to see.
+    const auto present = [](const QString &f) {
+        const QFileInfo i(f);
+        return i.exists() || i.isSymLink();
+    };
+    const QString utilisateur = FichierMoteur();
+    if (present(utilisateur))
+        return utilisateur;
+    const QString machine = FichierMoteurMachine();
+    return present(machine) ? machine : utilisateur;
 }
 
 } // namespace tavo

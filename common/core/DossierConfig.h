@@ -17,7 +17,8 @@ QString DossierConfiguration();
 // folder, or the configuration folder itself when TAVO_CONFIG_DIR is set.
 QString DossierDonnees();
 
-// Full name of the database engine configuration file ("moteur.ini").
+// Full name of the database engine configuration file ("moteur.ini") of the
+// user: the one the configuration utilities edit and the first connection writes.
 QString FichierMoteur();
 
 // Machine-wide configuration folder, shared by every user of the workstation:
@@ -26,5 +27,15 @@ QString FichierMoteur();
 // names it when set (tests, side-by-side installations); otherwise
 // /etc/xdg/tavo-outils. Programs only read it; it may not exist.
 QString DossierConfigurationMachine();
+
+// The workstation's "moteur.ini", where an office names once the catalogue
+// every user of the machine opens. Only read.
+QString FichierMoteurMachine();
+
+// The "moteur.ini" the catalogue connection of this user reads: the user's own
+// when it exists (even damaged: it is then reported, never replaced), else the
+// workstation's when that exists, else the user's (to be created with the
+// embedded catalogue). Compare with FichierMoteur() before writing.
+QString FichierMoteurLu();
 
 } // namespace tavo

@@ -184,15 +184,12 @@ QString FichierReglages(const QString &cle)
     return DossierConfiguration() + '/' + nomRelatif(cle);
 }
 
-QString FichierReglagesMachine()
-{
-    return DossierConfigurationMachine() + '/' + nomRelatif(RacineOutils());
-}
-
-bool LireValeurMachine(const QString &nom, QString &texte)
+namespace {
+// A value of the workstation's file for a key path; false when missing.
+bool lireMachine(const QString &cle, const QString &nom, QString &texte)
 {
     texte.clear();
-    const QString fichier = FichierReglagesMachine();
+    const QString fichier = DossierConfigurationMachine() + '/' + nomRelatif(cle);
     if (!QFileInfo(fichier).isFile())
         return false;
     QSettings s(fichier, QSettings::IniFormat);
@@ -203,17 +200,40 @@ bool LireValeurMachine(const QString &nom, QString &texte)
     return true;
 }
 
+// The value of the current subkey in the user's own store, else in the
+// workstation's: the package records every tool's path there for all the
+// users of the machine, and what a user's programs recorded themselves wins.
+// Empty when neither holds a non-empty value.
+QString lireEnCouches(const QString &nom)
+{
+    if (auto s = ouvrir()) {
+        if (s->childGroups().contains(sousCleCourante())) {
+            const QString v = s->value(sousCleCourante() + '/' + nom).toString();
+            if (!v.isEmpty())
+                return v;
+        }
+    }
+    QString v;
+    lireMachine(cleCourante(), sousCleCourante() + '/' + nom, v);
+    return v;
+}
+} // namespace
+
+QString FichierReglagesMachine()
+{
+    return DossierConfigurationMachine() + '/' + nomRelatif(RacineOutils());
+}
+
+bool LireValeurMachine(const QString &nom, QString &texte)
+{
+    return lireMachine(RacineOutils(), nom, texte);
+}
+
 bool LireValeurOutils(const QString &nom, QString &texte)
 {
-    texte = QStringLiteral("0");
-    auto s = ouvrir();
-    if (!s)
-        return true;
-    if (!s->childGroups().contains(sousCleCourante()))
-        return true;
-    const QString v = s->value(sousCleCourante() + '/' + nom).toString();
-    if (!v.isEmpty())
-        texte = v;
+    texte = lireEnCouches(nom);
+    if (texte.isEmpty())
+        texte = QStringLiteral("0");
     return true;
 }
 
@@ -239,11 +259,7 @@ bool EcrireCheminOutils(const QString &nom, const QString &texte)
 
 bool LireCheminOutil(const QString &nom, QString &texte)
 {
-    texte.clear();
-    auto s = ouvrir();
-    if (!s || !s->childGroups().contains(sousCleCourante()))
-        return false;
-    texte = s->value(sousCleCourante() + '/' + nom).toString();
+    texte = lireEnCouches(nom);
     return !texte.isEmpty();
 }
 

@@ -47,7 +47,11 @@ QString FichierReglages(const QString &cle);
 QString FichierReglagesMachine();
 bool LireValeurMachine(const QString &nom, QString &texte);
 
-// The five helpers. Values live under RacineOutils() + the subkey.
+// The five helpers. Values live under RacineOutils() + the subkey. The two
+// readers look in the user's own store first and, when the value is missing or
+// empty there, in the workstation's file (same key and subkey): the package
+// records every tool's path there for all users. Writers and ValeurOutilsExiste
+// see the user's store only, so a tool still records its own path there.
 bool LireValeurOutils(const QString &nom, QString &texte);  // missing/empty -> "0"
 bool EcrireValeurOutils(const QString &nom, const QString &texte); // errors ignored
 bool ValeurOutilsExiste(const QString &nom);

@@ -186,6 +186,56 @@ private slots:
         QVERIFY(Catalogue::ConnecterCatalogue());
         QVERIFY(!Catalogue::tableVerifiee(QStringLiteral("pentbet")).isEmpty());
     }
+
+    // The workstation's moteur.ini names the catalogue of every user who has
+    // none of his own; it is only ever read.
+    void configurationDuPoste()
+    {
+        QDir(DossierConfigurationMachine()).removeRecursively();
+        const QString bureau = DossierConfigurationMachine() + QStringLiteral("/bureau");
+        QDir().mkpath(bureau);
+        QString err;
+        QVERIFY2(Catalogue::creerCatalogueDemo(bureau + QStringLiteral("/catalogue.sqlite"), &err), qPrintable(err));
+        const QByteArray poste = "; catalogue du bureau\n[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=" + bureau.toUtf8() + "\n";
+        ecrireFichier(FichierMoteurMachine(), poste);
+
+        // no file of the user's: the office's catalogue, nothing written anywhere
+        QCOMPARE(FichierMoteurLu(), FichierMoteurMachine());
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QCOMPARE(Catalogue::fichier(), bureau + QStringLiteral("/catalogue.sqlite"));
+        QVERIFY(!QFile::exists(FichierMoteur()));
+        QVERIFY(!QDir(Catalogue::DossierParDefaut()).exists());
+        QCOMPARE(lireFichier(FichierMoteurMachine()), poste);
+
+        // the user's own file wins
+        const QString perso = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/perso");
+        QDir().mkpath(perso);
+        QVERIFY(Catalogue::creerCatalogueDemo(perso + QStringLiteral("/catalogue.sqlite"), &err));
+        ecrireFichier(FichierMoteur(), "[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=" + perso.toUtf8() + "\n");
+        QCOMPARE(FichierMoteurLu(), FichierMoteur());
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QCOMPARE(Catalogue::fichier(), perso + QStringLiteral("/catalogue.sqlite"));
+        QVERIFY(QFile::remove(FichierMoteur()));
+
+        // a workstation file without the alias is reported and left as it is;
+        // the user gets no demonstration catalogue in its place
+        const QByteArray sansAlias = "[DRIVER PARADOX]\nNET DIR=/srv/net\n";
+        ecrireFichier(FichierMoteurMachine(), sansAlias);
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY(Catalogue::derniereErreur().contains(QDir::toNativeSeparators(FichierMoteurMachine())));
+        QVERIFY(Catalogue::derniereErreur().contains(QStringLiteral("DataOutils")));
+        QCOMPARE(lireFichier(FichierMoteurMachine()), sansAlias);
+        QVERIFY(!QFile::exists(FichierMoteur()));
+        QVERIFY(!QDir(Catalogue::DossierParDefaut()).exists());
+
+        // neither file: the embedded catalogue, as on any first start
+        QVERIFY(QFile::remove(FichierMoteurMachine()));
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QCOMPARE(Catalogue::fichier(), Catalogue::DossierParDefaut() + QStringLiteral("/catalogue.sqlite"));
+        QVERIFY(QFile::exists(FichierMoteur()));
+        QVERIFY(!QFile::exists(FichierMoteurMachine()));
+        QDir(DossierConfigurationMachine()).removeRecursively();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogue)

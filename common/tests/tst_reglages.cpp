@@ -1,4 +1,5 @@
 // The shared settings store and the start-up of a tool's main window.
+#include "DossierConfig.h"
 #include "Interface.h"
 #include "Messages.h"
 #include "ReglagesOutils.h"
@@ -177,6 +178,63 @@ private slots:
         QVERIFY(!ValeurOutilsExiste(ValCheminPortane));
         QVERIFY(QFile::exists(FichierReglages(ClePortane)));
         QVERIFY(FichierReglages(ClePortane) != FichierReglages(CleNative));
+    }
+
+    // Paths recorded once for the workstation (by the package) serve every
+    // user whose own store lacks them; the user's values win.
+    void valeursDuPoste()
+    {
+        QDir(DossierConfigurationMachine()).removeRecursively();
+        const auto ecrireMachine = [](const QString &f, const QByteArray &contenu) {
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QFile fichier(f);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            fichier.write(contenu);
+        };
+        const QByteArray poste = "TavoNetDir=/srv/net\n[App%20Paths]\nCheminDalle=/usr/lib/tavo-outils/Dalle\n"
+                                 "CheminPoutrelle=/usr/lib/tavo-outils/jfl\nCheminPS=/usr/lib/tavo-outils/PoutreS\n"
+                                 "Dalle=400\n";
+        ecrireMachine(FichierReglagesMachine(), poste);
+        QString chemin;
+
+        // nothing of the user's: the workstation's values, yet nothing "exists"
+        // for the user, so each tool still records its own path
+        QVERIFY(LireCheminOutil(ValCheminDalle, chemin));
+        QCOMPARE(chemin, QStringLiteral("/usr/lib/tavo-outils/Dalle"));
+        QCOMPARE(lire(QStringLiteral("Dalle")), QStringLiteral("400"));
+        QVERIFY(!ValeurOutilsExiste(ValCheminDalle));
+        QVERIFY(!LireCheminOutil(ValCheminPI, chemin));
+        QVERIFY(chemin.isEmpty());
+
+        // the user's own values win; an empty one leaves the workstation's
+        QVERIFY(EcrireCheminOutils(ValCheminDalle, QStringLiteral("/home/moi/Dalle")));
+        QVERIFY(EcrireCheminOutils(ValCheminPS, QString()));
+        QVERIFY(LireCheminOutil(ValCheminDalle, chemin));
+        QCOMPARE(chemin, QStringLiteral("/home/moi/Dalle"));
+        QVERIFY(LireCheminOutil(ValCheminPS, chemin));
+        QCOMPARE(chemin, QStringLiteral("/usr/lib/tavo-outils/PoutreS"));
+
+        // a start records the tool in the user's store, never in the workstation's
+        {
+            EnregistreurMessages msgs;
+            DemarrerFenetrePrincipale(jfl());
+            QVERIFY(msgs.textes().isEmpty());
+        }
+        QVERIFY(ValeurOutilsExiste(ValCheminPoutrelle));
+        QVERIFY(LireCheminOutil(ValCheminPoutrelle, chemin));
+        QCOMPARE(chemin, QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+        QFile f(FichierReglagesMachine());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), poste);
+
+        // Portane's older key has its own workstation file
+        UtiliserDispositionPortane(true);
+        QVERIFY(!LireCheminOutil(ValCheminDalle, chemin));
+        ecrireMachine(DossierConfigurationMachine() + FichierReglages(ClePortane).mid(DossierConfiguration().size()),
+                      "[TAVO_BETON_OUTILS]\nPortane=200\n");
+        QCOMPARE(lire(ValNiveauPortane), QStringLiteral("200"));
+        UtiliserDispositionPortane(false);
+        QDir(DossierConfigurationMachine()).removeRecursively();
     }
 
     void fichierEndommage()

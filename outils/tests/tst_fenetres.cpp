@@ -1,5 +1,6 @@
 // The palette, the contact window and the import window, through their
 // controls; the installation step that records the programs' paths.
+#include "DossierConfig.h"
 #include "Erreur.h"
 #include "FRecupDonnees.h"
 #include "Main.h"
@@ -365,6 +366,33 @@ private slots:
 
         QCOMPARE(outils::EnregistrerInstallation(m_dossier.filePath(QStringLiteral("absent")), compteRendu), 2);
         QVERIFY(compteRendu.first().contains(QStringLiteral("n'existe pas")));
+    }
+
+    // A workstation where the package recorded every tool for all users: a
+    // user who never started any of them sees them all installed.
+    void outilsDuPoste()
+    {
+        QDir(DossierConfigurationMachine()).removeRecursively();
+        QByteArray poste = "[App%20Paths]\n";
+        QStringList chemins;
+        for (const char *v : {"CheminPoutrelle", "CheminDalle", "CheminPredalle", "CheminPI", "CheminPS", "CheminDevis"}) {
+            const QString chemin = m_dossier.filePath(QStringLiteral("poste-") + QLatin1String(v));
+            QVERIFY(fichierExecutable(chemin));
+            poste += QByteArray(v) + '=' + chemin.toUtf8() + '\n';
+            chemins << chemin;
+        }
+        QDir().mkpath(QFileInfo(FichierReglagesMachine()).absolutePath());
+        QFile f(FichierReglagesMachine());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(poste);
+        f.close();
+
+        TFMain palette;
+        for (QLabel *i : {palette.IJFL, palette.IDA, palette.IPRED, palette.IPI, palette.IPS, palette.IDevis})
+            QCOMPARE(i->pixmap().toImage(), palette.ImageList[0].toImage());
+        cliquer(palette.LSommier);
+        QCOMPARE(m_lances, QStringList{chemins.at(3)});
+        QDir(DossierConfigurationMachine()).removeRecursively();
     }
 };
 
