@@ -2,6 +2,7 @@
 // connection failures and the parameter table reads.
 #include "Catalogue.h"
 #include "DossierConfig.h"
+#include "LignesCatalogue.h"
 #include "MoteurConfig.h"
 #include "TestSupport.h"
 #include "UConst.h"
@@ -185,6 +186,65 @@ private slots:
         QFile::remove(f + QStringLiteral("-shm"));
         QVERIFY(Catalogue::ConnecterCatalogue());
         QVERIFY(!Catalogue::tableVerifiee(QStringLiteral("pentbet")).isEmpty());
+    }
+
+    // The numbers a calculation reads from a catalogue row: what is refused,
+    // and how the row and the field are named.
+    void nombresDUneLigne_data()
+    {
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<bool>("entier");
+        QTest::addColumn<QString>("refus"); // empty: accepted
+        QTest::newRow("réel") << QVariant(113.3) << false << QString();
+        QTest::newRow("texte d'un nombre") << QVariant(QStringLiteral(" 12.5 ")) << false << QString();
+        QTest::newRow("entier 2.0") << QVariant(2.0) << true << QString();
+        QTest::newRow("vide (NULL)") << QVariant(QMetaType(QMetaType::Double)) << false
+                                     << QStringLiteral("le champ « G1 » est vide.");
+        QTest::newRow("texte vide") << QVariant(QString()) << false << QStringLiteral("le champ « G1 » est vide.");
+        QTest::newRow("lettres") << QVariant(QStringLiteral("abc")) << false
+                                 << QStringLiteral("le champ « G1 » contient « abc », qui n'est pas un nombre.");
+        QTest::newRow("virgule") << QVariant(QStringLiteral("1,5")) << false
+                                 << QStringLiteral("contient « 1,5 », qui n'est pas un nombre.");
+        QTest::newRow("infini") << QVariant(QStringLiteral("inf")) << false
+                                << QStringLiteral("contient « inf », qui n'est pas un nombre.");
+        QTest::newRow("texte très long") << QVariant(QString(5000, QLatin1Char('x'))) << false
+                                         << QStringLiteral("contient « %1… »").arg(QString(60, QLatin1Char('x')));
+        QTest::newRow("entier 2.5") << QVariant(2.5) << true
+                                    << QStringLiteral("contient 2.5, qui n'est pas un nombre entier.");
+    }
+
+    void nombresDUneLigne()
+    {
+        QFETCH(QVariant, valeur);
+        QFETCH(bool, entier);
+        QFETCH(QString, refus);
+        LectureLigne l(QStringLiteral("HOURDIAT"));
+        l.nouvelleLigne(12);
+        double d = -1;
+        int n = -1;
+        const bool ok = entier ? l.entier(valeur, QStringLiteral("G1"), n) : l.nombre(valeur, QStringLiteral("G1"), d);
+        QCOMPARE(ok, refus.isEmpty());
+        if (ok)
+            return;
+        QVERIFY2(l.erreur().startsWith(QStringLiteral("La ligne de Num_Ordre 12 de la table « HOURDIAT » du catalogue "
+                                                      "ne peut pas servir au calcul : ")),
+                 qPrintable(l.erreur()));
+        QVERIFY2(l.erreur().contains(refus), qPrintable(l.erreur()));
+        QVERIFY(l.erreur().size() < 400);
+        QCOMPARE(d, -1.0); // nothing read as 0
+        // Without an order number the row is named by its place.
+        l.nouvelleLigne(QVariant());
+        QVERIFY(!(entier ? l.entier(valeur, QStringLiteral("G1"), n) : l.nombre(valeur, QStringLiteral("G1"), d)));
+        QVERIFY2(l.erreur().startsWith(QStringLiteral("La ligne n° 2 de la table")), qPrintable(l.erreur()));
+    }
+
+    void champsNumeriquesLus()
+    {
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("hourdist")).contains(QStringLiteral("G1")));
+        QVERIFY(!ChampsNumeriquesLus(QStringLiteral("HOURDIAT")).contains(QStringLiteral("Entrevous")));
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("CaractDA")).contains(QStringLiteral("MuR")));
+        QCOMPARE(ChampsNumeriquesLus(QStringLiteral("Poutre")).size(), 5);
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("PPOUTREL")).isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 // Dalle from the command line: the same validation, search and messages as the
 // window, JSON at full precision, the printed sheet as PDF, the exit status.
+#include "Catalogue.h"
 #include "TestSupport.h"
 #include "UCalculDA.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +21,7 @@ private slots:
     void calcul();
     void valeursCompletes();
     void fichePdf();
+    void ligneInutilisable();
 
 private:
     static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs)
@@ -161,6 +164,30 @@ void TstLigneCommandeDalle::fichePdf()
     QCOMPARE(lancer({"--calcul", "--portee", "6", "--inconnue", "1"}, sortie, erreurs), 2);
     QCOMPARE(lancer({"--help"}, sortie, erreurs), 0);
     QVERIFY(sortie.contains("--epaisseur"));
+}
+
+// A slab whose self-weight cell was left empty is never chosen with a weight
+// of 0: the calculation stops on the catalogue's exit code and names the row.
+void TstLigneCommandeDalle::ligneInutilisable()
+{
+    QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET G1 = NULL WHERE Type = 'DA 16-6'")));
+    QVERIFY(q.exec(QStringLiteral("SELECT min(Num_Ordre) FROM CaractDA WHERE Type = 'DA 16-6'")) && q.next());
+    const int premiere = q.value(0).toInt();
+    tavo::Catalogue::Deconnecter();
+    QByteArray sortie, erreurs;
+    const int code = lancer({"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250", "--table", "sans",
+                             "--ouvrage", "fragile"},
+                            sortie, erreurs);
+    tavo::test::ViderConfiguration();
+    QCOMPARE(code, 3);
+    const QJsonObject o = QJsonDocument::fromJson(sortie).object();
+    QVERIFY(o.value(QStringLiteral("solution")).isNull());
+    const QString message = o.value(QStringLiteral("messages")).toArray().last().toString();
+    QVERIFY2(message.startsWith(QStringLiteral("La ligne de Num_Ordre %1 de la table « CaractDA »").arg(premiere)),
+             qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("le champ « G1 » est vide")));
 }
 
 QTEST_GUILESS_MAIN(TstLigneCommandeDalle)

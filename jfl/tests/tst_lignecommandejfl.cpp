@@ -53,6 +53,7 @@ private slots:
     void entreesRefusees_data();
     void entreesRefusees();
     void pdf();
+    void catalogueInutilisable();
 };
 
 void TestLigneCommandeJFL::memeResultatQueLaFenetre_data()
@@ -183,6 +184,25 @@ void TestLigneCommandeJFL::pdf()
     QVERIFY(pdf.read(5) == "%PDF-");
     // Plain text output: the result lines of the screen.
     QVERIFY(QString::fromUtf8(e.sortie).contains(QStringLiteral("Poids propre du plancher fini :")));
+}
+
+// A build-up table whose self-weight is empty: no lighter floor proposed, the
+// calculation stops with the catalogue's exit code and says which row and field.
+void TestLigneCommandeJFL::catalogueInutilisable()
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL")));
+    const Execution e = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
+    fixtures::preparer();
+    QCOMPARE(e.code, 3);
+    const QJsonObject json = QJsonDocument::fromJson(e.sortie).object();
+    QVERIFY(json.value(QStringLiteral("solution")).isNull());
+    const QStringList messages = json.value(QStringLiteral("messages")).toVariant().toStringList();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("La ligne de Num_Ordre 2 de la table « HOURDIAT »")),
+             qPrintable(messages.first()));
+    QVERIFY(messages.first().contains(QStringLiteral("le champ « G1 » est vide")));
+    QVERIFY(e.erreurs.contains(QStringLiteral("« G1 » est vide")));
 }
 
 QTEST_MAIN(TestLigneCommandeJFL)

@@ -1,6 +1,7 @@
 #include "ImportTable.h"
 
 #include "Catalogue.h"
+#include "LignesCatalogue.h"
 #include "UConst.h"
 
 #include <QDir>
@@ -240,6 +241,10 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
                 .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
     m_table = table;
     m_champs = champs;
+    const QStringList requis = tavo::ChampsNumeriquesLus(table);
+    m_nombreRequis.clear();
+    for (const ChampTable &c : champs)
+        m_nombreRequis << requis.contains(c.nom, Qt::CaseInsensitive);
     return true;
 }
 
@@ -353,12 +358,24 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             break;
 
         for (int k = 0; k < nbChamps; ++k) {
+            const ChampTable &champ = m_champs.at(k);
+            const QStringView texte = k < nbValeurs ? valeurs.valeurs.at(k) : QStringView();
+            if (m_nombreRequis.at(k) && texte.trimmed().isEmpty()) {
+                // The calculations need a number here: an empty field would
+                // be read as no load, no resistance, and pass.
+                bilan.echec = EchecImport::Entree;
+                bilan.ligneErreur = numero;
+                bilan.champErreur = champ.nom;
+                messageErreur = QStringLiteral("Ligne %1, champ « %2 » : la valeur manque ; les calculs lisent ce "
+                                               "champ de la table « %3 » et ont besoin d'un nombre.")
+                                    .arg(numero)
+                                    .arg(champ.nom, m_table);
+                break;
+            }
             if (k >= nbValeurs) {
                 insertion.lier(k, ValeurChamp());
                 continue;
             }
-            const ChampTable &champ = m_champs.at(k);
-            const QStringView texte = valeurs.valeurs.at(k);
             QString raison;
             bool ok = ConvertirValeur(champ, texte, valeur, &raison);
             if (!ok && (champ.nature == NatureChamp::Entier || champ.nature == NatureChamp::Reel)) {

@@ -339,6 +339,44 @@ private slots:
         QCOMPARE(nouvelles[5][16].toDouble(), 39600.0);
         QCOMPARE(nouvelles[5][6].toDouble(), 160.8);
     }
+
+    // A field the calculations read as a number is never left empty in the
+    // build-up, slab and beam tables (it would be read as 0); elsewhere an
+    // empty value still stores an empty field.
+    void nombreLuJamaisVide_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("champ"); // empty: the line is stored
+        const QByteArray complete = "1;B;4;113;1;0;113,3;110;16;259,3;658,2;571,6;77,8;1575;1890,8;79,2;4290;8;"
+                                    "14,2;12;3514;2342,4;1,375;12,5";
+        QTest::newRow("montage complet") << "HOURDIAT" << complete << QString();
+        QTest::newRow("poids propre vide") << "hourdiat" << QByteArray(complete).replace(";113,3;", ";;") << "G1";
+        QTest::newRow("ligne courte") << "HOURDIAT" << complete.left(complete.lastIndexOf(';')) << "D";
+        QTest::newRow("blancs seuls") << "HOURDIAT" << QByteArray(complete).replace(";4;113;", ";  ;113;") << "Ep_Table";
+        QTest::newRow("ligne vide") << "HOURDIAT" << QByteArray() << "Num_Ordre";
+        QTest::newRow("autre table") << "MONTAGE_ESSAI" << QByteArray("1;a;;;;;;") << QString();
+    }
+
+    void nombreLuJamaisVide()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, ligne);
+        QFETCH(QString, champ);
+        const int avant = compte(table);
+        const BilanImport b = importer(fichier(ligne + "\r\n"), table);
+        if (champ.isEmpty()) {
+            QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+            QCOMPARE(compte(table), avant + 1);
+            return;
+        }
+        QCOMPARE(int(b.echec), int(EchecImport::Entree));
+        QCOMPARE(b.ligneErreur, 1);
+        QCOMPARE(b.champErreur, champ);
+        QVERIFY2(b.erreur.startsWith(QStringLiteral("Ligne 1, champ « %1 » : la valeur manque").arg(champ)),
+                 qPrintable(b.erreur));
+        QCOMPARE(compte(table), avant);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestImport)

@@ -64,6 +64,8 @@ private slots:
     void entreesEtIssues_data();
     void entreesEtIssues();
     void erreurDuCatalogue();
+    void ligneInutilisable_data();
+    void ligneInutilisable();
     void pdfEtAide();
 };
 
@@ -209,6 +211,39 @@ void TestLigneCommandePI::erreurDuCatalogue()
     QCOMPARE(s.code, 3);
     QVERIFY(s.erreur.contains(QStringLiteral("Poutre")));
     QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
+}
+
+// A beam row whose steel height is empty, or any number the check needs, is
+// never read as 0 (which would let a smaller beam through): the search stops.
+void TestLigneCommandePI::ligneInutilisable_data()
+{
+    QTest::addColumn<QString>("modification");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("HA vide") << "UPDATE Poutre SET HA = NULL WHERE Num_Ordre = 2" << QStringList()
+                             << "La ligne de Num_Ordre 2 de la table « Poutre » du catalogue ne peut pas servir au "
+                                "calcul : le champ « HA » est vide.";
+    QTest::newRow("fils en lettres, retombée imposée")
+        << "UPDATE Poutre SET NbFils = 'huit' WHERE Num_Ordre = 2"
+        << QStringList{QStringLiteral("--retombee"), QStringLiteral("30")}
+        << "le champ « NbFils » contient « huit », qui n'est pas un nombre.";
+}
+
+void TestLigneCommandePI::ligneInutilisable()
+{
+    QFETCH(QString, modification);
+    QFETCH(QStringList, options);
+    QFETCH(QString, attendu);
+    QVERIFY(Catalogue::ConnecterCatalogue());
+    QVERIFY(executer(modification));
+    Catalogue::Deconnecter();
+    const Sortie s = lancer(CasType + options + QStringList{QStringLiteral("--json")});
+    QCOMPARE(s.code, 3);
+    QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
+    const QJsonArray messages = s.json.value(QStringLiteral("messages")).toArray();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().toString().contains(attendu), qPrintable(messages.first().toString()));
+    QVERIFY(s.erreur.contains(attendu));
 }
 
 void TestLigneCommandePI::pdfEtAide()
