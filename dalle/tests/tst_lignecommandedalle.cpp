@@ -74,6 +74,28 @@ void TstLigneCommandeDalle::calcul_data()
     QTest::newRow("sans montage")
         << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--ouvrage", "fragile"}
         << 2 << QString() << "choisir le type de dalle de compression";
+    for (const char *ep : {"4", "11", "99", "0,5", "0"})
+        QTest::newRow(qPrintable(QStringLiteral("épaisseur %1 hors de la liste").arg(QLatin1String(ep))))
+            << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", ep, "--ouvrage", "fragile"})
+            << 2 << QString()
+            << QStringLiteral("La valeur « %1 » de --epaisseur n'est pas admise (valeurs possibles : 5, 6, 7, 8, 9, 10).")
+                   .arg(QLatin1String(ep));
+    QTest::newRow("épaisseur sans table")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--epaisseur", "7", "--ouvrage", "fragile"}) << 2
+        << QString() << "--epaisseur ne s'emploie qu'avec --table avec (la table de compression).";
+    QTest::newRow("pdf vide") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
+                                                        "--pdf", ""})
+                              << 2 << QString() << "La valeur de --pdf manque.";
+    QTest::newRow("pdf pdf") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
+                                                       "--pdf", "--pdf"})
+                             << 2 << QString() << "L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.";
+    QTest::newRow("pdf au nom illisible")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf",
+                                  QStringLiteral("fiche") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf")})
+        << 2 << QString() << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
+                             "écrivez-la en UTF-8.";
+    QTest::newRow("portée nulle") << (charges + QStringList{"--portee", "0", "--table", "sans", "--ouvrage", "fragile"})
+                                  << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0.";
     QTest::newRow("épaisseur lettre")
         << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"})
         << 2 << QString() << "« a » n'est pas une valeur numérique correcte.";

@@ -180,6 +180,14 @@ void TestLigneCommandePI::entreesEtIssues_data()
                                          << QString();
     QTest::newRow("option inconnue") << CasType + QStringList{QStringLiteral("--hauteur"), QStringLiteral("30")} << 2
                                      << QString();
+    QStringList epaisse = CasType;
+    epaisse[6] = QStringLiteral("1000");
+    QTest::newRow("épaisseur que l'écran ne peut relire") << epaisse << 2 << QString();
+    QStringList nulle = CasType;
+    nulle[2] = QStringLiteral("0");
+    QTest::newRow("portée nulle") << nulle << 2 << QString();
+    QTest::newRow("portée répétée") << CasType + QStringList{QStringLiteral("--portee"), QStringLiteral("9")} << 2
+                                    << QString();
 }
 
 void TestLigneCommandePI::entreesEtIssues()
@@ -190,9 +198,13 @@ void TestLigneCommandePI::entreesEtIssues()
     const Sortie s = lancer(arguments + QStringList{QStringLiteral("--json")});
     QCOMPARE(s.code, code);
     if (message.isEmpty()) {
-        // Refused before any calculation: a French reason on standard error.
+        // Refused before any calculation: a French reason on standard error,
+        // and the JSON asked for, holding that reason.
         QVERIFY(!s.erreur.trimmed().isEmpty());
-        QVERIFY(s.json.isEmpty());
+        const QJsonArray messages = s.json.value(QStringLiteral("messages")).toArray();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(s.erreur.contains(messages.first().toString()), qPrintable(s.erreur));
+        QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
         return;
     }
     QCOMPARE(s.json.value(QStringLiteral("messages")).toArray(), QJsonArray{message});
