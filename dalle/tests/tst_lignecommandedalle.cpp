@@ -22,12 +22,14 @@ private slots:
     void valeursCompletes();
     void fichePdf();
     void ligneInutilisable();
+    void portaneMemesRegles();
 
 private:
-    static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs)
+    static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs,
+                      const QString &programme = QStringLiteral("Dalle"))
     {
         QProcess p;
-        p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"), arguments);
+        p.start(tavo::test::DossierProgrammes() + QLatin1Char('/') + programme, arguments);
         if (!p.waitForFinished(30000))
             return -1;
         sortie = p.readAllStandardOutput();
@@ -210,6 +212,27 @@ void TstLigneCommandeDalle::ligneInutilisable()
     QVERIFY2(message.startsWith(QStringLiteral("La ligne de Num_Ordre %1 de la table « CaractDA »").arg(premiere)),
              qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("le champ « G1 » est vide")));
+}
+
+// Portane shares the command line of Dalle, without the topping list.
+void TstLigneCommandeDalle::portaneMemesRegles()
+{
+    if (!QFileInfo(tavo::test::DossierProgrammes() + QStringLiteral("/Portane")).isExecutable())
+        QSKIP("Portane n'est pas construit");
+    const QStringList base = {"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec",
+                              "--ouvrage", "fragile"};
+    const struct {
+        QStringList ajout;
+        QString message;
+    } cas[] = {{{"--pdf", ""}, QStringLiteral("La valeur de --pdf manque.")},
+               {{"--pdf", "--pdf"}, QStringLiteral("L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.")},
+               {{"--epaisseur", "7"}, QStringLiteral("Option inconnue : --epaisseur (--help pour l'aide).")}};
+    for (const auto &c : cas) {
+        QByteArray sortie, erreurs;
+        QCOMPARE(lancer(base + c.ajout, sortie, erreurs, QStringLiteral("Portane")), 2);
+        const QJsonArray messages = QJsonDocument::fromJson(sortie).object().value(QStringLiteral("messages")).toArray();
+        QCOMPARE(messages, QJsonArray{c.message});
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLigneCommandeDalle)
