@@ -22,18 +22,18 @@ QString LectureLigne::designation() const
     return QStringLiteral("la ligne n° %1").arg(m_position);
 }
 
-bool LectureLigne::refuser(const QString &champ, const QString &raison)
+bool LectureLigne::refuser(QAnyStringView champ, const QString &raison)
 {
     QString ligne = designation();
     ligne[0] = ligne[0].toUpper();
     m_erreur = QStringLiteral("%1 de la table « %2 » du catalogue ne peut pas servir au calcul : %3 « %4 » %5.\n"
                               "La recherche est arrêtée : faites corriger cette ligne du catalogue, puis relancez "
                               "le calcul.")
-                   .arg(ligne, m_table, QStringLiteral("le champ"), champ, raison);
+                   .arg(ligne, m_table, QStringLiteral("le champ"), champ.toString(), raison);
     return false;
 }
 
-bool LectureLigne::nombre(const QVariant &valeur, const QString &champ, double &v)
+bool LectureLigne::nombre(const QVariant &valeur, QAnyStringView champ, double &v)
 {
     if (valeur.isNull() || !valeur.isValid())
         return refuser(champ, QStringLiteral("est vide"));
@@ -65,7 +65,7 @@ bool LectureLigne::nombre(const QVariant &valeur, const QString &champ, double &
     return true;
 }
 
-bool LectureLigne::entier(const QVariant &valeur, const QString &champ, int &v)
+bool LectureLigne::entier(const QVariant &valeur, QAnyStringView champ, int &v)
 {
     double x = 0;
     if (!nombre(valeur, champ, x))

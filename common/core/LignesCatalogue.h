@@ -9,6 +9,7 @@
 // import refuses, for the same fields, an empty value (ChampsNumeriquesLus), so
 // that such a row does not reach the catalogue through the suite.
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,16 +26,18 @@ public:
     void nouvelleLigne(const QVariant &numOrdre = QVariant(), int position = 0);
     // The number of a field of the current row. False, with the message kept in
     // erreur(), when the value is empty, not a number or not finite.
-    bool nombre(const QVariant &valeur, const QString &champ, double &v);
+    // (The field's name costs nothing until a message needs it: searches read
+    // every field of thousands of rows.)
+    bool nombre(const QVariant &valeur, QAnyStringView champ, double &v);
     // The same for a whole number (2.0 is accepted, 2.5 is not).
-    bool entier(const QVariant &valeur, const QString &champ, int &v);
+    bool entier(const QVariant &valeur, QAnyStringView champ, int &v);
 
     const QString &erreur() const { return m_erreur; }
     // "la ligne de Num_Ordre 12" or "la ligne n° 3".
     QString designation() const;
 
 private:
-    bool refuser(const QString &champ, const QString &raison);
+    bool refuser(QAnyStringView champ, const QString &raison);
 
     QString m_table;
     QVariant m_numOrdre;

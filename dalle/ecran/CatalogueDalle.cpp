@@ -84,7 +84,7 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
         l.Num_Ordre = num.toInt();
         l.Type = q.value(iType).toString().toStdString();
         for (std::size_t k = 0; k < n; ++k)
-            if (!lecture.nombre(q.value(indices[k]), QString::fromLatin1(ChampsReels[k].nom),
+            if (!lecture.nombre(q.value(indices[k]), QLatin1StringView(ChampsReels[k].nom),
                                 l.*(ChampsReels[k].membre))) {
                 if (erreur)
                     *erreur = lecture.erreur();

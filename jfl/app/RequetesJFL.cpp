@@ -141,7 +141,7 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
     m.numOrdre = numOrdre.toInt();
     l.entrevous = m_q.value(m_index[1]).toString();
     auto nombre = [this](int i, double &v) {
-        return m_lecture.nombre(m_q.value(m_index[i]), QString::fromLatin1(ChampsLigne[i]), v);
+        return m_lecture.nombre(m_q.value(m_index[i]), QLatin1StringView(ChampsLigne[i]), v);
     };
     double *champs[] = {&m.G1,      &m.G2, &m.Hm, &m.MRB7, &m.Mra,  &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
                         &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};

@@ -403,9 +403,11 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
                 // when it is the number written (" 12 " is not 1, "2.7" not 2).
                 nettoyee = NettoyerChamp(texte, k);
                 ok = ConvertirValeur(champ, nettoyee, valeur, nullptr);
+                // Dropping blanks keeps the number; only the places where the
+                // cleaning keeps the first character need the comparison.
                 double avant = 0;
                 const double apres = valeur.sorte == ValeurChamp::Entier ? double(valeur.entier) : valeur.reel;
-                if (ok && valeur.sorte != ValeurChamp::Vide
+                if (ok && (k == 4 || k == 5) && valeur.sorte != ValeurChamp::Vide
                     && !(LireNombreSansBlancs(texte, avant) && avant == apres)) {
                     bilan.echec = EchecImport::Entree;
                     bilan.ligneErreur = numero;
