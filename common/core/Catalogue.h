@@ -5,9 +5,11 @@
 // alias and reopened each time its main window is shown. The alias is looked up
 // in the database engine configuration (moteur.ini): its driver PARADOX keeps
 // every table of the alias in one SQLite file, "catalogue.sqlite", in the
-// alias's folder PATH. When no alias "DataOutils" is configured yet, the first
-// program that connects creates the embedded default catalogue (every table of
-// the suite, filled with the demonstration catalogue) and the alias.
+// alias's folder PATH. When the configuration file does not exist yet, the
+// first program that connects creates the embedded default catalogue (every
+// table of the suite, filled with the demonstration catalogue) and the alias;
+// an existing configuration is the user's and is never rewritten here. A
+// catalogue whose file or folder is protected in writing is opened read-only.
 //
 // Tables and fields are addressed without regard to case. Every statement is
 // built with bound parameters; a table or field name coming from outside is
