@@ -1,12 +1,14 @@
 #include "Catalogue.h"
 
 #include "DossierConfig.h"
+#include "Formatage.h"
 #include "MoteurConfig.h"
 #include "ReglagesOutils.h"
 #include "UConst.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavo {
 
@@ -32,6 +36,7 @@ struct Etat {
     QString erreur;
     QString fichier;
     bool motDePasse = false;
+    bool lectureSeule = false;
     QString secret; // kept for the session only
 };
 
@@ -117,7 +122,7 @@ bool appliquerUnite(QSqlDatabase &db, const UniteSchema &u, QString *erreur)
     for (const QString &instr : instructions(u.sql)) {
         if (!q.exec(instr)) {
             if (erreur)
-                *erreur = QStringLiteral("Création du catalogue (%1) : %2").arg(u.nom, q.lastError().text());
+                *erreur = QStringLiteral("Création du catalogue (%1) : %2").arg(u.nom, TexteErreurBase(q.lastError()));
             return false;
         }
     }
@@ -125,16 +130,10 @@ bool appliquerUnite(QSqlDatabase &db, const UniteSchema &u, QString *erreur)
     q.addBindValue(u.nom);
     if (!q.exec()) {
         if (erreur)
-            *erreur = q.lastError().text();
+            *erreur = QStringLiteral("Création du catalogue (%1) : %2").arg(u.nom, TexteErreurBase(q.lastError()));
         return false;
     }
     return true;
-}
-
-void ouvrirOptions(QSqlDatabase &db)
-{
-    // Several programs of the suite may use the catalogue at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
 }
 
 void reglerJournal(QSqlDatabase &db)
@@ -154,6 +153,112 @@ bool echec(const QString &message)
     return false;
 }
 
+int codeDe(const QSqlError &e)
+{
+    bool ok = false;
+    const int c = e.nativeErrorCode().toInt(&ok);
+    return ok ? c : -1;
+}
+
+QString texteDe(const QSqlError &e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.text();
+    if (!e.driverText().isEmpty() && !t.contains(e.driverText()))
+        t = e.driverText() + QStringLiteral(" : ") + t;
+    return t.trimmed();
+}
+
+// The cause of a failed opening, as a sentence to follow "n'est pas un
+// catalogue lisible : ".
+QString causeOuverture(const QSqlError &e)
+{
+    return TexteCauseBase(codeDe(e), texteDe(e));
+}
+
+// A missing catalogue, or an empty file left by an interrupted copy or
+// creation, is rebuilt (in the default folder only).
+bool aRecreer(const QString &f)
+{
+    const QFileInfo i(f);
+    return !i.exists() || (i.isFile() && i.size() == 0);
+}
+
+// Writable for this user, and not marked read-only for everyone: an office
+// that removes every write bit of its price base means it to be read only,
+// whoever opens it.
+bool ecrivable(const QFileInfo &i)
+{
+    const QFile::Permissions ecriture = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return i.isWritable() && (i.permissions() & ecriture);
+}
+
+bool processusVivant(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+// Files of a first creation that a killed program left behind
+// ("catalogue.sqlite.creation-<pid>" and its journals). A creation still
+// running (its program alive, or a file younger than an hour where that
+// cannot be told) is left alone.
+void nettoyerCreationsAbandonnees(const QString &dossier)
+{
+    const QString prefixe = Catalogue::NomFichier() + QStringLiteral(".creation-");
+    const QFileInfoList restes = QDir(dossier).entryInfoList({prefixe + '*'}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &r : restes) {
+        const QString suite = r.fileName().mid(prefixe.size());
+        qsizetype n = 0;
+        while (n < suite.size() && suite.at(n).isDigit())
+            ++n;
+        bool ok = false;
+        const qint64 pid = suite.left(n).toLongLong(&ok);
+        if (ok && pid == QCoreApplication::applicationPid())
+            continue;
+        const bool vieux = r.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+        if (!ok || !processusVivant(pid) || vieux)
+            QFile::remove(r.absoluteFilePath());
+    }
+}
+
+// Opens the catalogue file and reads its list of tables; the cause in French
+// when it cannot. `immuable`: a read-only catalogue whose folder does not let
+// SQLite keep its shared-memory file beside it is read as it stands.
+bool ouvrirBase(QSqlDatabase &db, const QString &f, bool lectureSeule, bool immuable, QString &cause)
+{
+    db.close();
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (lectureSeule)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (immuable) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        QUrl url = QUrl::fromLocalFile(f);
+        url.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    } else {
+        db.setDatabaseName(f);
+    }
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        cause = causeOuverture(db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        cause = causeOuverture(q.lastError());
+        q = QSqlQuery();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Catalogue::DossierParDefaut()
@@ -169,22 +274,35 @@ bool Catalogue::ConnecterCatalogue()
     MoteurConfig moteur;
     QString err;
     const QString fichierMoteur = FichierMoteurLu();
+    const auto present = [&fichierMoteur] {
+        const QFileInfo info(fichierMoteur);
+        return info.exists() || info.isSymLink();
+    };
+    bool moteurPresent = present();
+    // A first configuration is written under the configuration's lock, held
+    // from this reading on: a configuration utility writing its aliases at the
+    // same moment is never overwritten by the default alias.
+    std::optional<VerrouMoteur> verrou;
+    if (!moteurPresent) {
+        verrou.emplace(fichierMoteur);
+        if (!verrou->acquis())
+            return echec(verrou->erreur());
+        moteurPresent = present();
+    }
     if (!moteur.charger(fichierMoteur, &err))
         return echec(err);
 
-    if (!moteur.aliasExiste(AliasCatalogue) && fichierMoteur != FichierMoteur())
-        // The workstation's configuration is the office's: only read.
-        return echec(QStringLiteral("La configuration du moteur de base de données du poste « %1 » ne déclare pas "
-                                    "l'alias « %2 » : le catalogue ne peut pas être ouvert. Le fichier n'a pas "
-                                    "été modifié.")
-                         .arg(QDir::toNativeSeparators(fichierMoteur), AliasCatalogue));
-    if (!moteur.aliasExiste(AliasCatalogue)) {
-        // First connection on this machine: the embedded default catalogue.
+    if (!moteurPresent) {
+        // First connection on this machine: the embedded default catalogue and
+        // its alias. A configuration that exists is the user's: it is never
+        // completed nor rewritten here.
         const QString dossier = DossierParDefaut();
         if (!QDir().mkpath(dossier))
-            return echec(QStringLiteral("Le dossier du catalogue « %1 » ne peut pas être créé.").arg(dossier));
+            return echec(QStringLiteral("Le dossier du catalogue « %1 » ne peut pas être créé.")
+                             .arg(QDir::toNativeSeparators(dossier)));
+        nettoyerCreationsAbandonnees(dossier);
         const QString f = dossier + '/' + NomFichier();
-        if (!QFileInfo::exists(f) && !creerCatalogueDemo(f, &err))
+        if (aRecreer(f) && !creerCatalogueDemo(f, &err))
             return echec(err);
         moteur.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
         moteur.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), QDir::toNativeSeparators(dossier));
@@ -193,6 +311,14 @@ bool Catalogue::ConnecterCatalogue()
                                           QDir::toNativeSeparators(DossierDonnees()));
         if (!moteur.enregistrer(fichierMoteur, &err))
             return echec(err);
+    } else if (!moteur.aliasExiste(AliasCatalogue)) {
+        return echec(QStringLiteral("La configuration du moteur de base de données « %1 » ne déclare pas l'alias "
+                                    "« %2 » : le catalogue ne peut pas être ouvert.\n"
+                                    "Ajoutez à ce fichier la section « [ALIAS %2] » avec les lignes "
+                                    "« DEFAULT DRIVER=PARADOX » et « PATH= » suivi du dossier du catalogue (ou "
+                                    "demandez-le à la personne qui a installé les outils) ; le fichier n'a pas été "
+                                    "modifié.")
+                         .arg(QDir::toNativeSeparators(fichierMoteur), AliasCatalogue));
     }
 
     const QString pilote = moteur.parametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"));
@@ -200,43 +326,63 @@ bool Catalogue::ConnecterCatalogue()
         return echec(QStringLiteral("Le pilote « %1 » de l'alias « %2 » n'est pas pris en charge.")
                          .arg(pilote.isEmpty() ? QStringLiteral("(aucun)") : pilote, AliasCatalogue));
     const QString dossier = QDir::fromNativeSeparators(moteur.parametreAlias(AliasCatalogue, QStringLiteral("PATH")));
+    const bool parDefaut = !dossier.isEmpty() && memeDossier(dossier, DossierParDefaut());
+    if (parDefaut)
+        QDir().mkpath(dossier); // the default catalogue is rebuilt where it belongs
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
         return echec(QStringLiteral("Le dossier du catalogue « %1 » (alias « %2 ») n'existe pas.")
                          .arg(QDir::toNativeSeparators(dossier), AliasCatalogue));
     const QString f = dossier + '/' + NomFichier();
-    if (!QFileInfo::exists(f)) {
-        // The default catalogue is rebuilt when the user removed it; any other
-        // folder may be a share that is not mounted: never create there.
-        if (!memeDossier(dossier, DossierParDefaut()))
+    if (parDefaut)
+        nettoyerCreationsAbandonnees(dossier);
+    if (QFileInfo(f).isDir())
+        return echec(QStringLiteral("Le catalogue « %1 » ne peut pas être ouvert : c'est un dossier, pas un fichier.\n"
+                                    "Renommez ou déplacez ce dossier, ou corrigez le dossier de l'alias « %2 ».")
+                         .arg(QDir::toNativeSeparators(f), AliasCatalogue));
+    if (aRecreer(f)) {
+        // The default catalogue is rebuilt when the user removed it (or an
+        // interrupted copy left it empty); any other folder may be a share that
+        // is not mounted: never create there.
+        if (!parDefaut) {
+            if (QFileInfo::exists(f))
+                return echec(QStringLiteral("Le catalogue « %1 » est vide (0 octet) : ce n'est pas un catalogue "
+                                            "utilisable.\nRemplacez-le par une copie de sauvegarde du catalogue.")
+                                 .arg(QDir::toNativeSeparators(f)));
             return echec(QStringLiteral("Le catalogue « %1 » est introuvable.").arg(QDir::toNativeSeparators(f)));
+        }
         if (!creerCatalogueDemo(f, &err))
             return echec(err);
     }
+    const QFileInfo info(f);
+    if (!info.isReadable())
+        return echec(QStringLiteral("Le catalogue « %1 » ne peut pas être lu : vous n'avez pas le droit de lire ce "
+                                    "fichier.\nDemandez ce droit à la personne qui gère le catalogue.")
+                         .arg(QDir::toNativeSeparators(f)));
+
+    // A catalogue shared read-only (file or folder) is how an office protects
+    // its price base: the calculations only read, so it is opened read-only;
+    // whatever tries to write is told so.
+    const bool lectureSeule = !ecrivable(info) || !ecrivable(QFileInfo(dossier));
 
     QSqlDatabase db = QSqlDatabase::contains(AliasCatalogue)
         ? QSqlDatabase::database(AliasCatalogue, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), AliasCatalogue);
     if (!db.isValid())
         return echec(QStringLiteral("Le pilote SQLite de Qt est absent : le catalogue ne peut pas être ouvert."));
-    db.setDatabaseName(f);
-    ouvrirOptions(db);
-    if (!db.open())
-        return echec(QStringLiteral("Le catalogue « %1 » ne peut pas être ouvert : %2")
-                         .arg(QDir::toNativeSeparators(f), db.lastError().text()));
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    QString cause;
+    if (!ouvrirBase(db, f, lectureSeule, false, cause)
+        && !(lectureSeule && ouvrirBase(db, f, lectureSeule, true, cause)))
+        return echec(QStringLiteral("Le fichier « %1 » n'est pas un catalogue lisible : %2")
+                         .arg(QDir::toNativeSeparators(f), cause));
+    if (!lectureSeule) {
+        reglerJournal(db);
+        if (!completerSchema(db, &err)) {
             db.close();
-            return echec(QStringLiteral("Le fichier « %1 » n'est pas un catalogue lisible : %2")
-                             .arg(QDir::toNativeSeparators(f), q.lastError().text()));
+            return echec(err);
         }
     }
-    reglerJournal(db);
-    if (!completerSchema(db, &err)) {
-        db.close();
-        return echec(err);
-    }
     etat().fichier = f;
+    etat().lectureSeule = lectureSeule;
 
     // Register the table password with the session. SQLite tables carry no
     // password, so nothing checks it here; it is kept for the session only and
@@ -253,6 +399,7 @@ void Catalogue::Deconnecter()
         db.close();
     }
     etat().fichier.clear();
+    etat().lectureSeule = false;
     etat().motDePasse = false;
     etat().secret.clear();
 }
@@ -279,6 +426,11 @@ QString Catalogue::derniereErreur()
 QString Catalogue::fichier()
 {
     return etat().fichier;
+}
+
+bool Catalogue::lectureSeule()
+{
+    return estConnecte() && etat().lectureSeule;
 }
 
 bool Catalogue::motDePasseEnregistre()
@@ -362,12 +514,13 @@ bool Catalogue::creerCatalogueDemo(const QString &fichier, QString *erreur)
         if (!db.open()) {
             if (erreur)
                 *erreur = QStringLiteral("Le catalogue « %1 » ne peut pas être créé : %2")
-                              .arg(QDir::toNativeSeparators(fichier), db.lastError().text());
+                              .arg(QDir::toNativeSeparators(fichier), TexteErreurBase(db.lastError()));
         } else {
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("CREATE TABLE \"%1\" (Unite VARCHAR(60) PRIMARY KEY)").arg(TableSchema));
             if (!ok && erreur)
-                *erreur = q.lastError().text();
+                *erreur = QStringLiteral("Le catalogue « %1 » ne peut pas être créé : %2")
+                              .arg(QDir::toNativeSeparators(fichier), TexteErreurBase(q.lastError()));
             if (ok)
                 ok = completerSchema(db, erreur);
             db.close();
@@ -375,7 +528,10 @@ bool Catalogue::creerCatalogueDemo(const QString &fichier, QString *erreur)
     }
     QSqlDatabase::removeDatabase(nomConnexion);
     if (ok) {
-        // Another program may have created it meanwhile: keep the first one.
+        // Another program may have created it meanwhile: keep the first one
+        // (an empty file is no catalogue: it is replaced).
+        if (QFileInfo(fichier).isFile() && QFileInfo(fichier).size() == 0)
+            QFile::remove(fichier);
         if (QFileInfo::exists(fichier))
             QFile::remove(tmp);
         else if (!QFile::rename(tmp, fichier)) {
@@ -395,19 +551,26 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
     const QStringList presentes = db.tables(QSql::Tables);
     if (!tableDans(presentes, TableSchema))
         return true; // a catalogue of the installation: never altered
+    auto echecSchema = [&](const QSqlError &e) {
+        if (erreur)
+            *erreur = QStringLiteral("La table interne « %1 » du catalogue « %2 » est endommagée : %3")
+                          .arg(TableSchema, QDir::toNativeSeparators(db.databaseName()), TexteErreurBase(e));
+        return false;
+    };
     QSet<QString> faites;
     {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT Unite FROM \"%1\"").arg(TableSchema)))
-            while (q.next())
-                faites.insert(q.value(0).toString());
+        if (!q.exec(QStringLiteral("SELECT Unite FROM \"%1\"").arg(TableSchema)))
+            return echecSchema(q.lastError());
+        while (q.next())
+            faites.insert(q.value(0).toString());
     }
     for (const UniteSchema &u : unitesSchema()) {
         if (faites.contains(u.nom))
             continue;
         if (!db.transaction()) {
             if (erreur)
-                *erreur = db.lastError().text();
+                *erreur = TexteErreurBase(db.lastError());
             return false;
         }
         bool ok;
@@ -419,6 +582,8 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             q.prepare(QStringLiteral("INSERT INTO \"%1\" (Unite) VALUES (?)").arg(TableSchema));
             q.addBindValue(u.nom);
             ok = q.exec();
+            if (!ok)
+                echecSchema(q.lastError());
         } else {
             ok = appliquerUnite(db, u, erreur);
         }
@@ -428,21 +593,123 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
         }
         if (!db.commit()) {
             if (erreur)
-                *erreur = db.lastError().text();
+                *erreur = TexteErreurBase(db.lastError());
             return false;
         }
     }
     return true;
 }
 
+CauseBase CauseErreurBase(int codeNatif, const QString &texte)
+{
+    switch (codeNatif >= 0 ? (codeNatif & 0xFF) : -1) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return CauseBase::Occupee;
+    case 8:  // SQLITE_READONLY
+        return CauseBase::LectureSeule;
+    case 26: // SQLITE_NOTADB
+        return CauseBase::PasUneBase;
+    case 11: // SQLITE_CORRUPT
+        return CauseBase::Endommagee;
+    case 14: // SQLITE_CANTOPEN
+    case 3:  // SQLITE_PERM
+    case 23: // SQLITE_AUTH
+        return CauseBase::Inaccessible;
+    case 19: // SQLITE_CONSTRAINT
+        return CauseBase::Contrainte;
+    case 13: // SQLITE_FULL
+        return CauseBase::DisquePlein;
+    case 10: // SQLITE_IOERR
+        return CauseBase::Disque;
+    default:
+        break;
+    }
+    // Drivers that give no code: the text tells.
+    const QString t = texte.toLower();
+    if (t.contains(QLatin1String("database is locked")) || t.contains(QLatin1String("database table is locked")))
+        return CauseBase::Occupee;
+    if (t.contains(QLatin1String("readonly database")) || t.contains(QLatin1String("read-only")))
+        return CauseBase::LectureSeule;
+    if (t.contains(QLatin1String("file is not a database")))
+        return CauseBase::PasUneBase;
+    if (t.contains(QLatin1String("malformed")))
+        return CauseBase::Endommagee;
+    if (t.contains(QLatin1String("unable to open database")))
+        return CauseBase::Inaccessible;
+    if (t.contains(QLatin1String("constraint failed")))
+        return CauseBase::Contrainte;
+    if (t.contains(QLatin1String("database or disk is full")))
+        return CauseBase::DisquePlein;
+    if (t.contains(QLatin1String("disk i/o error")))
+        return CauseBase::Disque;
+    return CauseBase::Autre;
+}
+
+QString TexteCauseBase(int codeNatif, const QString &texte)
+{
+    switch (CauseErreurBase(codeNatif, texte)) {
+    case CauseBase::Occupee:
+        return QStringLiteral("le catalogue est occupé par un autre programme (une importation ou une modification "
+                              "en cours) et ne s'est pas libéré à temps. Attendez que ce programme ait fini, puis "
+                              "recommencez.");
+    case CauseBase::LectureSeule:
+        return QStringLiteral("le catalogue est en lecture seule (son fichier ou son dossier est protégé en écriture) : "
+                              "il ne peut pas être modifié. Demandez le droit d'y écrire à la personne qui gère le "
+                              "catalogue, ou faites la modification depuis un poste qui a ce droit.");
+    case CauseBase::PasUneBase:
+        return QStringLiteral("ce fichier n'est pas une base de données (il est endommagé, ou ce n'est pas le "
+                              "catalogue). Remplacez-le par une copie de sauvegarde du catalogue.");
+    case CauseBase::Endommagee:
+        return QStringLiteral("le catalogue est endommagé. Remplacez-le par une copie de sauvegarde du catalogue.");
+    case CauseBase::Inaccessible:
+        return QStringLiteral("le fichier du catalogue ne peut pas être ouvert (il manque, vous n'avez pas le droit de "
+                              "le lire, ou un dossier porte son nom). Vérifiez le dossier du catalogue et vos droits "
+                              "d'accès.");
+    case CauseBase::Contrainte: {
+        static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed: ([^ ]+)"));
+        const auto m = unique.match(texte);
+        if (m.hasMatch() || texte.contains(QLatin1String("PRIMARY KEY")))
+            return QStringLiteral("une ligne de la table a déjà cette valeur dans %1, qui doit être unique. "
+                                  "Corrigez la valeur en double ou retirez la ligne déjà présente.")
+                .arg(m.hasMatch() ? QStringLiteral("« %1 »").arg(Abreger(m.captured(1)))
+                                  : QStringLiteral("sa clé"));
+        static const QRegularExpression nonNul(QStringLiteral("NOT NULL constraint failed: ([^ ]+)"));
+        const auto n = nonNul.match(texte);
+        if (n.hasMatch())
+            return QStringLiteral("le champ « %1 » doit être rempli. Donnez-lui une valeur.").arg(Abreger(n.captured(1)));
+        return QStringLiteral("la table refuse cet enregistrement (%1). Corrigez la valeur refusée.")
+            .arg(Abreger(texte, 120));
+    }
+    case CauseBase::DisquePlein:
+        return QStringLiteral("le disque du catalogue est plein. Libérez de la place, puis recommencez.");
+    case CauseBase::Disque:
+        return QStringLiteral("le disque n'a pas pu lire ou écrire le catalogue (disque ou partage réseau en défaut). "
+                              "Vérifiez le disque ou la connexion au partage, puis recommencez.");
+    case CauseBase::Autre:
+        break;
+    }
+    return texte.trimmed();
+}
+
 QString TexteErreurBase(const QSqlError &e)
 {
-    QString t = e.databaseText();
-    if (t.isEmpty())
-        t = e.text();
-    if (!e.driverText().isEmpty() && !t.contains(e.driverText()))
-        t = e.driverText() + QStringLiteral(" : ") + t;
-    return QStringLiteral("Erreur de la base de données : %1").arg(t.trimmed());
+    const QString t = texteDe(e);
+    const QString cause = TexteCauseBase(codeDe(e), t);
+    return QStringLiteral("Erreur de la base de données : %1").arg(cause);
+}
+
+CauseBase CauseErreurBase(const QSqlError &e)
+{
+    return CauseErreurBase(codeDe(e), texteDe(e));
+}
+
+QString Catalogue::MessageLectureSeule()
+{
+    return QStringLiteral("Le catalogue « %1 » est en lecture seule (son fichier ou son dossier est protégé en "
+                          "écriture) : il ne peut pas être modifié.\nDemandez le droit d'y écrire à la personne qui "
+                          "gère le catalogue, ou faites la modification depuis un poste qui a ce droit.")
+        .arg(QDir::toNativeSeparators(etat().fichier));
 }
 
 QStringList TablesParametres()

@@ -5,9 +5,11 @@
 // alias and reopened each time its main window is shown. The alias is looked up
 // in the database engine configuration (moteur.ini): its driver PARADOX keeps
 // every table of the alias in one SQLite file, "catalogue.sqlite", in the
-// alias's folder PATH. When no alias "DataOutils" is configured yet, the first
-// program that connects creates the embedded default catalogue (every table of
-// the suite, filled with the demonstration catalogue) and the alias.
+// alias's folder PATH. When the configuration file does not exist yet, the
+// first program that connects creates the embedded default catalogue (every
+// table of the suite, filled with the demonstration catalogue) and the alias;
+// an existing configuration is the user's and is never rewritten here. A
+// catalogue whose file or folder is protected in writing is opened read-only.
 //
 // Tables and fields are addressed without regard to case. Every statement is
 // built with bound parameters; a table or field name coming from outside is
@@ -33,6 +35,11 @@ public:
     static QString derniereErreur();
     // File of the catalogue currently open (empty when none).
     static QString fichier();
+    // The catalogue open is shared read-only (its file or folder cannot be
+    // written): it was opened read-only and every writer must say so.
+    static bool lectureSeule();
+    // The message a program that writes gives when the catalogue is read-only.
+    static QString MessageLectureSeule();
 
     // Prepares a query on the open catalogue; false with the database error (or
     // the connection error) in *erreur.
@@ -67,8 +74,28 @@ public:
     static bool motDePasseEnregistre();
 };
 
+// What a database error means for the user.
+enum class CauseBase {
+    Autre,
+    Occupee,      // locked by another program beyond the waiting time
+    LectureSeule, // the file or its folder cannot be written
+    PasUneBase,   // the file is not a database
+    Endommagee,   // the database is damaged
+    Inaccessible, // cannot be opened: missing, unreadable, a folder
+    Contrainte,   // a record the table refuses (duplicate key, required field)
+    DisquePlein,
+    Disque        // a read or write error of the disk
+};
+// The cause of an error, from the database's own code (SQLite's numbers, the
+// extended ones included) or, failing that, its text.
+CauseBase CauseErreurBase(int codeNatif, const QString &texte);
+// One translation of the database's causes into French sentences that say
+// what happened and what to do; for a cause it does not know, the database's
+// own text. `texte` is the database's text (a duplicate key names its field).
+QString TexteCauseBase(int codeNatif, const QString &texte);
 // Message for a database error, as shown to the user.
 QString TexteErreurBase(const QSqlError &e);
+CauseBase CauseErreurBase(const QSqlError &e);
 
 // Reading of the parameter tables: the first row whose field equals the value
 // (the table and field are checked, the value is bound). An empty record when

@@ -228,4 +228,15 @@ QString TexteVersion(const QString &prefixe)
     return prefixe + FormatFloat(QStringLiteral("0.00"), NumeroVersion);
 }
 
+QString Abreger(const QString &texte, int longueur)
+{
+    if (texte.size() <= longueur)
+        return texte;
+    int n = longueur;
+    // Never cut a character written as two halves.
+    if (n > 0 && texte.at(n - 1).isHighSurrogate())
+        --n;
+    return texte.left(n) + QStringLiteral("…");
+}
+
 } // namespace tavo

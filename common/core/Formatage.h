@@ -41,4 +41,8 @@ bool LireEntier(const QString &texte, int &valeur);
 // the locale separator.
 QString TexteVersion(const QString &prefixe);
 
+// A text echoed in a message, shortened to about `longueur` characters ("…" at
+// the end) so that a huge value does not fill the screen.
+QString Abreger(const QString &texte, int longueur = 60);
+
 } // namespace tavo

@@ -2,6 +2,9 @@
 
 #include "Formatage.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -13,6 +16,7 @@ LigneCommande::LigneCommande(const QStringList &arguments, const QStringList &sa
 {
     static const QStringList seuls = {QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("calcul"),
                                       QStringLiteral("json")};
+    m_sansValeur = seuls + sansValeur;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
         QString nom;
@@ -22,7 +26,7 @@ LigneCommande::LigneCommande(const QStringList &arguments, const QStringList &sa
             nom = QStringLiteral("h");
         else {
             if (m_erreur.isEmpty())
-                m_erreur = QStringLiteral("Argument inattendu : « %1 ».").arg(a);
+                m_erreur = QStringLiteral("Argument inattendu : « %1 ».").arg(Abreger(a));
             continue;
         }
         QString val;
@@ -62,9 +66,37 @@ bool LigneCommande::nombre(const QString &nom, double &v, QString *erreur) const
     }
     if (!LireNombre(*t, v)) {
         if (erreur)
-            *erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas un nombre.").arg(*t, nom);
+            *erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas un nombre.").arg(Abreger(*t), nom);
         return false;
     }
+    return true;
+}
+
+bool LigneCommande::nombre(const QString &nom, double &v, QString *erreur, const Bornes &b) const
+{
+    double x = 0;
+    if (!nombre(nom, x, erreur))
+        return false;
+    const bool dessous = b.minInclus ? x < b.min : x <= b.min;
+    const bool dessus = b.maxInclus ? x > b.max : x >= b.max;
+    if (dessous || dessus) {
+        if (erreur) {
+            const QString t = Abreger(valeur(nom).value_or(QString()).trimmed());
+            const bool bas = b.min > -1e299, haut = b.max < 1e299;
+            QString regle;
+            if (bas && haut && b.minInclus && b.maxInclus)
+                regle = QStringLiteral("être comprise entre %1 et %2").arg(TexteCourt(b.min), TexteCourt(b.max));
+            else if (dessous)
+                regle = (b.minInclus ? QStringLiteral("être au moins %1") : QStringLiteral("être supérieure à %1"))
+                            .arg(TexteCourt(b.min));
+            else
+                regle = (b.maxInclus ? QStringLiteral("être au plus %1") : QStringLiteral("être inférieure à %1"))
+                            .arg(TexteCourt(b.max));
+            *erreur = QStringLiteral("La valeur « %1 » de --%2 doit %3.").arg(t, nom, regle);
+        }
+        return false;
+    }
+    v = x;
     return true;
 }
 
@@ -75,7 +107,7 @@ bool LigneCommande::choix(const QString &nom, const QStringList &valeurs, int &i
     if (i < 0) {
         if (erreur)
             *erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas admise (valeurs possibles : %3).")
-                          .arg(t.value_or(QString()), nom, valeurs.join(QStringLiteral(", ")));
+                          .arg(Abreger(t.value_or(QString())), nom, valeurs.join(QStringLiteral(", ")));
         return false;
     }
     index = i;
@@ -98,7 +130,7 @@ bool LigneCommande::nombres(const QString &nom, int combien, QList<double> &v, Q
         if (erreur)
             *erreur = QStringLiteral("La valeur « %1 » de --%2 doit être formée de %3 nombres séparés par des virgules "
                                      "(décimales avec un point).")
-                          .arg(t.value_or(QString()), nom)
+                          .arg(Abreger(t.value_or(QString())), nom)
                           .arg(combien);
         v.clear();
         return false;
@@ -112,10 +144,97 @@ QString LigneCommande::verifier(const QStringList &connus) const
         return m_erreur;
     static const QStringList communs = {QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("calcul"),
                                         QStringLiteral("json"), QStringLiteral("pdf")};
-    for (const QString &n : m_ordre)
+    for (const QString &n : m_ordre) {
         if (!communs.contains(n) && !connus.contains(n))
-            return QStringLiteral("Option inconnue : --%1 (--help pour l'aide).").arg(n);
+            return QStringLiteral("Option inconnue : --%1 (--help pour l'aide).").arg(Abreger(n));
+        if (m_ordre.count(n) > 1)
+            return QStringLiteral("L'option --%1 est donnée plusieurs fois : donnez-la une seule fois.").arg(n);
+        const QString v = m_valeurs.value(n);
+        if (m_sansValeur.contains(n)) {
+            if (!v.isEmpty())
+                return QStringLiteral("L'option --%1 ne prend pas de valeur (« %2 »).").arg(n, Abreger(v));
+            continue;
+        }
+        if (v.trimmed().isEmpty())
+            return QStringLiteral("La valeur de --%1 manque.").arg(n);
+        // The terminal's bytes that do not form UTF-8 arrive as replacement
+        // characters: a file would be written under another name.
+        if (v.contains(QChar::ReplacementCharacter))
+            return QStringLiteral("La valeur de --%1 contient des caractères illisibles (le texte n'est pas en UTF-8) : "
+                                  "écrivez-la en UTF-8.")
+                .arg(n);
+        if (n == QLatin1String("pdf")) {
+            const QString cause = CauseCheminFichier(v);
+            if (!cause.isEmpty())
+                return QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit : %2")
+                    .arg(QDir::toNativeSeparators(v), cause);
+        }
+    }
     return QString();
+}
+
+QString CauseCheminFichier(const QString &fichier)
+{
+    const QFileInfo info(fichier);
+    if (fichier.trimmed().isEmpty())
+        return QStringLiteral("aucun nom de fichier n'est donné. Indiquez le fichier PDF à écrire.");
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier. Donnez un nom de fichier dans ce dossier, par exemple « %1 ».")
+            .arg(QDir::toNativeSeparators(info.absoluteFilePath() + QStringLiteral("/etude.pdf")));
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return QStringLiteral("le dossier « %1 » n'existe pas. Créez-le ou choisissez un autre dossier.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier existe déjà et il est protégé en écriture. Choisissez un autre nom ou "
+                              "retirez cette protection.");
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("vous n'avez pas le droit d'écrire dans le dossier « %1 ». Choisissez un autre dossier.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    return QString();
+}
+
+QString LigneCommande::horsBornes(const QString &nom, const Bornes &bornes) const
+{
+    double v = 0;
+    const auto t = valeur(nom);
+    if (!t || !LireNombre(*t, v))
+        return QString();
+    QString erreur;
+    return nombre(nom, v, &erreur, bornes) ? QString() : erreur;
+}
+
+QString LigneCommande::exclusives(const QStringList &noms) const
+{
+    QStringList donnes;
+    for (const QString &n : noms)
+        if (present(n))
+            donnes << QStringLiteral("--") + n;
+    if (donnes.size() < 2)
+        return QString();
+    const QString derniere = donnes.takeLast();
+    return QStringLiteral("Les options %1 et %2 s'excluent : n'en donnez qu'une.")
+        .arg(donnes.join(QStringLiteral(", ")), derniere);
+}
+
+int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const QStringList &clesNulles,
+                         const QStringList &messagesAvant)
+{
+    QJsonObject vide;
+    for (const QString &c : clesNulles)
+        vide.insert(c, QJsonValue(QJsonValue::Null));
+    return RefuserLigneCommande(lc, message, vide, messagesAvant);
+}
+
+int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const QJsonObject &resultatVide,
+                         const QStringList &messagesAvant)
+{
+    if (lc.json()) {
+        QJsonObject o = resultatVide;
+        o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messagesAvant + QStringList{message}));
+        EcrireJson(o);
+    }
+    EcrireErreur(message);
+    return SortieEntree;
 }
 
 QJsonValue NombreJson(double v)

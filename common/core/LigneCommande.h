@@ -7,7 +7,13 @@
 // A calculation from the command line runs the same validation, search and
 // messages as the window, without a display. Exit status: 0 when the
 // calculation ran (solution found or not), 2 when an input stops it (the
-// message goes to standard error), 3 for a catalogue or database error.
+// message goes to standard error, and to the JSON "messages" with --json), 3
+// for a catalogue or database error.
+//
+// The command line is stricter than a window only where a window cannot go
+// wrong: a flag given twice, a flag without its value, an empty value, a value
+// that is not valid text, a number outside what the window can hold, flags
+// that contradict each other are refused, never settled by a guess.
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -20,6 +26,17 @@
 namespace tavo {
 
 enum CodeSortie : int { SortieOk = 0, SortieEntree = 2, SortieBase = 3 };
+
+// Limits of a number given on the command line.
+struct Bornes {
+    double min = -1e300;
+    double max = 1e300;
+    bool minInclus = true;
+    bool maxInclus = true;
+    // Above 0 (a span, a thickness).
+    static Bornes Positif() { return {0.0, 1e300, false, true}; }
+    static Bornes Entre(double a, double b) { return {a, b, true, true}; }
+};
 
 class LigneCommande {
 public:
@@ -37,20 +54,53 @@ public:
     std::optional<QString> valeur(const QString &nom) const;
     // Reads a number ("," or "." accepted); false with a French message naming the flag.
     bool nombre(const QString &nom, double &v, QString *erreur) const;
+    // The same, within limits: a value outside them is refused with a message
+    // that gives them.
+    bool nombre(const QString &nom, double &v, QString *erreur, const Bornes &bornes) const;
     // A value among a fixed list; false with a message listing the accepted values.
     bool choix(const QString &nom, const QStringList &valeurs, int &index, QString *erreur) const;
     // Comma-separated numbers ("L,PP,G,Q"); false with a message.
     bool nombres(const QString &nom, int combien, QList<double> &v, QString *erreur) const;
 
-    // Flags given that are not in the list (and not the common ones); the
-    // first malformed argument is reported too.
+    // The first fault of the command line, as a French message (empty when
+    // none): a malformed argument, a flag not in the list (nor a common one),
+    // a flag given twice, a flag that takes a value given without one or with
+    // an empty one, a value flag given a value, a value that is not valid text
+    // (bytes of the terminal that do not form UTF-8).
     QString verifier(const QStringList &connus) const;
+    // A number flag whose value must lie within limits (a span above 0, what
+    // a window's edit can hold): a message when its value reads as a number
+    // outside them, else empty. A value that is not a number is left to the
+    // window's own check, so that the user meets the window's message.
+    QString horsBornes(const QString &nom, const Bornes &bornes) const;
+    // Flags that cannot be given together: a message naming those given, or
+    // empty.
+    QString exclusives(const QStringList &noms) const;
 
 private:
     QMap<QString, QString> m_valeurs;
     QStringList m_ordre;
+    QStringList m_sansValeur;
     QString m_erreur;
 };
+
+// Why a file cannot be written at that path, as the end of a French sentence
+// that also says what to do ("le dossier « … » n'existe pas. Créez-le …"); empty
+// when nothing tells before writing. Shared by the printed page and the
+// command line, which checks --pdf before any calculation.
+QString CauseCheminFichier(const QString &fichier);
+
+// Ends a command line refused before (or outside) the calculation: the message
+// on standard error and, with --json, the JSON object a calculation writes,
+// its "messages" holding `messagesAvant` then the refusal, each of `clesNulles`
+// null. Returns SortieEntree.
+int RefuserLigneCommande(const LigneCommande &lc, const QString &message,
+                         const QStringList &clesNulles = {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                         const QStringList &messagesAvant = {});
+// The same for a tool whose JSON result has other fields: `resultatVide` holds
+// them as a refused calculation gives them.
+int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const QJsonObject &resultatVide,
+                         const QStringList &messagesAvant = {});
 
 // A number for the JSON output: shortest round-trip form, null when not finite.
 QJsonValue NombreJson(double v);

@@ -1,5 +1,7 @@
 #include "MoteurConfig.h"
 
+#include "Formatage.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -40,22 +42,75 @@ MoteurConfig::MoteurConfig()
 
 MoteurConfig::~MoteurConfig() = default;
 
+namespace {
+
+// The first line that is neither blank, a comment, a section "[name]" nor a
+// "key=value" pair, with its number (from 1); 0 when every line reads. The
+// reader of the library skips such lines without a word: a damaged file would
+// then read as a configuration without the user's alias.
+int ligneIllisible(const QByteArray &contenu, QByteArray &texte)
+{
+    const QList<QByteArray> lignes = contenu.split('\n');
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        QByteArray l = lignes.at(i);
+        if (i == 0 && l.startsWith("\xEF\xBB\xBF"))
+            l = l.mid(3);
+        l = l.trimmed();
+        texte = l;
+        if (l.isEmpty() || l.startsWith(';') || l.startsWith('#'))
+            continue;
+        bool controle = false;
+        for (char c : l)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+                controle = true;
+        if (controle)
+            return int(i + 1);
+        if (l.startsWith('[')) {
+            if (!l.endsWith(']') || l.size() < 3)
+                return int(i + 1);
+            continue;
+        }
+        const qsizetype egal = l.indexOf('=');
+        if (egal <= 0 || l.left(egal).trimmed().isEmpty())
+            return int(i + 1);
+    }
+    return 0;
+}
+
+} // namespace
+
 bool MoteurConfig::charger(const QString &fichier, QString *erreur)
 {
     d->ini.Reset();
-    QFile f(fichier);
-    if (!f.exists())
+    const QString nom = QDir::toNativeSeparators(fichier);
+    QFileInfo fi(fichier);
+    if (!fi.exists() && !fi.isSymLink())
         return true;
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f(fichier);
+    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) {
         if (erreur)
-            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2")
-                          .arg(fichier, f.errorString());
+            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"
+                                     "Vérifiez que ce fichier existe et que vous avez le droit de le lire ; il n'a "
+                                     "pas été modifié.")
+                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.")
+                                               : f.errorString());
         return false;
     }
     const QByteArray contenu = f.readAll();
-    if (d->ini.LoadData(contenu.constData(), size_t(contenu.size())) < 0) {
-        if (erreur)
-            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est illisible.").arg(fichier);
+    QByteArray texte;
+    const int ligne = ligneIllisible(contenu, texte);
+    if (ligne > 0 || d->ini.LoadData(contenu.constData(), size_t(contenu.size())) < 0) {
+        if (erreur) {
+            QString extrait = QString::fromUtf8(texte);
+            for (QChar &c : extrait)
+                if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+                    c = QLatin1Char('?');
+            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est illisible%2.\n"
+                                     "Corrigez ce fichier avec un éditeur de texte (sections « [ALIAS DataOutils] », "
+                                     "lignes « PATH=dossier ») ; il n'a pas été modifié.")
+                          .arg(nom, ligne > 0 ? QStringLiteral(" à la ligne %1 (« %2 »)").arg(ligne).arg(Abreger(extrait))
+                                              : QString());
+        }
         d->ini.Reset();
         return false;
     }

@@ -2,13 +2,16 @@
 // connection failures and the parameter table reads.
 #include "Catalogue.h"
 #include "DossierConfig.h"
+#include "LignesCatalogue.h"
 #include "MoteurConfig.h"
 #include "TestSupport.h"
 #include "UConst.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace tavo;
@@ -149,10 +152,11 @@ private slots:
 
     void configurationEditeeALaMain()
     {
-        // a file written by hand, with comments and another alias, survives the
-        // creation of the default alias untouched
+        // a file written by hand, with comments and another alias, is read as
+        // it stands and never rewritten by the connection
         const QByteArray texte = "; configuration du poste\n[ALIAS Archives]\nDEFAULT DRIVER=PARADOX\nPATH=/srv/archives\n\n"
-                                 "[DRIVER PARADOX]\nNET DIR=/srv/net\n";
+                                 "[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH="
+                                 + Catalogue::DossierParDefaut().toUtf8() + "\n\n[DRIVER PARADOX]\nNET DIR=/srv/net\n";
         ecrireFichier(FichierMoteur(), texte);
         QVERIFY(Catalogue::ConnecterCatalogue());
         MoteurConfig m;
@@ -161,6 +165,7 @@ private slots:
         QCOMPARE(m.parametreAlias(QStringLiteral("Archives"), QStringLiteral("PATH")), QStringLiteral("/srv/archives"));
         QCOMPARE(m.parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("NET DIR")), QStringLiteral("/srv/net"));
         QVERIFY(lireFichier(FichierMoteur()).contains("; configuration du poste"));
+        QCOMPARE(lireFichier(FichierMoteur()), texte);
         // aliases are found whatever their case
         QVERIFY(m.aliasExiste(QStringLiteral("dataoutils")));
     }
@@ -235,6 +240,221 @@ private slots:
         QVERIFY(QFile::exists(FichierMoteur()));
         QVERIFY(!QFile::exists(FichierMoteurMachine()));
         QDir(DossierConfigurationMachine()).removeRecursively();
+    }
+
+    // The numbers a calculation reads from a catalogue row: what is refused,
+    // and how the row and the field are named.
+    void nombresDUneLigne_data()
+    {
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<bool>("entier");
+        QTest::addColumn<QString>("refus"); // empty: accepted
+        QTest::newRow("réel") << QVariant(113.3) << false << QString();
+        QTest::newRow("texte d'un nombre") << QVariant(QStringLiteral(" 12.5 ")) << false << QString();
+        QTest::newRow("entier 2.0") << QVariant(2.0) << true << QString();
+        QTest::newRow("vide (NULL)") << QVariant(QMetaType(QMetaType::Double)) << false
+                                     << QStringLiteral("le champ « G1 » est vide.");
+        QTest::newRow("texte vide") << QVariant(QString()) << false << QStringLiteral("le champ « G1 » est vide.");
+        QTest::newRow("lettres") << QVariant(QStringLiteral("abc")) << false
+                                 << QStringLiteral("le champ « G1 » contient « abc », qui n'est pas un nombre.");
+        QTest::newRow("virgule") << QVariant(QStringLiteral("1,5")) << false
+                                 << QStringLiteral("contient « 1,5 », qui n'est pas un nombre.");
+        QTest::newRow("infini") << QVariant(QStringLiteral("inf")) << false
+                                << QStringLiteral("contient « inf », qui n'est pas un nombre.");
+        QTest::newRow("texte très long") << QVariant(QString(5000, QLatin1Char('x'))) << false
+                                         << QStringLiteral("contient « %1… »").arg(QString(60, QLatin1Char('x')));
+        QTest::newRow("entier 2.5") << QVariant(2.5) << true
+                                    << QStringLiteral("contient 2.5, qui n'est pas un nombre entier.");
+    }
+
+    void nombresDUneLigne()
+    {
+        QFETCH(QVariant, valeur);
+        QFETCH(bool, entier);
+        QFETCH(QString, refus);
+        LectureLigne l(QStringLiteral("HOURDIAT"));
+        l.nouvelleLigne(12);
+        double d = -1;
+        int n = -1;
+        const bool ok = entier ? l.entier(valeur, QStringLiteral("G1"), n) : l.nombre(valeur, QStringLiteral("G1"), d);
+        QCOMPARE(ok, refus.isEmpty());
+        if (ok)
+            return;
+        QVERIFY2(l.erreur().startsWith(QStringLiteral("La ligne de Num_Ordre 12 de la table « HOURDIAT » du catalogue "
+                                                      "ne peut pas servir au calcul : ")),
+                 qPrintable(l.erreur()));
+        QVERIFY2(l.erreur().contains(refus), qPrintable(l.erreur()));
+        QVERIFY(l.erreur().size() < 400);
+        QCOMPARE(d, -1.0); // nothing read as 0
+        // Without an order number the row is named by its place.
+        l.nouvelleLigne(QVariant());
+        QVERIFY(!(entier ? l.entier(valeur, QStringLiteral("G1"), n) : l.nombre(valeur, QStringLiteral("G1"), d)));
+        QVERIFY2(l.erreur().startsWith(QStringLiteral("La ligne n° 2 de la table")), qPrintable(l.erreur()));
+    }
+
+    void champsNumeriquesLus()
+    {
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("hourdist")).contains(QStringLiteral("G1")));
+        QVERIFY(!ChampsNumeriquesLus(QStringLiteral("HOURDIAT")).contains(QStringLiteral("Entrevous")));
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("CaractDA")).contains(QStringLiteral("MuR")));
+        QCOMPARE(ChampsNumeriquesLus(QStringLiteral("Poutre")).size(), 5);
+        QVERIFY(ChampsNumeriquesLus(QStringLiteral("PPOUTREL")).isEmpty());
+    }
+
+    // A configuration that exists is the user's: damaged or without the alias,
+    // it is reported (naming the file) and left as it is; no demo catalogue.
+    void configurationInutilisable_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("dossier");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("section sans crochet")
+            << QByteArray("; poste du bureau\n[ALIAS DataOutils\nDEFAULT DRIVER=PARADOX\nPATH=/srv/catalogue\n") << false
+            << QStringLiteral("est illisible à la ligne 2 (« [ALIAS DataOutils »)");
+        QTest::newRow("octets au hasard") << QByteArray("\x8f\x03\xff\x00\x7f[a\x01=\n", 10) << false
+                                          << QStringLiteral("est illisible à la ligne 1");
+        QTest::newRow("sans l'alias") << QByteArray("[ALIAS Archives]\nPATH=/srv/archives\n") << false
+                                      << QStringLiteral("ne déclare pas l'alias « DataOutils »");
+        QTest::newRow("fichier vide") << QByteArray() << false << QStringLiteral("ne déclare pas l'alias");
+        QTest::newRow("un dossier") << QByteArray() << true << QStringLiteral("c'est un dossier");
+    }
+
+    void configurationInutilisable()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, dossier);
+        QFETCH(QString, attendu);
+        if (dossier)
+            QVERIFY(QDir().mkpath(FichierMoteur()));
+        else
+            ecrireFichier(FichierMoteur(), contenu);
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        const QString e = Catalogue::derniereErreur();
+        QVERIFY2(e.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(FichierMoteur()))), qPrintable(e));
+        QVERIFY2(e.contains(attendu), qPrintable(e));
+        QVERIFY2(e.contains(QStringLiteral("n'a pas été modifié")), qPrintable(e));
+        if (!dossier)
+            QCOMPARE(lireFichier(FichierMoteur()), contenu);
+        QVERIFY(!QFile::exists(Catalogue::DossierParDefaut() + QStringLiteral("/catalogue.sqlite")));
+    }
+
+    // An empty default catalogue is rebuilt like a missing one; what a program
+    // killed during a first creation left behind is removed, what a creation
+    // still running holds is not.
+    void catalogueVideEtCreationsAbandonnees()
+    {
+        const QString dossier = Catalogue::DossierParDefaut();
+        const QString f = dossier + QStringLiteral("/catalogue.sqlite");
+        const QString abandonne = f + QStringLiteral(".creation-999999999");
+        const QString journal = abandonne + QStringLiteral("-journal");
+        const QString enCours = f + QStringLiteral(".creation-1"); // the first process is always alive
+        for (const QString &x : {abandonne, journal, enCours})
+            ecrireFichier(x, "x");
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QVERIFY(!QFile::exists(abandonne) && !QFile::exists(journal));
+        QVERIFY(QFile::exists(enCours));
+        Catalogue::Deconnecter();
+        for (const char *suffixe : {"", "-wal", "-shm"})
+            QFile::remove(f + QLatin1String(suffixe));
+        ecrireFichier(f, QByteArray());
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QVERIFY(!Catalogue::tableVerifiee(QStringLiteral("PPOUTREL")).isEmpty());
+        QVERIFY(QFileInfo(f).size() > 0);
+    }
+
+    // A catalogue protected in writing is opened read-only: reading works,
+    // writing says why it cannot.
+    void catalogueEnLectureSeule()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QVERIFY(!Catalogue::lectureSeule());
+        const QString f = Catalogue::fichier();
+        Catalogue::Deconnecter();
+        QFile::remove(f + QStringLiteral("-wal"));
+        QFile::remove(f + QStringLiteral("-shm"));
+        const QString dossier = QFileInfo(f).absolutePath();
+        QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+        const bool ouvert = Catalogue::ConnecterCatalogue();
+        const QString erreur = Catalogue::derniereErreur();
+        QSqlRecord r;
+        QString err;
+        const bool lu = ouvert
+            && LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err);
+        const bool lectureSeule = Catalogue::lectureSeule();
+        QSqlQuery q(Catalogue::base());
+        const bool ecrit = q.exec(QStringLiteral("DELETE FROM PTAXES"));
+        const QString refus = TexteErreurBase(q.lastError());
+        q = QSqlQuery();
+        Catalogue::Deconnecter();
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY2(ouvert, qPrintable(erreur));
+        QVERIFY2(lu, qPrintable(err));
+        QVERIFY(lectureSeule);
+        QVERIFY(!ecrit);
+        QVERIFY2(refus.contains(QStringLiteral("le catalogue est en lecture seule")), qPrintable(refus));
+        QVERIFY(Catalogue::MessageLectureSeule().contains(QStringLiteral("est en lecture seule")));
+    }
+
+    // One translation of the database's causes: what happened, what to do.
+    void causesTraduites_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("occupé") << 5 << "database is locked" << "occupé par un autre programme";
+        QTest::newRow("occupé, sans code") << -1 << "database is locked" << "Attendez que ce programme ait fini";
+        QTest::newRow("lecture seule") << 8 << "attempt to write a readonly database" << "en lecture seule";
+        QTest::newRow("pas une base") << 26 << "file is not a database" << "n'est pas une base de données";
+        QTest::newRow("endommagé") << 11 << "database disk image is malformed" << "copie de sauvegarde";
+        QTest::newRow("inaccessible") << 14 << "unable to open database file" << "ne peut pas être ouvert";
+        QTest::newRow("clé en double") << 2067 << "UNIQUE constraint failed: CLE_ESSAI.Code"
+                                       << "a déjà cette valeur dans « CLE_ESSAI.Code », qui doit être unique";
+        QTest::newRow("disque plein") << 13 << "database or disk is full" << "Libérez de la place";
+        QTest::newRow("autre") << 1 << "near \"x\": syntax error" << "near \"x\": syntax error";
+    }
+
+    void causesTraduites()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        const QString t = TexteCauseBase(code, texte);
+        QVERIFY2(t.contains(attendu), qPrintable(t));
+        if (code != 1)
+            QVERIFY2(!t.contains(texte), qPrintable(t)); // the database's English stays out
+    }
+
+    // Files that are no catalogue, and a damaged bookkeeping table: the cause
+    // is told, never a bare « n'est pas ouvert ».
+    void cataloguesIllisibles()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        QSqlQuery q(Catalogue::base());
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE TavoSchema")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE TavoSchema (Autre INTEGER)")));
+        q = QSqlQuery();
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY2(Catalogue::derniereErreur().contains(QStringLiteral("« TavoSchema »")), qPrintable(Catalogue::derniereErreur()));
+        QString err;
+        QVERIFY(!Catalogue::preparer(q, QStringLiteral("SELECT 1"), &err));
+        QVERIFY2(!err.contains(QStringLiteral("n'est pas ouvert")), qPrintable(err));
+
+        const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/partage");
+        MoteurConfig m;
+        QVERIFY(m.charger(FichierMoteur()));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PATH"), dossier);
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        ecrireFichier(dossier + QStringLiteral("/catalogue.sqlite"), QByteArray(4096, 'z'));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY2(Catalogue::derniereErreur().contains(QStringLiteral("ce fichier n'est pas une base de données")),
+                 qPrintable(Catalogue::derniereErreur()));
+        QVERIFY(QFile::remove(dossier + QStringLiteral("/catalogue.sqlite")));
+        QVERIFY(QDir().mkpath(dossier + QStringLiteral("/catalogue.sqlite")));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY2(Catalogue::derniereErreur().contains(QStringLiteral("c'est un dossier, pas un fichier")),
+                 qPrintable(Catalogue::derniereErreur()));
     }
 };
 

@@ -191,6 +191,84 @@ private slots:
         QVERIFY(err.contains(QStringLiteral("ne peut pas être écrit")));
     }
 
+    // A PDF that cannot be written: the reason and what to do, never Qt's
+    // bare painter report; nothing half-written is left.
+    void pdfImpossible_data()
+    {
+        QTest::addColumn<QString>("chemin"); // relative to the test's folder
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("dossier absent") << "absent/page.pdf" << "le dossier « %1/absent » n'existe pas";
+        QTest::newRow("un dossier") << "." << "c'est un dossier. Donnez un nom de fichier";
+        QTest::newRow("sans nom") << "" << "aucun nom de fichier n'est donné";
+    }
+
+    void pdfImpossible()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, attendu);
+        const QString dossier = QDir::cleanPath(qEnvironmentVariable("TAVO_CONFIG_DIR"));
+        QDir().mkpath(dossier);
+        const QString f = chemin.isEmpty() ? QString() : QDir::cleanPath(dossier + QLatin1Char('/') + chemin);
+        PageEtat page;
+        page.texte(QStringLiteral("t"), 10, 10, QStringLiteral("Essai"), PoliceArial(10));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
+        QString err;
+        QVERIFY(!page.ecrirePdf(f, QStringLiteral("Essai"), &err));
+        QVERIFY2(err.startsWith(QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit : ").arg(f)), qPrintable(err));
+        QVERIFY2(err.contains(attendu.arg(dossier)), qPrintable(err));
+    }
+
+    // The rules every tool's command line shares: refused with a message,
+    // never settled by taking one of two values or an empty one.
+    void refusDeLaLigneDeCommande_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("attendu"); // empty: accepted
+        const QString illisible = QStringLiteral("plan") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf");
+        QTest::newRow("correcte") << QStringList{"--calcul", "--portee", "4.5", "--json", "--pdf", "p.pdf"} << QString();
+        QTest::newRow("option répétée") << QStringList{"--portee", "4.5", "--portee", "9"}
+                                        << "L'option --portee est donnée plusieurs fois : donnez-la une seule fois.";
+        QTest::newRow("pdf vide") << QStringList{"--pdf", ""} << "La valeur de --pdf manque.";
+        QTest::newRow("pdf pdf") << QStringList{"--pdf", "--pdf"} << "L'option --pdf est donnée plusieurs fois";
+        QTest::newRow("valeur absente à la fin") << QStringList{"--calcul", "--portee"} << "La valeur de --portee manque.";
+        QTest::newRow("valeur faite de blancs") << QStringList{"--portee", "  "} << "La valeur de --portee manque.";
+        QTest::newRow("pdf illisible") << QStringList{"--pdf", illisible}
+                                       << "La valeur de --pdf contient des caractères illisibles";
+        QTest::newRow("json avec une valeur") << QStringList{"--json=oui"} << "L'option --json ne prend pas de valeur";
+        QTest::newRow("pdf dans un dossier absent") << QStringList{"--pdf", "/nulle/part/p.pdf"}
+                                                    << "le dossier « /nulle/part » n'existe pas";
+        QTest::newRow("option inconnue très longue") << QStringList{QStringLiteral("--") + QString(100000, 'x')}
+                                                     << QStringLiteral("Option inconnue : --") + QString(60, 'x') + "…";
+    }
+
+    void refusDeLaLigneDeCommande()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, attendu);
+        const QString e = LigneCommande(arguments).verifier({QStringLiteral("portee")});
+        if (attendu.isEmpty())
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        else
+            QVERIFY2(e.startsWith(attendu) || e.contains(attendu), qPrintable(e));
+    }
+
+    void bornesEtExclusions()
+    {
+        const LigneCommande l({QStringLiteral("--portee"), QStringLiteral("0"), QStringLiteral("--g"),
+                               QStringLiteral("abc"), QStringLiteral("--epaisseur"), QStringLiteral("1000"),
+                               QStringLiteral("--retombee"), QStringLiteral("30"), QStringLiteral("--largeur"),
+                               QStringLiteral("25")});
+        QCOMPARE(l.horsBornes(QStringLiteral("portee"), Bornes::Positif()),
+                 QStringLiteral("La valeur « 0 » de --portee doit être supérieure à 0."));
+        QCOMPARE(l.horsBornes(QStringLiteral("g"), Bornes::Positif()), QString()); // the window's own message
+        QCOMPARE(l.horsBornes(QStringLiteral("q"), Bornes::Positif()), QString());  // absent
+        QCOMPARE(l.horsBornes(QStringLiteral("epaisseur"), Bornes::Entre(1, 999)),
+                 QStringLiteral("La valeur « 1000 » de --epaisseur doit être comprise entre 1 et 999."));
+        QCOMPARE(l.exclusives({QStringLiteral("retombee"), QStringLiteral("largeur")}),
+                 QStringLiteral("Les options --retombee et --largeur s'excluent : n'en donnez qu'une."));
+        QCOMPARE(l.exclusives({QStringLiteral("retombee"), QStringLiteral("hauteur")}), QString());
+    }
+
     void ligneDeCommande()
     {
         LigneCommande l({QStringLiteral("--calcul"), QStringLiteral("--portee"), QStringLiteral("4,50"),

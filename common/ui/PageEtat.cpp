@@ -1,9 +1,12 @@
 #include "PageEtat.h"
 
 #include "Interface.h"
+#include "LigneCommande.h"
 #include "Messages.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -262,23 +265,68 @@ void PageEtat::dessiner(QPainter &p) const
     p.restore();
 }
 
+namespace {
+
+// Why a file could not be written, and what to do, in the user's words.
+QString causeFichier(const QString &fichier, const QFileDevice &f)
+{
+    const QString cause = CauseCheminFichier(fichier);
+    if (!cause.isEmpty())
+        return cause;
+    switch (f.error()) {
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("le disque n'a pas pu recevoir le fichier (disque plein ou retiré). Libérez de la place "
+                              "ou choisissez un autre disque, puis recommencez.");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("vous n'avez pas le droit d'écrire ce fichier. Choisissez un autre dossier.");
+    default:
+        return QStringLiteral("%1. Vérifiez le nom et le dossier du fichier.").arg(f.errorString());
+    }
+}
+
+} // namespace
+
 bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *erreur) const
 {
-    QPdfWriter pdf(fichier);
-    pdf.setTitle(titre);
-    pdf.setCreator(QStringLiteral("Les Outils TAVO"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(QPageLayout(QPageSize(m_page, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                  QPageLayout::Millimeter));
-    QPainter p;
-    if (!p.begin(&pdf)) {
-        if (erreur)
-            *erreur = QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit.").arg(QDir::toNativeSeparators(fichier));
-        return false;
+    // The reason is found before Qt is asked to paint: its own report is a
+    // bare "QPainter::begin(): Returned false". The file is written whole or
+    // not at all.
+    QString cause = CauseCheminFichier(fichier);
+    if (cause.isEmpty()) {
+        QSaveFile f(fichier);
+        if (!f.open(QIODevice::WriteOnly)) {
+            cause = causeFichier(fichier, f);
+        } else {
+            bool peint = false;
+            {
+                QPdfWriter pdf(&f);
+                pdf.setTitle(titre);
+                pdf.setCreator(QStringLiteral("Les Outils TAVO"));
+                pdf.setResolution(600);
+                pdf.setPageLayout(QPageLayout(QPageSize(m_page, QPageSize::Millimeter), QPageLayout::Portrait,
+                                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                QPainter p;
+                if (p.begin(&pdf)) {
+                    dessiner(p);
+                    peint = p.end();
+                }
+            }
+            if (!peint) {
+                f.cancelWriting();
+                cause = QStringLiteral("la page n'a pas pu être dessinée dans le fichier. Recommencez ; si cela se "
+                                       "reproduit, choisissez un autre dossier.");
+            } else if (!f.commit()) {
+                cause = causeFichier(fichier, f);
+            }
+        }
     }
-    dessiner(p);
-    p.end();
-    return true;
+    if (cause.isEmpty())
+        return true;
+    if (erreur)
+        *erreur = QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit : %2")
+                      .arg(QDir::toNativeSeparators(fichier), cause);
+    return false;
 }
 
 bool PageEtat::imprimer(QPrinter &imprimante) const

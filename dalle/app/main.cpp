@@ -35,13 +35,17 @@ int main(int argc, char **argv)
         tavo::EcrireSortie(tavo::dalle::UsageLigneCommande(QStringLiteral("Dalle"), true));
         return tavo::SortieOk;
     }
-    if (!cl.calcul())
-        tavo::InstallerMessagesGraphiques();
-
+    if (cl.calcul()) {
+        // What the windows say while they are created (a damaged settings
+        // file) belongs to the calculation's messages.
+        tavo::EnregistreurMessages creation;
+        TFDalle fenetre;
+        TFEditionDalle edition(&fenetre);
+        return tavo::dalle::CalculEnLigneDeCommande(cl, fenetre, edition, creation.textes());
+    }
+    tavo::InstallerMessagesGraphiques();
     TFDalle fenetre;
     TFEditionDalle edition(&fenetre);
-    if (cl.calcul())
-        return tavo::dalle::CalculEnLigneDeCommande(cl, fenetre, edition);
     fenetre.show();
     return app.exec();
 }

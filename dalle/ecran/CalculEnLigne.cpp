@@ -4,6 +4,7 @@
 #include "EcranDalle.h"
 #include "EditNumerique.h"
 #include "EditionDalle.h"
+#include "Formatage.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
@@ -35,7 +36,8 @@ QString UsageLigneCommande(const QString &programme, bool avecEpaisseur)
     return u;
 }
 
-int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditionDalle &edition)
+int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditionDalle &edition,
+                            const QStringList &messagesAvant)
 {
     auto *CBListeEp = ecran.findChild<QComboBox *>(QStringLiteral("CBListeEp"));
     QStringList connus = {QStringLiteral("portee"), QStringLiteral("g"),     QStringLiteral("q"),
@@ -43,24 +45,41 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
                           QStringLiteral("ouvrage"), QStringLiteral("pdf")};
     if (CBListeEp)
         connus << QStringLiteral("epaisseur");
-    const QString inconnu = cl.verifier(connus);
-    if (!inconnu.isEmpty()) {
-        EcrireErreur(inconnu);
-        return SortieEntree;
-    }
+    auto refuser = [&](const QString &message) { return RefuserLigneCommande(cl, message, {QStringLiteral("solution"), QStringLiteral("valeurs")}, messagesAvant); };
+    QString erreur = cl.verifier(connus);
+    if (!erreur.isEmpty())
+        return refuser(erreur);
 
     int table = -1, ouvrage = -1;
-    QString erreur;
     if (cl.present(QStringLiteral("table"))
-        && !cl.choix(QStringLiteral("table"), {QStringLiteral("sans"), QStringLiteral("avec")}, table, &erreur)) {
-        EcrireErreur(erreur);
-        return SortieEntree;
-    }
+        && !cl.choix(QStringLiteral("table"), {QStringLiteral("sans"), QStringLiteral("avec")}, table, &erreur))
+        return refuser(erreur);
     if (cl.present(QStringLiteral("ouvrage"))
         && !cl.choix(QStringLiteral("ouvrage"), {QStringLiteral("fragile"), QStringLiteral("non-fragile")}, ouvrage,
-                     &erreur)) {
-        EcrireErreur(erreur);
-        return SortieEntree;
+                     &erreur))
+        return refuser(erreur);
+    // A span of 0 is no floor.
+    erreur = cl.horsBornes(QStringLiteral("portee"), Bornes::Positif());
+    if (!erreur.isEmpty())
+        return refuser(erreur);
+    if (CBListeEp && cl.present(QStringLiteral("epaisseur"))) {
+        // The topping is one of the list's thicknesses, and only with a topping.
+        if (table != 1)
+            return refuser(QStringLiteral("--epaisseur ne s'emploie qu'avec --table avec (la table de compression)."));
+        QStringList epaisseurs;
+        bool dansLaListe = false;
+        double v = 0;
+        const bool nombre = LireNombre(cl.valeur(QStringLiteral("epaisseur")).value_or(QString()), v);
+        for (int i = 0; i < CBListeEp->count(); ++i) {
+            double item = 0;
+            epaisseurs << CBListeEp->itemText(i).trimmed();
+            if (nombre && LireNombre(CBListeEp->itemText(i), item) && item == v)
+                dansLaListe = true;
+        }
+        if (nombre && !dansLaListe)
+            return refuser(QStringLiteral("La valeur « %1 » de --epaisseur n'est pas admise (valeurs possibles : %2).")
+                               .arg(Abreger(cl.valeur(QStringLiteral("epaisseur")).value_or(QString()).trimmed()),
+                                    epaisseurs.join(QStringLiteral(", "))));
     }
 
     EnregistreurMessages enregistreur;
@@ -103,7 +122,7 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
         pdfEcrit = edition.EcrirePdf(cl.pdf(), &erreurPdf);
 
     QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(enregistreur.textes()));
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messagesAvant + enregistreur.textes()));
     if (solution) {
         const auto &l = ecran.ligne();
         QJsonObject s;

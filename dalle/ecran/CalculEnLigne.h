@@ -23,6 +23,9 @@ class TEditionDalle;
 QString UsageLigneCommande(const QString &programme, bool avecEpaisseur);
 
 // Runs the calculation and writes its output; returns the exit status.
-int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditionDalle &edition);
+// `messagesAvant`: the messages shown while the windows were created (a
+// damaged settings file), first in the JSON "messages".
+int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditionDalle &edition,
+                            const QStringList &messagesAvant = {});
 
 } // namespace tavo::dalle

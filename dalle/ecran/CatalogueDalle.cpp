@@ -1,7 +1,9 @@
 #include "CatalogueDalle.h"
 
 #include "Catalogue.h"
+#include "LignesCatalogue.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -72,13 +74,30 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
         if (!indice(ChampsReels[k].nom, indices[k]))
             return false;
 
+    // A slab whose value the calculation needs is unusable: read as 0 it
+    // could be chosen with a resistance it does not have.
+    LectureLigne lecture(table);
     while (q.next()) {
         UCalculDA::CaractDA l;
-        l.Num_Ordre = q.value(iNum).toInt();
+        const QVariant num = q.value(iNum);
+        lecture.nouvelleLigne(num);
+        l.Num_Ordre = num.toInt();
         l.Type = q.value(iType).toString().toStdString();
         for (std::size_t k = 0; k < n; ++k)
-            l.*(ChampsReels[k].membre) = q.value(indices[k]).toDouble();
+            if (!lecture.nombre(q.value(indices[k]), QLatin1StringView(ChampsReels[k].nom),
+                                l.*(ChampsReels[k].membre))) {
+                if (erreur)
+                    *erreur = lecture.erreur();
+                lignes.clear();
+                return false;
+            }
         lignes.push_back(std::move(l));
+    }
+    if (q.lastError().isValid()) {
+        if (erreur)
+            *erreur = TexteErreurBase(q.lastError());
+        lignes.clear();
+        return false;
     }
     return true;
 }

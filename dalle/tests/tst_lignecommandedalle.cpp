@@ -1,5 +1,6 @@
 // Dalle from the command line: the same validation, search and messages as the
 // window, JSON at full precision, the printed sheet as PDF, the exit status.
+#include "Catalogue.h"
 #include "TestSupport.h"
 #include "UCalculDA.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,12 +21,15 @@ private slots:
     void calcul();
     void valeursCompletes();
     void fichePdf();
+    void ligneInutilisable();
+    void portaneMemesRegles();
 
 private:
-    static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs)
+    static int lancer(const QStringList &arguments, QByteArray &sortie, QByteArray &erreurs,
+                      const QString &programme = QStringLiteral("Dalle"))
     {
         QProcess p;
-        p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"), arguments);
+        p.start(tavo::test::DossierProgrammes() + QLatin1Char('/') + programme, arguments);
         if (!p.waitForFinished(30000))
             return -1;
         sortie = p.readAllStandardOutput();
@@ -71,6 +76,28 @@ void TstLigneCommandeDalle::calcul_data()
     QTest::newRow("sans montage")
         << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--ouvrage", "fragile"}
         << 2 << QString() << "choisir le type de dalle de compression";
+    for (const char *ep : {"4", "11", "99", "0,5", "0"})
+        QTest::newRow(qPrintable(QStringLiteral("épaisseur %1 hors de la liste").arg(QLatin1String(ep))))
+            << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", ep, "--ouvrage", "fragile"})
+            << 2 << QString()
+            << QStringLiteral("La valeur « %1 » de --epaisseur n'est pas admise (valeurs possibles : 5, 6, 7, 8, 9, 10).")
+                   .arg(QLatin1String(ep));
+    QTest::newRow("épaisseur sans table")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--epaisseur", "7", "--ouvrage", "fragile"}) << 2
+        << QString() << "--epaisseur ne s'emploie qu'avec --table avec (la table de compression).";
+    QTest::newRow("pdf vide") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
+                                                        "--pdf", ""})
+                              << 2 << QString() << "La valeur de --pdf manque.";
+    QTest::newRow("pdf pdf") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
+                                                       "--pdf", "--pdf"})
+                             << 2 << QString() << "L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.";
+    QTest::newRow("pdf au nom illisible")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf",
+                                  QStringLiteral("fiche") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf")})
+        << 2 << QString() << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
+                             "écrivez-la en UTF-8.";
+    QTest::newRow("portée nulle") << (charges + QStringList{"--portee", "0", "--table", "sans", "--ouvrage", "fragile"})
+                                  << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0.";
     QTest::newRow("épaisseur lettre")
         << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"})
         << 2 << QString() << "« a » n'est pas une valeur numérique correcte.";
@@ -161,6 +188,51 @@ void TstLigneCommandeDalle::fichePdf()
     QCOMPARE(lancer({"--calcul", "--portee", "6", "--inconnue", "1"}, sortie, erreurs), 2);
     QCOMPARE(lancer({"--help"}, sortie, erreurs), 0);
     QVERIFY(sortie.contains("--epaisseur"));
+}
+
+// A slab whose self-weight cell was left empty is never chosen with a weight
+// of 0: the calculation stops on the catalogue's exit code and names the row.
+void TstLigneCommandeDalle::ligneInutilisable()
+{
+    QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET G1 = NULL WHERE Type = 'DA 16-6'")));
+    QVERIFY(q.exec(QStringLiteral("SELECT min(Num_Ordre) FROM CaractDA WHERE Type = 'DA 16-6'")) && q.next());
+    const int premiere = q.value(0).toInt();
+    tavo::Catalogue::Deconnecter();
+    QByteArray sortie, erreurs;
+    const int code = lancer({"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250", "--table", "sans",
+                             "--ouvrage", "fragile"},
+                            sortie, erreurs);
+    tavo::test::ViderConfiguration();
+    QCOMPARE(code, 3);
+    const QJsonObject o = QJsonDocument::fromJson(sortie).object();
+    QVERIFY(o.value(QStringLiteral("solution")).isNull());
+    const QString message = o.value(QStringLiteral("messages")).toArray().last().toString();
+    QVERIFY2(message.startsWith(QStringLiteral("La ligne de Num_Ordre %1 de la table « CaractDA »").arg(premiere)),
+             qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("le champ « G1 » est vide")));
+}
+
+// Portane shares the command line of Dalle, without the topping list.
+void TstLigneCommandeDalle::portaneMemesRegles()
+{
+    if (!QFileInfo(tavo::test::DossierProgrammes() + QStringLiteral("/Portane")).isExecutable())
+        QSKIP("Portane n'est pas construit");
+    const QStringList base = {"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec",
+                              "--ouvrage", "fragile"};
+    const struct {
+        QStringList ajout;
+        QString message;
+    } cas[] = {{{"--pdf", ""}, QStringLiteral("La valeur de --pdf manque.")},
+               {{"--pdf", "--pdf"}, QStringLiteral("L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.")},
+               {{"--epaisseur", "7"}, QStringLiteral("Option inconnue : --epaisseur (--help pour l'aide).")}};
+    for (const auto &c : cas) {
+        QByteArray sortie, erreurs;
+        QCOMPARE(lancer(base + c.ajout, sortie, erreurs, QStringLiteral("Portane")), 2);
+        const QJsonArray messages = QJsonDocument::fromJson(sortie).object().value(QStringLiteral("messages")).toArray();
+        QCOMPARE(messages, QJsonArray{c.message});
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLigneCommandeDalle)

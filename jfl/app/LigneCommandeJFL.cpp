@@ -5,6 +5,7 @@
 #include "TextesJFL.h"
 
 #include "EditNumerique.h"
+#include "Formatage.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
@@ -109,6 +110,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
         if (erreur.isEmpty() && lc.present(nom))
             lc.nombre(nom, v, &erreur);
     }
+    // A span of 0 is no floor.
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     QStringList clesFamilles;
     for (const jfl::DescriptionFamille &d : jfl::Familles())
         clesFamilles << d.cle;
@@ -125,14 +129,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
     for (const auto &c : choix)
         if (erreur.isEmpty() && lc.present(QString::fromLatin1(c.nom)))
             lc.choix(QString::fromLatin1(c.nom), c.valeurs, *c.index, &erreur);
-    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
-        erreur = QStringLiteral("La valeur de --pdf manque.");
-    if (erreur.isEmpty() && lc.present(QStringLiteral("imposer")) && lc.valeur(QStringLiteral("imposer"))->trimmed().isEmpty())
-        erreur = QStringLiteral("La valeur de --imposer manque.");
-    if (!erreur.isEmpty()) {
-        tavo::EcrireErreur(erreur);
-        return tavo::SortieEntree;
-    }
+    if (!erreur.isEmpty())
+        return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
     TFPlancherPoutrelle fiche;
@@ -160,10 +158,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
             QStringList possibles;
             for (int i = 1; i < fiche.CBEpaisseur->count(); ++i)
                 possibles << fiche.CBEpaisseur->itemText(i);
-            tavo::EcrireErreur(
+            return tavo::RefuserLigneCommande(
+                lc,
                 QStringLiteral("Le montage « %1 » n'est pas dans la liste de la famille (montages possibles : %2).")
-                    .arg(*impose, possibles.isEmpty() ? QStringLiteral("aucun") : possibles.join(QStringLiteral(", "))));
-            return tavo::SortieEntree;
+                    .arg(tavo::Abreger(*impose),
+                         possibles.isEmpty() ? QStringLiteral("aucun") : possibles.join(QStringLiteral(", "))),
+                {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
         }
         fiche.CBEpaisseur->setCurrentIndex(trouve);
         emit fiche.CBEpaisseur->activated(trouve);
@@ -179,8 +179,15 @@ int ExecuterLigneCommande(const QStringList &arguments)
         fiche.SBCalculerClick();
 
     const bool trouve = fiche.resultatAffiche();
+    // A catalogue that cannot be read is reported by the window when it fills
+    // its list of build-ups and again by the calculation: the same error is
+    // told once.
+    QStringList textesMessages;
+    for (const QString &t : messages.textes())
+        if (textesMessages.isEmpty() || textesMessages.constLast() != t || !fiche.erreurCatalogue())
+            textesMessages << t;
     QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(textesMessages));
     sortie.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(fiche)) : QJsonValue(QJsonValue::Null));
     sortie.insert(QStringLiteral("valeurs"),
                   trouve ? QJsonValue(valeurs(fiche.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
@@ -189,7 +196,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         tavo::EcrireJson(sortie);
     } else {
         // The message that stops the calculation goes to the error output only.
-        QStringList textes = messages.textes();
+        QStringList textes = textesMessages;
         if ((fiche.entreeRefusee() || fiche.erreurCatalogue()) && !textes.isEmpty())
             textes.removeLast();
         for (const QString &m : std::as_const(textes))
@@ -219,7 +226,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         } else {
             QString raison;
             if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
-                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }
         }

@@ -108,6 +108,11 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
         if (entreLignes)
             entreLignes();
     }
+    if (!m_requete.erreur().isEmpty()) {
+        if (erreur)
+            *erreur = m_requete.erreur();
+        erreurBase = true;
+    }
     return false;
 }
 

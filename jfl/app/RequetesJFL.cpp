@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "Formatage.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -83,9 +84,11 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
                              const Restriction &imposer, QString *erreur)
 {
     fermer();
+    m_erreur.clear();
     QString table;
     if (!tableFamille(famille, table, erreur))
         return false;
+    m_lecture = tavo::LectureLigne(table);
 
     m_sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
                 .arg(tavo::Catalogue::identifiant(table), champ("Etais"), champ("Nb_Poutrelle"));
@@ -127,21 +130,35 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
 
 bool RequeteMontages::suivante(LigneCatalogue &l)
 {
-    if (!m_q.isActive() || !m_q.next())
+    if (!m_q.isActive() || !m_q.next()) {
+        if (m_q.isActive() && m_q.lastError().isValid())
+            m_erreur = tavo::TexteErreurBase(m_q.lastError());
         return false;
-    auto nombre = [this](int i) { return m_q.value(m_index[i]).toDouble(); };
+    }
     LigneMontage &m = l.ligne;
-    m.numOrdre = m_q.value(m_index[0]).toInt();
+    const QVariant numOrdre = m_q.value(m_index[0]);
+    m_lecture.nouvelleLigne(numOrdre);
+    m.numOrdre = numOrdre.toInt();
     l.entrevous = m_q.value(m_index[1]).toString();
-    m.epTable = nombre(2);
+    auto nombre = [this](int i, double &v) {
+        return m_lecture.nombre(m_q.value(m_index[i]), QLatin1StringView(ChampsLigne[i]), v);
+    };
+    double *champs[] = {&m.G1,      &m.G2, &m.Hm, &m.MRB7, &m.Mra,  &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
+                        &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
+    bool ok = nombre(2, m.epTable);
+    for (int i = 0; ok && i < 18; ++i)
+        ok = nombre(6 + i, *champs[i]);
+    if (!ok) {
+        // A row the calculation cannot read stops the search: read as 0 it
+        // would propose a lighter floor.
+        m_erreur = m_lecture.erreur();
+        fermer();
+        return false;
+    }
     l.epTable = entierArrondi(m.epTable);
     l.poutrelle = m_q.value(m_index[3]).toString();
     m.nbPoutrelle = m_q.value(m_index[4]).toInt();
     m.etais = m_q.value(m_index[5]).toInt();
-    double *champs[] = {&m.G1,      &m.G2, &m.Hm, &m.MRB7, &m.Mra,  &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
-                        &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
-    for (int i = 0; i < 18; ++i)
-        *champs[i] = nombre(6 + i);
     // The engine reads the joist designation; consecutive rows often share it.
     if (m.poutrelle.empty() || l.poutrelle != m_poutrelle) {
         m_poutrelle = l.poutrelle;

@@ -8,6 +8,8 @@
 
 #include "UCalculJFL.h"
 
+#include "LignesCatalogue.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -54,8 +56,11 @@ class RequeteMontages {
 public:
     bool ouvrir(Famille famille, bool etaiement, int nbPoutrelle, const Restriction &conserver,
                 const Restriction &imposer, QString *erreur);
-    // Moves to the next row and reads it; false past the last row.
+    // Moves to the next row and reads it; false past the last row, or when
+    // the row cannot be used (a number the calculation needs is empty or not a
+    // number) or the database fails: erreur() then says why.
     bool suivante(LigneCatalogue &ligne);
+    const QString &erreur() const { return m_erreur; }
     void fermer();
     // The statement run (for the record and the tests).
     QString texteSql() const { return m_sql; }
@@ -67,6 +72,8 @@ private:
     QList<QVariant> m_valeurs;
     std::array<int, 24> m_index{};
     QString m_poutrelle; // designation whose engine text the last row holds
+    tavo::LectureLigne m_lecture{QString()};
+    QString m_erreur;
 };
 
 // The impose list of a family: "Aucun", then "block + topping" for each

@@ -5,6 +5,7 @@
 #include "FixturesJFL.h"
 #include "F_JFL.h"
 
+#include "DossierConfig.h"
 #include "EditNumerique.h"
 #include "Messages.h"
 
@@ -53,6 +54,7 @@ private slots:
     void entreesRefusees_data();
     void entreesRefusees();
     void pdf();
+    void catalogueInutilisable();
 };
 
 void TestLigneCommandeJFL::memeResultatQueLaFenetre_data()
@@ -157,6 +159,14 @@ void TestLigneCommandeJFL::entreesRefusees_data()
     QTest::newRow("charge en lettres") << QStringList{"--portee", "4", "--g", "abc"} << "--g";
     QTest::newRow("famille inconnue") << QStringList{"--famille", "bois"} << "avec-table, table-partielle, tci";
     QTest::newRow("option inconnue") << QStringList{"--portee", "4", "--epaisseur", "20"} << "epaisseur";
+    QTest::newRow("portée répétée") << QStringList{"--portee", "4.5", "--portee", "9", "--g", "150", "--q", "250",
+                                                   "--largeur", "50"}
+                                    << "L'option --portee est donnée plusieurs fois";
+    QTest::newRow("portée nulle") << QStringList{"--portee", "0", "--g", "150", "--q", "250", "--largeur", "50"}
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0.";
+    QTest::newRow("pdf vide") << QStringList{"--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--pdf",
+                                             ""}
+                              << "La valeur de --pdf manque.";
     QTest::newRow("montage imposé absent de la liste")
         << QStringList{"--portee", "4", "--g", "100", "--q", "150", "--largeur", "50", "--imposer", "Bois12 + 4"}
         << "Bois12 + 4";
@@ -169,6 +179,13 @@ void TestLigneCommandeJFL::entreesRefusees()
     const Execution e = lancer(QStringList{"--calcul"} + arguments);
     QCOMPARE(e.code, 2);
     QVERIFY2(e.erreurs.contains(message), qPrintable(e.erreurs));
+    // With --json the refusal is in the JSON as well, whenever it is found.
+    const Execution j = lancer(QStringList{"--calcul", "--json"} + arguments);
+    QCOMPARE(j.code, 2);
+    const QJsonObject o = QJsonDocument::fromJson(j.sortie).object();
+    const QJsonArray messages = o.value(QStringLiteral("messages")).toArray();
+    QVERIFY2(!messages.isEmpty() && messages.last().toString().contains(message), j.sortie.constData());
+    QVERIFY(o.value(QStringLiteral("solution")).isNull());
 }
 
 void TestLigneCommandeJFL::pdf()
@@ -183,6 +200,38 @@ void TestLigneCommandeJFL::pdf()
     QVERIFY(pdf.read(5) == "%PDF-");
     // Plain text output: the result lines of the screen.
     QVERIFY(QString::fromUtf8(e.sortie).contains(QStringLiteral("Poids propre du plancher fini :")));
+}
+
+// A build-up table whose self-weight is empty: no lighter floor proposed, the
+// calculation stops with the catalogue's exit code and says which row and field.
+void TestLigneCommandeJFL::catalogueInutilisable()
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    QVERIFY(q.exec(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL")));
+    const Execution e = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
+    fixtures::preparer();
+    QCOMPARE(e.code, 3);
+    const QJsonObject json = QJsonDocument::fromJson(e.sortie).object();
+    QVERIFY(json.value(QStringLiteral("solution")).isNull());
+    const QStringList messages = json.value(QStringLiteral("messages")).toVariant().toStringList();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("La ligne de Num_Ordre 2 de la table « HOURDIAT »")),
+             qPrintable(messages.first()));
+    QVERIFY(messages.first().contains(QStringLiteral("le champ « G1 » est vide")));
+    QVERIFY(e.erreurs.contains(QStringLiteral("« G1 » est vide")));
+
+    // A catalogue that cannot be opened: its message is told once, though both
+    // the list of build-ups and the calculation meet it.
+    QFile moteur(tavo::FichierMoteur());
+    QVERIFY(moteur.open(QIODevice::WriteOnly));
+    moteur.write("[ALIAS Archives]\nPATH=/srv/archives\n");
+    moteur.close();
+    const Execution f = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
+    fixtures::preparer();
+    QCOMPARE(f.code, 3);
+    const QStringList une = QJsonDocument::fromJson(f.sortie).object().value(QStringLiteral("messages")).toVariant().toStringList();
+    QCOMPARE(une.size(), 1);
+    QVERIFY2(une.first().contains(QStringLiteral("ne déclare pas l'alias « DataOutils »")), qPrintable(une.first()));
 }
 
 QTEST_MAIN(TestLigneCommandeJFL)

@@ -2,6 +2,7 @@
 // list, the stock check and its length, and what a missing or empty table gives.
 
 #include "FixturesJFL.h"
+#include "RechercheJFL.h"
 #include "RequetesJFL.h"
 
 #include <QtTest>
@@ -19,6 +20,8 @@ private slots:
     void candidatsDuCatalogueDemo();
     void restrictionConservee();
     void tableVideOuAbsente();
+    void valeurInutilisable_data();
+    void valeurInutilisable();
     void listeDesMontages();
     void itemDeLaListe_data();
     void itemDeLaListe();
@@ -128,6 +131,56 @@ void TestRequetesJFL::tableVideOuAbsente()
                                       "Poutrelle VARCHAR(6), Nb_Poutrelle SMALLINT, Etais SMALLINT)"));
     QVERIFY(!q.ouvrir(Famille::TCI, true, 1, {}, {}, &erreur));
     QCOMPARE(erreur, QStringLiteral("Le champ « G1 » est absent de la table « TCI »."));
+}
+
+// A number the calculation needs, empty or not a number, stops the reading
+// with a message naming the table, the row and the field (never read as 0).
+void TestRequetesJFL::valeurInutilisable_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QVariant>("valeur");
+    QTest::addColumn<QVariant>("numOrdre");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("poids propre vide") << "G1" << QVariant() << QVariant(7)
+                                       << "La ligne de Num_Ordre 7 de la table « HOURDIAT » du catalogue ne peut "
+                                          "pas servir au calcul : le champ « G1 » est vide.";
+    QTest::newRow("table en lettres") << "Ep_Table" << QVariant(QStringLiteral("quatre")) << QVariant(7)
+                                      << "le champ « Ep_Table » contient « quatre », qui n'est pas un nombre.";
+    QTest::newRow("dernier champ, sans numéro d'ordre")
+        << "D" << QVariant() << QVariant() << "La ligne n° 1 de la table « HOURDIAT »";
+}
+
+void TestRequetesJFL::valeurInutilisable()
+{
+    QFETCH(QString, champ);
+    QFETCH(QVariant, valeur);
+    QFETCH(QVariant, numOrdre);
+    QFETCH(QString, attendu);
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {{1}, {2}, {3}});
+    fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET \"%1\" = ?, Num_Ordre = ? WHERE Num_Ordre = 2").arg(champ),
+                       {valeur, numOrdre});
+    fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET Num_Ordre = 8 WHERE Num_Ordre = 3"));
+    RequeteMontages q;
+    QString erreur;
+    QVERIFY2(q.ouvrir(Famille::AvecTable, true, 1, {}, {}, &erreur), qPrintable(erreur));
+    LigneCatalogue l;
+    int lues = 0;
+    while (q.suivante(l))
+        ++lues;
+    QCOMPARE(lues, numOrdre.isNull() ? 0 : 1); // a row without order number comes first
+    QVERIFY2(q.erreur().contains(attendu), qPrintable(q.erreur()));
+    QVERIFY(!q.suivante(l)); // the reading stays stopped
+
+    // The search stops there as on a database error, with the same message.
+    RechercheJFL r;
+    r.cas.textePortee = "4,50";
+    r.cas.L = 4.5;
+    r.cas.G = 150;
+    r.cas.Q = 250;
+    r.cas.lb = 50;
+    fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL"));
+    QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::HorsStock, &erreur), RechercheJFL::Issue::ErreurBase);
+    QVERIFY2(erreur.contains(QStringLiteral("« G1 » est vide")), qPrintable(erreur));
 }
 
 void TestRequetesJFL::listeDesMontages()

@@ -1,6 +1,8 @@
 #include "ImportTable.h"
 
 #include "Catalogue.h"
+#include "Formatage.h"
+#include "LignesCatalogue.h"
 #include "UConst.h"
 
 #include <QDir>
@@ -102,16 +104,25 @@ public:
 #ifdef OUTILS_SQLITE_DIRECT
         if (m_instruction) {
             const int rc = sqlite3_step(m_instruction);
-            sqlite3_reset(m_instruction);
-            if (rc == SQLITE_DONE)
+            if (rc == SQLITE_DONE) {
+                sqlite3_reset(m_instruction);
                 return true;
+            }
             if (erreur)
                 *erreur = erreurBase();
+            sqlite3_reset(m_instruction);
             return false;
         }
 #endif
-        return tavo::Catalogue::executer(m_requete, erreur);
+        if (tavo::Catalogue::executer(m_requete, erreur))
+            return true;
+        m_cause = tavo::CauseErreurBase(m_requete.lastError());
+        return false;
     }
+
+    // What the last refusal was due to: the record itself (a duplicate key, a
+    // value the table refuses) or the catalogue (locked, read-only, disk…).
+    tavo::CauseBase derniereCause() const { return m_cause; }
 
     bool commencer(QString *erreur) { return ordre("BEGIN", erreur); }
     bool valider(QString *erreur)
@@ -138,22 +149,28 @@ private:
         const bool ok = s == QLatin1String("BEGIN") ? m_db.transaction()
                         : s == QLatin1String("COMMIT") ? m_db.commit()
                                                        : m_db.rollback();
-        if (!ok && erreur)
-            *erreur = tavo::TexteErreurBase(m_db.lastError());
+        if (!ok) {
+            m_cause = tavo::CauseErreurBase(m_db.lastError());
+            if (erreur)
+                *erreur = tavo::TexteErreurBase(m_db.lastError());
+        }
         return ok;
     }
 
 #ifdef OUTILS_SQLITE_DIRECT
-    QString erreurBase() const
+    QString erreurBase()
     {
-        return QStringLiteral("Erreur de la base de données : %1")
-            .arg(QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_base))));
+        const int code = sqlite3_extended_errcode(m_base);
+        const QString texte = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_base)));
+        m_cause = tavo::CauseErreurBase(code, texte);
+        return QStringLiteral("Erreur de la base de données : %1").arg(tavo::TexteCauseBase(code, texte));
     }
     sqlite3 *m_base = nullptr;
     sqlite3_stmt *m_instruction = nullptr;
 #endif
     QSqlDatabase m_db;
     QSqlQuery m_requete;
+    tavo::CauseBase m_cause = tavo::CauseBase::Autre;
 };
 
 } // namespace
@@ -203,6 +220,9 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
         return refuser(QStringLiteral("Indiquez la table du catalogue à remplir (Destination)."), EchecImport::Entree);
     if (!tavo::Catalogue::estConnecte())
         return refuser(tavo::Catalogue::derniereErreur(), EchecImport::Base);
+    if (tavo::Catalogue::lectureSeule())
+        return refuser(tavo::Catalogue::MessageLectureSeule() + QStringLiteral("\nRien n'a été importé."),
+                       EchecImport::Base);
 
     // The name is only ever looked up in the catalogue's own list of tables;
     // what reaches the SQL text is the catalogue's spelling, quoted.
@@ -240,6 +260,10 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
                 .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
     m_table = table;
     m_champs = champs;
+    const QStringList requis = tavo::ChampsNumeriquesLus(table);
+    m_nombreRequis.clear();
+    for (const ChampTable &c : champs)
+        m_nombreRequis << requis.contains(c.nom, Qt::CaseInsensitive);
     return true;
 }
 
@@ -344,7 +368,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
                                     .arg(numero)
                                     .arg(nbValeurs)
                                     .arg(nbChamps)
-                                    .arg(m_table, valeurs.valeurs.at(k).toString())
+                                    .arg(m_table, tavo::Abreger(valeurs.valeurs.at(k).toString()))
                                     .arg(k + 1);
                 break;
             }
@@ -353,19 +377,47 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             break;
 
         for (int k = 0; k < nbChamps; ++k) {
+            const ChampTable &champ = m_champs.at(k);
+            const QStringView texte = k < nbValeurs ? valeurs.valeurs.at(k) : QStringView();
+            if (m_nombreRequis.at(k) && texte.trimmed().isEmpty()) {
+                // The calculations need a number here: an empty field would
+                // be read as no load, no resistance, and pass.
+                bilan.echec = EchecImport::Entree;
+                bilan.ligneErreur = numero;
+                bilan.champErreur = champ.nom;
+                messageErreur = QStringLiteral("Ligne %1, champ « %2 » : la valeur manque ; les calculs lisent ce "
+                                               "champ de la table « %3 » et ont besoin d'un nombre.")
+                                    .arg(numero)
+                                    .arg(champ.nom, m_table);
+                break;
+            }
             if (k >= nbValeurs) {
                 insertion.lier(k, ValeurChamp());
                 continue;
             }
-            const ChampTable &champ = m_champs.at(k);
-            const QStringView texte = valeurs.valeurs.at(k);
             QString raison;
             bool ok = ConvertirValeur(champ, texte, valeur, &raison);
             if (!ok && (champ.nature == NatureChamp::Entier || champ.nature == NatureChamp::Reel)) {
                 // Numbers written with spaces, or "1.0" for a count: the
-                // cleaned value is tried before giving up.
+                // cleaned value is tried before giving up, and stored only
+                // when it is the number written (" 12 " is not 1, "2.7" not 2).
                 nettoyee = NettoyerChamp(texte, k);
                 ok = ConvertirValeur(champ, nettoyee, valeur, nullptr);
+                // Dropping blanks keeps the number; only the places where the
+                // cleaning keeps the first character need the comparison.
+                double avant = 0;
+                const double apres = valeur.sorte == ValeurChamp::Entier ? double(valeur.entier) : valeur.reel;
+                if (ok && (k == 4 || k == 5) && valeur.sorte != ValeurChamp::Vide
+                    && !(LireNombreSansBlancs(texte, avant) && avant == apres)) {
+                    bilan.echec = EchecImport::Entree;
+                    bilan.ligneErreur = numero;
+                    bilan.champErreur = champ.nom;
+                    messageErreur = QStringLiteral("Ligne %1, champ « %2 » : %3 ; nettoyée, elle deviendrait « %4 », "
+                                                   "un autre nombre. Corrigez cette valeur dans le fichier.")
+                                        .arg(numero)
+                                        .arg(champ.nom, raison, nettoyee);
+                    break;
+                }
             }
             if (!ok) {
                 bilan.echec = EchecImport::Entree;
@@ -381,8 +433,8 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
 
         if (!lotOuvert) {
             if (!insertion.commencer(&err)) {
+                // The catalogue, not the line, stops the import here.
                 bilan.echec = EchecImport::Base;
-                bilan.ligneErreur = numero;
                 messageErreur = err;
                 break;
             }
@@ -390,10 +442,16 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         }
         if (!insertion.executer(&err)) {
             bilan.echec = EchecImport::Base;
-            bilan.ligneErreur = numero;
-            messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
-                                .arg(numero)
-                                .arg(m_table, err);
+            const tavo::CauseBase cause = insertion.derniereCause();
+            if (cause == tavo::CauseBase::Contrainte || cause == tavo::CauseBase::Autre) {
+                // What the line holds is refused: the line is named.
+                bilan.ligneErreur = numero;
+                messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
+                                    .arg(numero)
+                                    .arg(m_table, err);
+            } else {
+                messageErreur = err;
+            }
             break;
         }
         ++dansLeLot;
@@ -412,12 +470,9 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         // The lines before a refused one are stored, as the earlier batches.
         const QString avant = messageErreur;
         const EchecImport echecAvant = bilan.echec;
-        if (!validerLot()) {
-            if (echecAvant != EchecImport::Aucun)
-                messageErreur = avant + QLatin1Char('\n') + messageErreur;
-            else
-                bilan.ligneErreur = i;
-        }
+        // A refused commit is the catalogue's doing, not a line's.
+        if (!validerLot() && echecAvant != EchecImport::Aucun)
+            messageErreur = avant + QLatin1Char('\n') + messageErreur;
     }
     if (bilan.echec != EchecImport::Aucun) {
         bilan.erreur = messageErreur + QLatin1Char('\n') + phraseEnregistrees(bilan.lignesEnregistrees, m_table);

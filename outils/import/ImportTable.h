@@ -80,6 +80,7 @@ private:
 
     QString m_table;
     QList<ChampTable> m_champs;
+    QList<bool> m_nombreRequis; // fields the calculations read as numbers: never left empty
     QString m_sql;
     QString m_cheminSource;
     TexteSource m_source;

@@ -1,5 +1,7 @@
 #include "LectureSource.h"
 
+#include "Formatage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -470,6 +472,17 @@ QVariant ValeurChamp::variant() const
     return QVariant();
 }
 
+bool LireNombreSansBlancs(QStringView valeur, double &x)
+{
+    QString v;
+    v.reserve(valeur.size());
+    for (QChar c : valeur)
+        if (!estEspace(c))
+            v += c;
+    bool horsLimites = false;
+    return !v.isEmpty() && lireReel(v, x, horsLimites);
+}
+
 bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r, QString *raison)
 {
     r = ValeurChamp();
@@ -478,16 +491,16 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
     if (valeur.contains(QChar(CaractereIllisible)))
         return refuser(raison, QStringLiteral("la valeur « %1 » contient un caractère illisible "
                                               "(octet sans signification en Windows-1252)")
-                                   .arg(valeur));
+                                   .arg(tavo::Abreger(valeur.toString())));
     switch (champ.nature) {
     case NatureChamp::Entier: {
         qint64 n = 0;
         bool horsLimites = false;
         if (!lireEntier(valeur, n, horsLimites) && !horsLimites)
-            return refuser(raison, QStringLiteral("la valeur « %1 » n'est pas un nombre entier").arg(valeur));
+            return refuser(raison, QStringLiteral("la valeur « %1 » n'est pas un nombre entier").arg(tavo::Abreger(valeur.toString())));
         if (horsLimites || n < champ.minimum || n > champ.maximum)
             return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les limites du champ (de %2 à %3)")
-                                       .arg(valeur)
+                                       .arg(tavo::Abreger(valeur.toString()))
                                        .arg(champ.minimum)
                                        .arg(champ.maximum));
         r.sorte = ValeurChamp::Entier;
@@ -499,8 +512,8 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
         bool horsLimites = false;
         if (!lireReel(valeur, x, horsLimites))
             return refuser(raison, horsLimites
-                                       ? QStringLiteral("la valeur « %1 » dépasse les limites d'un nombre").arg(valeur)
-                                       : QStringLiteral("la valeur « %1 » n'est pas un nombre").arg(valeur));
+                                       ? QStringLiteral("la valeur « %1 » dépasse les limites d'un nombre").arg(tavo::Abreger(valeur.toString()))
+                                       : QStringLiteral("la valeur « %1 » n'est pas un nombre").arg(tavo::Abreger(valeur.toString())));
         r.sorte = ValeurChamp::Reel;
         r.reel = x;
         return true;
@@ -508,7 +521,7 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
     case NatureChamp::Texte:
         if (champ.longueur > 0 && valeur.size() > champ.longueur)
             return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les %2 caractères du champ")
-                                       .arg(valeur)
+                                       .arg(tavo::Abreger(valeur.toString()))
                                        .arg(champ.longueur));
         r.sorte = ValeurChamp::Texte;
         r.texte = valeur;

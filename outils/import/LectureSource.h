@@ -72,6 +72,11 @@ QStringList DecouperLigne(const QString &ligne);
 // the build-up tables) only the first character is kept, so that "1.0" reads 1.
 QString NettoyerChamp(QStringView valeur, int position);
 
+// The number a value means once its blanks are dropped (the thousands blanks
+// of a spreadsheet): "12 980" 12980, " 1,5 " 1.5, "1.0" 1. False when it is no
+// number. A cleaned value is stored only when it means the same number.
+bool LireNombreSansBlancs(QStringView valeur, double &x);
+
 // How a field of the destination table reads a value.
 enum class NatureChamp {
     Entier, // whole number within the field's range

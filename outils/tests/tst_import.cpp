@@ -339,6 +339,131 @@ private slots:
         QCOMPARE(nouvelles[5][16].toDouble(), 39600.0);
         QCOMPARE(nouvelles[5][6].toDouble(), 160.8);
     }
+
+    // A field the calculations read as a number is never left empty in the
+    // build-up, slab and beam tables (it would be read as 0); elsewhere an
+    // empty value still stores an empty field.
+    void nombreLuJamaisVide_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("champ"); // empty: the line is stored
+        const QByteArray complete = "1;B;4;113;1;0;113,3;110;16;259,3;658,2;571,6;77,8;1575;1890,8;79,2;4290;8;"
+                                    "14,2;12;3514;2342,4;1,375;12,5";
+        QTest::newRow("montage complet") << "HOURDIAT" << complete << QString();
+        QTest::newRow("poids propre vide") << "hourdiat" << QByteArray(complete).replace(";113,3;", ";;") << "G1";
+        QTest::newRow("ligne courte") << "HOURDIAT" << complete.left(complete.lastIndexOf(';')) << "D";
+        QTest::newRow("blancs seuls") << "HOURDIAT" << QByteArray(complete).replace(";4;113;", ";  ;113;") << "Ep_Table";
+        QTest::newRow("ligne vide") << "HOURDIAT" << QByteArray() << "Num_Ordre";
+        QTest::newRow("autre table") << "MONTAGE_ESSAI" << QByteArray("1;a;;;;;;") << QString();
+    }
+
+    void nombreLuJamaisVide()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, ligne);
+        QFETCH(QString, champ);
+        const int avant = compte(table);
+        const BilanImport b = importer(fichier(ligne + "\r\n"), table);
+        if (champ.isEmpty()) {
+            QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+            QCOMPARE(compte(table), avant + 1);
+            return;
+        }
+        QCOMPARE(int(b.echec), int(EchecImport::Entree));
+        QCOMPARE(b.ligneErreur, 1);
+        QCOMPARE(b.champErreur, champ);
+        QVERIFY2(b.erreur.startsWith(QStringLiteral("Ligne 1, champ « %1 » : la valeur manque").arg(champ)),
+                 qPrintable(b.erreur));
+        QCOMPARE(compte(table), avant);
+    }
+
+    // A catalogue protected in writing: the import says so before reading a line.
+    void catalogueEnLectureSeule()
+    {
+        const QString f = tavo::Catalogue::fichier();
+        tavo::Catalogue::Deconnecter();
+        QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const bool ouvert = tavo::Catalogue::ConnecterCatalogue();
+        const BilanImport b = importer(fichier("1;a;4\n"), QStringLiteral("MONTAGE_ESSAI"));
+        tavo::Catalogue::Deconnecter();
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(ouvert);
+        QCOMPARE(int(b.echec), int(EchecImport::Entree)); // the test's helper: ouvrirTable refused
+        QVERIFY2(b.erreur.contains(QStringLiteral("est en lecture seule")), qPrintable(b.erreur));
+        QVERIFY(b.erreur.contains(QStringLiteral("Rien n'a été importé.")));
+    }
+
+    // A catalogue held by another program: the cause and what to do, and no
+    // line blamed for it.
+    void catalogueOccupe()
+    {
+        {
+            QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+            autre.setDatabaseName(tavo::Catalogue::fichier());
+            QVERIFY(autre.open());
+            QSqlQuery verrou(autre);
+            QVERIFY(verrou.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            const BilanImport b = importer(fichier("1;a;4\n2;b;4\n"), QStringLiteral("MONTAGE_ESSAI"));
+            verrou.exec(QStringLiteral("ROLLBACK"));
+            verrou = QSqlQuery();
+            autre.close();
+            QCOMPARE(int(b.echec), int(EchecImport::Base));
+            QCOMPARE(b.ligneErreur, 0);
+            QVERIFY2(b.erreur.contains(QStringLiteral("occupé par un autre programme")), qPrintable(b.erreur));
+            QVERIFY2(!b.erreur.contains(QStringLiteral("Ligne ")), qPrintable(b.erreur));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+    }
+
+    // The second chance keeps the number written: a cleaned value is stored
+    // only when it reads as the same number; otherwise the line is refused.
+    void nettoyageFideleAuNombre_data()
+    {
+        QTest::addColumn<QByteArray>("nb");  // fifth value (Nb_Poutrelle, whole number)
+        QTest::addColumn<QByteArray>("g1");  // seventh value (G1, decimal number)
+        QTest::addColumn<QVariant>("stocke"); // Nb_Poutrelle stored; invalid: refused
+        QTest::newRow("1 entouré de blancs") << QByteArray(" 1 ") << QByteArray("1") << QVariant(1);
+        QTest::newRow("1.0") << QByteArray("1.0") << QByteArray("1") << QVariant(1);
+        QTest::newRow("milliers du tableur") << QByteArray("2") << QByteArray("12 980,5") << QVariant(2);
+        QTest::newRow("99999") << QByteArray("99999") << QByteArray("1") << QVariant();
+        QTest::newRow("12 entouré de blancs") << QByteArray(" 12 ") << QByteArray("1") << QVariant();
+        QTest::newRow("1,5") << QByteArray("1,5") << QByteArray("1") << QVariant();
+        QTest::newRow("2.7") << QByteArray("2.7") << QByteArray("1") << QVariant();
+    }
+
+    void nettoyageFideleAuNombre()
+    {
+        QFETCH(QByteArray, nb);
+        QFETCH(QByteArray, g1);
+        QFETCH(QVariant, stocke);
+        const BilanImport b = importer(fichier("1;a;4;113;" + nb + ";0;" + g1 + ";x\n"), QStringLiteral("MONTAGE_ESSAI"));
+        if (stocke.isValid()) {
+            QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+            const QVariantList l = lignesDe(QStringLiteral("MONTAGE_ESSAI")).constLast();
+            QCOMPARE(l[4].toInt(), stocke.toInt());
+            QCOMPARE(l[6].toDouble(), QString::fromUtf8(g1).remove(' ').replace(',', '.').toDouble());
+            return;
+        }
+        QCOMPARE(int(b.echec), int(EchecImport::Entree));
+        QCOMPARE(b.ligneErreur, 1);
+        QCOMPARE(b.champErreur, QStringLiteral("Nb_Poutrelle"));
+        QVERIFY2(b.erreur.startsWith(QStringLiteral("Ligne 1, champ « Nb_Poutrelle » : la valeur « %1 »")
+                                         .arg(QString::fromUtf8(nb))),
+                 qPrintable(b.erreur));
+        QVERIFY2(b.erreur.contains(QStringLiteral("un autre nombre")), qPrintable(b.erreur));
+        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 0);
+    }
+
+    // A huge value is echoed shortened, not as it stands.
+    void valeurLongueAbregee()
+    {
+        const QByteArray enorme(2'000'000, '7');
+        const BilanImport b = importer(fichier("1;a;4;113;1;0;" + enorme + "x;z\n"), QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(b.champErreur, QStringLiteral("G1"));
+        QVERIFY2(b.erreur.size() < 400, qPrintable(b.erreur.left(400)));
+        QVERIFY(b.erreur.contains(QStringLiteral("…")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestImport)

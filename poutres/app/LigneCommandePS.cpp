@@ -142,7 +142,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         poutre = int(admis.indexOf(v));
         if (poutre < 0)
             erreur = QStringLiteral("La valeur « %1 » de --poutre n'est pas admise (valeurs possibles : 20x20, 7.5x15).")
-                         .arg(lc.valeur(QStringLiteral("poutre")).value_or(QString()));
+                         .arg(tavo::Abreger(lc.valeur(QStringLiteral("poutre")).value_or(QString())));
         poutre = poutre == 2 ? 1 : poutre;
     }
     int plancher = -1;
@@ -165,7 +165,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         if (v.trimmed().isEmpty() || (o.plancher && parties.size() != 4)) {
             erreur = o.plancher ? QStringLiteral("La valeur « %1 » de --%2 doit être formée de 4 nombres séparés par "
                                                  "des virgules : portée, poids propre, G, Q (décimales avec un point).")
-                                      .arg(v, nom)
+                                      .arg(tavo::Abreger(v), nom)
                                 : QStringLiteral("La valeur de --%1 manque : la hauteur du mur, en m.").arg(nom);
             break;
         }
@@ -175,11 +175,15 @@ int ExecuterLigneCommande(const QStringList &arguments)
     std::string raison;
     if (erreur.isEmpty() && !StructureDessinable(structure, raison))
         erreur = QString::fromStdString(raison);
-    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
-        erreur = QStringLiteral("La valeur de --pdf manque.");
+    // A beam of span 0 carries nothing: it would always "suit".
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     if (!erreur.isEmpty()) {
-        tavo::EcrireErreur(erreur);
-        return tavo::SortieEntree;
+        QJsonObject vide;
+        vide.insert(QStringLiteral("convient"), false);
+        for (const char *cle : {"LbGtotal", "LbQtotal", "Label36", "Label37", "etaiement", "valeurs"})
+            vide.insert(QLatin1String(cle), QJsonValue(QJsonValue::Null));
+        return tavo::RefuserLigneCommande(lc, erreur, vide);
     }
 
     tavo::EnregistreurMessages messages;
@@ -313,8 +317,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         } else {
             QString raisonPdf;
             if (!fiche.edition()->EcrirePdf(fiche, pdf, &raisonPdf)) {
-                tavo::EcrireErreur(
-                    QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raisonPdf));
+                tavo::EcrireErreur(raisonPdf);
                 return tavo::SortieEntree;
             }
         }

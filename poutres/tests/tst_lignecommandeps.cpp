@@ -126,6 +126,11 @@ void TestLigneCommandePS::refus_data()
                                  << "Il manque des données pour lancer le calcul";
     QTest::newRow("poutre inconnue") << calcul("4", "30x30", "0") << "--poutre";
     QTest::newRow("option inconnue") << (calcul("4", "20x20", "0") << "--plancher7" << "1,1,1,1") << "plancher7";
+    QTest::newRow("portée nulle") << (calcul("0", "20x20", "0") << "--plancher1" << "4,227,0,150")
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0.";
+    QTest::newRow("plancher répété") << (calcul("4", "20x20", "0") << "--plancher1" << "4,227,0,150" << "--plancher1"
+                                                                 << "5,227,0,150")
+                                     << "L'option --plancher1 est donnée plusieurs fois";
 }
 
 void TestLigneCommandePS::refus()
@@ -135,6 +140,12 @@ void TestLigneCommandePS::refus()
     const Resultat r = lancer(arguments);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.erreur.contains(message), qPrintable(r.erreur));
+    // Asked for, the JSON is written whenever the refusal is found.
+    if (!arguments.contains(QStringLiteral("--json")))
+        return;
+    const QJsonArray messages = r.json.value("messages").toArray();
+    QVERIFY2(!messages.isEmpty() && messages.last().toString().contains(message), qPrintable(r.erreur));
+    QCOMPARE(r.json.value("convient").toBool(true), false);
 }
 
 void TestLigneCommandePS::pdf()

@@ -73,12 +73,11 @@ int ExecuterLigneCommande(const QStringList &arguments)
     if (erreur.isEmpty() && lc.present(QStringLiteral("continuite")))
         lc.choix(QStringLiteral("continuite"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
                  continuite, &erreur);
-    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
-        erreur = QStringLiteral("La valeur de --pdf manque.");
-    if (!erreur.isEmpty()) {
-        tavo::EcrireErreur(erreur);
-        return tavo::SortieEntree;
-    }
+    // A span of 0 is no floor.
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
+    if (!erreur.isEmpty())
+        return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
     TFPredalle fiche;
@@ -155,7 +154,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         } else {
             QString raison;
             if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
-                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }
         }

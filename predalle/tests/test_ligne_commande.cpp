@@ -164,7 +164,10 @@ void TestLigneCommandePred::entreesRefusees_data()
                                      << "« -5 » n'est pas une valeur numérique correcte.";
     QTest::newRow("épaisseur NaN") << calcul("6", "150", "250", "nan", "0")
                                    << "« nan » n'est pas une valeur numérique correcte.";
-    QTest::newRow("continuité inconnue") << calcul("6", "150", "250", "12", "3") << "n'est pas admise";
+    QTest::newRow("continuité inconnue") << calcul("6", "150", "250", "12", "3")
+                                         << "La valeur « 3 » de --continuite n'est pas admise (valeurs possibles : 0, 1, 2).";
+    QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0")
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0.";
     QTest::newRow("option inconnue") << QStringList{"--calcul", "--portee", "6", "--largeur", "3"}
                                      << "Option inconnue : --largeur";
 }

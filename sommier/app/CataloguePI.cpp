@@ -94,7 +94,7 @@ bool RequetePoutres::PreparerRequete(DimensionImposee dimension, double valeur, 
         }
     }
 
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(Catalogue::identifiant(table));
+    QString sql = QStringLiteral("SELECT *, rowid AS \"TavoRang\" FROM %1").arg(Catalogue::identifiant(table));
     if (dimension != DimensionImposee::Aucune)
         sql += QStringLiteral(" WHERE %1 = ?").arg(Catalogue::identifiant(nomChamp));
     sql += QStringLiteral(" ORDER BY rowid");
@@ -107,6 +107,8 @@ bool RequetePoutres::PreparerRequete(DimensionImposee dimension, double valeur, 
         return false;
 
     const QSqlRecord r = m_q.record();
+    m_champs[5] = r.indexOf(QStringLiteral("TavoRang"));
+    m_champs[6] = r.indexOf(QStringLiteral("Num_Ordre")); // names the row in a message, when the table has it
     for (int i = 0; i < 5; ++i) {
         m_champs[i] = r.indexOf(QLatin1String(NomsChamps[i]));
         if (m_champs[i] < 0) {
@@ -117,6 +119,9 @@ bool RequetePoutres::PreparerRequete(DimensionImposee dimension, double valeur, 
             return false;
         }
     }
+    m_lecture = tavo::LectureLigne(table);
+    m_table = table;
+    m_filtree = dimension != DimensionImposee::Aucune;
     m_ouverte = true;
     return true;
 }
@@ -128,11 +133,37 @@ bool RequetePoutres::ligneSuivante(LignePoutre &ligne)
             m_erreur = tavo::TexteErreurBase(m_q.lastError());
         return false;
     }
-    ligne.NbFils = m_q.value(m_champs[0]).toInt();
-    ligne.HA = m_q.value(m_champs[1]).toDouble();
-    ligne.HF = m_q.value(m_champs[2]).toDouble();
-    ligne.HP = m_q.value(m_champs[3]).toDouble();
-    ligne.BP = m_q.value(m_champs[4]).toDouble();
+    // A row is named by its order number or, without one, by its place in the
+    // table. A value the calculation needs, read as 0, would let a smaller
+    // beam through: the search stops there.
+    auto lire = [&](tavo::LectureLigne &lecture) {
+        return lecture.entier(m_q.value(m_champs[0]), QLatin1String(NomsChamps[0]), ligne.NbFils)
+               && lecture.nombre(m_q.value(m_champs[1]), QLatin1String(NomsChamps[1]), ligne.HA)
+               && lecture.nombre(m_q.value(m_champs[2]), QLatin1String(NomsChamps[2]), ligne.HF)
+               && lecture.nombre(m_q.value(m_champs[3]), QLatin1String(NomsChamps[3]), ligne.HP)
+               && lecture.nombre(m_q.value(m_champs[4]), QLatin1String(NomsChamps[4]), ligne.BP);
+    };
+    const QVariant numOrdre = m_champs[6] >= 0 ? m_q.value(m_champs[6]) : QVariant();
+    m_lecture.nouvelleLigne(numOrdre);
+    if (!lire(m_lecture)) {
+        m_erreur = m_lecture.erreur();
+        if (m_filtree && numOrdre.isNull()) {
+            // Only some rows were read: the row's place in the whole table.
+            QSqlQuery q;
+            if (Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?")
+                                           .arg(Catalogue::identifiant(m_table)), nullptr)) {
+                q.addBindValue(m_q.value(m_champs[5]));
+                if (Catalogue::executer(q, nullptr) && q.next()) {
+                    tavo::LectureLigne place(m_table);
+                    place.nouvelleLigne(numOrdre, q.value(0).toInt());
+                    lire(place);
+                    m_erreur = place.erreur();
+                }
+            }
+        }
+        fermer();
+        return false;
+    }
     return true;
 }
 

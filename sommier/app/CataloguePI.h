@@ -8,6 +8,8 @@
 
 #include "UCalculPI.h"
 
+#include "LignesCatalogue.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -40,7 +42,10 @@ private:
     bool m_aucune = false;
     bool m_ouverte = false;
     QString m_erreur;
-    int m_champs[5] = {-1, -1, -1, -1, -1};
+    int m_champs[7] = {-1, -1, -1, -1, -1, -1, -1}; // NbFils, HA, HF, HP, BP, rowid, Num_Ordre
+    QString m_table;
+    bool m_filtree = false;
+    tavo::LectureLigne m_lecture{QString()};
 };
 
 } // namespace ecranpi

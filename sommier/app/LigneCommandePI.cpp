@@ -77,7 +77,7 @@ bool valeurListe(QComboBox *liste, const QString &option, const QString &texte, 
     for (int i = 0; i < liste->count(); ++i)
         valeurs << liste->itemText(i);
     erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas admise (valeurs possibles : %3).")
-                 .arg(texte, option, valeurs.join(QStringLiteral(", ")));
+                 .arg(tavo::Abreger(texte), option, valeurs.join(QStringLiteral(", ")));
     return false;
 }
 
@@ -109,6 +109,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
                  plancher, &erreur);
     if (erreur.isEmpty() && lc.present(QStringLiteral("retombee")) && lc.present(QStringLiteral("largeur")))
         erreur = QStringLiteral("Une seule dimension peut être imposée : --retombee ou --largeur.");
+    // A span of 0 is no beam; the thickness edit writes its value back with a
+    // thousands blank it cannot read again from 1 000 cm on.
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("epaisseur"), {-1e300, 999.9, true, true});
     QStringList gauche, droite, lineaire;
     auto liste = [&](const QString &nom, int combien, const QString &forme, QStringList &valeurs) {
         if (!erreur.isEmpty() || !lc.present(nom))
@@ -126,12 +132,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
                                 "est possible avec la charge linéaire.");
     if (erreur.isEmpty() && plancher == SansPlancher && lc.present(QStringLiteral("epaisseur")))
         erreur = QStringLiteral("--epaisseur ne s'emploie pas sans plancher associé (--plancher 5).");
-    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")) && lc.pdf().trimmed().isEmpty())
-        erreur = QStringLiteral("La valeur de --pdf manque.");
-    if (!erreur.isEmpty()) {
-        tavo::EcrireErreur(erreur);
-        return tavo::SortieEntree;
-    }
+    if (!erreur.isEmpty())
+        return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
     TFPI fiche;
@@ -165,17 +167,15 @@ int ExecuterLigneCommande(const QStringList &arguments)
     if (!saisieRefusee && lc.present(QStringLiteral("retombee"))) {
         fiche.RBRetombeeEnter();
         fiche.RBRetombee->click();
-        if (!valeurListe(fiche.CBHauteur, QStringLiteral("retombee"), lc.valeur(QStringLiteral("retombee")).value_or(QString()), erreur)) {
-            tavo::EcrireErreur(erreur);
-            return tavo::SortieEntree;
-        }
+        if (!valeurListe(fiche.CBHauteur, QStringLiteral("retombee"), lc.valeur(QStringLiteral("retombee")).value_or(QString()), erreur))
+            return tavo::RefuserLigneCommande(lc, erreur, {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                                              messages.textes());
     } else if (!saisieRefusee && lc.present(QStringLiteral("largeur"))) {
         fiche.RBLargeurEnter();
         fiche.RBLargeur->click();
-        if (!valeurListe(fiche.CBLargeur, QStringLiteral("largeur"), lc.valeur(QStringLiteral("largeur")).value_or(QString()), erreur)) {
-            tavo::EcrireErreur(erreur);
-            return tavo::SortieEntree;
-        }
+        if (!valeurListe(fiche.CBLargeur, QStringLiteral("largeur"), lc.valeur(QStringLiteral("largeur")).value_or(QString()), erreur))
+            return tavo::RefuserLigneCommande(lc, erreur, {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                                              messages.textes());
     }
     if (!saisieRefusee)
         fiche.SBCalculerClick();
@@ -261,7 +261,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         } else {
             QString raison;
             if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
-                tavo::EcrireErreur(QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(pdf, raison));
+                tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }
         }

@@ -64,6 +64,8 @@ private slots:
     void entreesEtIssues_data();
     void entreesEtIssues();
     void erreurDuCatalogue();
+    void ligneInutilisable_data();
+    void ligneInutilisable();
     void pdfEtAide();
 };
 
@@ -178,6 +180,14 @@ void TestLigneCommandePI::entreesEtIssues_data()
                                          << QString();
     QTest::newRow("option inconnue") << CasType + QStringList{QStringLiteral("--hauteur"), QStringLiteral("30")} << 2
                                      << QString();
+    QStringList epaisse = CasType;
+    epaisse[6] = QStringLiteral("1000");
+    QTest::newRow("épaisseur que l'écran ne peut relire") << epaisse << 2 << QString();
+    QStringList nulle = CasType;
+    nulle[2] = QStringLiteral("0");
+    QTest::newRow("portée nulle") << nulle << 2 << QString();
+    QTest::newRow("portée répétée") << CasType + QStringList{QStringLiteral("--portee"), QStringLiteral("9")} << 2
+                                    << QString();
 }
 
 void TestLigneCommandePI::entreesEtIssues()
@@ -188,9 +198,13 @@ void TestLigneCommandePI::entreesEtIssues()
     const Sortie s = lancer(arguments + QStringList{QStringLiteral("--json")});
     QCOMPARE(s.code, code);
     if (message.isEmpty()) {
-        // Refused before any calculation: a French reason on standard error.
+        // Refused before any calculation: a French reason on standard error,
+        // and the JSON asked for, holding that reason.
         QVERIFY(!s.erreur.trimmed().isEmpty());
-        QVERIFY(s.json.isEmpty());
+        const QJsonArray messages = s.json.value(QStringLiteral("messages")).toArray();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(s.erreur.contains(messages.first().toString()), qPrintable(s.erreur));
+        QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
         return;
     }
     QCOMPARE(s.json.value(QStringLiteral("messages")).toArray(), QJsonArray{message});
@@ -209,6 +223,39 @@ void TestLigneCommandePI::erreurDuCatalogue()
     QCOMPARE(s.code, 3);
     QVERIFY(s.erreur.contains(QStringLiteral("Poutre")));
     QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
+}
+
+// A beam row whose steel height is empty, or any number the check needs, is
+// never read as 0 (which would let a smaller beam through): the search stops.
+void TestLigneCommandePI::ligneInutilisable_data()
+{
+    QTest::addColumn<QString>("modification");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("HA vide") << "UPDATE Poutre SET HA = NULL WHERE Num_Ordre = 2" << QStringList()
+                             << "La ligne de Num_Ordre 2 de la table « Poutre » du catalogue ne peut pas servir au "
+                                "calcul : le champ « HA » est vide.";
+    QTest::newRow("fils en lettres, retombée imposée")
+        << "UPDATE Poutre SET NbFils = 'huit' WHERE Num_Ordre = 2"
+        << QStringList{QStringLiteral("--retombee"), QStringLiteral("30")}
+        << "le champ « NbFils » contient « huit », qui n'est pas un nombre.";
+}
+
+void TestLigneCommandePI::ligneInutilisable()
+{
+    QFETCH(QString, modification);
+    QFETCH(QStringList, options);
+    QFETCH(QString, attendu);
+    QVERIFY(Catalogue::ConnecterCatalogue());
+    QVERIFY(executer(modification));
+    Catalogue::Deconnecter();
+    const Sortie s = lancer(CasType + options + QStringList{QStringLiteral("--json")});
+    QCOMPARE(s.code, 3);
+    QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
+    const QJsonArray messages = s.json.value(QStringLiteral("messages")).toArray();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().toString().contains(attendu), qPrintable(messages.first().toString()));
+    QVERIFY(s.erreur.contains(attendu));
 }
 
 void TestLigneCommandePI::pdfEtAide()

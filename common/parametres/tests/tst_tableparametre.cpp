@@ -195,6 +195,27 @@ private slots:
 
     // A change stays in the row's buffer until saved or dropped; only the
     // changed fields are written, and only to that row.
+    // A catalogue protected in writing: the editor reads it and, when a
+    // change is saved, says the catalogue is read-only.
+    void catalogueEnLectureSeule()
+    {
+        const QString f = Catalogue::fichier();
+        Catalogue::Deconnecter();
+        QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const bool ouvert = Catalogue::ConnecterCatalogue();
+        TableParametre t;
+        QString err;
+        const bool ouverte = ouvert && t.ouvrir(QStringLiteral("PPOUTRE"), &err);
+        const bool modifiee = ouverte && t.allerA(0) && t.definirTexte(QStringLiteral("Prix"), QStringLiteral("26,4"), &err);
+        const bool validee = modifiee && t.valider(&err);
+        Catalogue::Deconnecter();
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(ouverte);
+        QVERIFY(modifiee);
+        QVERIFY(!validee);
+        QVERIFY2(err.contains(QStringLiteral("le catalogue est en lecture seule")), qPrintable(err));
+    }
+
     void modifierValiderAnnuler()
     {
         TableParametre t;

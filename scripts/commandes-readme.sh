@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Every command the README shows, tried as written (test "readme_commandes").
+#   scripts/commandes-readme.sh BUILD_DIR
+# A tool's command line ("./run.sh TOOL ARGS…") runs the program already built
+# (run.sh only builds first); the two scripts must be there and executable; a
+# benchmark command must name a target or tests that exist (it is not timed
+# here: timings taken while other tests run mean nothing).
+set -uo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?dossier de construction}" && pwd)"
+bin="$build/bin"
+readme="$racine/README.md"
+echecs=0
+erreurs="$(mktemp)"
+trap 'rm -f "$erreurs"' EXIT
+echouer() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }
+
+# Commands between backticks, or alone on a line of a code block.
+mapfile -t commandes < <(
+  { grep -o '`[^`]*`' "$readme" | tr -d '`'
+    awk '/^```/ { dedans = !dedans; next } dedans { sub(/[[:space:]]+#.*/, ""); print }' "$readme"
+  } | grep -E '^(\./run\.sh|\./test\.sh|cmake |ctest )' | sort -u)
+[ "${#commandes[@]}" -gt 0 ] || echouer "aucune commande trouvée dans $readme"
+
+for c in "${commandes[@]}"; do
+  case "$c" in
+    "./run.sh [TOOL] [ARGS…]"|"./run.sh"|"./test.sh")
+      [ -x "$racine/${c%% *}" ] || echouer "« $c » : ${c%% *} manque ou n'est pas exécutable" ;;
+    ./run.sh\ *)
+      read -r -a mots <<<"${c#./run.sh }"
+      outil="${mots[0]}"
+      sortie="$("$bin/$outil" "${mots[@]:1}" 2>"$erreurs")" || echouer "« $c » : code $?
+$(cat "$erreurs")"
+      case " $c " in
+        *" --json "*) printf '%s' "$sortie" | python3 -c 'import json,sys; o=json.load(sys.stdin); assert o.get("solution")' \
+                        || echouer "« $c » : pas de résultat JSON avec une solution" ;;
+      esac ;;
+    "cmake --build build --target "*)
+      cible="$(sed -E 's/.*--target ([^ ]+).*/\1/' <<<"$c")"
+      # Dry run (-n, for Ninja as for Make): the target exists and would build.
+      cmake --build "$build" --target "$cible" -- -n >/dev/null 2>&1 || echouer "« $c » : pas de cible $cible"
+      # The program it then runs is where the command says.
+      case "$c" in
+        *"&& build/"*) programme="${c##*&& build/}"
+                       grep -q "RUNTIME_OUTPUT_DIRECTORY.*/$(dirname "$programme")" -r "$racine" --include=CMakeLists.txt \
+                         || [ -x "$build/$programme" ] || echouer "« $c » : $programme ne serait pas à cet endroit" ;;
+      esac ;;
+    "ctest "*)
+      reste="${c#ctest }"
+      read -r -a mots <<<"${reste#--test-dir build }"
+      n="$(ctest --test-dir "$build" -N "${mots[@]}" | sed -nE 's/^Total Tests: ([0-9]+)/\1/p')"
+      [ "${n:-0}" -gt 0 ] || echouer "« $c » : aucun test choisi" ;;
+    *) echouer "« $c » : commande que ce test ne sait pas essayer" ;;
+  esac
+done
+echo "${#commandes[@]} commandes du README essayées, $echecs échec(s)."
+[ "$echecs" -eq 0 ]
