@@ -65,6 +65,9 @@ public:
     // Password of the catalogue tables registered with the session after each
     // connection (never shown nor logged).
     static bool motDePasseEnregistre();
+    // The password registered with the session (empty when none), for the
+    // readers of an installation's protected tables; never shown nor logged.
+    static QString motDePasseTables();
 };
 
 // Message for a database error, as shown to the user.
