@@ -162,19 +162,26 @@ bool ConvertirValeurParadox(const ChampTable &champ, const ValeurParadox &v, QVa
     case ValeurParadox::Nulle:
         return true;
     case ValeurParadox::Entier:
-    case ValeurParadox::Logique: {
-        const QString ecrit = QString::number(v.entier);
+    case ValeurParadox::Logique:
         switch (champ.nature) {
-        case NatureChamp::Entier: return entierPourChamp(champ, v.entier, ecrit, r, raison);
+        case NatureChamp::Entier:
+            if (v.entier >= champ.minimum && v.entier <= champ.maximum) {
+                r = QVariant::fromValue<qlonglong>(v.entier);
+                return true;
+            }
+            return entierPourChamp(champ, v.entier, QString::number(v.entier), r, raison);
         case NatureChamp::Reel: r = double(v.entier); return true;
-        case NatureChamp::Texte: return textePourChamp(champ, ecrit, r, raison);
+        case NatureChamp::Texte: return textePourChamp(champ, QString::number(v.entier), r, raison);
         case NatureChamp::Libre: r = QVariant::fromValue<qlonglong>(v.entier); return true;
         }
         return true;
-    }
     case ValeurParadox::Reel:
         if (champ.nature == NatureChamp::Texte)
             return textePourChamp(champ, texteNombre(v.reel), r, raison);
+        if ((champ.nature == NatureChamp::Reel || champ.nature == NatureChamp::Libre) && std::isfinite(v.reel)) {
+            r = v.reel; // the common case, without writing the number out
+            return true;
+        }
         return reelPourChamp(champ, v.reel, texteNombre(v.reel), r, raison);
     case ValeurParadox::Decimal: {
         // The digits as the BCD field holds them: "+" and leading zeros dropped.

@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
@@ -190,6 +191,9 @@ struct TableParadox::Prive {
     QByteArray ligne;
     QList<int> positions;
     QList<bool> octetsBruts; // bytes fields: kept in the record itself
+    QFile fichier;
+    uchar *contenu = nullptr; // the table file, mapped
+    FILE *flux = nullptr;     // pxlib's stream over it
     QFile memo;
     const uchar *mb = nullptr; // the memo file, mapped
     qint64 tailleMb = 0;
@@ -256,6 +260,13 @@ void TableParadox::fermer()
         PX_delete(d->doc);
         d->doc = nullptr;
     }
+    if (d->flux)
+        std::fclose(d->flux);
+    d->flux = nullptr;
+    if (d->contenu)
+        d->fichier.unmap(d->contenu);
+    d->contenu = nullptr;
+    d->fichier.close();
     if (d->mb)
         d->memo.unmap(const_cast<uchar *>(d->mb));
     d->mb = nullptr;
@@ -325,7 +336,18 @@ bool TableParadox::ouvrir(const QString &chemin, const QString &memo, const QStr
     if (!d->doc)
         return refuser(QStringLiteral("ne peut pas être lu (mémoire insuffisante)"));
     PX_set_parameter(d->doc, "warning", "false");
-    if (PX_open_file(d->doc, QFile::encodeName(chemin).constData()) < 0)
+    // pxlib reads the file through a stream over the file mapped in memory:
+    // it fetches every record with its own seeks and reads, which the file
+    // system would otherwise answer one system call at a time.
+    d->fichier.setFileName(chemin);
+    if (!d->fichier.open(QIODevice::ReadOnly))
+        return refuser(QStringLiteral("ne peut pas être lu : %1").arg(d->fichier.errorString()));
+    d->contenu = d->fichier.map(0, d->fichier.size());
+    if (d->contenu)
+        d->flux = fmemopen(d->contenu, size_t(d->fichier.size()), "r");
+    if (!d->flux)
+        return refuser(QStringLiteral("ne peut pas être lu (mémoire insuffisante)"));
+    if (PX_open_fp(d->doc, d->flux) < 0)
         return refuser(QStringLiteral("n'est pas une table Paradox lisible (%1)").arg(d->erreurPx));
 
     const pxhead_t *entete = d->doc->px_head;

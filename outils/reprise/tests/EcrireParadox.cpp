@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <QtTest>
 
@@ -11,6 +12,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,8 +84,13 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
         tailleLigne += champs.at(i).longueur;
         memo = memo || champs.at(i).type == pxfMemoBLOb || champs.at(i).type == pxfFmtMemoBLOb;
     }
-    if (PX_create_file(doc, px, int(champs.size()), QFile::encodeName(chemin).constData(), pxfFileTypNonIndexDB) < 0)
-        qFatal("PX_create_file %s", qPrintable(chemin));
+    // Written in memory, then to the file at once: pxlib's writer flushes
+    // every record, which takes minutes for a long table on a disk.
+    QByteArray memoire(qsizetype(lignes.size() + 64) * (tailleLigne + 16) + (1 << 20), '\0');
+    FILE *flux = fmemopen(memoire.data(), size_t(memoire.size()), "w+");
+    if (!flux || PX_create_fp(doc, px, int(champs.size()), flux, pxfFileTypNonIndexDB) < 0)
+        qFatal("PX_create_fp %s", qPrintable(chemin));
+    PX_set_parameter(doc, "tablename", QFileInfo(chemin).completeBaseName().toLatin1().constData());
     if (!motDePasse.isEmpty())
         PX_set_parameter(doc, "password", motDePasse.toLatin1().constData());
     if (memo) {
@@ -94,6 +101,7 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
             qFatal("PX_set_blob_file %s", qPrintable(mb));
     }
     QByteArray ligne(tailleLigne, '\0');
+    int numero = 0;
     for (const QVariantList &valeurs : lignes) {
         ligne.fill('\0');
         int position = 0;
@@ -144,11 +152,19 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
             default: qFatal("type de champ non écrit par les tests : %d", int(c.type));
             }
         }
-        if (PX_put_record(doc, ligne.data()) < 0)
-            qFatal("PX_put_record %s", qPrintable(chemin));
+        if (PX_put_recordn(doc, ligne.data(), numero++) < 0)
+            qFatal("PX_put_recordn %s", qPrintable(chemin));
     }
     PX_close(doc);
     PX_delete(doc);
+    std::fflush(flux);
+    // The file's length: its header and its blocks, as the header tells.
+    const auto octet = [&](int i) { return qint64(quint8(memoire.at(i))); };
+    const qint64 longueur = (octet(2) | octet(3) << 8) + (octet(12) | octet(13) << 8) * octet(5) * 1024;
+    std::fclose(flux);
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(memoire.constData(), longueur) != longueur)
+        qFatal("écriture de %s", qPrintable(chemin));
 }
 
 } // namespace outils::test
