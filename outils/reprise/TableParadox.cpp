@@ -166,7 +166,13 @@ QString DecoderPageDeCode(const char *octets, qsizetype n, int pageDeCode)
         return texte;
 
     // The DOS code pages of older installations, through the system's converter.
-    iconv_t conv = iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(pageDeCode)).constData());
+    // One converter per code page, kept for the life of the program.
+    static QHash<int, iconv_t> convertisseurs;
+    auto it = convertisseurs.find(pageDeCode);
+    if (it == convertisseurs.end())
+        it = convertisseurs.insert(pageDeCode,
+                                   iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(pageDeCode)).constData()));
+    iconv_t conv = *it;
     if (conv == iconv_t(-1))
         return DecoderPageDeCode(octets, n, 1252);
     QString resultat;
@@ -177,11 +183,12 @@ QString DecoderPageDeCode(const char *octets, qsizetype n, int pageDeCode)
         char *pe = &entree;
         char *ps = reinterpret_cast<char *>(&caractere);
         size_t ne = 1, ns = sizeof caractere;
-        if (iconv(conv, &pe, &ne, &ps, &ns) == size_t(-1) || ns != 0)
+        if (iconv(conv, &pe, &ne, &ps, &ns) == size_t(-1) || ns != 0) {
             caractere = u'\uFFFD';
+            iconv(conv, nullptr, nullptr, nullptr, nullptr);
+        }
         resultat += QChar(caractere);
     }
-    iconv_close(conv);
     return resultat;
 }
 
@@ -297,7 +304,7 @@ bool TableParadox::VerifierEntete(const QByteArray &entete, qint64 taille, QStri
     const bool blocConnu = tailleBloc == 1 || tailleBloc == 2 || tailleBloc == 3 || tailleBloc == 4 || tailleBloc == 8
         || tailleBloc == 16 || tailleBloc == 32;
     if ((typeFichier != pxfFileTypIndexDB && typeFichier != pxfFileTypNonIndexDB) || !blocConnu || tailleLigne == 0
-        || nombreChamps == 0 || nombreChamps > 255 || tailleEntete < EnteteMinimale || tailleEntete % 0x800 != 0)
+        || nombreChamps == 0 || nombreChamps > 255 || tailleEntete < EnteteMinimale)
         return refuser(QStringLiteral("ce n'est pas une table Paradox"));
     const qint64 attendu = qint64(tailleEntete) + qint64(mot(entete, PositionBlocsFichier)) * tailleBloc * 1024;
     if (taille < attendu)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,6 +85,38 @@ QList<ChampEcrit> champsMontage()
     return {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15}, {"Ep_Table", pxfNumber, 8},
             {"Poutrelle", pxfAlpha, 6}, {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2},
             {"G1", pxfNumber, 8}};
+}
+
+// The calculation tools run from the command line on the test's catalogue:
+// what they print for a few typical cases (empty for a tool not built).
+QStringList resultatsDesOutils()
+{
+    const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250"};
+    const QList<QPair<QString, QStringList>> cas = {
+        {QStringLiteral("jfl"), charges + QStringList{"--portee", "4.50", "--largeur", "50"}},
+        {QStringLiteral("jfl"), QStringList{"--calcul", "--json", "--hors-stock", "--portee", "6.2", "--g", "200", "--q",
+                                            "250", "--largeur", "60"}},
+        {QStringLiteral("Dalle"), charges + QStringList{"--psi1", "0.75", "--psi2", "0.65", "--portee", "7.20", "--table",
+                                                        "sans", "--ouvrage", "fragile"}},
+        {QStringLiteral("Sommier"), QStringList{"--calcul", "--json", "--portee", "5.50", "--plancher", "0", "--epaisseur",
+                                                "20", "--gauche", "5.00,260,100,250", "--droite", "4.00,260,100,250"}}};
+    QStringList res;
+    for (const auto &c : cas) {
+        const QString programme = tavo::test::DossierProgrammes() + '/' + c.first;
+        if (!QFileInfo::exists(programme)) {
+            res << QString();
+            continue;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(programme, c.second);
+        if (!p.waitForFinished(60000))
+            qFatal("%s ne répond pas", qPrintable(c.first));
+        res << QStringLiteral("%1 %2 : %3").arg(c.first).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardOutput()));
+    }
+    return res;
 }
 
 } // namespace
@@ -177,6 +210,15 @@ private slots:
         QCOMPARE(v.at(7).entier, 0);
         QVERIFY(t.lireLigne(2, v, &err));
         QVERIFY(std::all_of(v.cbegin(), v.cend(), [](const ValeurParadox &x) { return x.sorte == ValeurParadox::Nulle; }));
+    }
+
+    // Texts of the DOS code pages of older installations decode too.
+    void pagesDeCode()
+    {
+        QCOMPARE(DecoderPageDeCode("B\xE9ton \x80 \x9C", 9, 1252), QStringLiteral("Béton € œ"));
+        QCOMPARE(DecoderPageDeCode("\x81", 1, 1252), QStringLiteral("\uFFFD"));
+        QCOMPARE(DecoderPageDeCode("B\x82ton \x85", 7, 850), QStringLiteral("Béton à"));
+        QCOMPARE(DecoderPageDeCode("Pr\x82" "dalle", 8, 437), QStringLiteral("Prédalle"));
     }
 
     // A protected table opens with the catalogue's table password only.
@@ -277,9 +319,11 @@ private slots:
 
     // The whole catalogue of an installation (one table per family of the
     // suite) written as Paradox files, then taken over into a fresh catalogue:
-    // every row comes back value for value, so the tools find the same rows.
+    // every row comes back value for value, and the tools built beside this
+    // test (jfl, Dalle, Sommier) give the same results on those rows.
     void catalogueCompletAllerRetour()
     {
+        const QStringList avant = resultatsDesOutils();
         const QString dossier = nouveauDossier();
         QMap<QString, QList<QVariantList>> originaux;
         int i = 0;
@@ -318,7 +362,9 @@ private slots:
                     const QVariant a = it.value().at(r).at(c), v = repris.at(r).at(c);
                     // An empty text and an empty field are one and the same in a Paradox table.
                     const bool vide = a.typeId() == QMetaType::QString && a.toString().isEmpty();
-                    QVERIFY2((vide || a.isNull() == v.isNull()) && a.toString() == v.toString(),
+                    // Same kind of value too: whole numbers stay whole, so the
+                    // tools' comparisons and conversions see what they saw before.
+                    QVERIFY2((vide || (a.isNull() == v.isNull() && a.typeId() == v.typeId())) && a.toString() == v.toString(),
                              qPrintable(QStringLiteral("%1 ligne %2 champ %3 : %4 au lieu de %5")
                                             .arg(it.key())
                                             .arg(r + 1)
@@ -326,6 +372,14 @@ private slots:
                                             .arg(v.toString(), a.toString())));
                 }
         }
+        const QStringList apres = resultatsDesOutils();
+        for (qsizetype k = 0; k < avant.size(); ++k) {
+            QCOMPARE(apres.at(k), avant.at(k));
+            if (!avant.at(k).isEmpty())
+                QVERIFY2(avant.at(k).contains(QStringLiteral(" 0 : {")), qPrintable(avant.at(k)));
+        }
+        if (std::all_of(avant.cbegin(), avant.cend(), [](const QString &r) { return r.isEmpty(); }))
+            qWarning("jfl, Dalle et Sommier ne sont pas construits : leurs résultats n'ont pas été comparés");
         QVERIFY2(TexteBilan(b).contains(QStringLiteral("« HOURDIAT » (HOURDIAT.db) : %1 lignes lues, %1 enregistrées.")
                                             .arg(originaux.value(QStringLiteral("HOURDIAT")).size())),
                  qPrintable(TexteBilan(b)));
