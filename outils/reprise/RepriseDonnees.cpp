@@ -302,6 +302,10 @@ bool RepriseDonnees::examiner(const QString &dossier, QString *erreur)
     for (const QString &e : entrees)
         if (e.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) && !connues.contains(e.toLower()))
             m_autres << e;
+    if (std::all_of(m_fichiers.cbegin(), m_fichiers.cend(), [](const Fichiers &f) { return f.db.isEmpty(); }))
+        return refuser(erreur, QStringLiteral("Le dossier « %1 » ne contient aucune table de la suite "
+                                              "(fichiers %2.DB…) : rien n'a été repris.")
+                                   .arg(nomFichier(dossier), TablesSuite().mid(0, 3).join(QStringLiteral(".DB, "))));
     return true;
 }
 

@@ -632,6 +632,10 @@ private slots:
 
         QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier + QStringLiteral("/absent")}, sortie, erreurs), 2);
         QVERIFY2(erreurs.contains(QStringLiteral("est introuvable")), qPrintable(erreurs));
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), nouveauDossier()}, sortie, erreurs), 2);
+        QVERIFY2(erreurs.contains(QStringLiteral("ne contient aucune table de la suite (fichiers HOURDIAT.DB, "
+                                                 "HOURDIST.DB, TCI.DB…) : rien n'a été repris.")),
+                 qPrintable(erreurs));
         QCOMPARE(lancer({QStringLiteral("--reprendre")}, sortie, erreurs), 2);
         QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier, QStringLiteral("--vite")}, sortie, erreurs), 2);
         QVERIFY2(erreurs.contains(QStringLiteral("Argument inattendu : « --vite »")), qPrintable(erreurs));
