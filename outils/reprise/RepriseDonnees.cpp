@@ -526,6 +526,7 @@ QString TexteBilan(const BilanReprise &bilan)
                   bilan.lignesEcrites() > 1 ? QStringLiteral("s") : QString());
     if (!bilan.erreur.isEmpty())
         t << bilan.erreur;
+    QStringList absentes;
     for (const BilanTable &b : bilan.tables) {
         const QString tete = b.fichier.isEmpty()
             ? QStringLiteral("« %1 »").arg(b.table)
@@ -549,7 +550,7 @@ QString TexteBilan(const BilanReprise &bilan)
             break;
         }
         case BilanTable::Etat::AbsenteDuDossier:
-            t << QStringLiteral("%1 : aucun fichier %2.DB dans le dossier.").arg(tete, b.table);
+            absentes << b.table;
             break;
         case BilanTable::Etat::LaisseeNonVide:
             t << QStringLiteral("%1 : laissée telle quelle, la table du catalogue contient déjà %2.")
@@ -566,6 +567,9 @@ QString TexteBilan(const BilanReprise &bilan)
             break;
         }
     }
+    if (!absentes.isEmpty())
+        t << QStringLiteral("Tables sans fichier dans le dossier, laissées telles quelles dans le catalogue : %1.")
+                 .arg(absentes.join(QStringLiteral(", ")));
     if (!bilan.autresFichiers.isEmpty())
         t << QStringLiteral("Tables du dossier que la suite ne connaît pas, laissées de côté : %1.")
                  .arg(bilan.autresFichiers.join(QStringLiteral(", ")));

@@ -626,7 +626,8 @@ private slots:
                                                 "qu'elle contenait).")
                                      .arg(avant)),
                  qPrintable(sortie));
-        QVERIFY2(sortie.contains(QStringLiteral("« HOURDIAT » : aucun fichier HOURDIAT.DB dans le dossier.")),
+        QVERIFY2(sortie.contains(QStringLiteral("Tables sans fichier dans le dossier, laissées telles quelles dans le "
+                                                "catalogue : HOURDIAT, HOURDIST, POLYSTYR, ")),
                  qPrintable(sortie));
         QVERIFY2(!erreurs.contains(QStringLiteral("Relancez")), qPrintable(erreurs));
 
