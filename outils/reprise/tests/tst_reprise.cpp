@@ -210,6 +210,11 @@ private slots:
         QCOMPARE(v.at(7).entier, 0);
         QVERIFY(t.lireLigne(2, v, &err));
         QVERIFY(std::all_of(v.cbegin(), v.cend(), [](const ValeurParadox &x) { return x.sorte == ValeurParadox::Nulle; }));
+
+        // Without its .MB file, a long memo cannot be read: the row says so.
+        QVERIFY(t.ouvrir(f, QString(), QString(), &err));
+        QVERIFY(!t.lireLigne(0, v, &err));
+        QVERIFY2(err.contains(QStringLiteral("le fichier .MB de la table est absent")), qPrintable(err));
     }
 
     // Texts of the DOS code pages of older installations decode too.
