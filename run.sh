@@ -26,7 +26,7 @@ if [ ! -x "$bin/$outil" ]; then
   exit 1
 fi
 case " $* " in
-  *" --calcul "*|*" --help "*|*" --importer "*) ;;
+  *" --calcul "*|*" --help "*|*" --importer "*|*" --reprendre "*) ;;
   *)
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
       echo "Aucun affichage graphique n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : lancez ./run.sh dans une session graphique." >&2

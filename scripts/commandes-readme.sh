@@ -29,10 +29,18 @@ for c in "${commandes[@]}"; do
     ./run.sh\ *)
       read -r -a mots <<<"${c#./run.sh }"
       outil="${mots[0]}"
-      sortie="$("$bin/$outil" "${mots[@]:1}" 2>"$erreurs")" || echouer "« $c » : code $?
+      # A word in capitals (FOLDER, NUMBER…) is for the reader to fill in:
+      # the program must be there and answer --help.
+      if printf '%s\n' "${mots[@]:1}" | grep -qE '^[A-Z][A-Z_]+$'; then
+        "$bin/$outil" --help >/dev/null 2>"$erreurs" || echouer "« $c » : --help, code $?
+$(cat "$erreurs")"
+        continue
+      fi
+      # run.sh starts the program from the repository's root.
+      sortie="$(cd "$racine" && "$bin/$outil" "${mots[@]:1}" 2>"$erreurs")" || echouer "« $c » : code $?
 $(cat "$erreurs")"
       case " $c " in
-        *" --json "*) printf '%s' "$sortie" | python3 -c 'import json,sys; o=json.load(sys.stdin); assert o.get("solution")' \
+        *" --json "*) printf '%s' "$sortie" | python3 -c 'import json,sys; o=json.load(sys.stdin); assert o.get("solution") or o.get("devis")' \
                         || echouer "« $c » : pas de résultat JSON avec une solution" ;;
       esac ;;
     "cmake --build build --target "*)

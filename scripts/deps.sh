@@ -12,6 +12,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-liberation2
   sqlite3 libsqlite3-dev
+  pxlib-dev
   locales
   ccache
 )

@@ -438,6 +438,11 @@ bool Catalogue::motDePasseEnregistre()
     return etat().motDePasse;
 }
 
+QString Catalogue::motDePasseTables()
+{
+    return etat().motDePasse ? etat().secret : QString();
+}
+
 bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 {
     if (!estConnecte()) {

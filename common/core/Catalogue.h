@@ -72,6 +72,9 @@ public:
     // Password of the catalogue tables registered with the session after each
     // connection (never shown nor logged).
     static bool motDePasseEnregistre();
+    // The password registered with the session (empty when none), for the
+    // readers of an installation's protected tables; never shown nor logged.
+    static QString motDePasseTables();
 };
 
 // What a database error means for the user.

@@ -1,6 +1,7 @@
 #include "LigneCommandeOutils.h"
 
 #include "FRecupDonnees.h"
+#include "LigneCommandeReprise.h"
 #include "ProgrammesSuite.h"
 
 #include "LigneCommande.h"
@@ -22,6 +23,9 @@ const QString Usage = QStringLiteral(
     "                                           UTF-8 ou Windows-1252) ; --json pour un compte rendu JSON\n"
     "  Outils --installer DOSSIER               enregistre le chemin de chaque programme de la suite présent\n"
     "                                           dans DOSSIER (un chemin déjà enregistré est conservé)\n"
+    "  Outils --reprendre DOSSIER [--remplacer] reprend dans le catalogue les tables Paradox (.DB) d'une\n"
+    "                                           installation existante ; une table du catalogue qui contient\n"
+    "                                           déjà des lignes n'est remplacée qu'avec --remplacer\n"
     "  Outils --help                            affiche cette aide\n"
     "\n"
     "Code de sortie : 0 terminé, 2 fichier, table ou valeur refusés, 3 erreur du catalogue ou des réglages.");
@@ -114,6 +118,13 @@ int ExecuterLigneCommandeOutils(const QStringList &arguments)
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         tavo::EcrireSortie(Usage);
         return tavo::SortieOk;
+    }
+    if (outils::RepriseDemandee(arguments)) {
+        if (imp >= 0 || ins >= 0) {
+            tavo::EcrireErreur(QStringLiteral("--reprendre ne va ni avec --importer ni avec --installer."));
+            return tavo::SortieEntree;
+        }
+        return outils::ExecuterReprise(arguments);
     }
     if (imp >= 0 && ins >= 0) {
         tavo::EcrireErreur(QStringLiteral("--importer et --installer ne vont pas ensemble."));

@@ -3,6 +3,7 @@
 #include "Erreur.h"
 #include "FRecupDonnees.h"
 #include "ProgrammesSuite.h"
+#include "FReprise.h"
 
 #include "Formatage.h"
 #include "Interface.h"
@@ -156,6 +157,10 @@ TFMain::TFMain()
     importer->setShortcutContext(Qt::WindowShortcut);
     connect(importer, &QAction::triggered, this, &TFMain::AfficherImportation);
     addAction(importer);
+    auto *reprendre = new QAction(QStringLiteral("Reprendre les données d'une installation existante…"), this);
+    reprendre->setObjectName(QStringLiteral("ActReprise"));
+    connect(reprendre, &QAction::triggered, this, [this] { ReprendreDonneesInstallation(this); });
+    addAction(reprendre);
 
     // Fixed size: the narrow column of the design, wider only if the fonts of
     // this desktop need it.

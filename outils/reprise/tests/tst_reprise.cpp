@@ -1,0 +1,652 @@
+// Taking over an old installation's Paradox tables: the reading of every field
+// type, the conversion rules, the whole catalogue brought across and compared
+// row by row, refused files and rows, tables that already hold rows, the quote
+// tables, and the command line of the built program.
+#include "EcrireParadox.h"
+#include "RepriseDonnees.h"
+#include "TableParadox.h"
+
+#include "Catalogue.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// pxlib's header declares its C functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+using namespace outils;
+using outils::test::ChampEcrit;
+using outils::test::EcrireTableParadox;
+
+namespace {
+
+QList<QVariantList> lignesDe(const QString &table)
+{
+    QList<QVariantList> res;
+    QSqlQuery q(tavo::Catalogue::base());
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tavo::Catalogue::identifiant(table))))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < q.record().count(); ++i)
+            l << q.value(i);
+        res << l;
+    }
+    return res;
+}
+
+int compte(const QString &table)
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void executer(const QString &sql)
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    if (!q.exec(sql))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// A catalogue table written out as the Paradox table of an old installation:
+// the same fields, types and rows.
+void exporterTable(const QString &table, const QString &fichier)
+{
+    QSqlQuery q(tavo::Catalogue::base());
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)));
+    QList<ChampEcrit> champs;
+    while (q.next())
+        champs << outils::test::ChampPourType(q.value(1).toString(), q.value(2).toString());
+    EcrireTableParadox(fichier, champs, lignesDe(table));
+}
+
+const BilanTable &bilanDe(const BilanReprise &b, const QString &table)
+{
+    for (const BilanTable &t : b.tables)
+        if (t.table.compare(table, Qt::CaseInsensitive) == 0)
+            return t;
+    qFatal("table %s absente du bilan", qPrintable(table));
+}
+
+// A build-up table of the TCI family with a few rows.
+QList<ChampEcrit> champsMontage()
+{
+    return {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15}, {"Ep_Table", pxfNumber, 8},
+            {"Poutrelle", pxfAlpha, 6}, {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2},
+            {"G1", pxfNumber, 8}};
+}
+
+// The calculation tools run from the command line on the test's catalogue:
+// what they print for a few typical cases (empty for a tool not built).
+QStringList resultatsDesOutils()
+{
+    const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250"};
+    const QList<QPair<QString, QStringList>> cas = {
+        {QStringLiteral("jfl"), charges + QStringList{"--portee", "4.50", "--largeur", "50"}},
+        {QStringLiteral("jfl"), QStringList{"--calcul", "--json", "--hors-stock", "--portee", "6.2", "--g", "200", "--q",
+                                            "250", "--largeur", "60"}},
+        {QStringLiteral("Dalle"), charges + QStringList{"--psi1", "0.75", "--psi2", "0.65", "--portee", "7.20", "--table",
+                                                        "sans", "--ouvrage", "fragile"}},
+        {QStringLiteral("Sommier"), QStringList{"--calcul", "--json", "--portee", "5.50", "--plancher", "0", "--epaisseur",
+                                                "20", "--gauche", "5.00,260,100,250", "--droite", "4.00,260,100,250"}}};
+    QStringList res;
+    for (const auto &c : cas) {
+        const QString programme = tavo::test::DossierProgrammes() + '/' + c.first;
+        if (!QFileInfo::exists(programme)) {
+            res << QString();
+            continue;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(programme, c.second);
+        if (!p.waitForFinished(60000))
+            qFatal("%s ne répond pas", qPrintable(c.first));
+        res << QStringLiteral("%1 %2 : %3").arg(c.first).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardOutput()));
+    }
+    return res;
+}
+
+} // namespace
+
+class TestReprise : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_temp;
+    int m_n = 0;
+
+    // A fresh folder for the tables of one "old installation".
+    QString nouveauDossier()
+    {
+        const QString d = m_temp.filePath(QStringLiteral("installation%1").arg(++m_n));
+        QDir().mkpath(d);
+        return d;
+    }
+
+    BilanReprise reprendre(const QString &dossier, bool remplacer)
+    {
+        RepriseDonnees r;
+        QString err;
+        if (!r.examiner(dossier, &err))
+            qFatal("%s", qPrintable(err));
+        OptionsReprise o;
+        o.remplacer = remplacer;
+        BilanReprise b;
+        r.reprendre(o, b);
+        return b;
+    }
+
+private slots:
+    void init()
+    {
+        tavo::test::ViderConfiguration();
+        QVERIFY2(tavo::Catalogue::ConnecterCatalogue(), qPrintable(tavo::Catalogue::derniereErreur()));
+    }
+
+    // Every kind of Paradox field read back as it was written; an empty value
+    // of any kind reads as null.
+    void lectureDeChaqueType()
+    {
+        const QString f = nouveauDossier() + QStringLiteral("/TOUS.DB");
+        const QList<ChampEcrit> champs = {
+            {"Texte", pxfAlpha, 30},  {"Court", pxfShort, 2},       {"Long", pxfLong, 4},
+            {"Auto", pxfAutoInc, 4},  {"Nombre", pxfNumber, 8},     {"Monnaie", pxfCurrency, 8},
+            {"Bcd", pxfBCD, 17, 2},   {"Logique", pxfLogical, 1},   {"Jour", pxfDate, 4},
+            {"Heure", pxfTime, 4},    {"Horodatage", pxfTimestamp, 8}, {"Memo", pxfMemoBLOb, 11},
+            {"Octets", pxfBytes, 4}};
+        const QString memo = QStringLiteral("Plancher d'étage, entrevous béton « œuvre » à 12 € le m² ; ").repeated(40);
+        EcrireTableParadox(f, champs,
+                           {{QStringLiteral("Béton œuvre € à"), -12, 123456, 1, 3.25, 12.5, QStringLiteral("-123.45"),
+                             true, QDate(2024, 2, 29), QTime(10, 20, 30, 250), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+                             memo, QByteArray("\x01\x02\x03\x04", 4)},
+                            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                             false, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                            {}});
+        TableParadox t;
+        QString err;
+        QVERIFY2(t.ouvrir(f, f.chopped(2) + QStringLiteral("MB"), QString(), &err), qPrintable(err));
+        QCOMPARE(t.nombreLignes(), 3);
+        QCOMPARE(t.pageDeCode(), 1252);
+        QCOMPARE(t.champs().size(), champs.size());
+        QCOMPARE(t.champs().at(6).type, TypeParadox::Bcd);
+        QCOMPARE(t.champs().at(11).type, TypeParadox::Memo);
+
+        QList<ValeurParadox> v;
+        QVERIFY2(t.lireLigne(0, v, &err), qPrintable(err));
+        QCOMPARE(v.at(0).texte, QStringLiteral("Béton œuvre € à"));
+        QCOMPARE(v.at(1).entier, -12);
+        QCOMPARE(v.at(2).entier, 123456);
+        QCOMPARE(v.at(3).sorte, ValeurParadox::Entier);
+        QCOMPARE(v.at(4).reel, 3.25);
+        QCOMPARE(v.at(5).reel, 12.5);
+        QCOMPARE(v.at(6).sorte, ValeurParadox::Decimal);
+        QCOMPARE(v.at(6).texte.toDouble(), -123.45);
+        QCOMPARE(v.at(7).sorte, ValeurParadox::Logique);
+        QCOMPARE(v.at(7).entier, 1);
+        QCOMPARE(v.at(8).date, QDate(2024, 2, 29));
+        QCOMPARE(v.at(9).entier, QTime(10, 20, 30, 250).msecsSinceStartOfDay());
+        QCOMPARE(v.at(10).date, QDate(1999, 12, 31));
+        QCOMPARE(v.at(10).ms, QTime(23, 59, 59).msecsSinceStartOfDay());
+        QCOMPARE(v.at(11).texte, memo);
+        QCOMPARE(v.at(12).octets, QByteArray("\x01\x02\x03\x04", 4));
+
+        QVERIFY2(t.lireLigne(1, v, &err), qPrintable(err));
+        for (int k = 0; k < v.size(); ++k)
+            if (k != 7)
+                QVERIFY2(v.at(k).sorte == ValeurParadox::Nulle, qPrintable(QString::number(k)));
+        QCOMPARE(v.at(7).sorte, ValeurParadox::Logique); // false is a value, not an empty field
+        QCOMPARE(v.at(7).entier, 0);
+        QVERIFY(t.lireLigne(2, v, &err));
+        QVERIFY(std::all_of(v.cbegin(), v.cend(), [](const ValeurParadox &x) { return x.sorte == ValeurParadox::Nulle; }));
+
+        // Without its .MB file, a long memo cannot be read: the row says so.
+        QVERIFY(t.ouvrir(f, QString(), QString(), &err));
+        QVERIFY(!t.lireLigne(0, v, &err));
+        QVERIFY2(err.contains(QStringLiteral("le fichier .MB de la table est absent")), qPrintable(err));
+    }
+
+    // Texts of the DOS code pages of older installations decode too.
+    void pagesDeCode()
+    {
+        QCOMPARE(DecoderPageDeCode("B\xE9ton \x80 \x9C", 9, 1252), QStringLiteral("Béton € œ"));
+        QCOMPARE(DecoderPageDeCode("\x81", 1, 1252), QStringLiteral("\uFFFD"));
+        QCOMPARE(DecoderPageDeCode("B\x82ton \x85", 7, 850), QStringLiteral("Béton à"));
+        QCOMPARE(DecoderPageDeCode("Pr\x82" "dalle", 8, 437), QStringLiteral("Prédalle"));
+    }
+
+    // A protected table opens with the catalogue's table password only.
+    void tableProtegee()
+    {
+        const QString f = nouveauDossier() + QStringLiteral("/PTAXES.DB");
+        EcrireTableParadox(f, {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
+                           {{QStringLiteral("TVA"), 20.0}, {QStringLiteral("TPF"), 0.6}},
+                           tavo::Catalogue::motDePasseTables());
+        TableParadox t;
+        QString err;
+        QVERIFY(!tavo::Catalogue::motDePasseTables().isEmpty());
+        QVERIFY2(t.ouvrir(f, {}, tavo::Catalogue::motDePasseTables(), &err), qPrintable(err));
+        QVERIFY(t.chiffree());
+        QList<ValeurParadox> v;
+        QVERIFY(t.lireLigne(1, v, &err));
+        QCOMPARE(v.at(0).texte, QStringLiteral("TPF"));
+        QCOMPARE(v.at(1).reel, 0.6);
+
+        QVERIFY(!t.ouvrir(f, {}, QStringLiteral("AUTRE"), &err));
+        QVERIFY2(err.contains(QStringLiteral("protégé par un mot de passe")), qPrintable(err));
+        QVERIFY(!t.ouvrir(f, {}, QString(), &err));
+
+        // Through the takeover: the catalogue's own password opens it.
+        const BilanReprise b = reprendre(QFileInfo(f).absolutePath(), true);
+        QCOMPARE(bilanDe(b, QStringLiteral("PTAXES")).etat, BilanTable::Etat::Reprise);
+        QCOMPARE(lignesDe(QStringLiteral("PTAXES")).at(1).at(1).toDouble(), 0.6);
+    }
+
+    void conversion_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("sorte");
+        QTest::addColumn<QVariant>("source");
+        QTest::addColumn<QVariant>("attendu");
+        QTest::addColumn<QString>("refus");
+        using V = ValeurParadox;
+        QTest::newRow("entier vers SMALLINT") << "SMALLINT" << int(V::Entier) << QVariant(12) << QVariant(12) << "";
+        QTest::newRow("entier hors SMALLINT") << "SMALLINT" << int(V::Entier) << QVariant(40000) << QVariant()
+                                              << "dépasse les limites du champ (de -32768 à 32767)";
+        QTest::newRow("entier vers DOUBLE") << "DOUBLE" << int(V::Entier) << QVariant(7) << QVariant(7.0) << "";
+        QTest::newRow("entier vers texte") << "VARCHAR(6)" << int(V::Entier) << QVariant(113) << QVariant("113") << "";
+        QTest::newRow("nombre vers DOUBLE") << "DOUBLE" << int(V::Reel) << QVariant(0.1) << QVariant(0.1) << "";
+        QTest::newRow("nombre entier vers SMALLINT") << "SMALLINT" << int(V::Reel) << QVariant(2.0) << QVariant(2) << "";
+        QTest::newRow("nombre décimal vers SMALLINT") << "SMALLINT" << int(V::Reel) << QVariant(1.5) << QVariant()
+                                                      << "la valeur « 1.5 » n'est pas un nombre entier";
+        QTest::newRow("nombre vers texte") << "VARCHAR(10)" << int(V::Reel) << QVariant(4.1) << QVariant("4.1") << "";
+        QTest::newRow("BCD vers DOUBLE") << "DOUBLE" << int(V::Decimal) << QVariant("+0012.50") << QVariant(12.5) << "";
+        QTest::newRow("BCD vers INTEGER") << "INTEGER" << int(V::Decimal) << QVariant("-40.00") << QVariant(-40) << "";
+        QTest::newRow("logique vers SMALLINT") << "SMALLINT" << int(V::Logique) << QVariant(1) << QVariant(1) << "";
+        QTest::newRow("texte vers VARCHAR") << "VARCHAR(15)" << int(V::Texte) << QVariant("Béton 16") << QVariant("Béton 16") << "";
+        QTest::newRow("texte trop long") << "VARCHAR(6)" << int(V::Texte) << QVariant("1234567") << QVariant()
+                                         << "dépasse les 6 caractères du champ";
+        QTest::newRow("texte nombre vers DOUBLE") << "DOUBLE" << int(V::Texte) << QVariant("4,5") << QVariant(4.5) << "";
+        QTest::newRow("texte illisible vers DOUBLE") << "DOUBLE" << int(V::Texte) << QVariant("abc") << QVariant()
+                                                     << "n'est pas un nombre";
+        QTest::newRow("octet indéfini") << "VARCHAR(10)" << int(V::Texte) << QVariant(QStringLiteral("a\uFFFDb"))
+                                        << QVariant() << "caractère illisible";
+        QTest::newRow("date vers texte") << "VARCHAR(10)" << int(V::Date) << QVariant(QDate(2024, 2, 29))
+                                         << QVariant("2024-02-29") << "";
+        QTest::newRow("date vers DATE") << "DATE" << int(V::Date) << QVariant(QDate(2024, 2, 29)) << QVariant("2024-02-29") << "";
+        QTest::newRow("date vers DOUBLE") << "DOUBLE" << int(V::Date) << QVariant(QDate(2024, 2, 29)) << QVariant()
+                                          << "n'est pas un nombre";
+        QTest::newRow("heure") << "TIME" << int(V::Heure) << QVariant(QTime(8, 5, 0).msecsSinceStartOfDay())
+                               << QVariant("08:05:00") << "";
+        QTest::newRow("vide vers SMALLINT") << "SMALLINT" << int(V::Nulle) << QVariant() << QVariant() << "";
+        QTest::newRow("vide vers texte") << "VARCHAR(10)" << int(V::Nulle) << QVariant() << QVariant() << "";
+    }
+
+    void conversion()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, sorte);
+        QFETCH(QVariant, source);
+        QFETCH(QVariant, attendu);
+        QFETCH(QString, refus);
+        ValeurParadox v;
+        v.sorte = ValeurParadox::Sorte(sorte);
+        v.entier = source.toLongLong();
+        v.reel = source.toDouble();
+        v.texte = source.toString();
+        v.date = source.toDate();
+        QVariant r;
+        QString raison;
+        const bool ok = ConvertirValeurParadox(DecrireChamp(QStringLiteral("C"), type), v, r, &raison);
+        QCOMPARE(ok, refus.isEmpty());
+        if (!ok) {
+            QVERIFY2(raison.contains(refus), qPrintable(raison));
+            return;
+        }
+        QCOMPARE(r.isNull(), attendu.isNull());
+        if (!attendu.isNull()) {
+            QCOMPARE(r.toString(), attendu.toString());
+            if (attendu.typeId() == QMetaType::Double)
+                QCOMPARE(r.typeId(), QMetaType::Double);
+        }
+    }
+
+    // The whole catalogue of an installation (one table per family of the
+    // suite) written as Paradox files, then taken over into a fresh catalogue:
+    // every row comes back value for value, and the tools built beside this
+    // test (jfl, Dalle, Sommier) give the same results on those rows.
+    void catalogueCompletAllerRetour()
+    {
+        const QStringList avant = resultatsDesOutils();
+        const QString dossier = nouveauDossier();
+        QMap<QString, QList<QVariantList>> originaux;
+        int i = 0;
+        for (const QString &t : TablesSuite()) {
+            const QString table = tavo::Catalogue::tableVerifiee(t);
+            if (table.isEmpty())
+                continue;
+            // File names as old installations wrote them, in any case.
+            const QString nom = (i % 2 ? t.toLower() : t.toUpper()) + (i % 3 ? QStringLiteral(".DB") : QStringLiteral(".db"));
+            ++i;
+            exporterTable(table, dossier + '/' + nom);
+            originaux.insert(table, lignesDe(table));
+        }
+        QVERIFY(originaux.contains(QStringLiteral("HOURDIAT")));
+        QVERIFY(originaux.contains(QStringLiteral("CaractDA")));
+        QVERIFY(originaux.contains(QStringLiteral("Poutre")));
+        QVERIFY(originaux.contains(QStringLiteral("PSOCIETE")));
+
+        // A fresh catalogue holds the demonstration rows: they are replaced.
+        tavo::test::ViderConfiguration();
+        QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+        for (auto it = originaux.cbegin(); it != originaux.cend(); ++it)
+            executer(QStringLiteral("DELETE FROM %1").arg(tavo::Catalogue::identifiant(it.key())));
+        const BilanReprise b = reprendre(dossier, false);
+        QCOMPARE(b.codeSortie(), 0);
+        QCOMPARE(b.tablesReprises(), originaux.size());
+        for (auto it = originaux.cbegin(); it != originaux.cend(); ++it) {
+            const BilanTable &bt = bilanDe(b, it.key());
+            QCOMPARE(bt.etat, BilanTable::Etat::Reprise);
+            QCOMPARE(bt.lignesLues, it.value().size());
+            QCOMPARE(bt.lignesEcrites, it.value().size());
+            const QList<QVariantList> repris = lignesDe(it.key());
+            QCOMPARE(repris.size(), it.value().size());
+            for (qsizetype r = 0; r < repris.size(); ++r)
+                for (qsizetype c = 0; c < repris.at(r).size(); ++c) {
+                    const QVariant a = it.value().at(r).at(c), v = repris.at(r).at(c);
+                    // An empty text and an empty field are one and the same in a Paradox table.
+                    const bool vide = a.typeId() == QMetaType::QString && a.toString().isEmpty();
+                    // Same kind of value too: whole numbers stay whole, so the
+                    // tools' comparisons and conversions see what they saw before.
+                    QVERIFY2((vide || (a.isNull() == v.isNull() && a.typeId() == v.typeId())) && a.toString() == v.toString(),
+                             qPrintable(QStringLiteral("%1 ligne %2 champ %3 : %4 au lieu de %5")
+                                            .arg(it.key())
+                                            .arg(r + 1)
+                                            .arg(c + 1)
+                                            .arg(v.toString(), a.toString())));
+                }
+        }
+        const QStringList apres = resultatsDesOutils();
+        for (qsizetype k = 0; k < avant.size(); ++k) {
+            QCOMPARE(apres.at(k), avant.at(k));
+            if (!avant.at(k).isEmpty())
+                QVERIFY2(avant.at(k).contains(QStringLiteral(" 0 : {")), qPrintable(avant.at(k)));
+        }
+        if (std::all_of(avant.cbegin(), avant.cend(), [](const QString &r) { return r.isEmpty(); }))
+            qWarning("jfl, Dalle et Sommier ne sont pas construits : leurs résultats n'ont pas été comparés");
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral("« HOURDIAT » (HOURDIAT.db) : %1 lignes lues, %1 enregistrées.")
+                                            .arg(originaux.value(QStringLiteral("HOURDIAT")).size())),
+                 qPrintable(TexteBilan(b)));
+    }
+
+    // A damaged file, a text file, a truncated copy and a field the catalogue
+    // lacks: each of those tables is refused whole with a message naming the
+    // file (and the field); the other tables still come across.
+    void fichiersRefuses()
+    {
+        const QString dossier = nouveauDossier();
+        const QList<QVariantList> lignes = {{1, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1, 1, 250.0},
+                                            {2, QStringLiteral("TCI 20"), 4.0, QStringLiteral("115"), 1, 0, 270.0}};
+        EcrireTableParadox(dossier + QStringLiteral("/TCI.DB"), champsMontage(), lignes);
+        // A copy cut short: a long table whose last blocks are missing.
+        QList<QVariantList> longues;
+        for (int i = 0; i < 3000; ++i)
+            longues << QVariantList{i, QStringLiteral("Béton 16"), 4.0, QStringLiteral("113"), 1, 1, 250.0};
+        EcrireTableParadox(dossier + QStringLiteral("/HOURDIAT.DB"), champsMontage(), longues);
+        QFile tronque(dossier + QStringLiteral("/HOURDIAT.DB"));
+        QVERIFY(tronque.resize(tronque.size() / 2));
+        {
+            QFile texte(dossier + QStringLiteral("/HOURDIST.DB"));
+            QVERIFY(texte.open(QIODevice::WriteOnly));
+            for (int i = 1; i <= 10; ++i)
+                texte.write(QByteArray::number(i) + ";\"B\xE9ton 16\";4;113;1;1;250\r\n");
+        }
+        {
+            QFile hasard(dossier + QStringLiteral("/ACOUSTIQ.DB"));
+            QVERIFY(hasard.open(QIODevice::WriteOnly));
+            QByteArray b(6000, '\0');
+            for (int i = 0; i < b.size(); ++i)
+                b[i] = char((i * 7919 + 13) % 251);
+            hasard.write(b);
+        }
+        QList<ChampEcrit> avecCouleur = champsMontage();
+        avecCouleur << ChampEcrit{"Couleur", pxfAlpha, 10};
+        EcrireTableParadox(dossier + QStringLiteral("/POLYSTYR.DB"), avecCouleur,
+                           {{1, QStringLiteral("Polyst 16"), 4.0, QStringLiteral("114"), 1, 1, 120.0, QStringLiteral("blanc")}});
+
+        QMap<QString, int> avant;
+        for (const char *t : {"HOURDIAT", "HOURDIST", "ACOUSTIQ", "POLYSTYR"})
+            avant.insert(t, compte(t));
+        const BilanReprise b = reprendre(dossier, true);
+        QCOMPARE(b.codeSortie(), 2);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::Reprise);
+        QCOMPARE(compte(QStringLiteral("TCI")), 2);
+
+        struct Attendu {
+            const char *table;
+            const char *message;
+        };
+        for (const Attendu &a : {Attendu{"HOURDIAT", "est refusé : le fichier est tronqué"},
+                                 Attendu{"HOURDIST", "est refusé : ce n'est pas une table Paradox"},
+                                 Attendu{"ACOUSTIQ", "est refusé : ce n'est pas une table Paradox"},
+                                 Attendu{"POLYSTYR", "Le champ « Couleur » du fichier"}}) {
+            const BilanTable &t = bilanDe(b, QString::fromLatin1(a.table));
+            QCOMPARE(t.etat, BilanTable::Etat::Refusee);
+            QVERIFY2(t.message.contains(QString::fromUtf8(a.message)), qPrintable(t.message));
+            QVERIFY2(t.message.contains(QDir::toNativeSeparators(t.fichier)), qPrintable(t.message));
+            QVERIFY2(t.message.contains(QStringLiteral("rien n'a été repris"), Qt::CaseInsensitive), qPrintable(t.message));
+            // Nothing of a refused table is written: the catalogue keeps its rows.
+            QCOMPARE(compte(QString::fromLatin1(a.table)), avant.value(QString::fromLatin1(a.table)));
+        }
+        QCOMPARE(bilanDe(b, QStringLiteral("POLYSTYR")).champsAbsents, QStringList{QStringLiteral("Couleur")});
+        QVERIFY(bilanDe(b, QStringLiteral("POLYSTYR")).message.contains(QStringLiteral("table « POLYSTYR » du catalogue")));
+    }
+
+    // A row holding a value its field cannot take is refused with the reason;
+    // the table's other rows come across. An extra rule can refuse rows too.
+    void lignesRefusees()
+    {
+        const QString dossier = nouveauDossier();
+        QList<ChampEcrit> champs = champsMontage();
+        champs[4] = ChampEcrit{"Nb_Poutrelle", pxfNumber, 8}; // a number field in this old table
+        EcrireTableParadox(dossier + QStringLiteral("/TCI.DB"), champs,
+                           {{1, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1.0, 1, 250.0},
+                            {2, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1.5, 1, 250.0},
+                            {3, QStringLiteral("TCI 20"), 4.0, QStringLiteral("115"), 2.0, 0, QVariant()}});
+        BilanReprise b = reprendre(dossier, true);
+        const BilanTable &t = bilanDe(b, QStringLiteral("TCI"));
+        QCOMPARE(t.etat, BilanTable::Etat::Reprise);
+        QCOMPARE(t.lignesLues, 3);
+        QCOMPARE(t.lignesEcrites, 2);
+        QCOMPARE(t.lignesRefusees, 1);
+        QCOMPARE(t.refus.at(0).ligne, 2);
+        QCOMPARE(t.refus.at(0).champ, QStringLiteral("Nb_Poutrelle"));
+        QCOMPARE(b.codeSortie(), 2);
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral(
+                     "« TCI » (TCI.DB) : 3 lignes lues, 2 enregistrées, 1 refusée (à la place des ")),
+                 qPrintable(TexteBilan(b)));
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral(
+                     "    ligne 2, champ « Nb_Poutrelle » : la valeur « 1.5 » n'est pas un nombre entier.")),
+                 qPrintable(TexteBilan(b)));
+        // The empty G1 of the third row became a null.
+        QSqlQuery q(tavo::Catalogue::base());
+        QVERIFY(q.exec(QStringLiteral("SELECT G1, Nb_Poutrelle FROM TCI WHERE Num_Ordre = 3")) && q.next());
+        QVERIFY(q.value(0).isNull());
+        QCOMPARE(q.value(1).toInt(), 2);
+
+        // A rule refusing empty numbers (the tools' own rule, given by the caller).
+        RepriseDonnees r;
+        QString err;
+        QVERIFY(r.examiner(dossier, &err));
+        OptionsReprise o;
+        o.remplacer = true;
+        o.verifierValeur = [](const QString &, const QString &champ, const QVariant &v) {
+            return v.isNull() && champ == QLatin1String("G1") ? QStringLiteral("le champ numérique est vide") : QString();
+        };
+        r.reprendre(o, b);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesEcrites, 1);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).refus.at(1).raison, QStringLiteral("le champ numérique est vide"));
+    }
+
+    // A catalogue table that holds rows is left alone unless replacing was
+    // asked; with it, its rows are replaced in the same transaction.
+    void destinationNonVide()
+    {
+        const QString dossier = nouveauDossier();
+        EcrireTableParadox(dossier + QStringLiteral("/tci.db"), champsMontage(),
+                           {{7, QStringLiteral("TCI 16"), 5.0, QStringLiteral("116"), 2, 0, 260.0}});
+        EcrireTableParadox(dossier + QStringLiteral("/PTaxes.Db"), {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
+                           {{QStringLiteral("TVA"), 5.5}});
+        executer(QStringLiteral("DELETE FROM PTAXES"));
+        const int avant = compte(QStringLiteral("TCI"));
+        QVERIFY(avant > 0);
+
+        RepriseDonnees r;
+        QString err;
+        QVERIFY(r.examiner(dossier, &err));
+        const auto pleines = r.tablesNonVides(&err);
+        QCOMPARE(pleines.size(), 1);
+        QCOMPARE(pleines.at(0).first, QStringLiteral("TCI"));
+        QCOMPARE(TexteTablesNonVides(pleines), QStringLiteral("TCI (%1 lignes)").arg(avant));
+
+        BilanReprise b = reprendre(dossier, false);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::LaisseeNonVide);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesExistantes, avant);
+        QCOMPARE(compte(QStringLiteral("TCI")), avant);
+        QCOMPARE(bilanDe(b, QStringLiteral("PTAXES")).etat, BilanTable::Etat::Reprise);
+        QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
+        QCOMPARE(b.codeSortie(), 2);
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral("« TCI » (tci.db) : laissée telle quelle, la table du catalogue "
+                                                       "contient déjà %1 lignes.")
+                                            .arg(avant)),
+                 qPrintable(TexteBilan(b)));
+
+        b = reprendre(dossier, true);
+        QCOMPARE(b.codeSortie(), 0);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::Reprise);
+        QVERIFY(bilanDe(b, QStringLiteral("TCI")).remplacee);
+        QCOMPARE(lignesDe(QStringLiteral("TCI")).size(), 1);
+        QCOMPARE(lignesDe(QStringLiteral("TCI")).at(0).at(0).toInt(), 7);
+        QCOMPARE(compte(QStringLiteral("PTAXES")), 1); // replaced by the same single row
+    }
+
+    // The quote tables come across once the catalogue has them; a listed
+    // table the catalogue lacks is named in the summary.
+    void tablesDesDevis()
+    {
+        if (tavo::Catalogue::tableVerifiee(QStringLiteral("Devis")).isEmpty())
+            executer(QStringLiteral("CREATE TABLE Devis (\"NumeroDevis\" VARCHAR(10), \"Chantier\" VARCHAR(255), "
+                                    "\"Lieu\" VARCHAR(255), \"Entreprise\" VARCHAR(255), \"TonnageReel\" DOUBLE, "
+                                    "\"TranspForfait\" SMALLINT, \"Forfait\" VARCHAR(15), \"Zone\" VARCHAR(10), "
+                                    "\"PrixTonneTransp\" DOUBLE, \"TotalTransp\" DOUBLE, \"MontantTPF\" DOUBLE, "
+                                    "\"TotalHT\" DOUBLE, \"MontantTVA\" DOUBLE, \"TotalTTC\" DOUBLE)"));
+        executer(QStringLiteral("DELETE FROM Devis"));
+        const QString dossier = nouveauDossier();
+        EcrireTableParadox(dossier + QStringLiteral("/DEVIS.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"Chantier", pxfAlpha, 255}, {"Lieu", pxfAlpha, 255},
+                            {"Entreprise", pxfAlpha, 255}, {"TonnageReel", pxfNumber, 8}, {"TranspForfait", pxfShort, 2},
+                            {"Forfait", pxfAlpha, 15}, {"Zone", pxfAlpha, 10}, {"PrixTonneTransp", pxfCurrency, 8},
+                            {"TotalTransp", pxfCurrency, 8}, {"MontantTPF", pxfCurrency, 8}, {"TotalHT", pxfCurrency, 8},
+                            {"MontantTVA", pxfCurrency, 8}, {"TotalTTC", pxfCurrency, 8}},
+                           {{QStringLiteral("24020001"), QStringLiteral("MAISON DURAND"), QStringLiteral("SAINT-ÉTIENNE"),
+                             QStringLiteral("MAÇONNERIE RÉUNIE"), 12.4, 1, QStringLiteral("Semi"), QStringLiteral("Zone 2"),
+                             310.0, 310.0, 3.36, 2860.5, 572.1, 3432.6}});
+        EcrireTableParadox(dossier + QStringLiteral("/DPOUTREL.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"NumeroLigne", pxfLong, 4}, {"NomTravee", pxfAlpha, 50}},
+                           {{QStringLiteral("24020001"), 1, QStringLiteral("Séjour")}});
+        const BilanReprise b = reprendre(dossier, false);
+        const BilanTable &devis = bilanDe(b, QStringLiteral("Devis"));
+        QCOMPARE(devis.etat, BilanTable::Etat::Reprise);
+        const QList<QVariantList> l = lignesDe(QStringLiteral("Devis"));
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l.at(0).at(0).toString(), QStringLiteral("24020001"));
+        QCOMPARE(l.at(0).at(2).toString(), QStringLiteral("SAINT-ÉTIENNE"));
+        QCOMPARE(l.at(0).at(13).toDouble(), 3432.6);
+
+        const BilanTable &lignes = bilanDe(b, QStringLiteral("DPoutrel"));
+        if (tavo::Catalogue::tableVerifiee(QStringLiteral("DPoutrel")).isEmpty()) {
+            QCOMPARE(lignes.etat, BilanTable::Etat::AbsenteDuCatalogue);
+            QVERIFY2(TexteBilan(b).contains(QStringLiteral("« DPoutrel » (DPOUTREL.DB) : La table n'existe pas dans le "
+                                                           "catalogue « DataOutils » : rien n'a été repris.")),
+                     qPrintable(TexteBilan(b)));
+        } else {
+            QCOMPARE(lignes.etat, BilanTable::Etat::Reprise);
+        }
+        QCOMPARE(bilanDe(b, QStringLiteral("TmpForme")).etat, BilanTable::Etat::AbsenteDuDossier);
+    }
+
+    // Two files for one table (names differing only by case) are not guessed between.
+    void fichiersEnDouble()
+    {
+        const QString dossier = nouveauDossier();
+        EcrireTableParadox(dossier + QStringLiteral("/TCI.DB"), champsMontage(), {});
+        EcrireTableParadox(dossier + QStringLiteral("/tci.db"), champsMontage(), {});
+        const BilanReprise b = reprendre(dossier, true);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::Refusee);
+        QVERIFY(bilanDe(b, QStringLiteral("TCI")).message.contains(QStringLiteral("plusieurs fichiers")));
+    }
+
+    // The command line of the built program: summary, the tables left alone
+    // named with their rows, exit codes.
+    void ligneDeCommande()
+    {
+        const QString dossier = nouveauDossier();
+        EcrireTableParadox(dossier + QStringLiteral("/TCI.DB"), champsMontage(),
+                           {{1, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1, 1, 250.0}});
+        const int avant = compte(QStringLiteral("TCI"));
+        tavo::Catalogue::Deconnecter();
+
+        auto lancer = [](const QStringList &arguments, QString &sortie, QString &erreurs) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            p.setProcessEnvironment(env);
+            p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"), arguments);
+            if (!p.waitForFinished(60000))
+                qFatal("Outils ne répond pas");
+            sortie = QString::fromUtf8(p.readAllStandardOutput());
+            erreurs = QString::fromUtf8(p.readAllStandardError());
+            return p.exitCode();
+        };
+        QString sortie, erreurs;
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier}, sortie, erreurs), 2);
+        QVERIFY2(erreurs.contains(QStringLiteral("laissées telles quelles : TCI (%1 lignes). Relancez avec --remplacer")
+                                      .arg(avant)),
+                 qPrintable(erreurs));
+        QVERIFY2(sortie.contains(QStringLiteral("« TCI » (TCI.DB) : laissée telle quelle")), qPrintable(sortie));
+
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier, QStringLiteral("--remplacer")}, sortie, erreurs), 0);
+        QVERIFY2(sortie.contains(QStringLiteral("« TCI » (TCI.DB) : 1 ligne lue, 1 enregistrée (à la place des %1 lignes "
+                                                "qu'elle contenait).")
+                                     .arg(avant)),
+                 qPrintable(sortie));
+        QVERIFY2(sortie.contains(QStringLiteral("Tables sans fichier dans le dossier, laissées telles quelles dans le "
+                                                "catalogue : HOURDIAT, HOURDIST, POLYSTYR, ")),
+                 qPrintable(sortie));
+        QVERIFY2(!erreurs.contains(QStringLiteral("Relancez")), qPrintable(erreurs));
+
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier + QStringLiteral("/absent")}, sortie, erreurs), 2);
+        QVERIFY2(erreurs.contains(QStringLiteral("est introuvable")), qPrintable(erreurs));
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), nouveauDossier()}, sortie, erreurs), 2);
+        QVERIFY2(erreurs.contains(QStringLiteral("ne contient aucune table de la suite (fichiers HOURDIAT.DB, "
+                                                 "HOURDIST.DB, TCI.DB…) : rien n'a été repris.")),
+                 qPrintable(erreurs));
+        QCOMPARE(lancer({QStringLiteral("--reprendre")}, sortie, erreurs), 2);
+        QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier, QStringLiteral("--vite")}, sortie, erreurs), 2);
+        QVERIFY2(erreurs.contains(QStringLiteral("Argument inattendu : « --vite »")), qPrintable(erreurs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReprise)
+#include "tst_reprise.moc"
