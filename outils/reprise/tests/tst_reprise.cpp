@@ -468,35 +468,39 @@ private slots:
         const BilanTable &t = bilanDe(b, QStringLiteral("TCI"));
         QCOMPARE(t.etat, BilanTable::Etat::Reprise);
         QCOMPARE(t.lignesLues, 3);
-        QCOMPARE(t.lignesEcrites, 2);
-        QCOMPARE(t.lignesRefusees, 1);
+        QCOMPARE(t.lignesEcrites, 1);
+        QCOMPARE(t.lignesRefusees, 2);
         QCOMPARE(t.refus.at(0).ligne, 2);
         QCOMPARE(t.refus.at(0).champ, QStringLiteral("Nb_Poutrelle"));
+        // The empty G1 of the third row: the calculations read it as a number,
+        // so the row is refused as the import refuses it.
+        QCOMPARE(t.refus.at(1).ligne, 3);
+        QCOMPARE(t.refus.at(1).champ, QStringLiteral("G1"));
+        QVERIFY2(t.refus.at(1).raison.contains(QStringLiteral("besoin d'un nombre")), qPrintable(t.refus.at(1).raison));
         QCOMPARE(b.codeSortie(), 2);
         QVERIFY2(TexteBilan(b).contains(QStringLiteral(
-                     "« TCI » (TCI.DB) : 3 lignes lues, 2 enregistrées, 1 refusée (à la place des ")),
+                     "« TCI » (TCI.DB) : 3 lignes lues, 1 enregistrée, 2 refusées (à la place des ")),
                  qPrintable(TexteBilan(b)));
         QVERIFY2(TexteBilan(b).contains(QStringLiteral(
                      "    ligne 2, champ « Nb_Poutrelle » : la valeur « 1.5 » n'est pas un nombre entier.")),
                  qPrintable(TexteBilan(b)));
-        // The empty G1 of the third row became a null.
         QSqlQuery q(tavo::Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("SELECT G1, Nb_Poutrelle FROM TCI WHERE Num_Ordre = 3")) && q.next());
-        QVERIFY(q.value(0).isNull());
-        QCOMPARE(q.value(1).toInt(), 2);
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TCI WHERE Num_Ordre = 3")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
 
-        // A rule refusing empty numbers (the tools' own rule, given by the caller).
+        // An extra rule given by the caller refuses rows too.
         RepriseDonnees r;
         QString err;
         QVERIFY(r.examiner(dossier, &err));
         OptionsReprise o;
         o.remplacer = true;
         o.verifierValeur = [](const QString &, const QString &champ, const QVariant &v) {
-            return v.isNull() && champ == QLatin1String("G1") ? QStringLiteral("le champ numérique est vide") : QString();
+            return champ == QLatin1String("Nb_Poutrelle") && v.toInt() == 1 ? QStringLiteral("une seule poutrelle")
+                                                                              : QString();
         };
         r.reprendre(o, b);
-        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesEcrites, 1);
-        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).refus.at(1).raison, QStringLiteral("le champ numérique est vide"));
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesEcrites, 0);
+        QCOMPARE(bilanDe(b, QStringLiteral("TCI")).refus.at(0).raison, QStringLiteral("une seule poutrelle"));
     }
 
     // A catalogue table that holds rows is left alone unless replacing was
