@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,10 +91,10 @@ QList<ChampEcrit> champsMontage()
 
 // The calculation tools run from the command line on the test's catalogue:
 // what they print for a few typical cases (empty for a tool not built).
-QStringList resultatsDesOutils()
+QStringList resultatsDesOutils(const QString &numeroDevis = QString())
 {
     const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250"};
-    const QList<QPair<QString, QStringList>> cas = {
+    QList<QPair<QString, QStringList>> cas = {
         {QStringLiteral("jfl"), charges + QStringList{"--portee", "4.50", "--largeur", "50"}},
         {QStringLiteral("jfl"), QStringList{"--calcul", "--json", "--hors-stock", "--portee", "6.2", "--g", "200", "--q",
                                             "250", "--largeur", "60"}},
@@ -100,6 +102,8 @@ QStringList resultatsDesOutils()
                                                         "sans", "--ouvrage", "fragile"}},
         {QStringLiteral("Sommier"), QStringList{"--calcul", "--json", "--portee", "5.50", "--plancher", "0", "--epaisseur",
                                                 "20", "--gauche", "5.00,260,100,250", "--droite", "4.00,260,100,250"}}};
+    if (!numeroDevis.isEmpty())
+        cas.append({QStringLiteral("Chiffrage"), QStringList{"--devis", numeroDevis, "--json"}});
     QStringList res;
     for (const auto &c : cas) {
         const QString programme = tavo::test::DossierProgrammes() + '/' + c.first;
@@ -117,6 +121,34 @@ QStringList resultatsDesOutils()
         res << QStringLiteral("%1 %2 : %3").arg(c.first).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardOutput()));
     }
     return res;
+}
+
+// A quote priced and stored by Chiffrage in the test's catalogue: its number,
+// or empty when Chiffrage is not built beside this test.
+QString enregistrerDevis(const QString &dossier)
+{
+    const QString programme = tavo::test::DossierProgrammes() + QStringLiteral("/Chiffrage");
+    if (!QFileInfo::exists(programme))
+        return QString();
+    const QString document = dossier + QStringLiteral("/devis.json");
+    QFile f(document);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("%s", qPrintable(document));
+    f.write(R"({"chantier": "Maison Le Goff", "lieu": "Saint-Aubin", "entreprise": "Bâti Ouest",
+  "travees": [{"nom": "Séjour", "surface": 24.5, "poutrelle": "114", "jumelee": false, "famille": "beton",
+               "entrevous": "Béton 16x50"},
+              {"nom": "Chambres", "surface": 18, "poutrelle": "137", "jumelee": true, "famille": "polystyrene",
+               "entrevous": "Polyst 16x60", "remise_entrevous": 12}],
+  "poutres": [{"longueur": 5, "nombre": 2, "type": "PR 20 x 20 SS", "remise": 5}],
+  "prelinteaux": [{"longueur": 1.2, "nombre": 4, "type": "Prélinteau 9x6"}],
+  "transport": {"mode": "forfait", "forfait": "Porteur 8 t", "zone": "Zone 3"}})");
+    f.close();
+    QProcess p;
+    p.start(programme, {QStringLiteral("--calcul"), document, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("Chiffrage n'a pas enregistré le devis : %s", p.readAllStandardError().constData());
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return o.value(QStringLiteral("devis")).toObject().value(QStringLiteral("NumeroDevis")).toString();
 }
 
 } // namespace
@@ -325,11 +357,14 @@ private slots:
     // The whole catalogue of an installation (one table per family of the
     // suite) written as Paradox files, then taken over into a fresh catalogue:
     // every row comes back value for value, and the tools built beside this
-    // test (jfl, Dalle, Sommier) give the same results on those rows.
+    // test (jfl, Dalle, Sommier, and Chiffrage on a stored quote) give the same
+    // results on those rows.
     void catalogueCompletAllerRetour()
     {
-        const QStringList avant = resultatsDesOutils();
         const QString dossier = nouveauDossier();
+        QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+        const QString numeroDevis = enregistrerDevis(m_temp.path());
+        const QStringList avant = resultatsDesOutils(numeroDevis);
         QMap<QString, QList<QVariantList>> originaux;
         int i = 0;
         for (const QString &t : TablesSuite()) {
@@ -377,7 +412,9 @@ private slots:
                                             .arg(v.toString(), a.toString())));
                 }
         }
-        const QStringList apres = resultatsDesOutils();
+        if (!numeroDevis.isEmpty())
+            QVERIFY2(originaux.value(QStringLiteral("DPoutrel")).size() == 2, "les lignes du devis enregistré");
+        const QStringList apres = resultatsDesOutils(numeroDevis);
         for (qsizetype k = 0; k < avant.size(); ++k) {
             QCOMPARE(apres.at(k), avant.at(k));
             if (!avant.at(k).isEmpty())
