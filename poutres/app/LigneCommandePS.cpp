@@ -4,8 +4,10 @@
 #include "R_PS.h"
 
 #include "Formatage.h"
+#include "Interface.h"
 #include "LigneCommande.h"
 #include "Messages.h"
+#include "UConst.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -184,6 +186,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
     }
 
     tavo::EnregistreurMessages messages;
+    // What the main window's creation does: the recorded path and the update level.
+    tavo::DescriptionOutil outil;
+    outil.valeurChemin = tavo::ValCheminPS;
+    outil.valeurNiveau = tavo::ValNiveauPS;
+    outil.niveau = tavo::NiveauMiseAJour;
+    tavo::DemarrerFenetrePrincipale(outil);
     EtudePS etude;
 
     // The values go into the study as if typed and left in the window, the
