@@ -27,6 +27,20 @@ const QString MsgPorteeStock =
 const QString MsgPorteeJumelees =
     QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
 
+const QString QuestEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
+const QString QuestEffacerPlancherTout =
+    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerMur =
+    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerElement = QStringLiteral("Voulez-vous effacer cet élément ?");
+const QString QuestIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
+const QString MsgPlancherObligatoire =
+    QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
+const QString MsgMurAvantNiveau2 =
+    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
+const QString MsgMurAvantCouverture =
+    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
+
 const QString MasqueLongueur = QStringLiteral("#####0.00");
 const QString MasqueCharge = QStringLiteral("  ### ##0");
 
@@ -109,6 +123,113 @@ bool EtudePS::imageVisible(int element) const
     if ((element == BMur1 || element == BMur2) && murUnique())
         return true;
     return m_presents[element];
+}
+
+// --- The drawing ------------------------------------------------------------------
+
+EtudePS::Clic EtudePS::cliquerElement(int element)
+{
+    m_effacement = false;
+    Clic clic;
+    // The zones of the intermediate floors do nothing under the single wall.
+    if ((element == BPlancher3 || element == BPlancher4) && murUnique())
+        return clic;
+    auto oui = [](const QString &question) { return DemanderOuiNon(question) == BoutonOui; };
+    auto ajouter = [&](Boite b) {
+        m_presents[b] = true;
+        clic.champ = b;
+        clic.change = true;
+    };
+    auto retirer = [&](std::initializer_list<Boite> boites) {
+        // The checks of the fields going away must not fire on the way out.
+        m_effacement = true;
+        for (Boite b : boites)
+            m_presents[b] = false;
+        clic.change = true;
+    };
+    const bool murBas = imageVisible(BMur1);
+    const bool murHaut = imageVisible(BMur2);
+    const bool plancherBas = m_presents[BPlancher1] || m_presents[BPlancher2];
+    const bool plancherIntermediaire = m_presents[BPlancher3] || m_presents[BPlancher4];
+
+    switch (element) {
+    case BPlancher1:
+    case BPlancher2: {
+        const Boite b = Boite(element);
+        const Boite autre = b == BPlancher1 ? BPlancher2 : BPlancher1;
+        if (!m_presents[b]) {
+            ajouter(b);
+        } else if (m_presents[autre] || !murBas) {
+            if (oui(QuestEffacerPlancher))
+                retirer({b});
+        } else if (oui(QuestEffacerPlancherTout)) {
+            // It carries the wall alone: everything above goes with it.
+            retirer({b, BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    }
+    case BMur1:
+        if (!murBas) {
+            if (!plancherBas)
+                MessageInformation(MsgPlancherObligatoire);
+            else if (oui(QuestIntermediaire))
+                ajouter(BMur1);
+            else
+                ajouter(BMur);
+        } else if (oui(QuestEffacerMur)) {
+            retirer({BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    case BPlancher3:
+    case BPlancher4: {
+        const Boite b = Boite(element);
+        if (!m_presents[b]) {
+            if (murBas)
+                ajouter(b);
+            else
+                MessageInformation(MsgMurAvantNiveau2);
+        } else if (oui(QuestEffacerPlancher)) {
+            retirer({b});
+        }
+        break;
+    }
+    case BMur2:
+        if (!murHaut) {
+            if (plancherIntermediaire) {
+                ajouter(BMur2);
+            } else if (!murBas) {
+                MessageInformation(MsgMurAvantNiveau2);
+            } else if (oui(QuestIntermediaire)) {
+                ajouter(BMur1);
+            } else {
+                // No intermediate floor after all: wall 1 and what it carries
+                // give way to the single wall.
+                retirer({BMur1, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
+                ajouter(BMur);
+            }
+        } else if (oui(QuestEffacerMur)) {
+            if (murUnique())
+                retirer({BMur2, BCouverture5, BCouverture6, BMur});
+            else
+                retirer({BMur2, BCouverture5, BCouverture6});
+        }
+        break;
+    case BCouverture5:
+    case BCouverture6: {
+        const Boite b = Boite(element);
+        if (!m_presents[b]) {
+            if (murHaut)
+                ajouter(b);
+            else
+                MessageInformation(MsgMurAvantCouverture);
+        } else if (oui(QuestEffacerElement)) {
+            retirer({b});
+        }
+        break;
+    }
+    default: break;
+    }
+    return clic;
 }
 
 // --- Leaving the fields ---------------------------------------------------------

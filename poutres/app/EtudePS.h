@@ -51,9 +51,19 @@ public:
 
     // ---- The structure
     bool present(Boite b) const { return m_presents[b]; }
-    // Puts an element in place or takes it away (the drawing's rules are the
-    // window's and StructureDessinable's concern).
+    // Puts an element in place or takes it away, without a question (the
+    // command line, once StructureDessinable has accepted the structure).
     void poserElement(Boite b, bool present) { m_presents[b] = present; }
+    // A click on an element of the drawing (index of the drawing: the first
+    // eight boxes): adds it when what carries it is there, or asks whether to
+    // remove it with what stands on it. `champ` is the box whose first field
+    // is to be typed next (-1: none); `change` tells that the structure was
+    // touched (the result no longer answers it).
+    struct Clic {
+        int champ = -1;
+        bool change = false;
+    };
+    Clic cliquerElement(int element);
     bool murUnique() const { return m_presents[BMur]; }
     // The picture of an element of the drawing (index of the drawing: the
     // first eight boxes) is shown; the single wall shows both wall pictures.

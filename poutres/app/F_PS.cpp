@@ -34,19 +34,6 @@ namespace {
 
 // Texts of the window.
 const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Stock");
-const QString QuestEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
-const QString QuestEffacerPlancherTout =
-    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QuestEffacerMur =
-    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QuestEffacerElement = QStringLiteral("Voulez-vous effacer cet élément ?");
-const QString QuestIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
-const QString MsgPlancherObligatoire =
-    QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
-const QString MsgMurAvantNiveau2 =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
-const QString MsgMurAvantCouverture =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
 constexpr int SujetAide = 12;
 constexpr int SujetHypotheses = 6;
 
@@ -597,36 +584,26 @@ void TFPS::focaliser(Boite b)
     e->setFocus(Qt::OtherFocusReason);
 }
 
-void TFPS::ajouter(Boite b)
+void TFPS::montrerStructure()
 {
-    m_etude.poserElement(b, true);
-    m_boites[b]->setVisible(true);
-    IMaison->definirVisible(imageDe(b), true);
-    // The structure changed: the result shown no longer answers it.
-    EffacerResultat();
-    focaliser(b);
-}
-
-void TFPS::retirer(std::initializer_list<Boite> boites)
-{
-    // The checks of the fields being hidden must not fire on the way out.
-    m_etude.definirEffacement(true);
     // A field that goes away hands the focus to the window itself, not to the
-    // next field of the chain, whose own check would then run.
+    // next field of the chain, whose own check would then run (the study has
+    // already set the erasing flag).
     QWidget *focus = focusWidget();
-    for (Boite b : boites)
-        if (focus && m_boites[b]->isAncestorOf(focus))
+    for (int b = 0; b < NbBoites; ++b)
+        if (!m_etude.present(Boite(b)) && focus && m_boites[b]->isAncestorOf(focus))
             setFocus(Qt::OtherFocusReason);
-    for (Boite b : boites) {
-        if (b == BMur) {
-            retirerMurUnique();
-            continue;
-        }
-        m_etude.poserElement(b, false);
-        m_boites[b]->setVisible(false);
-        IMaison->definirVisible(imageDe(b), false);
-    }
-    EffacerResultat();
+    for (int b = 0; b < NbBoites; ++b)
+        m_boites[b]->setVisible(m_etude.present(Boite(b)));
+    for (int i = 0; i < NbElementsMaison; ++i)
+        IMaison->definirVisible(static_cast<ElementMaison>(i), m_etude.imageVisible(i));
+    // The single wall shows both wall pictures under one name and leaves the
+    // intermediate floors without a zone.
+    const bool unique = m_etude.murUnique();
+    IMaison->definirLibelle(ElementMaison::MurBas, unique ? QStringLiteral("Mur ") : QStringLiteral("Mur 1"));
+    IMaison->definirLibelle(ElementMaison::MurHaut, unique ? QString() : QStringLiteral("Mur 2"));
+    IMaison->definirZoneActive(ElementMaison::Plancher3, !unique);
+    IMaison->definirZoneActive(ElementMaison::Plancher4, !unique);
 }
 
 void TFPS::poserMurUnique()
@@ -674,90 +651,13 @@ void TFPS::poserElement(Boite b, bool present)
 
 void TFPS::IMaisonClick(ElementMaison e)
 {
-    m_etude.definirEffacement(false);
-    auto oui = [](const QString &question) { return tavo::DemanderOuiNon(question) == tavo::BoutonOui; };
-    const bool murBas = IMaison->estVisible(ElementMaison::MurBas);
-    const bool murHaut = IMaison->estVisible(ElementMaison::MurHaut);
-
-    switch (e) {
-    case ElementMaison::Plancher1:
-    case ElementMaison::Plancher2: {
-        const Boite b = e == ElementMaison::Plancher1 ? BPlancher1 : BPlancher2;
-        const Boite autre = e == ElementMaison::Plancher1 ? BPlancher2 : BPlancher1;
-        if (!m_etude.present(b)) {
-            ajouter(b);
-        } else if (m_etude.present(autre) || !murBas) {
-            if (oui(QuestEffacerPlancher))
-                retirer({b});
-        } else if (oui(QuestEffacerPlancherTout)) {
-            // It carries the wall alone: everything above goes with it.
-            retirer({b, BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    }
-    case ElementMaison::MurBas:
-        if (!murBas) {
-            if (!plancherBas()) {
-                tavo::MessageInformation(MsgPlancherObligatoire);
-            } else if (oui(QuestIntermediaire)) {
-                ajouter(BMur1);
-            } else {
-                poserMurUnique();
-                focaliser(BMur);
-            }
-        } else if (oui(QuestEffacerMur)) {
-            retirer({BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    case ElementMaison::Plancher3:
-    case ElementMaison::Plancher4: {
-        const Boite b = e == ElementMaison::Plancher3 ? BPlancher3 : BPlancher4;
-        if (!m_etude.present(b)) {
-            if (murBas)
-                ajouter(b);
-            else
-                tavo::MessageInformation(MsgMurAvantNiveau2);
-        } else if (oui(QuestEffacerPlancher)) {
-            retirer({b});
-        }
-        break;
-    }
-    case ElementMaison::MurHaut:
-        if (!murHaut) {
-            if (plancherIntermediaire()) {
-                ajouter(BMur2);
-            } else if (!murBas) {
-                tavo::MessageInformation(MsgMurAvantNiveau2);
-            } else if (oui(QuestIntermediaire)) {
-                ajouter(BMur1);
-            } else {
-                // No intermediate floor after all: wall 1 and what it carries
-                // give way to the single wall.
-                retirer({BMur1, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-                poserMurUnique();
-                focaliser(BMur);
-            }
-        } else if (oui(QuestEffacerMur)) {
-            if (m_etude.murUnique())
-                retirer({BMur2, BCouverture5, BCouverture6, BMur});
-            else
-                retirer({BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    case ElementMaison::Couverture5:
-    case ElementMaison::Couverture6: {
-        const Boite b = e == ElementMaison::Couverture5 ? BCouverture5 : BCouverture6;
-        if (!m_etude.present(b)) {
-            if (murHaut)
-                ajouter(b);
-            else
-                tavo::MessageInformation(MsgMurAvantCouverture);
-        } else if (oui(QuestEffacerElement)) {
-            retirer({b});
-        }
-        break;
-    }
-    }
+    const EtudePS::Clic clic = m_etude.cliquerElement(static_cast<int>(e));
+    montrerStructure();
+    // The structure changed: the result shown no longer answers it.
+    if (clic.change)
+        EffacerResultat();
+    if (clic.champ >= 0)
+        focaliser(Boite(clic.champ));
 }
 
 // --- Result ------------------------------------------------------------------------

@@ -131,14 +131,11 @@ private:
     QGroupBox *creerBoiteMur(Boite b, int i, const QString &titre);
     void brancherChamps();
 
-    // Adding and removing elements from the drawing.
-    void ajouter(Boite b);
-    void retirer(std::initializer_list<Boite> boites);
+    // The boxes and the drawing as the study's structure stands.
+    void montrerStructure();
     void poserMurUnique();
     void retirerMurUnique();
     void focaliser(Boite b);
-    bool plancherBas() const { return m_etude.present(BPlancher1) || m_etude.present(BPlancher2); }
-    bool plancherIntermediaire() const { return m_etude.present(BPlancher3) || m_etude.present(BPlancher4); }
 
     // Leaving checks: the study's rules, the texts they rewrite written back.
     bool controlerPortee(int i);

@@ -89,6 +89,8 @@ private slots:
     void validation();
     void calcul();
     void imagesDuMurUnique();
+    void structure_data();
+    void structure();
     void ligneCommandeSansFenetre();
 };
 
@@ -239,6 +241,55 @@ void TestEtudePS::imagesDuMurUnique()
     e.poserElement(EtudePS::BMur, false);
     e.poserElement(EtudePS::BMur2, true);
     QVERIFY(!e.imageVisible(EtudePS::BMur1) && e.imageVisible(EtudePS::BMur2));
+}
+
+void TestEtudePS::structure_data()
+{
+    // Clicks such as "P1 MB:oui": the element of the drawing and the answer
+    // queued for the question it asks.
+    QTest::addColumn<QString>("clics");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("boites");
+    QTest::addColumn<bool>("effacement");
+
+    const QString inter = "Y a-t-il un plancher intermédiaire avant la couverture ?";
+    QTest::newRow("seul plancher sous le mur: tout part")
+        << "P1 MB:oui P3 MH C5 C6 P1:oui"
+        << QStringList{inter, "Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront "
+                              "supprimés)"}
+        << "" << true;
+    QTest::newRow("mur unique: étage sans effet") << "P2 MB:non P3 C5" << QStringList{inter} << "P2 C5 M" << false;
+    QTest::newRow("mur 2 sans étage, non: mur unique")
+        << "P1 MB:oui MH:non" << QStringList{inter, inter} << "P1 M" << true;
+    QTest::newRow("couverture avant le mur")
+        << "P1 C6" << QStringList{"Le mur porteur doit être sélectionné avant de sélectionner la couverture"} << "P1"
+        << false;
+    QTest::newRow("non laisse tout en place")
+        << "P1 MB:oui P1:non" << QStringList{inter, "Voulez-vous effacer ce plancher ? (Attention! tous les éléments "
+                                                    "audessus seront supprimés)"}
+        << "P1 M1" << false;
+}
+
+void TestEtudePS::structure()
+{
+    const QStringList codes = {"P1", "P2", "MB", "P3", "P4", "MH", "C5", "C6"};
+    const QStringList boites = {"P1", "P2", "M1", "P3", "P4", "M2", "C5", "C6", "M"};
+    QFETCH(QString, clics);
+    EtudePS e;
+    tavo::EnregistreurMessages rec;
+    for (const QString &clic : clics.split(' ')) {
+        const QString reponse = clic.section(':', 1);
+        if (!reponse.isEmpty())
+            rec.repondre(reponse == QLatin1String("oui") ? tavo::BoutonOui : tavo::BoutonNon);
+        e.cliquerElement(int(codes.indexOf(clic.section(':', 0, 0))));
+    }
+    QTEST(rec.textes(), "messages");
+    QStringList presentes;
+    for (int b = 0; b < EtudePS::NbBoites; ++b)
+        if (e.present(EtudePS::Boite(b)))
+            presentes << boites[b];
+    QTEST(presentes.join(' '), "boites");
+    QTEST(e.effacement(), "effacement");
 }
 
 void TestEtudePS::ligneCommandeSansFenetre()
