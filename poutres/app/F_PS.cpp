@@ -1,6 +1,5 @@
 #include "F_PS.h"
 
-#include "AciersChapeau.h"
 #include "R_PS.h"
 
 #include "EditNumerique.h"
@@ -35,46 +34,8 @@ namespace {
 
 // Texts of the window.
 const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Stock");
-const QString MsgManqueDonnees = QStringLiteral("Il manque des données pour lancer le calcul");
-const QString MsgPlancherAssocie = QStringLiteral("Vous devez sélectionner un plancher associé à la poutre.");
-const QString MsgTypePoutre = QStringLiteral("Vous devez sélectionner un type de poutre.");
-const QString MsgNeConvientPas = QStringLiteral("La poutre ne convient pas pour ce cas de charge");
-const QString MsgPortee = QStringLiteral("Vous devez entrer une portée ou supprimer l'élement");
-const QString MsgPoidsPropre = QStringLiteral("Vous devez entrer le poids propre de l'élément");
-const QString MsgSurchargePlancher = QStringLiteral("Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)");
-const QString MsgSurchargeToit =
-    QStringLiteral("Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')");
-const QString MsgHauteur = QStringLiteral("Vous devez entrer la hauteur du mur");
-const QString MsgPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
-const QString MsgPorteeStock =
-    QStringLiteral("La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m");
-const QString MsgPorteeJumelees =
-    QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
-const QString QuestEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
-const QString QuestEffacerPlancherTout =
-    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QuestEffacerMur =
-    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QuestEffacerElement = QStringLiteral("Voulez-vous effacer cet élément ?");
-const QString QuestIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
-const QString MsgPlancherObligatoire =
-    QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
-const QString MsgMurAvantNiveau2 =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
-const QString MsgMurAvantCouverture =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
-const QString TexteConvient = QStringLiteral("Cette poutre convient avec comme aciers en chapeaux : ");
-const QString TexteNeConvientPas = QStringLiteral("Cette poutre ne convient pas à ce cas de charge");
-
-const QString MasqueLongueur = QStringLiteral("#####0.00");
-const QString MasqueCharge = QStringLiteral("  ### ##0");
-
 constexpr int SujetAide = 12;
 constexpr int SujetHypotheses = 6;
-
-// Names shown on the result panel.
-const QString NomsPlancher[4] = {QStringLiteral("Hourdis béton 12+4"), QStringLiteral("Hourdis béton 16+4"),
-                                 QStringLiteral("Hourdis polyst. 12+5"), QStringLiteral("Hourdis polyst. 15+5")};
 
 // The picture of each element box (the single wall shows both wall pictures).
 ElementMaison imageDe(TFPS::Boite b)
@@ -93,35 +54,21 @@ ElementMaison imageDe(TFPS::Boite b)
     return ElementMaison::MurBas;
 }
 
-// Floor or roof boxes and the index of their fields (EL1 is index 0).
 int indexPlancher(TFPS::Boite b)
 {
-    switch (b) {
-    case TFPS::BPlancher1: return 0;
-    case TFPS::BPlancher2: return 1;
-    case TFPS::BPlancher3: return 2;
-    case TFPS::BPlancher4: return 3;
-    case TFPS::BCouverture5: return 4;
-    case TFPS::BCouverture6: return 5;
-    default: return -1;
-    }
+    return EtudePS::IndicePlancher(b);
 }
 
 int indexMur(TFPS::Boite b)
 {
-    switch (b) {
-    case TFPS::BMur1: return 0;
-    case TFPS::BMur2: return 1;
-    case TFPS::BMur: return 2;
-    default: return -1;
-    }
+    return EtudePS::IndiceMur(b);
 }
 
-void ecrireLongueur(EditNumerique *e)
+// A text the study rewrote, written back into its field.
+void ecrire(EditNumerique *e, const QString &texte)
 {
-    double v = 0;
-    if (tavo::LireNombre(e->text(), v))
-        e->setText(tavo::FormatFloat(MasqueLongueur, v));
+    if (e->text() != texte)
+        e->setText(texte);
 }
 
 } // namespace
@@ -132,6 +79,8 @@ TFPS::TFPS(QWidget *parent)
     setObjectName(QStringLiteral("FPS"));
     construire();
     brancherChamps();
+    // A rule that rewrites a text (a span, a height, an empty G) shows it at once.
+    m_etude.surReecriture([this] { ecrireTextes(); });
 
     m_edition = new TFEditionPS(this);
 
@@ -367,14 +316,14 @@ void TFPS::construire()
         return l;
     };
     Label35 = label(QStringLiteral("Label35"));
-    LAssociee = label(QStringLiteral("LAssociee"), QStringLiteral("associée à un plancher :"));
+    LAssociee = label(QStringLiteral("LAssociee"), EtudePS::TexteAssociee());
     Label41 = label(QStringLiteral("Label41"));
-    LConvient = label(QStringLiteral("LConvient"), TexteConvient);
-    LRive = label(QStringLiteral("LRive"), QStringLiteral("Aciers de chapeau en rive:"));
+    LConvient = label(QStringLiteral("LConvient"), EtudePS::TexteConvient());
+    LRive = label(QStringLiteral("LRive"), EtudePS::TexteRive());
     Label36 = label(QStringLiteral("Label36"));
-    LContinuite = label(QStringLiteral("LContinuite"), QStringLiteral("Aciers de chapeau sur continuité:"));
+    LContinuite = label(QStringLiteral("LContinuite"), EtudePS::TexteContinuite());
     Label37 = label(QStringLiteral("Label37"));
-    LNeConvientPas = label(QStringLiteral("LNeConvientPas"), TexteNeConvientPas);
+    LNeConvientPas = label(QStringLiteral("LNeConvientPas"), EtudePS::TexteNeConvientPas());
     for (QLabel *l : {Label35, Label41}) {
         QFont f = l->font();
         f.setBold(true);
@@ -446,9 +395,13 @@ void TFPS::brancherChamps()
     connect(SBHypothese, &QPushButton::clicked, this, &TFPS::SBHypotheseClick);
     connect(SBQuit, &QPushButton::clicked, this, &QWidget::close);
 
-    for (QRadioButton *rb : {RB2020, RB7515})
+    // The study follows the choices and the texts of the fields as they change.
+    for (QRadioButton *rb : {RB2020, RB7515}) {
+        connect(rb, &QRadioButton::toggled, this, &TFPS::lireChoix);
         connect(rb, &QRadioButton::clicked, this, &TFPS::RazClick);
+    }
     for (QRadioButton *rb : RBPlancher) {
+        connect(rb, &QRadioButton::toggled, this, &TFPS::lireChoix);
         connect(rb, &QRadioButton::clicked, this, &TFPS::RazClick);
         rb->installEventFilter(this);
     }
@@ -467,6 +420,12 @@ void TFPS::brancherChamps()
         connect(EG[i], &EditNumerique::toucheEntree, EQ[i], [this, n] { EQ[n]->setFocus(Qt::TabFocusReason); });
         connect(EQ[i], &EditNumerique::toucheEntree, EL[i], [this, n] { EL[n]->setFocus(Qt::TabFocusReason); });
         tous << EL[i] << EPP[i] << EG[i] << EQ[i];
+        connect(EL[i], &QLineEdit::textChanged, this, [this, n](const QString &t) { m_etude.saisir(EtudePS::DPortee, n, t); });
+        connect(EPP[i], &QLineEdit::textChanged, this,
+                [this, n](const QString &t) { m_etude.saisir(EtudePS::DPoidsPropre, n, t); });
+        connect(EG[i], &QLineEdit::textChanged, this, [this, n](const QString &t) { m_etude.saisir(EtudePS::DCharge, n, t); });
+        connect(EQ[i], &QLineEdit::textChanged, this,
+                [this, n](const QString &t) { m_etude.saisir(EtudePS::DSurcharge, n, t); });
     }
     for (int i = 0; i < 4; ++i) {
         connect(EPP[i], &EditNumerique::entree, MmPoids, &QWidget::show);
@@ -475,9 +434,11 @@ void TFPS::brancherChamps()
     for (int i = 0; i < 3; ++i) {
         const int n = i;
         EH[i]->definirControle([this, n] { return controlerHauteur(n); });
+        connect(EH[i], &QLineEdit::textChanged, this, [this, n](const QString &t) { m_etude.saisirHauteur(n, t); });
         tous << EH[i];
     }
     EPortee->definirControle([this] { return controlerPorteePoutre(); });
+    connect(EPortee, &QLineEdit::textChanged, this, [this](const QString &t) { m_etude.saisirPorteePoutre(t); });
     connect(EPortee, &EditNumerique::toucheEntree, RB2020, [this] { RB2020->setFocus(Qt::TabFocusReason); });
     tous << EPortee;
 
@@ -553,90 +514,60 @@ bool TFPS::eventFilter(QObject *objet, QEvent *e)
 
 // --- Leaving the fields ---------------------------------------------------------
 
+void TFPS::ecrireTextes()
+{
+    for (int i = 0; i < 6; ++i) {
+        ecrire(EL[i], m_etude.texte(EtudePS::DPortee, i));
+        ecrire(EG[i], m_etude.texte(EtudePS::DCharge, i));
+    }
+    for (int i = 0; i < 3; ++i)
+        ecrire(EH[i], m_etude.hauteur(i));
+    ecrire(EPortee, m_etude.porteePoutre());
+}
+
 bool TFPS::controlerPortee(int i)
 {
-    if (m_effacement)
-        return true;
-    if (EL[i]->text().isEmpty()) {
-        tavo::MessageInformation(MsgPortee);
-        return false;
-    }
-    ecrireLongueur(EL[i]);
-    return true;
+    return m_etude.controlerPortee(i);
 }
 
 bool TFPS::controlerPoidsPropre(int i)
 {
-    if (m_effacement)
-        return true;
-    if (EPP[i]->text().isEmpty()) {
-        tavo::MessageInformation(MsgPoidsPropre);
-        return false;
-    }
-    if (i < 4)
+    const bool ok = m_etude.controlerPoidsPropre(i);
+    if (ok && !m_etude.effacement() && i < 4)
         MmPoids->hide();
-    return true;
+    return ok;
 }
 
 bool TFPS::controlerCharge(int i)
 {
-    // Always, even right after a removal: no permanent load means 0.
-    if (EG[i]->text().isEmpty())
-        EG[i]->setText(QStringLiteral("0"));
-    return true;
+    return m_etude.controlerCharge(i);
 }
 
 bool TFPS::controlerSurcharge(int i)
 {
-    if (m_effacement)
-        return true;
-    if (EQ[i]->text().isEmpty()) {
-        tavo::MessageInformation(i < 4 ? MsgSurchargePlancher : MsgSurchargeToit);
-        return false;
-    }
-    return true;
+    return m_etude.controlerSurcharge(i);
 }
 
 bool TFPS::controlerHauteur(int i)
 {
-    if (m_effacement)
-        return true;
-    if (EH[i]->text().isEmpty()) {
-        tavo::MessageInformation(MsgHauteur);
-        return false;
-    }
-    ecrireLongueur(EH[i]);
-    return true;
+    return m_etude.controlerHauteur(i);
 }
 
 bool TFPS::controlerPorteePoutre()
 {
-    if (EPortee->text().isEmpty()) {
-        tavo::MessageInformation(MsgPorteePoutre);
-        return false;
-    }
-    ecrireLongueur(EPortee);
-    double L = 0;
-    if (!tavo::LireNombre(EPortee->text(), L))
-        return true; // "Calculer" reports a text that is not a number
-    if (L > 6) {
-        tavo::MessageInformation(MsgPorteeStock);
-        return false;
-    }
-    if (RB7515->isChecked())
-        return controlerJumelees();
-    return true;
+    bool jumelees = false;
+    const bool ok = m_etude.controlerPorteePoutre(&jumelees);
+    if (jumelees)
+        EPortee->revenir();
+    return ok;
 }
 
 bool TFPS::controlerJumelees()
 {
-    double L = 0;
-    if (tavo::LireNombre(EPortee->text(), L) && L > 4.5) {
-        tavo::MessageInformation(MsgPorteeJumelees);
-        EPortee->revenir();
-        return false;
-    }
-    return true;
+    if (m_etude.controlerJumelees())
+        return true;
+    EPortee->revenir();
+    return false;
 }
 
 // --- The drawing ------------------------------------------------------------------
@@ -653,41 +584,31 @@ void TFPS::focaliser(Boite b)
     e->setFocus(Qt::OtherFocusReason);
 }
 
-void TFPS::ajouter(Boite b)
+void TFPS::montrerStructure()
 {
-    m_presents[b] = true;
-    m_boites[b]->setVisible(true);
-    IMaison->definirVisible(imageDe(b), true);
-    // The structure changed: the result shown no longer answers it.
-    EffacerResultat();
-    focaliser(b);
-}
-
-void TFPS::retirer(std::initializer_list<Boite> boites)
-{
-    // The checks of the fields being hidden must not fire on the way out.
-    m_effacement = true;
     // A field that goes away hands the focus to the window itself, not to the
-    // next field of the chain, whose own check would then run.
+    // next field of the chain, whose own check would then run (the study has
+    // already set the erasing flag).
     QWidget *focus = focusWidget();
-    for (Boite b : boites)
-        if (focus && m_boites[b]->isAncestorOf(focus))
+    for (int b = 0; b < NbBoites; ++b)
+        if (!m_etude.present(Boite(b)) && focus && m_boites[b]->isAncestorOf(focus))
             setFocus(Qt::OtherFocusReason);
-    for (Boite b : boites) {
-        if (b == BMur) {
-            retirerMurUnique();
-            continue;
-        }
-        m_presents[b] = false;
-        m_boites[b]->setVisible(false);
-        IMaison->definirVisible(imageDe(b), false);
-    }
-    EffacerResultat();
+    for (int b = 0; b < NbBoites; ++b)
+        m_boites[b]->setVisible(m_etude.present(Boite(b)));
+    for (int i = 0; i < NbElementsMaison; ++i)
+        IMaison->definirVisible(static_cast<ElementMaison>(i), m_etude.imageVisible(i));
+    // The single wall shows both wall pictures under one name and leaves the
+    // intermediate floors without a zone.
+    const bool unique = m_etude.murUnique();
+    IMaison->definirLibelle(ElementMaison::MurBas, unique ? QStringLiteral("Mur ") : QStringLiteral("Mur 1"));
+    IMaison->definirLibelle(ElementMaison::MurHaut, unique ? QString() : QStringLiteral("Mur 2"));
+    IMaison->definirZoneActive(ElementMaison::Plancher3, !unique);
+    IMaison->definirZoneActive(ElementMaison::Plancher4, !unique);
 }
 
 void TFPS::poserMurUnique()
 {
-    m_presents[BMur] = true;
+    m_etude.poserElement(BMur, true);
     m_boites[BMur]->setVisible(true);
     IMaison->definirVisible(ElementMaison::MurBas, true);
     IMaison->definirVisible(ElementMaison::MurHaut, true);
@@ -700,10 +621,10 @@ void TFPS::poserMurUnique()
 
 void TFPS::retirerMurUnique()
 {
-    m_presents[BMur] = false;
+    m_etude.poserElement(BMur, false);
     m_boites[BMur]->setVisible(false);
-    IMaison->definirVisible(ElementMaison::MurBas, m_presents[BMur1]);
-    IMaison->definirVisible(ElementMaison::MurHaut, m_presents[BMur2]);
+    IMaison->definirVisible(ElementMaison::MurBas, m_etude.present(BMur1));
+    IMaison->definirVisible(ElementMaison::MurHaut, m_etude.present(BMur2));
     IMaison->definirLibelle(ElementMaison::MurBas, QStringLiteral("Mur 1"));
     IMaison->definirLibelle(ElementMaison::MurHaut, QStringLiteral("Mur 2"));
     IMaison->definirZoneActive(ElementMaison::Plancher3, true);
@@ -712,7 +633,7 @@ void TFPS::retirerMurUnique()
 
 void TFPS::poserElement(Boite b, bool present)
 {
-    if (present == m_presents[b])
+    if (present == m_etude.present(b))
         return;
     if (b == BMur) {
         if (present)
@@ -723,97 +644,20 @@ void TFPS::poserElement(Boite b, bool present)
     }
     if (!present && focusWidget() && m_boites[b]->isAncestorOf(focusWidget()))
         setFocus(Qt::OtherFocusReason);
-    m_presents[b] = present;
+    m_etude.poserElement(b, present);
     m_boites[b]->setVisible(present);
     IMaison->definirVisible(imageDe(b), present);
 }
 
 void TFPS::IMaisonClick(ElementMaison e)
 {
-    m_effacement = false;
-    auto oui = [](const QString &question) { return tavo::DemanderOuiNon(question) == tavo::BoutonOui; };
-    const bool murBas = IMaison->estVisible(ElementMaison::MurBas);
-    const bool murHaut = IMaison->estVisible(ElementMaison::MurHaut);
-
-    switch (e) {
-    case ElementMaison::Plancher1:
-    case ElementMaison::Plancher2: {
-        const Boite b = e == ElementMaison::Plancher1 ? BPlancher1 : BPlancher2;
-        const Boite autre = e == ElementMaison::Plancher1 ? BPlancher2 : BPlancher1;
-        if (!m_presents[b]) {
-            ajouter(b);
-        } else if (m_presents[autre] || !murBas) {
-            if (oui(QuestEffacerPlancher))
-                retirer({b});
-        } else if (oui(QuestEffacerPlancherTout)) {
-            // It carries the wall alone: everything above goes with it.
-            retirer({b, BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    }
-    case ElementMaison::MurBas:
-        if (!murBas) {
-            if (!plancherBas()) {
-                tavo::MessageInformation(MsgPlancherObligatoire);
-            } else if (oui(QuestIntermediaire)) {
-                ajouter(BMur1);
-            } else {
-                poserMurUnique();
-                focaliser(BMur);
-            }
-        } else if (oui(QuestEffacerMur)) {
-            retirer({BMur1, BMur, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    case ElementMaison::Plancher3:
-    case ElementMaison::Plancher4: {
-        const Boite b = e == ElementMaison::Plancher3 ? BPlancher3 : BPlancher4;
-        if (!m_presents[b]) {
-            if (murBas)
-                ajouter(b);
-            else
-                tavo::MessageInformation(MsgMurAvantNiveau2);
-        } else if (oui(QuestEffacerPlancher)) {
-            retirer({b});
-        }
-        break;
-    }
-    case ElementMaison::MurHaut:
-        if (!murHaut) {
-            if (plancherIntermediaire()) {
-                ajouter(BMur2);
-            } else if (!murBas) {
-                tavo::MessageInformation(MsgMurAvantNiveau2);
-            } else if (oui(QuestIntermediaire)) {
-                ajouter(BMur1);
-            } else {
-                // No intermediate floor after all: wall 1 and what it carries
-                // give way to the single wall.
-                retirer({BMur1, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6});
-                poserMurUnique();
-                focaliser(BMur);
-            }
-        } else if (oui(QuestEffacerMur)) {
-            if (m_presents[BMur])
-                retirer({BMur2, BCouverture5, BCouverture6, BMur});
-            else
-                retirer({BMur2, BCouverture5, BCouverture6});
-        }
-        break;
-    case ElementMaison::Couverture5:
-    case ElementMaison::Couverture6: {
-        const Boite b = e == ElementMaison::Couverture5 ? BCouverture5 : BCouverture6;
-        if (!m_presents[b]) {
-            if (murHaut)
-                ajouter(b);
-            else
-                tavo::MessageInformation(MsgMurAvantCouverture);
-        } else if (oui(QuestEffacerElement)) {
-            retirer({b});
-        }
-        break;
-    }
-    }
+    const EtudePS::Clic clic = m_etude.cliquerElement(static_cast<int>(e));
+    montrerStructure();
+    // The structure changed: the result shown no longer answers it.
+    if (clic.change)
+        EffacerResultat();
+    if (clic.champ >= 0)
+        focaliser(Boite(clic.champ));
 }
 
 // --- Result ------------------------------------------------------------------------
@@ -824,13 +668,14 @@ void TFPS::EffacerResultat()
         l->setVisible(false);
     LbGtotal->clear();
     LbQtotal->clear();
+    m_etude.effacerResultat();
 }
 
 void TFPS::RazClick()
 {
     EffacerResultat();
     if (RB2020->isChecked() || RB7515->isChecked()) {
-        Label35->setText(QString::fromUtf8(NomPoutre(typePoutre())));
+        Label35->setText(m_etude.nomPoutre());
         Label35->setVisible(true);
     }
     RGTypePlancherExit();
@@ -841,7 +686,7 @@ void TFPS::RGTypePlancherExit()
     const int p = typePlancher();
     if (p < 0)
         return;
-    Label41->setText(NomsPlancher[p]);
+    Label41->setText(EtudePS::NomPlancher(p));
     Label41->setVisible(true);
     LAssociee->setVisible(true);
 }
@@ -863,103 +708,39 @@ int TFPS::typePlancher() const
     return -1;
 }
 
-bool TFPS::VerifierEntree()
+void TFPS::lireChoix()
 {
-    m_arret = false;
-    double L = 0;
-    if (!tavo::LireNombre(EPortee->text(), L)) {
-        tavo::MessageInformation(MsgManqueDonnees);
-        return false;
-    }
-    if (typePlancher() < 0) {
-        tavo::MessageInformation(MsgPlancherAssocie);
-        RBPlancher[0]->setFocus(Qt::OtherFocusReason);
-        m_arret = true;
-    }
-    if (typePoutre() == TypePoutre::Aucune) {
-        tavo::MessageInformation(MsgTypePoutre);
-        RB2020->setFocus(Qt::OtherFocusReason);
-        m_arret = true;
-    }
-    return !m_arret;
-}
-
-bool TFPS::LireStructure(StructurePS &s) const
-{
-    bool ok = true;
-    auto plancher = [&](Boite b, PlancherPS &p) {
-        p = PlancherPS{};
-        if (!m_presents[b])
-            return;
-        const int i = indexPlancher(b);
-        p.present = true;
-        ok = ok && EL[i]->valeur(p.portee) && EPP[i]->valeur(p.poidsPropre) && EG[i]->valeur(p.charge)
-             && EQ[i]->valeur(p.surcharge);
-    };
-    auto mur = [&](Boite b, MurPS &m) {
-        m = MurPS{};
-        if (!m_presents[b])
-            return;
-        m.present = true;
-        ok = ok && EH[indexMur(b)]->valeur(m.hauteur);
-    };
-    plancher(BPlancher1, s.plancher1);
-    plancher(BPlancher2, s.plancher2);
-    mur(BMur1, s.mur1);
-    plancher(BPlancher3, s.plancher3);
-    plancher(BPlancher4, s.plancher4);
-    mur(BMur2, s.mur2);
-    plancher(BCouverture5, s.couverture5);
-    plancher(BCouverture6, s.couverture6);
-    mur(BMur, s.murUnique);
-    return ok;
+    m_etude.choisirPoutre(typePoutre());
+    m_etude.choisirPlancher(typePlancher());
 }
 
 void TFPS::AffichageResultat()
 {
-    const char sep = tavo::SeparateurDecimal().toLatin1();
-    Label36->setText(QString::fromStdString(TexteAcierChapeau(m_calcul.AsRive, m_calcul.lRive, sep)));
-    Label37->setText(QString::fromStdString(TexteAcierChapeau(m_calcul.AsCont, m_calcul.lCont, sep)));
+    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37, LNeConvientPas})
+        l->setVisible(false);
+    LbGtotal->setText(m_etude.texteGtotal());
+    LbQtotal->setText(m_etude.texteQtotal());
+    if (!m_etude.convient()) {
+        LNeConvientPas->setVisible(true);
+        return;
+    }
+    Label36->setText(m_etude.texteAcierRive());
+    Label37->setText(m_etude.texteAcierContinuite());
     for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37})
         l->setVisible(true);
-    LNeConvientPas->setVisible(false);
 }
 
 void TFPS::SBCalculerClick()
 {
-    m_sansResultat = true;
-    m_entreeRefusee = false;
-    if (!VerifierEntree() || m_arret) {
-        m_entreeRefusee = true;
-        return;
-    }
-
-    CalculPS c;
-    if (!LireStructure(c.structure)) {
-        tavo::MessageInformation(MsgManqueDonnees);
-        m_entreeRefusee = true;
-        return;
-    }
-    tavo::LireNombre(EPortee->text(), c.Portee);
-    c.poutre = typePoutre();
-    c.typePlancher = typePlancher();
-
-    EffacerResultat();
-    const bool convient = CalculerPoutre(c);
-    m_calcul = c;
-    if (std::isfinite(c.G) && std::isfinite(c.Q)) {
-        LbGtotal->setText(tavo::FormatFloat(MasqueCharge, c.G));
-        LbQtotal->setText(tavo::FormatFloat(MasqueCharge, c.Q));
-    }
-
-    if (convient) {
-        AffichageResultat();
-        m_arret = false;
-        m_sansResultat = false;
-    } else {
-        LNeConvientPas->setVisible(true);
-        tavo::MessageAvertissement(MsgNeConvientPas);
-    }
+    lireChoix();
+    EtudePS::Suivi suivi;
+    // The focus goes to the choice the validation found missing.
+    suivi.refus = [this](EtudePS::Refus r) {
+        (r == EtudePS::Refus::PlancherAssocie ? static_cast<QWidget *>(RBPlancher[0]) : RB2020)
+            ->setFocus(Qt::OtherFocusReason);
+    };
+    suivi.resultat = [this] { AffichageResultat(); };
+    m_etude.calculer(suivi);
 }
 
 void TFPS::SBPrintClick()
@@ -969,8 +750,8 @@ void TFPS::SBPrintClick()
     if (!tavo::ControlerSaisieEnCours(this))
         return;
     SBCalculerClick();
-    if (!m_sansResultat)
-        m_edition->Apercu(*this, this);
+    if (!m_etude.sansResultat())
+        m_edition->Apercu(m_etude, this);
 }
 
 void TFPS::SBAideClick()

@@ -2,10 +2,12 @@
 // The only window of PoutreS: the user draws the structure standing on the
 // beam, types the data of each element, gives the beam's span, picks the beam
 // and its floor, and reads the load take-down, then the hat steel or that the
-// beam does not suit.
+// beam does not suit. The inputs, their rules, the calculation and the result
+// texts are the study's (EtudePS); the window keeps the drawing, the focus and
+// what is shown.
 
 #include "DessinMaison.h"
-#include "UCalculPS.h"
+#include "EtudePS.h"
 
 #include <QWidget>
 
@@ -30,30 +32,33 @@ class TFPS : public QWidget {
 public:
     // The element boxes, in the order of the load take-down; `BMur` is the
     // single wall that stands for walls 1 and 2 when there is no intermediate floor.
-    enum Boite { BPlancher1, BPlancher2, BMur1, BPlancher3, BPlancher4, BMur2, BCouverture5, BCouverture6, BMur };
-    static constexpr int NbBoites = 9;
+    using Boite = tavo::poutres::EtudePS::Boite;
+    using enum tavo::poutres::EtudePS::Boite;
+    static constexpr int NbBoites = tavo::poutres::EtudePS::NbBoites;
 
     explicit TFPS(QWidget *parent = nullptr);
     ~TFPS() override;
 
-    // Working values of the last calculation (read by the report and the command line).
-    const tavo::poutres::CalculPS &calcul() const { return m_calcul; }
+    // The study the window shows (read by the printed page).
+    const tavo::poutres::EtudePS &etude() const { return m_etude; }
+    // Working values of the last calculation.
+    const tavo::poutres::CalculPS &calcul() const { return m_etude.calcul(); }
     // No suitable beam is displayed: printing is refused.
-    bool sansResultat() const { return m_sansResultat; }
+    bool sansResultat() const { return m_etude.sansResultat(); }
     // The last validation found an input missing.
-    bool arret() const { return m_arret; }
+    bool arret() const { return m_etude.arret(); }
     // An element has just been removed: the leaving checks of the fields are skipped.
-    bool effacement() const { return m_effacement; }
+    bool effacement() const { return m_etude.effacement(); }
     // The last "Calculer" stopped before the calculation (missing or unreadable input).
-    bool entreeRefusee() const { return m_entreeRefusee; }
+    bool entreeRefusee() const { return m_etude.entreeRefusee(); }
 
     TFEditionPS *edition() const { return m_edition; }
 
     // The element is present: its box is shown.
-    bool boiteVisible(Boite b) const { return m_presents[b]; }
+    bool boiteVisible(Boite b) const { return m_etude.present(b); }
     QGroupBox *boite(Boite b) const { return m_boites[b]; }
     // The single wall is set.
-    bool murUnique() const { return m_presents[BMur]; }
+    bool murUnique() const { return m_etude.murUnique(); }
     // The picture of an element is shown on the drawing.
     bool imageVisible(tavo::poutres::ElementMaison e) const;
 
@@ -114,26 +119,25 @@ protected:
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
-    bool VerifierEntree();
+    // Shows the result of the study's last calculation.
     void AffichageResultat();
-    // Reads the fields of the elements present; false when one is not a number.
-    bool LireStructure(tavo::poutres::StructurePS &s) const;
+    // The choices of the beam and of its floor handed to the study.
+    void lireChoix();
+    // The texts the study rewrote, written back into their fields.
+    void ecrireTextes();
 
     void construire();
     QGroupBox *creerBoitePlancher(Boite b, int i, const QString &titre);
     QGroupBox *creerBoiteMur(Boite b, int i, const QString &titre);
     void brancherChamps();
 
-    // Adding and removing elements from the drawing.
-    void ajouter(Boite b);
-    void retirer(std::initializer_list<Boite> boites);
+    // The boxes and the drawing as the study's structure stands.
+    void montrerStructure();
     void poserMurUnique();
     void retirerMurUnique();
     void focaliser(Boite b);
-    bool plancherBas() const { return m_presents[BPlancher1] || m_presents[BPlancher2]; }
-    bool plancherIntermediaire() const { return m_presents[BPlancher3] || m_presents[BPlancher4]; }
 
-    // Leaving checks.
+    // Leaving checks: the study's rules, the texts they rewrite written back.
     bool controlerPortee(int i);
     bool controlerPoidsPropre(int i);
     bool controlerCharge(int i);
@@ -142,13 +146,8 @@ private:
     bool controlerPorteePoutre();
     bool controlerJumelees();
 
-    tavo::poutres::CalculPS m_calcul;
+    tavo::poutres::EtudePS m_etude;
     std::array<QGroupBox *, NbBoites> m_boites{};
-    std::array<bool, NbBoites> m_presents{};
-    bool m_arret = false;
-    bool m_sansResultat = true;
-    bool m_effacement = false;
-    bool m_entreeRefusee = false;
     bool m_premierAffichage = true;
     TFEditionPS *m_edition = nullptr;
 };

@@ -1,17 +1,16 @@
 #include "LigneCommandePS.h"
 
-#include "F_PS.h"
+#include "EtudePS.h"
 #include "R_PS.h"
 
-#include "EditNumerique.h"
 #include "Formatage.h"
+#include "Interface.h"
 #include "LigneCommande.h"
 #include "Messages.h"
+#include "UConst.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
-#include <QRadioButton>
 
 using namespace tavo::poutres;
 
@@ -53,18 +52,18 @@ const QString Usage = QStringLiteral(
 
 struct OptionElement {
     const char *nom;
-    TFPS::Boite boite;
+    EtudePS::Boite boite;
     bool plancher;
 };
 
 const OptionElement Options[] = {
-    {"plancher1", TFPS::BPlancher1, true}, {"plancher2", TFPS::BPlancher2, true}, {"mur1", TFPS::BMur1, false},
-    {"plancher3", TFPS::BPlancher3, true}, {"plancher4", TFPS::BPlancher4, true}, {"mur2", TFPS::BMur2, false},
-    {"couverture5", TFPS::BCouverture5, true}, {"couverture6", TFPS::BCouverture6, true}, {"mur", TFPS::BMur, false},
+    {"plancher1", EtudePS::BPlancher1, true}, {"plancher2", EtudePS::BPlancher2, true}, {"mur1", EtudePS::BMur1, false},
+    {"plancher3", EtudePS::BPlancher3, true}, {"plancher4", EtudePS::BPlancher4, true}, {"mur2", EtudePS::BMur2, false},
+    {"couverture5", EtudePS::BCouverture5, true}, {"couverture6", EtudePS::BCouverture6, true}, {"mur", EtudePS::BMur, false},
 };
 
 // A span or a height as the field shows it once left; any other text as given,
-// for the window to judge.
+// for the study to judge.
 QString texteLongueur(const QString &t)
 {
     double v = 0;
@@ -82,34 +81,34 @@ QJsonValue texteOuNul(bool present, const QString &texte)
     return present ? QJsonValue(texte) : QJsonValue(QJsonValue::Null);
 }
 
-bool present(const StructurePS &s, TFPS::Boite b)
+bool present(const StructurePS &s, EtudePS::Boite b)
 {
     switch (b) {
-    case TFPS::BPlancher1: return s.plancher1.present;
-    case TFPS::BPlancher2: return s.plancher2.present;
-    case TFPS::BMur1: return s.mur1.present;
-    case TFPS::BPlancher3: return s.plancher3.present;
-    case TFPS::BPlancher4: return s.plancher4.present;
-    case TFPS::BMur2: return s.mur2.present;
-    case TFPS::BCouverture5: return s.couverture5.present;
-    case TFPS::BCouverture6: return s.couverture6.present;
-    case TFPS::BMur: return s.murUnique.present;
+    case EtudePS::BPlancher1: return s.plancher1.present;
+    case EtudePS::BPlancher2: return s.plancher2.present;
+    case EtudePS::BMur1: return s.mur1.present;
+    case EtudePS::BPlancher3: return s.plancher3.present;
+    case EtudePS::BPlancher4: return s.plancher4.present;
+    case EtudePS::BMur2: return s.mur2.present;
+    case EtudePS::BCouverture5: return s.couverture5.present;
+    case EtudePS::BCouverture6: return s.couverture6.present;
+    case EtudePS::BMur: return s.murUnique.present;
     }
     return false;
 }
 
-void marquer(StructurePS &s, TFPS::Boite b)
+void marquer(StructurePS &s, EtudePS::Boite b)
 {
     switch (b) {
-    case TFPS::BPlancher1: s.plancher1.present = true; break;
-    case TFPS::BPlancher2: s.plancher2.present = true; break;
-    case TFPS::BMur1: s.mur1.present = true; break;
-    case TFPS::BPlancher3: s.plancher3.present = true; break;
-    case TFPS::BPlancher4: s.plancher4.present = true; break;
-    case TFPS::BMur2: s.mur2.present = true; break;
-    case TFPS::BCouverture5: s.couverture5.present = true; break;
-    case TFPS::BCouverture6: s.couverture6.present = true; break;
-    case TFPS::BMur: s.murUnique.present = true; break;
+    case EtudePS::BPlancher1: s.plancher1.present = true; break;
+    case EtudePS::BPlancher2: s.plancher2.present = true; break;
+    case EtudePS::BMur1: s.mur1.present = true; break;
+    case EtudePS::BPlancher3: s.plancher3.present = true; break;
+    case EtudePS::BPlancher4: s.plancher4.present = true; break;
+    case EtudePS::BMur2: s.mur2.present = true; break;
+    case EtudePS::BCouverture5: s.couverture5.present = true; break;
+    case EtudePS::BCouverture6: s.couverture6.present = true; break;
+    case EtudePS::BMur: s.murUnique.present = true; break;
     }
 }
 
@@ -134,7 +133,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         connus << QLatin1String(o.nom);
     QString erreur = lc.verifier(connus);
 
-    // The beam and its floor; when one is missing the window says so.
+    // The beam and its floor; when one is missing the study says so.
     int poutre = -1;
     if (erreur.isEmpty() && lc.present(QStringLiteral("poutre"))) {
         const QString v = lc.valeur(QStringLiteral("poutre")).value_or(QString()).trimmed().toLower();
@@ -153,7 +152,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
 
     // The elements: four values for a floor or a roof slope, one for a wall.
     StructurePS structure;
-    QList<QStringList> textes(TFPS::NbBoites);
+    QList<QStringList> textes(EtudePS::NbBoites);
     for (const OptionElement &o : Options) {
         if (!erreur.isEmpty())
             break;
@@ -187,61 +186,55 @@ int ExecuterLigneCommande(const QStringList &arguments)
     }
 
     tavo::EnregistreurMessages messages;
-    TFPS fiche;
+    // What the main window's creation does: the recorded path and the update level.
+    tavo::DescriptionOutil outil;
+    outil.valeurChemin = tavo::ValCheminPS;
+    outil.valeurNiveau = tavo::ValNiveauPS;
+    outil.niveau = tavo::NiveauMiseAJour;
+    tavo::DemarrerFenetrePrincipale(outil);
+    EtudePS etude;
 
-    // The values go into the fields as if typed and left, the choices are
-    // clicked, the structure is drawn: from here on it is the window's own calculation.
-    fiche.EPortee->setText(texteLongueur(lc.valeur(QStringLiteral("portee")).value_or(QString())));
+    // The values go into the study as if typed and left in the window, the
+    // choices are made, the structure is drawn: from here on it is the
+    // window's own calculation.
+    etude.saisirPorteePoutre(texteLongueur(lc.valeur(QStringLiteral("portee")).value_or(QString())));
     if (poutre == 0)
-        fiche.RB2020->click();
+        etude.choisirPoutre(TypePoutre::PR2020);
     else if (poutre == 1)
-        fiche.RB7515->click();
+        etude.choisirPoutre(TypePoutre::PR7515Jumelees);
     if (plancher >= 0)
-        fiche.RBPlancher[plancher]->click();
+        etude.choisirPlancher(plancher);
     for (const OptionElement &o : Options) {
         if (!present(structure, o.boite))
             continue;
-        fiche.poserElement(o.boite, true);
+        etude.poserElement(o.boite, true);
         const QStringList &t = textes[o.boite];
-        int i = -1;
-        switch (o.boite) {
-        case TFPS::BPlancher1: i = 0; break;
-        case TFPS::BPlancher2: i = 1; break;
-        case TFPS::BPlancher3: i = 2; break;
-        case TFPS::BPlancher4: i = 3; break;
-        case TFPS::BCouverture5: i = 4; break;
-        case TFPS::BCouverture6: i = 5; break;
-        case TFPS::BMur1: fiche.EH[0]->setText(texteLongueur(t[0])); break;
-        case TFPS::BMur2: fiche.EH[1]->setText(texteLongueur(t[0])); break;
-        case TFPS::BMur: fiche.EH[2]->setText(texteLongueur(t[0])); break;
-        }
+        const int i = EtudePS::IndicePlancher(o.boite);
         if (i >= 0) {
-            fiche.EL[i]->setText(texteLongueur(t[0]));
-            fiche.EPP[i]->setText(texteNombre(t[1]));
-            fiche.EG[i]->setText(texteNombre(t[2]));
-            fiche.EQ[i]->setText(texteNombre(t[3]));
+            etude.saisir(EtudePS::DPortee, i, texteLongueur(t[0]));
+            etude.saisir(EtudePS::DPoidsPropre, i, texteNombre(t[1]));
+            etude.saisir(EtudePS::DCharge, i, texteNombre(t[2]));
+            etude.saisir(EtudePS::DSurcharge, i, texteNombre(t[3]));
+        } else {
+            etude.saisirHauteur(EtudePS::IndiceMur(o.boite), texteLongueur(t[0]));
         }
     }
-    fiche.SBCalculerClick();
+    etude.calculer();
 
-    const bool calcule = !fiche.entreeRefusee();
-    const bool convient = calcule && !fiche.sansResultat();
-    const CalculPS &c = fiche.calcul();
+    const bool calcule = !etude.entreeRefusee();
+    const bool convient = calcule && !etude.sansResultat();
+    const CalculPS &c = etude.calcul();
 
     QJsonObject sortie;
     sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
     sortie.insert(QStringLiteral("convient"), convient);
-    sortie.insert(QStringLiteral("LbGtotal"), texteOuNul(calcule, fiche.LbGtotal->text()));
-    sortie.insert(QStringLiteral("LbQtotal"), texteOuNul(calcule, fiche.LbQtotal->text()));
-    sortie.insert(QStringLiteral("Label36"), texteOuNul(convient, fiche.Label36->text()));
-    sortie.insert(QStringLiteral("Label37"), texteOuNul(convient, fiche.Label37->text()));
+    sortie.insert(QStringLiteral("LbGtotal"), texteOuNul(calcule, etude.texteGtotal()));
+    sortie.insert(QStringLiteral("LbQtotal"), texteOuNul(calcule, etude.texteQtotal()));
+    sortie.insert(QStringLiteral("Label36"), texteOuNul(convient, etude.texteAcierRive()));
+    sortie.insert(QStringLiteral("Label37"), texteOuNul(convient, etude.texteAcierContinuite()));
     QStringList etaiement;
     if (calcule) {
-        double L = 0;
-        tavo::LireNombre(fiche.EPortee->text(), L);
-        etaiement << QString::fromStdString(EtaiementPoutre(c.poutre, L))
-                  << QString::fromStdString(EtaiementPlancherLigne1(c.typePlancher))
-                  << QString::fromStdString(EtaiementPlancherLigne2());
+        etaiement = etude.etaiement();
         sortie.insert(QStringLiteral("etaiement"), QJsonArray::fromStringList(etaiement));
     } else {
         sortie.insert(QStringLiteral("etaiement"), QJsonValue(QJsonValue::Null));
@@ -287,20 +280,20 @@ int ExecuterLigneCommande(const QStringList &arguments)
         for (const QString &m : textesMessages)
             tavo::EcrireSortie(m);
         if (calcule) {
-            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + fiche.LbGtotal->text() + QStringLiteral(" daN/ml"));
-            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation :") + fiche.LbQtotal->text()
+            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + etude.texteGtotal() + QStringLiteral(" daN/ml"));
+            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation :") + etude.texteQtotal()
                                + QStringLiteral(" daN/ml"));
-            tavo::EcrireSortie(fiche.Label35->text() + QStringLiteral(" ") + fiche.LAssociee->text()
-                               + QStringLiteral(" ") + fiche.Label41->text());
+            tavo::EcrireSortie(etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee()
+                               + QStringLiteral(" ") + etude.nomPlancher());
             if (convient) {
-                tavo::EcrireSortie(fiche.LConvient->text());
-                tavo::EcrireSortie(fiche.LRive->text() + QStringLiteral(" ") + fiche.Label36->text());
-                tavo::EcrireSortie(fiche.LContinuite->text() + QStringLiteral(" ") + fiche.Label37->text());
+                tavo::EcrireSortie(EtudePS::TexteConvient());
+                tavo::EcrireSortie(EtudePS::TexteRive() + QStringLiteral(" ") + etude.texteAcierRive());
+                tavo::EcrireSortie(EtudePS::TexteContinuite() + QStringLiteral(" ") + etude.texteAcierContinuite());
                 for (const QString &l : etaiement)
                     if (!l.trimmed().isEmpty())
                         tavo::EcrireSortie(l);
             } else {
-                tavo::EcrireSortie(fiche.LNeConvientPas->text());
+                tavo::EcrireSortie(EtudePS::TexteNeConvientPas());
             }
         }
     }
@@ -316,7 +309,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
             tavo::EcrireErreur(QStringLiteral("La poutre ne convient pas : le fichier PDF n'est pas écrit."));
         } else {
             QString raisonPdf;
-            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raisonPdf)) {
+            TFEditionPS edition;
+            if (!edition.EcrirePdf(etude, pdf, &raisonPdf)) {
                 tavo::EcrireErreur(raisonPdf);
                 return tavo::SortieEntree;
             }

@@ -1,6 +1,7 @@
 #pragma once
 // PoutreS from the command line: the structure, the span, the beam and its
-// floor given as options, calculated by the window itself without a display.
+// floor given as options, calculated by the study the window drives, without
+// any window.
 
 #include <QStringList>
 

@@ -1,16 +1,14 @@
 #include "R_PS.h"
 
-#include "F_PS.h"
+#include "DessinMaison.h"
+#include "EtudePS.h"
 
-#include "EditNumerique.h"
 #include "Formatage.h"
 #include "Installation.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLabel>
-#include <QRadioButton>
 
 using namespace tavo::poutres;
 
@@ -62,7 +60,7 @@ QString TFEditionPS::Titre()
     return QStringLiteral("Edition du Predimentionnement de Poutre de Stock");
 }
 
-void TFEditionPS::Remplir(const TFPS &fiche)
+void TFEditionPS::Remplir(const EtudePS &etude)
 {
     using tavo::PoliceArial;
     tavo::PageEtat &p = m_page;
@@ -83,12 +81,12 @@ void TFEditionPS::Remplir(const TFPS &fiche)
     p.dessin(QStringLiteral("IMaison"), CadreDessin, [](QPainter &painter, const QRectF &r) {
         PeintreMaison::peindreCadre(painter, r, false);
     });
-    const bool murUnique = fiche.murUnique();
+    const bool murUnique = etude.murUnique();
     for (int i = 0; i < NbElementsMaison; ++i) {
         const auto e = static_cast<ElementMaison>(i);
         auto &image = p.dessin(QStringLiteral("I") + QLatin1String(NomsElements[i]), CadreDessin,
                                [e](QPainter &painter, const QRectF &r) { PeintreMaison::peindreElement(painter, r, e); });
-        image.visible = fiche.imageVisible(e);
+        image.visible = etude.imageVisible(int(e));
     }
 
     const QFont police = PoliceArial(7.5);
@@ -102,23 +100,23 @@ void TFEditionPS::Remplir(const TFPS &fiche)
     };
     auto blocPlancher = [&](ElementMaison e, const QString &nom, const QString &titreBloc, int i) {
         bloc(e, nom,
-             {titreBloc, QStringLiteral("Portée: ") + fiche.EL[i]->text() + QStringLiteral(" m"),
-              QStringLiteral("Poids propre: ") + fiche.EPP[i]->text() + QStringLiteral("daN/m²"),
-              QStringLiteral("Ch. permanentes: ") + fiche.EG[i]->text() + QStringLiteral("daN/m²"),
-              QStringLiteral("Ch. exploitation: ") + fiche.EQ[i]->text() + QStringLiteral("daN/m²")},
-             fiche.imageVisible(e));
+             {titreBloc, QStringLiteral("Portée: ") + etude.texte(EtudePS::DPortee, i) + QStringLiteral(" m"),
+              QStringLiteral("Poids propre: ") + etude.texte(EtudePS::DPoidsPropre, i) + QStringLiteral("daN/m²"),
+              QStringLiteral("Ch. permanentes: ") + etude.texte(EtudePS::DCharge, i) + QStringLiteral("daN/m²"),
+              QStringLiteral("Ch. exploitation: ") + etude.texte(EtudePS::DSurcharge, i) + QStringLiteral("daN/m²")},
+             etude.imageVisible(int(e)));
     };
     auto blocMur = [&](ElementMaison e, const QString &nom, const QString &titreBloc, int i, bool visible) {
-        bloc(e, nom, {titreBloc, QStringLiteral("Hauteur: ") + fiche.EH[i]->text() + QStringLiteral(" m")}, visible);
+        bloc(e, nom, {titreBloc, QStringLiteral("Hauteur: ") + etude.hauteur(i) + QStringLiteral(" m")}, visible);
     };
     blocPlancher(ElementMaison::Plancher1, QStringLiteral("Plancher1"), QStringLiteral("Plancher n°1"), 0);
     blocPlancher(ElementMaison::Plancher2, QStringLiteral("Plancher2"), QStringLiteral("Plancher n°2"), 1);
     blocMur(ElementMaison::MurBas, QStringLiteral("Mur1"), QStringLiteral("Mur n°1"), 0,
-            !murUnique && fiche.imageVisible(ElementMaison::MurBas));
+            !murUnique && etude.imageVisible(int(ElementMaison::MurBas)));
     blocPlancher(ElementMaison::Plancher3, QStringLiteral("Plancher3"), QStringLiteral("Plancher n°3"), 2);
     blocPlancher(ElementMaison::Plancher4, QStringLiteral("Plancher4"), QStringLiteral("Plancher n°4"), 3);
     blocMur(ElementMaison::MurHaut, QStringLiteral("Mur2"), QStringLiteral("Mur n°2"), 1,
-            !murUnique && fiche.imageVisible(ElementMaison::MurHaut));
+            !murUnique && etude.imageVisible(int(ElementMaison::MurHaut)));
     blocPlancher(ElementMaison::Couverture5, QStringLiteral("Couverture5"), QStringLiteral("Couvertue n°5"), 4);
     blocPlancher(ElementMaison::Couverture6, QStringLiteral("Couverture6"), QStringLiteral("Couvertue n°6"), 5);
     // The single wall: both wall pictures, and one block in the place of the upper one.
@@ -135,15 +133,15 @@ void TFEditionPS::Remplir(const TFPS &fiche)
         p.texte(QStringLiteral("Unite") + nom, xUnite, y, unite, normale);
         y += 6;
     };
-    ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), fiche.EPortee->text(),
+    ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), etude.porteePoutre(),
           QStringLiteral("m"));
-    ligne(QStringLiteral("Gtotal"), QStringLiteral("Charges permanentes :"), fiche.LbGtotal->text(),
+    ligne(QStringLiteral("Gtotal"), QStringLiteral("Charges permanentes :"), etude.texteGtotal(),
           QStringLiteral("daN/ml"));
-    ligne(QStringLiteral("Qtotal"), QStringLiteral("Charges d'exploitation :"), fiche.LbQtotal->text(),
+    ligne(QStringLiteral("Qtotal"), QStringLiteral("Charges d'exploitation :"), etude.texteQtotal(),
           QStringLiteral("daN/ml"));
 
     // 3. The beam.
-    const TypePoutre poutre = fiche.typePoutre();
+    const TypePoutre poutre = etude.poutre();
     const QString nomPoutre = poutre == TypePoutre::PR7515Jumelees ? QStringLiteral("7,5x15 SS jumelées")
                                                                    : QStringLiteral("20x20 SS");
     y += 1;
@@ -152,12 +150,11 @@ void TFEditionPS::Remplir(const TFPS &fiche)
     y += 7;
 
     // 6.–8. Propping of the floor and of the beam, the floor sentence.
-    const int plancher = fiche.typePlancher();
-    etaiementPlancher1 = QString::fromUtf8(EtaiementPlancherLigne1(plancher));
-    etaiementPlancher2 = QString::fromUtf8(EtaiementPlancherLigne2());
-    double L = 0;
-    tavo::LireNombre(fiche.EPortee->text(), L);
-    etaiementPoutre = QString::fromUtf8(EtaiementPoutre(poutre, L));
+    const int plancher = etude.plancher();
+    const QStringList etaiement = etude.etaiement();
+    etaiementPoutre = etaiement[0];
+    etaiementPlancher1 = etaiement[1];
+    etaiementPlancher2 = etaiement[2];
 
     p.texteDans(QStringLiteral("LPlancher"), QRectF(0, y, largeur, 6), phrasePlancher(plancher), PoliceArial(11, true),
                 Qt::AlignHCenter | Qt::AlignTop);
@@ -216,14 +213,14 @@ void TFEditionPS::Remplir(const TFPS &fiche)
     p.texte(QStringLiteral("LSite"), x, 270, c.siteInternet, piedGras);
 }
 
-void TFEditionPS::Apercu(const TFPS &fiche, QWidget *parent)
+void TFEditionPS::Apercu(const EtudePS &etude, QWidget *parent)
 {
-    Remplir(fiche);
-    tavo::OuvrirApercu(m_page, Titre(), parent ? parent : const_cast<TFPS *>(&fiche));
+    Remplir(etude);
+    tavo::OuvrirApercu(m_page, Titre(), parent);
 }
 
-bool TFEditionPS::EcrirePdf(const TFPS &fiche, const QString &fichier, QString *erreur)
+bool TFEditionPS::EcrirePdf(const EtudePS &etude, const QString &fichier, QString *erreur)
 {
-    Remplir(fiche);
+    Remplir(etude);
     return m_page.ecrirePdf(fichier, Titre(), erreur);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The printed page of PoutreS: the structure drawn with the data of each
 // element, the span, the two line loads, the beam, its floor and how both are
-// propped. It reads the window as the user sees it; it prints neither the
+// propped. It reads the study as the window shows it (the texts of the fields
+// as typed, the load labels of the last calculation); it prints neither the
 // verdict nor the hat steel.
 
 #include "PageEtat.h"
@@ -9,7 +10,10 @@
 #include <QObject>
 
 class QWidget;
-class TFPS;
+
+namespace tavo::poutres {
+class EtudePS;
+}
 
 class TFEditionPS : public QObject {
     Q_OBJECT
@@ -19,14 +23,14 @@ public:
     // Caption of the preview window and title of the PDF file.
     static QString Titre();
 
-    // Fills the page from the main window, as it is at this moment.
-    void Remplir(const TFPS &fiche);
+    // Fills the page from the study, as it is at this moment.
+    void Remplir(const tavo::poutres::EtudePS &etude);
     const tavo::PageEtat &page() const { return m_page; }
 
     // Fills the page and opens the print preview (print and PDF from there).
-    void Apercu(const TFPS &fiche, QWidget *parent = nullptr);
+    void Apercu(const tavo::poutres::EtudePS &etude, QWidget *parent);
     // Fills the page and writes it as a PDF file.
-    bool EcrirePdf(const TFPS &fiche, const QString &fichier, QString *erreur = nullptr);
+    bool EcrirePdf(const tavo::poutres::EtudePS &etude, const QString &fichier, QString *erreur = nullptr);
 
 private:
     tavo::PageEtat m_page;

@@ -70,7 +70,7 @@ void TestEditionPS::seulPlancherGauche()
     QVERIFY(!f.sansResultat());
     // Texts typed after the calculation print as the screen shows them.
     f.EG[0]->setText(QStringLiteral("100"));
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     const tavo::PageEtat &page = f.edition()->page();
 
     QCOMPARE(visibles(page, NomsImages), QStringList{"IPlancher1"});
@@ -103,7 +103,7 @@ void TestEditionPS::murUnique()
     f.EH[2]->setText(QStringLiteral("5,00"));
     f.EH[0]->setText(QStringLiteral("9,99")); // the hidden wall 1 keeps its text and does not print
     f.poserElement(TFPS::BCouverture6, true);
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     const tavo::PageEtat &page = f.edition()->page();
 
     QCOMPARE(visibles(page, NomsImages), (QStringList{"IPlancher1", "IMur1", "IMur2", "ICouverture6"}));
@@ -121,7 +121,7 @@ void TestEditionPS::murUnique()
     f.poserElement(TFPS::BPlancher3, true);
     f.poserElement(TFPS::BMur2, true);
     f.EH[1]->setText(QStringLiteral("2,20"));
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     QCOMPARE(visibles(page, {"TMur1", "MMur1", "TMur2", "MMur2", "TMur", "MMur"}),
              (QStringList{"TMur1", "MMur1", "TMur2", "MMur2"}));
     QVERIFY(page.textes().contains("Hauteur: 9,99 m"));
@@ -160,7 +160,7 @@ void TestEditionPS::etaiement()
     TFPS f;
     tavo::EnregistreurMessages rec;
     preparer(f, portee, TypePoutre(poutre), plancher);
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     const tavo::PageEtat &page = f.edition()->page();
     QTEST(page.element("LPoutre")->texte, "nom");
     QTEST(page.element("LEtaiementPoutre")->texte, "etaiement");
@@ -178,7 +178,7 @@ void TestEditionPS::pdf()
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath("poutre.pdf");
     QString erreur;
-    QVERIFY2(f.edition()->EcrirePdf(f, fichier, &erreur), qPrintable(erreur));
+    QVERIFY2(f.edition()->EcrirePdf(f.etude(), fichier, &erreur), qPrintable(erreur));
     QFile pdf(fichier);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5).startsWith("%PDF"));

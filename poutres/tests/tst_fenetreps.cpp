@@ -231,6 +231,9 @@ void TestFenetrePS::structure()
     QTEST(rec.textes(), "messages");
     QTEST(boitesPresentes(f), "boites");
     QTEST(imagesVisibles(f), "images");
+    // The printed page reads the study: it sees the pictures the drawing shows.
+    for (int i = 0; i < NbElementsMaison; ++i)
+        QCOMPARE(f.etude().imageVisible(i), f.imageVisible(static_cast<ElementMaison>(i)));
     // The single wall shows its box "Mur " and leaves the intermediate zones inactive.
     const bool unique = f.murUnique();
     QCOMPARE(f.IMaison->zoneActive(ElementMaison::Plancher3), !unique);
@@ -517,6 +520,9 @@ void TestFenetrePS::calculer()
     QCOMPARE(f.entreeRefusee(), !calcule);
     if (calcule)
         QVERIFY(f.LbGtotal->text().startsWith(QStringLiteral("  ")));
+    // The labels show the study's texts.
+    QCOMPARE(f.etude().texteGtotal(), f.LbGtotal->text());
+    QCOMPARE(f.etude().texteQtotal(), f.LbQtotal->text());
     QFETCH(QString, rive);
     QFETCH(QString, continuite);
     if (!rive.isEmpty()) {

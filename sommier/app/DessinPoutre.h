@@ -10,6 +10,8 @@
 //
 // Everything is drawn in a fixed 560 × 280 plan scaled to the target.
 
+#include "ElementsPI.h"
+
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -20,15 +22,6 @@
 class QPainter;
 
 namespace ecranpi {
-
-enum class ElementPI : int {
-    PlancherGauche = 0,
-    PlancherDroite,
-    ChargeLineaire
-};
-inline constexpr int NbElementsPI = 3;
-
-using PresenceElements = std::array<bool, NbElementsPI>;
 
 class PeintrePoutre {
 public:

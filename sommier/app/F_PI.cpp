@@ -1,9 +1,7 @@
 #include "F_PI.h"
 
-#include "CataloguePI.h"
 #include "R_PI.h"
 
-#include "AciersChapeau.h"
 #include "Catalogue.h"
 #include "EditNumerique.h"
 #include "Formatage.h"
@@ -36,22 +34,6 @@ const int AideOutil = 11;
 const int AideHypotheses = 5;
 
 const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Indutrielles");
-
-const QString MsgPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
-const QString MsgPlancherAssocie =
-    QStringLiteral("Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".");
-const QString MsgDefinirPlancher =
-    QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.");
-const QString MsgEpaisseur =
-    QStringLiteral("Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\".");
-const QString MsgAucunePoutre = QStringLiteral(
-    "Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études");
-const QString MsgManqueDonnees = QStringLiteral("Il manque des données pour lancer le calcul");
-const QString MsgPortee = QStringLiteral("Vous devez entrer une portée ou supprimer l'élement");
-const QString MsgPoidsPropre = QStringLiteral("Vous devez entrer le poids propre de l'élément");
-const QString MsgSurcharge = QStringLiteral("Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)");
-const QString MsgEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
-const QString MsgEffacerMur = QStringLiteral("Voulez-vous effacer ce mur ?");
 
 const char *const LibellesPlancher[NbTypesPlancher] = {
     "Hourdis Béton ",
@@ -112,10 +94,11 @@ void garderPlace(QWidget *w)
     w->setSizePolicy(sp);
 }
 
-QString texteAcier(double As, double longueur)
+// A text the study rewrote, written back into its field.
+void ecrire(tavo::EditNumerique *e, const QString &texte)
 {
-    return QString::fromStdString(
-        tavo::poutres::TexteAcierChapeau(As, longueur, tavo::SeparateurDecimal().toLatin1()));
+    if (e->text() != texte)
+        e->setText(texte);
 }
 
 } // namespace
@@ -125,6 +108,8 @@ TFPI::TFPI(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPI"));
     construireFiche();
+    // A rule that rewrites a text (a span, a thickness, an empty G) shows it at once.
+    m_etude.surReecriture([this] { ecrireTextes(); });
     m_edition = new TFEditionPI(this);
     FormCreate();
 }
@@ -289,12 +274,10 @@ void TFPI::construireFiche()
         RBRetombee->installEventFilter(this);
         CBLargeur = new QComboBox(GBDimension);
         CBLargeur->setObjectName(QStringLiteral("CBLargeur"));
-        for (int v = 20; v <= 45; v += 5)
-            CBLargeur->addItem(QString::number(v));
+        CBLargeur->addItems(EtudePI::ValeursLargeur());
         CBHauteur = new QComboBox(GBDimension);
         CBHauteur->setObjectName(QStringLiteral("CBHauteur"));
-        for (int v = 15; v <= 75; v += 5)
-            CBHauteur->addItem(QString::number(v));
+        CBHauteur->addItems(EtudePI::ValeursRetombee());
         CBLargeur->setCurrentText(QStringLiteral("20"));
         CBHauteur->setCurrentText(QStringLiteral("20"));
         LUniteLargeur = etiquette(QStringLiteral("cm"), GBDimension, QStringLiteral("LUniteLargeur"));
@@ -357,9 +340,9 @@ void TFPI::construireFiche()
         LbEtaiPlancher = etiquette(QString(), panneau, QStringLiteral("LbEtaiPlancher"));
         for (QLabel *e : {LbEtaiPoutre, LbEtaiPlancher})
             e->setAlignment(Qt::AlignCenter);
-        LChapeauRive = etiquette(QStringLiteral("Acier de chapeau en rive:"), panneau, QStringLiteral("LChapeauRive"));
+        LChapeauRive = etiquette(EtudePI::TexteRive(), panneau, QStringLiteral("LChapeauRive"));
         Label36 = etiquette(QString(), panneau, QStringLiteral("Label36"));
-        LChapeauContinuite = etiquette(QStringLiteral("Acier de chapeau sur continuité:"), panneau,
+        LChapeauContinuite = etiquette(EtudePI::TexteContinuite(), panneau,
                                        QStringLiteral("LChapeauContinuite"));
         Label37 = etiquette(QString(), panneau, QStringLiteral("Label37"));
         for (QLabel *e : {Label36, Label37}) {
@@ -419,7 +402,9 @@ void TFPI::construireFiche()
     connect(SBHypotheses, &QPushButton::clicked, this, &TFPI::SBHypothesesClick);
     connect(SBFermer, &QPushButton::clicked, this, &QWidget::close);
 
+    // The study follows the choices as they change.
     for (int i = 0; i < NbTypesPlancher; ++i) {
+        connect(RBPlancher[i], &QRadioButton::toggled, this, [this] { m_etude.choisirPlancher(typePlancherChoisi()); });
         connect(RBPlancher[i], &QRadioButton::clicked, this, [this, i] {
             EffacerResultat();
             RBPlancherEnter(i);
@@ -436,8 +421,12 @@ void TFPI::construireFiche()
         EffacerResultat();
         RBLargeurEnter();
     });
+    for (QRadioButton *rb : {RBRetombee, RBLargeur})
+        connect(rb, &QRadioButton::toggled, this, &TFPI::lireDimension);
     connect(CBLargeur, &QComboBox::currentIndexChanged, this, &TFPI::EffacerResultat);
     connect(CBHauteur, &QComboBox::currentIndexChanged, this, &TFPI::EffacerResultat);
+    connect(CBLargeur, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_etude.choisirLargeur(t); });
+    connect(CBHauteur, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_etude.choisirRetombee(t); });
 
     brancherEdits();
 }
@@ -445,24 +434,15 @@ void TFPI::construireFiche()
 void TFPI::brancherEdits()
 {
     const std::array<tavo::EditNumerique *, 12> tous{EL1, EPP1, EG1, EQ1, EL2, EPP2, EG2, EQ2, EG3, EQ3, EPortee, EEpPlancher};
-    for (tavo::EditNumerique *e : tous) {
+    for (int i = 0; i < EtudePI::NbChamps; ++i) {
+        tavo::EditNumerique *e = tous[i];
+        const auto champ = static_cast<EtudePI::Champ>(i);
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, champ](const QString &t) { m_etude.saisir(champ, t); });
         connect(e, &QLineEdit::textChanged, this, &TFPI::EffacerResultat);
+        // Leaving a field runs the study's rule.
+        controler(e, [this, champ] { return m_etude.controler(champ); });
     }
-
-    // Leaving a field.
-    controler(EL1, [this] { return controlePortee(EL1); });
-    controler(EL2, [this] { return controlePortee(EL2); });
-    controler(EPP1, [this] { return controlePoidsPropre(EPP1); });
-    controler(EPP2, [this] { return controlePoidsPropre(EPP2); });
-    controler(EG1, [this] { return controleCharge(EG1); });
-    controler(EG2, [this] { return controleCharge(EG2); });
-    controler(EQ1, [this] { return controleSurcharge(EQ1); });
-    controler(EQ2, [this] { return controleSurcharge(EQ2); });
-    controler(EQ3, [this] { return controleSurcharge(EQ3); });
-    controler(EG3, [this] { return controleChargeLineaire(); });
-    controler(EPortee, [this] { return controlePorteePoutre(); });
-    controler(EEpPlancher, [this] { return controleEpaisseur(); });
 
     // Enter goes round a floor's box, and between the two loads of the linear load.
     auto suivant = [this](tavo::EditNumerique *de, tavo::EditNumerique *vers) {
@@ -502,66 +482,17 @@ void TFPI::controler(tavo::EditNumerique *e, std::function<bool()> controle)
     });
 }
 
-bool TFPI::controlePortee(tavo::EditNumerique *e)
+tavo::EditNumerique *TFPI::edit(EtudePI::Champ c) const
 {
-    if (m_effacement)
-        return true;
-    if (e->text().trimmed().isEmpty()) {
-        tavo::MessageAvertissement(MsgPortee);
-        return false;
-    }
-    double v = 0;
-    if (e->valeur(v))
-        e->setText(tavo::FormatFloat(QStringLiteral("#####0.00"), v));
-    return true;
+    const std::array<tavo::EditNumerique *, EtudePI::NbChamps> tous{EL1, EPP1, EG1, EQ1, EL2, EPP2,
+                                                                    EG2, EQ2, EG3, EQ3, EPortee, EEpPlancher};
+    return tous[c];
 }
 
-bool TFPI::controlePoidsPropre(tavo::EditNumerique *e)
+void TFPI::ecrireTextes()
 {
-    if (m_effacement || !e->text().trimmed().isEmpty())
-        return true;
-    tavo::MessageAvertissement(MsgPoidsPropre);
-    return false;
-}
-
-bool TFPI::controleCharge(tavo::EditNumerique *e)
-{
-    // An empty permanent load of a floor is a load of nothing.
-    if (e->text().trimmed().isEmpty())
-        e->setText(QStringLiteral("0"));
-    return true;
-}
-
-bool TFPI::controleSurcharge(tavo::EditNumerique *e)
-{
-    if (m_effacement || !e->text().trimmed().isEmpty())
-        return true;
-    tavo::MessageAvertissement(MsgSurcharge);
-    return false;
-}
-
-bool TFPI::controleChargeLineaire()
-{
-    // The message is given, but the user may go on elsewhere.
-    if (!m_effacement && EG3->text().trimmed().isEmpty())
-        tavo::MessageAvertissement(MsgPoidsPropre);
-    return true;
-}
-
-bool TFPI::controlePorteePoutre()
-{
-    double v = 0;
-    if (!EPortee->text().trimmed().isEmpty() && EPortee->valeur(v))
-        EPortee->setText(tavo::FormatFloat(QStringLiteral(" #####0.00"), v));
-    return true;
-}
-
-bool TFPI::controleEpaisseur()
-{
-    double v = 0;
-    if (!EEpPlancher->text().trimmed().isEmpty() && EEpPlancher->valeur(v))
-        EEpPlancher->setText(tavo::FormatFloat(QStringLiteral(" ### ##0.0"), v));
-    return true;
+    for (int i = 0; i < EtudePI::NbChamps; ++i)
+        ecrire(edit(static_cast<EtudePI::Champ>(i)), m_etude.texte(static_cast<EtudePI::Champ>(i)));
 }
 
 // --- Keys and focus -------------------------------------------------------------
@@ -606,16 +537,24 @@ bool TFPI::eventFilter(QObject *o, QEvent *e)
 
 void TFPI::RBPlancherEnter(int type)
 {
-    if (type == SansPlancher) {
-        for (QLabel *l : {LEpaisseur1, LEpaisseur2, LUniteEpaisseur})
-            l->setEnabled(false);
-        EEpPlancher->clear();
-        EEpPlancher->hide();
-    } else if (TypePlancherValide(type)) {
-        for (QLabel *l : {LEpaisseur1, LEpaisseur2, LUniteEpaisseur})
-            l->setEnabled(true);
-        EEpPlancher->show();
-    }
+    m_etude.entrerPlancher(type);
+    montrerEpaisseur();
+}
+
+void TFPI::montrerEpaisseur()
+{
+    const bool demandee = m_etude.epaisseurDemandee();
+    for (QLabel *l : {LEpaisseur1, LEpaisseur2, LUniteEpaisseur})
+        l->setEnabled(demandee);
+    ecrire(EEpPlancher, m_etude.texte(EtudePI::EEpPlancher));
+    EEpPlancher->setVisible(demandee);
+}
+
+void TFPI::lireDimension()
+{
+    m_etude.imposer(RBRetombee->isChecked() ? DimensionImposee::Retombee
+                    : RBLargeur->isChecked() ? DimensionImposee::Largeur
+                                             : DimensionImposee::Aucune);
 }
 
 void TFPI::RBRetombeeEnter()
@@ -648,91 +587,45 @@ void TFPI::SBEffacerClick()
 
 bool TFPI::estPresent(ElementPI e) const
 {
-    return IPoutre->estPresent(e);
+    return m_etude.present(e);
 }
 
-void TFPI::entrerSansPlancher()
+void TFPI::montrerElements()
 {
-    m_sansPlancher = true;
-    for (int i = 0; i < SansPlancher; ++i)
-        RBPlancher[i]->setEnabled(false);
-    for (QLabel *l : {LEpaisseur1, LEpaisseur2, LUniteEpaisseur})
-        l->setEnabled(false);
-    EEpPlancher->clear();
-    EEpPlancher->hide();
-    RBPlancher[SansPlancher]->setChecked(true);
-}
-
-void TFPI::quitterSansPlancher()
-{
-    m_sansPlancher = false;
-    for (int i = 0; i < SansPlancher; ++i)
-        RBPlancher[i]->setEnabled(true);
-    // The user chooses the kind of the floor again.
-    decocher(RBPlancher[SansPlancher]);
-}
-
-void TFPI::ajouterElement(ElementPI e)
-{
-    IPoutre->definirPresent(e, true);
-    switch (e) {
-    case ElementPI::PlancherGauche: PPlancherGauche->show(); break;
-    case ElementPI::PlancherDroite: PPlancherDroite->show(); break;
-    case ElementPI::ChargeLineaire: PChargeLineaire->show(); break;
+    const std::pair<ElementPI, QGroupBox *> boites[] = {{ElementPI::PlancherGauche, PPlancherGauche},
+                                                         {ElementPI::PlancherDroite, PPlancherDroite},
+                                                         {ElementPI::ChargeLineaire, PChargeLineaire}};
+    bool change = false;
+    for (const auto &[e, boite] : boites) {
+        const bool present = m_etude.present(e);
+        change = change || present != IPoutre->estPresent(e);
+        IPoutre->definirPresent(e, present);
+        boite->setVisible(present);
     }
+    // Without a floor only "Pas de planchers associés" can be chosen.
+    for (int i = 0; i < SansPlancher; ++i)
+        RBPlancher[i]->setEnabled(!m_etude.sansPlancher());
+    const int type = m_etude.typePlancher();
+    if (type != typePlancherChoisi()) {
+        if (type >= 0)
+            RBPlancher[type]->setChecked(true);
+        else
+            for (QRadioButton *rb : RBPlancher)
+                if (rb->isChecked())
+                    decocher(rb);
+    }
+    montrerEpaisseur();
     // The loads have changed: the beam shown no longer answers them.
-    EffacerResultat();
-}
-
-void TFPI::retirerElement(ElementPI e)
-{
-    m_effacement = true;
-    IPoutre->definirPresent(e, false);
-    switch (e) {
-    case ElementPI::PlancherGauche: PPlancherGauche->hide(); break;
-    case ElementPI::PlancherDroite: PPlancherDroite->hide(); break;
-    case ElementPI::ChargeLineaire: PChargeLineaire->hide(); break;
-    }
-    EffacerResultat();
+    if (change)
+        EffacerResultat();
 }
 
 void TFPI::IPoutreClick(ElementPI e)
 {
-    m_effacement = false;
-    const bool gauche = estPresent(ElementPI::PlancherGauche);
-    const bool droite = estPresent(ElementPI::PlancherDroite);
-    switch (e) {
-    case ElementPI::PlancherGauche:
-    case ElementPI::PlancherDroite: {
-        const bool present = e == ElementPI::PlancherGauche ? gauche : droite;
-        const bool autre = e == ElementPI::PlancherGauche ? droite : gauche;
-        if (!present) {
-            if (m_sansPlancher)
-                quitterSansPlancher();
-            ajouterElement(e);
-            (e == ElementPI::PlancherGauche ? EL1 : EL2)->setFocus(Qt::OtherFocusReason);
-        } else if (tavo::DemanderOuiNon(MsgEffacerPlancher) == tavo::BoutonOui) {
-            retirerElement(e);
-            if (!autre)
-                entrerSansPlancher();
-        }
-        break;
-    }
-    case ElementPI::ChargeLineaire:
-        if (!estPresent(e)) {
-            if (!gauche && !droite)
-                entrerSansPlancher();
-            ajouterElement(e);
-            EG3->setFocus(Qt::OtherFocusReason);
-        } else if (tavo::DemanderOuiNon(MsgEffacerMur) == tavo::BoutonOui) {
-            retirerElement(e);
-            if (!gauche && !droite)
-                quitterSansPlancher();
-        } else {
-            EG3->setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    }
+    const int suivant = m_etude.cliquerElement(e);
+    montrerElements();
+    if (suivant >= 0)
+        edit(static_cast<EtudePI::Champ>(suivant))->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Calculation ------------------------------------------------------------------
@@ -751,135 +644,51 @@ void TFPI::EffacerResultat()
         l->hide();
     LbGtotal->clear();
     LbQtotal->clear();
-}
-
-bool TFPI::lireNombres(CalculPI &c) const
-{
-    auto lire = [](const tavo::EditNumerique *e, double &v) { return e->valeur(v); };
-    bool ok = lire(EPortee, c.Portee);
-    if (ok && estPresent(ElementPI::PlancherGauche)) {
-        PlancherPI &p = c.elements.gauche;
-        p.present = true;
-        ok = lire(EL1, p.portee) && lire(EPP1, p.poidsPropre) && lire(EG1, p.charge) && lire(EQ1, p.surcharge);
-    }
-    if (ok && estPresent(ElementPI::PlancherDroite)) {
-        PlancherPI &p = c.elements.droite;
-        p.present = true;
-        ok = lire(EL2, p.portee) && lire(EPP2, p.poidsPropre) && lire(EG2, p.charge) && lire(EQ2, p.surcharge);
-    }
-    if (ok && estPresent(ElementPI::ChargeLineaire)) {
-        ChargeLineairePI &l = c.elements.lineaire;
-        l.present = true;
-        ok = lire(EG3, l.charge) && lire(EQ3, l.surcharge);
-    }
-    c.EpPlancher = 0;
-    if (ok && !EEpPlancher->isHidden())
-        ok = lire(EEpPlancher, c.EpPlancher);
-    if (ok && RBRetombee->isChecked()) {
-        c.dimension = DimensionImposee::Retombee;
-        ok = tavo::LireNombre(CBHauteur->currentText(), c.valeurImposee);
-    } else if (ok && RBLargeur->isChecked()) {
-        c.dimension = DimensionImposee::Largeur;
-        ok = tavo::LireNombre(CBLargeur->currentText(), c.valeurImposee);
-    }
-    return ok;
+    m_etude.effacerResultat();
 }
 
 void TFPI::SBCalculerClick()
 {
-    if (m_calculEnCours)
-        return;
-    m_pasDeResultat = false;
-    m_entreeRefusee = false;
-    m_erreurBase = false;
-
-    auto refuser = [this](const QString &message, QWidget *focus) {
-        tavo::MessageAvertissement(message);
+    EtudePI::Suivi suivi;
+    // The focus goes to what the validation found missing.
+    suivi.refus = [this](EtudePI::Refus r) {
+        QWidget *focus = r == EtudePI::Refus::Portee      ? static_cast<QWidget *>(EPortee)
+                         : r == EtudePI::Refus::Plancher  ? static_cast<QWidget *>(GBPlancher)
+                         : r == EtudePI::Refus::Epaisseur ? static_cast<QWidget *>(EEpPlancher)
+                                                          : nullptr;
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
-        m_entreeRefusee = true;
-        m_pasDeResultat = true;
     };
-
-    if (EPortee->text().trimmed().isEmpty())
-        return refuser(MsgPorteePoutre, EPortee);
-    const int type = typePlancherChoisi();
-    if (type == PlancherNonChoisi)
-        return refuser(MsgPlancherAssocie, GBPlancher);
-    if (type != SansPlancher && !estPresent(ElementPI::PlancherGauche) && !estPresent(ElementPI::PlancherDroite))
-        return refuser(MsgDefinirPlancher, nullptr);
-    if (!EEpPlancher->isHidden() && EEpPlancher->text().trimmed().isEmpty())
-        return refuser(MsgEpaisseur, EEpPlancher);
-
-    CalculPI c;
-    c.typePlancher = type;
-    if (!lireNombres(c)) {
-        tavo::MessageErreur(MsgManqueDonnees);
-        m_entreeRefusee = true;
-        m_pasDeResultat = true;
-        return;
-    }
-
-    m_calculEnCours = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool trouve = false;
-    QString erreur;
-    ecranpi::RequetePoutres requete;
-    if (CalculGQTotal(c.elements, c.G, c.Q, c.L1, c.L2)) {
-        ValoriserVariable(c);
-        if (!requete.PreparerRequete(c.dimension, c.valeurImposee, &erreur)) {
-            m_erreurBase = true;
-        } else if (!requete.aucune()) {
-            trouve = ChoixPoutre(
-                c, [&](LignePoutre &l) { return requete.ligneSuivante(l); },
-                [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-            if (!requete.erreur().isEmpty()) {
-                erreur = requete.erreur();
-                m_erreurBase = true;
-                trouve = false;
-            }
-        }
-        if (trouve)
-            trouve = SectionAcier(c.M, c.Portee, c.HP, c.e, c.AsRive, c.lRive, c.AsCont, c.lCont);
-    }
-    QApplication::restoreOverrideCursor();
-    m_calculEnCours = false;
-    m_calcul = c;
-
-    if (m_erreurBase) {
-        m_pasDeResultat = true;
-        tavo::MessageErreur(erreur);
-        return;
-    }
-    if (!trouve) {
-        m_pasDeResultat = true;
-        tavo::MessageInformation(MsgAucunePoutre);
-        return;
-    }
-    AffichageResultat();
+    suivi.recherche = [](bool debut) {
+        if (debut)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    if (m_etude.calculer(suivi))
+        AffichageResultat();
 }
 
 QString TFPI::designation() const
 {
-    return QString::fromStdString(Designation(m_calcul.BP, m_calcul.HP, tavo::SeparateurDecimal().toLatin1()));
+    return m_etude.designation();
 }
 
 void TFPI::AffichageResultat()
 {
-    const CalculPI &c = m_calcul;
-    LbGtotal->setText(tavo::FormatFloat(QStringLiteral("## ##0"), c.G));
-    LbQtotal->setText(tavo::FormatFloat(QStringLiteral("## ##0"), c.Q));
-    Label35->setText(designation());
+    LbGtotal->setText(m_etude.texteGtotal());
+    LbQtotal->setText(m_etude.texteQtotal());
+    Label35->setText(m_etude.designation());
     Label35->show();
 
-    LbEtaiPoutre->setText(QString::fromStdString(EtaiementPoutre(c.typePlancher, c.Portee)));
+    LbEtaiPoutre->setText(m_etude.etaiementPoutre());
     LbEtaiPoutre->show();
-    if (c.typePlancher != SansPlancher) {
-        LbEtaiPlancher->setText(QString::fromStdString(EtaiementPlancher(c.typePlancher)));
+    if (m_etude.chapeauxMontres()) {
+        LbEtaiPlancher->setText(m_etude.etaiementPlancher());
         LbEtaiPlancher->show();
         // Hat steel only where a floor continues over the beam.
-        Label36->setText(texteAcier(c.AsRive, c.lRive));
-        Label37->setText(texteAcier(c.AsCont, c.lCont));
+        Label36->setText(m_etude.texteAcierRive());
+        Label37->setText(m_etude.texteAcierContinuite());
         for (QLabel *l : {LChapeauRive, Label36, LChapeauContinuite, Label37})
             l->show();
     }
@@ -892,8 +701,8 @@ void TFPI::SBPrintClick()
     if (!tavo::ControlerSaisieEnCours(this))
         return;
     SBCalculerClick();
-    if (!m_pasDeResultat)
-        m_edition->Apercu(*this);
+    if (m_etude.resultat())
+        m_edition->Apercu(m_etude, this);
 }
 
 void TFPI::SBAideClick()

@@ -3,10 +3,12 @@
 // the left, a floor on the right and a linear load; gives the span, the kind
 // and thickness of the associated floor, may impose the downstand or the width;
 // "Calculer" tries the beams of the catalogue and shows the first that suits,
-// with the load take-down, its propping and its hat steel.
+// with the load take-down, its propping and its hat steel. The inputs, their
+// rules, the search and the result texts are the study's (EtudePI); the
+// window keeps the drawing, the focus and what is shown.
 
 #include "DessinPoutre.h"
-#include "UCalculPI.h"
+#include "EtudePI.h"
 
 #include <QWidget>
 
@@ -31,20 +33,22 @@ public:
     explicit TFPI(QWidget *parent = nullptr);
     ~TFPI() override;
 
+    // The study the window shows (read by the printed page).
+    const tavo::sommier::EtudePI &etude() const { return m_etude; }
     // Working values of the last calculation: after a search that found a beam,
-    // those of the chosen row (read by the report and the command line).
-    const tavo::sommier::CalculPI &calcul() const { return m_calcul; }
+    // those of the chosen row.
+    const tavo::sommier::CalculPI &calcul() const { return m_etude.calcul(); }
     // True while a beam is displayed (the "no result" flag is clear).
-    bool resultat() const { return !m_pasDeResultat; }
+    bool resultat() const { return m_etude.resultat(); }
     // The last "Calculer" was stopped by an input (missing value, text that is
     // not a number); by a catalogue error.
-    bool entreeRefusee() const { return m_entreeRefusee; }
-    bool erreurBase() const { return m_erreurBase; }
+    bool entreeRefusee() const { return m_etude.entreeRefusee(); }
+    bool erreurBase() const { return m_etude.erreurBase(); }
     // Floor kind selected (0 to 5), -1 when none.
     int typePlancherChoisi() const;
     // The no-floor state and the erasing flag.
-    bool sansPlancher() const { return m_sansPlancher; }
-    bool effacement() const { return m_effacement; }
+    bool sansPlancher() const { return m_etude.sansPlancher(); }
+    bool effacement() const { return m_etude.effacement(); }
     bool estPresent(ecranpi::ElementPI e) const;
     // The designation of the chosen beam, as Label35 shows it.
     QString designation() const;
@@ -120,33 +124,20 @@ private:
     void FormCreate();
     void brancherEdits();
     void AffichageResultat();
-    void entrerSansPlancher();
-    void quitterSansPlancher();
-    void ajouterElement(ecranpi::ElementPI e);
-    void retirerElement(ecranpi::ElementPI e);
-    bool lireNombres(tavo::sommier::CalculPI &c) const;
-
-    // Checks run when a field is left.
-    bool controlePortee(tavo::EditNumerique *e);
-    bool controlePoidsPropre(tavo::EditNumerique *e);
-    bool controleCharge(tavo::EditNumerique *e);
-    bool controleSurcharge(tavo::EditNumerique *e);
-    bool controleChargeLineaire();
-    bool controlePorteePoutre();
-    bool controleEpaisseur();
+    // The elements, the floor options and the thickness as the study has them.
+    void montrerElements();
+    void montrerEpaisseur();
+    // The texts the study rewrote, written back into their fields.
+    void ecrireTextes();
+    void lireDimension();
+    tavo::EditNumerique *edit(tavo::sommier::EtudePI::Champ c) const;
 
     // A check that refuses its field sets the focus back there: meanwhile the
     // field the user went to is left again, and its own check must not run.
     void controler(tavo::EditNumerique *e, std::function<bool()> controle);
     tavo::EditNumerique *m_retour = nullptr;
 
-    tavo::sommier::CalculPI m_calcul;
-    bool m_pasDeResultat = true;
-    bool m_sansPlancher = false;
-    bool m_effacement = false;
-    bool m_entreeRefusee = false;
-    bool m_erreurBase = false;
-    bool m_calculEnCours = false;
+    tavo::sommier::EtudePI m_etude;
     bool m_premierAffichage = true;
     TFEditionPI *m_edition = nullptr;
 };

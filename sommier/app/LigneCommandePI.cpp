@@ -1,18 +1,17 @@
 #include "LigneCommandePI.h"
 
-#include "F_PI.h"
+#include "EtudePI.h"
 #include "R_PI.h"
 
-#include "EditNumerique.h"
+#include "Catalogue.h"
 #include "Formatage.h"
+#include "Interface.h"
 #include "LigneCommande.h"
 #include "Messages.h"
+#include "UConst.h"
 
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
-#include <QRadioButton>
 
 using ecranpi::ElementPI;
 using namespace tavo::sommier;
@@ -48,37 +47,23 @@ const QString Usage = QStringLiteral(
     "Code de sortie : 0 quand le calcul a eu lieu (poutre trouvée ou non), 2 quand une donnée\n"
     "l'arrête, 3 pour une erreur du catalogue.");
 
-QJsonValue texteAffiche(const QLabel *l)
+QJsonValue texteAffiche(bool montre, const QString &texte)
 {
-    return l->isHidden() ? QJsonValue(QJsonValue::Null) : QJsonValue(l->text());
+    return montre ? QJsonValue(texte) : QJsonValue(QJsonValue::Null);
 }
 
-// One value of a list such as "5.00,260,100,250" into its edit, then the edit
-// is left as the user would leave it. False when its check refuses the value.
-bool saisir(tavo::EditNumerique *e, const QString &texte)
+// One value of a list such as "5.00,260,100,250" into its field, then the
+// field is left as the user would leave it. False when its rule refuses the value.
+bool saisir(EtudePI &etude, EtudePI::Champ champ, const QString &texte)
 {
-    e->setText(texte.trimmed());
-    return e->controler();
+    etude.saisir(champ, texte.trimmed());
+    return etude.controler(champ);
 }
 
-bool valeurListe(QComboBox *liste, const QString &option, const QString &texte, QString &erreur)
+QString refusListe(const QStringList &valeurs, const QString &option, const QString &texte)
 {
-    double v = 0;
-    if (tavo::LireNombre(texte, v)) {
-        for (int i = 0; i < liste->count(); ++i) {
-            double item = 0;
-            if (tavo::LireNombre(liste->itemText(i), item) && item == v) {
-                liste->setCurrentIndex(i);
-                return true;
-            }
-        }
-    }
-    QStringList valeurs;
-    for (int i = 0; i < liste->count(); ++i)
-        valeurs << liste->itemText(i);
-    erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas admise (valeurs possibles : %3).")
-                 .arg(tavo::Abreger(texte), option, valeurs.join(QStringLiteral(", ")));
-    return false;
+    return QStringLiteral("La valeur « %1 » de --%2 n'est pas admise (valeurs possibles : %3).")
+        .arg(tavo::Abreger(texte), option, valeurs.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -97,7 +82,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return tavo::SortieOk;
     }
 
-    // What the command line itself can tell before any window exists.
+    // What the command line itself can tell before the study is filled.
     QString erreur = lc.verifier({QStringLiteral("portee"), QStringLiteral("plancher"), QStringLiteral("epaisseur"),
                                   QStringLiteral("gauche"), QStringLiteral("droite"), QStringLiteral("lineaire"),
                                   QStringLiteral("retombee"), QStringLiteral("largeur")});
@@ -136,52 +121,63 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
-    TFPI fiche;
+    // What the main window's creation does: the update level, the catalogue.
+    tavo::DescriptionOutil outil;
+    outil.valeurNiveau = tavo::ValNiveauSommier;
+    outil.niveau = tavo::NiveauMiseAJour;
+    tavo::DemarrerFenetrePrincipale(outil);
+    tavo::Catalogue::ConnecterCatalogue();
+    EtudePI etude;
 
-    // From here on the window does the work: the elements are clicked on the
-    // drawing, the values typed and each field left, as a user would.
+    // From here on the study does the window's work: the elements are clicked
+    // on the drawing, the values typed and each field left, as a user would.
     bool saisieRefusee = false;
-    auto plancherDessine = [&](ElementPI e, const QStringList &v, tavo::EditNumerique *L, tavo::EditNumerique *PP,
-                               tavo::EditNumerique *G, tavo::EditNumerique *Q) {
+    auto plancherDessine = [&](ElementPI e, const QStringList &v, EtudePI::Champ L, EtudePI::Champ PP,
+                               EtudePI::Champ G, EtudePI::Champ Q) {
         if (saisieRefusee || v.isEmpty())
             return;
-        fiche.IPoutreClick(e);
-        saisieRefusee = !(saisir(L, v[0]) && saisir(PP, v[1]) && saisir(G, v[2]) && saisir(Q, v[3]));
+        etude.cliquerElement(e);
+        saisieRefusee = !(saisir(etude, L, v[0]) && saisir(etude, PP, v[1]) && saisir(etude, G, v[2])
+                          && saisir(etude, Q, v[3]));
     };
-    plancherDessine(ElementPI::PlancherGauche, gauche, fiche.EL1, fiche.EPP1, fiche.EG1, fiche.EQ1);
-    plancherDessine(ElementPI::PlancherDroite, droite, fiche.EL2, fiche.EPP2, fiche.EG2, fiche.EQ2);
+    plancherDessine(ElementPI::PlancherGauche, gauche, EtudePI::EL1, EtudePI::EPP1, EtudePI::EG1, EtudePI::EQ1);
+    plancherDessine(ElementPI::PlancherDroite, droite, EtudePI::EL2, EtudePI::EPP2, EtudePI::EG2, EtudePI::EQ2);
     if (!saisieRefusee && !lineaire.isEmpty()) {
-        fiche.IPoutreClick(ElementPI::ChargeLineaire);
-        // An empty G of the linear load is only a remark: its check lets the user go on.
-        saisieRefusee = !(saisir(fiche.EG3, lineaire[0]) && saisir(fiche.EQ3, lineaire[1]));
+        etude.cliquerElement(ElementPI::ChargeLineaire);
+        // An empty G of the linear load is only a remark: its rule lets the user go on.
+        saisieRefusee = !(saisir(etude, EtudePI::EG3, lineaire[0]) && saisir(etude, EtudePI::EQ3, lineaire[1]));
     }
     if (!saisieRefusee && plancher != PlancherNonChoisi) {
-        QRadioButton *rb = fiche.RBPlancher[plancher];
-        fiche.RBPlancherEnter(plancher);
-        rb->click();
+        // The option receives the focus, then the click (a disabled option takes none).
+        etude.entrerPlancher(plancher);
+        if (etude.choisirPlancher(plancher)) {
+            etude.effacerResultat();
+            etude.entrerPlancher(plancher);
+        }
     }
     if (!saisieRefusee && lc.present(QStringLiteral("epaisseur")))
-        saisieRefusee = !saisir(fiche.EEpPlancher, lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
+        saisieRefusee = !saisir(etude, EtudePI::EEpPlancher, lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
     if (!saisieRefusee)
-        saisieRefusee = !saisir(fiche.EPortee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
+        saisieRefusee = !saisir(etude, EtudePI::EPortee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
     if (!saisieRefusee && lc.present(QStringLiteral("retombee"))) {
-        fiche.RBRetombeeEnter();
-        fiche.RBRetombee->click();
-        if (!valeurListe(fiche.CBHauteur, QStringLiteral("retombee"), lc.valeur(QStringLiteral("retombee")).value_or(QString()), erreur))
-            return tavo::RefuserLigneCommande(lc, erreur, {QStringLiteral("solution"), QStringLiteral("valeurs")},
-                                              messages.textes());
+        etude.imposer(DimensionImposee::Retombee);
+        const QString v = lc.valeur(QStringLiteral("retombee")).value_or(QString());
+        if (!etude.choisirRetombee(v))
+            return tavo::RefuserLigneCommande(lc, refusListe(EtudePI::ValeursRetombee(), QStringLiteral("retombee"), v),
+                                              {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
     } else if (!saisieRefusee && lc.present(QStringLiteral("largeur"))) {
-        fiche.RBLargeurEnter();
-        fiche.RBLargeur->click();
-        if (!valeurListe(fiche.CBLargeur, QStringLiteral("largeur"), lc.valeur(QStringLiteral("largeur")).value_or(QString()), erreur))
-            return tavo::RefuserLigneCommande(lc, erreur, {QStringLiteral("solution"), QStringLiteral("valeurs")},
-                                              messages.textes());
+        etude.imposer(DimensionImposee::Largeur);
+        const QString v = lc.valeur(QStringLiteral("largeur")).value_or(QString());
+        if (!etude.choisirLargeur(v))
+            return tavo::RefuserLigneCommande(lc, refusListe(EtudePI::ValeursLargeur(), QStringLiteral("largeur"), v),
+                                              {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
     }
     if (!saisieRefusee)
-        fiche.SBCalculerClick();
+        etude.calculer();
 
-    const bool trouvee = !saisieRefusee && fiche.resultat();
-    const CalculPI &c = fiche.calcul();
+    const bool trouvee = !saisieRefusee && etude.resultat();
+    const CalculPI &c = etude.calcul();
+    const bool chapeaux = etude.chapeauxMontres();
 
     QJsonObject sortie;
     sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
@@ -192,10 +188,13 @@ int ExecuterLigneCommande(const QStringList &arguments)
         solution.insert(QStringLiteral("HF"), tavo::NombreJson(c.HF));
         solution.insert(QStringLiteral("HP"), tavo::NombreJson(c.HP));
         solution.insert(QStringLiteral("BP"), tavo::NombreJson(c.BP));
-        solution.insert(QStringLiteral("designation"), fiche.Label35->text());
-        for (const QLabel *l : {fiche.LbGtotal, fiche.LbQtotal, fiche.LbEtaiPoutre, fiche.LbEtaiPlancher,
-                                fiche.Label36, fiche.Label37})
-            solution.insert(l->objectName(), texteAffiche(l));
+        solution.insert(QStringLiteral("designation"), etude.designation());
+        solution.insert(QStringLiteral("LbGtotal"), etude.texteGtotal());
+        solution.insert(QStringLiteral("LbQtotal"), etude.texteQtotal());
+        solution.insert(QStringLiteral("LbEtaiPoutre"), etude.etaiementPoutre());
+        solution.insert(QStringLiteral("LbEtaiPlancher"), texteAffiche(chapeaux, etude.etaiementPlancher()));
+        solution.insert(QStringLiteral("Label36"), texteAffiche(chapeaux, etude.texteAcierRive()));
+        solution.insert(QStringLiteral("Label37"), texteAffiche(chapeaux, etude.texteAcierContinuite()));
         sortie.insert(QStringLiteral("solution"), solution);
 
         const bool service = SectionRectangulaire(c.typePlancher);
@@ -232,24 +231,24 @@ int ExecuterLigneCommande(const QStringList &arguments)
         for (const QString &m : messages.textes())
             tavo::EcrireSortie(m);
         if (trouvee) {
-            tavo::EcrireSortie(QStringLiteral("Charges permanentes : %1 daN/ml").arg(fiche.LbGtotal->text()));
-            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation : %1 daN/ml").arg(fiche.LbQtotal->text()));
-            tavo::EcrireSortie(fiche.Label35->text());
-            for (const QLabel *l : {fiche.LbEtaiPoutre, fiche.LbEtaiPlancher})
-                if (!l->isHidden())
-                    tavo::EcrireSortie(l->text());
-            if (!fiche.Label36->isHidden()) {
-                tavo::EcrireSortie(fiche.LChapeauRive->text() + QLatin1Char(' ') + fiche.Label36->text());
-                tavo::EcrireSortie(fiche.LChapeauContinuite->text() + QLatin1Char(' ') + fiche.Label37->text());
+            tavo::EcrireSortie(QStringLiteral("Charges permanentes : %1 daN/ml").arg(etude.texteGtotal()));
+            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation : %1 daN/ml").arg(etude.texteQtotal()));
+            tavo::EcrireSortie(etude.designation());
+            tavo::EcrireSortie(etude.etaiementPoutre());
+            if (chapeaux) {
+                tavo::EcrireSortie(etude.etaiementPlancher());
+                tavo::EcrireSortie(EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive());
+                tavo::EcrireSortie(EtudePI::TexteContinuite() + QLatin1Char(' ')
+                                   + etude.texteAcierContinuite());
             }
         }
     }
 
-    if (fiche.erreurBase()) {
+    if (etude.erreurBase()) {
         tavo::EcrireErreur(messages.dernierTexte());
         return tavo::SortieBase;
     }
-    if (saisieRefusee || fiche.entreeRefusee()) {
+    if (saisieRefusee || etude.entreeRefusee()) {
         tavo::EcrireErreur(messages.dernierTexte());
         return tavo::SortieEntree;
     }
@@ -260,7 +259,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
             tavo::EcrireErreur(QStringLiteral("Aucune poutre ne convient : le fichier PDF n'est pas écrit."));
         } else {
             QString raison;
-            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+            TFEditionPI edition;
+            if (!edition.EcrirePdf(etude, pdf, &raison)) {
                 tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }

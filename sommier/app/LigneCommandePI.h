@@ -1,5 +1,6 @@
 #pragma once
-// Sommier from the command line: the window's own calculation, offscreen.
+// Sommier from the command line: the study the window drives, filled from the
+// options and calculated without any window.
 
 #include <QStringList>
 

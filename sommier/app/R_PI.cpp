@@ -1,18 +1,14 @@
 #include "R_PI.h"
 
 #include "DessinPoutre.h"
-#include "F_PI.h"
+#include "EtudePI.h"
 
-#include "EditNumerique.h"
 #include "Installation.h"
 #include "UCalculPI.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
-#include <QRadioButton>
 
 using ecranpi::ElementPI;
 using ecranpi::PeintrePoutre;
@@ -55,12 +51,12 @@ QString TFEditionPI::Titre()
     return QStringLiteral("Prédimensionnement d'une Poutre industrielle");
 }
 
-void TFEditionPI::Remplir(const TFPI &f)
+void TFEditionPI::Remplir(const EtudePI &f)
 {
     tavo::PageEtat &p = m_page;
     p.vider();
     const double largeur = p.taillePage().width() - p.marges().left() - p.marges().right();
-    const int type = f.typePlancherChoisi();
+    const int type = f.typePlancher();
     const bool avecPlancher = type != SansPlancher;
 
     const QImage image = logo();
@@ -79,7 +75,7 @@ void TFEditionPI::Remplir(const TFPI &f)
     const QFont police = PoliceArial(8);
     const QFont policeTitre = PoliceArial(8, true);
     auto element = [&](ElementPI e, const QString &nom, const QRectF &cadreBloc, const QStringList &lignes) {
-        const bool present = f.estPresent(e);
+        const bool present = f.present(e);
         ecranpi::PresenceElements seul{false, false, false};
         seul[static_cast<int>(e)] = true;
         // Each reference is used at once: the page's list may move as it grows.
@@ -93,24 +89,24 @@ void TFEditionPI::Remplir(const TFPI &f)
             present;
         p.bloc(QStringLiteral("M") + nom, cadreBloc.adjusted(0, 4, 0, 0), lignes.mid(1), police).visible = present;
     };
-    auto lignesPlancher = [](const QString &titre, const tavo::EditNumerique *L, const tavo::EditNumerique *PP,
-                             const tavo::EditNumerique *G, const tavo::EditNumerique *Q) {
+    auto lignesPlancher = [&f](const QString &titre, EtudePI::Champ L, EtudePI::Champ PP, EtudePI::Champ G,
+                               EtudePI::Champ Q) {
         return QStringList{
             titre,
-            QStringLiteral("Portée: ") + L->text() + QStringLiteral(" m"),
-            QStringLiteral("Poids propre: ") + PP->text() + QStringLiteral("daN/m²"),
-            QStringLiteral("Ch. permanentes: ") + G->text() + QStringLiteral("daN/m²"),
-            QStringLiteral("Ch. exploitation: ") + Q->text() + QStringLiteral("daN/m²"),
+            QStringLiteral("Portée: ") + f.texte(L) + QStringLiteral(" m"),
+            QStringLiteral("Poids propre: ") + f.texte(PP) + QStringLiteral("daN/m²"),
+            QStringLiteral("Ch. permanentes: ") + f.texte(G) + QStringLiteral("daN/m²"),
+            QStringLiteral("Ch. exploitation: ") + f.texte(Q) + QStringLiteral("daN/m²"),
         };
     };
     element(ElementPI::PlancherGauche, QStringLiteral("PlancherGauche"), QRectF(0, 58, 46, 20),
-            lignesPlancher(QStringLiteral("Plancher à gauche"), f.EL1, f.EPP1, f.EG1, f.EQ1));
+            lignesPlancher(QStringLiteral("Plancher à gauche"), EtudePI::EL1, EtudePI::EPP1, EtudePI::EG1, EtudePI::EQ1));
     element(ElementPI::PlancherDroite, QStringLiteral("PlancherDroite"), QRectF(146, 58, 44, 20),
-            lignesPlancher(QStringLiteral("Plancher à droite"), f.EL2, f.EPP2, f.EG2, f.EQ2));
+            lignesPlancher(QStringLiteral("Plancher à droite"), EtudePI::EL2, EtudePI::EPP2, EtudePI::EG2, EtudePI::EQ2));
     element(ElementPI::ChargeLineaire, QStringLiteral("ChargeLineaire"), QRectF(104, 33, 44, 12),
             QStringList{QStringLiteral("Charges linéaires"),
-                        QStringLiteral("Ch. permanentes: ") + f.EG3->text() + QStringLiteral("daN/ml"),
-                        QStringLiteral("Ch. exploitation: ") + f.EQ3->text() + QStringLiteral("daN/ml")});
+                        QStringLiteral("Ch. permanentes: ") + f.texte(EtudePI::EG3) + QStringLiteral("daN/ml"),
+                        QStringLiteral("Ch. exploitation: ") + f.texte(EtudePI::EQ3) + QStringLiteral("daN/ml")});
 
     // --- The case and the beam ------------------------------------------------
     const QFont normale = PoliceArial(11);
@@ -121,18 +117,18 @@ void TFEditionPI::Remplir(const TFPI &f)
         p.texte(QStringLiteral("L") + nom, xValeur, y, valeur, grasse, Qt::AlignRight);
         p.texte(QStringLiteral("Unite") + nom, xUnite, y, unite, normale);
     };
-    ligne(QStringLiteral("Portee"), 92, QStringLiteral("Portées entre appuis :"), f.EPortee->text(), QStringLiteral("m"));
-    ligne(QStringLiteral("Gtotal"), 99, QStringLiteral("Charges permanentes :"), f.LbGtotal->text(),
+    ligne(QStringLiteral("Portee"), 92, QStringLiteral("Portées entre appuis :"), f.texte(EtudePI::EPortee), QStringLiteral("m"));
+    ligne(QStringLiteral("Gtotal"), 99, QStringLiteral("Charges permanentes :"), f.texteGtotal(),
           QStringLiteral("daN/ml"));
-    ligne(QStringLiteral("Qtotal"), 106, QStringLiteral("Charges d'exploitation :"), f.LbQtotal->text(),
+    ligne(QStringLiteral("Qtotal"), 106, QStringLiteral("Charges d'exploitation :"), f.texteQtotal(),
           QStringLiteral("daN/ml"));
 
     // Imposed dimension, only when one is imposed.
     QString impose;
-    if (f.RBLargeur->isChecked())
-        impose = f.CBLargeur->currentText() + QStringLiteral("cm de largeur");
-    else if (f.RBRetombee->isChecked())
-        impose = f.CBHauteur->currentText() + QStringLiteral("cm de retombée");
+    if (f.dimension() == DimensionImposee::Largeur)
+        impose = f.largeur() + QStringLiteral("cm de largeur");
+    else if (f.dimension() == DimensionImposee::Retombee)
+        impose = f.retombee() + QStringLiteral("cm de retombée");
     p.texte(QStringLiteral("LibDimension"), xLibelle, 114, QStringLiteral("Dimension imposée"), normale).visible =
         !impose.isEmpty();
     p.texte(QStringLiteral("LDimension"), xValeur - 30, 114, impose, grasse).visible = !impose.isEmpty();
@@ -143,16 +139,16 @@ void TFEditionPI::Remplir(const TFPI &f)
     const QFont centre = PoliceArial(11, true);
     const QString association = avecPlancher ? QStringLiteral(" associée à un plancher ")
                                              : QStringLiteral(" sans plancher associé ");
-    const QString description = avecPlancher ? debutDescription(type) + f.EEpPlancher->text() + QStringLiteral("cm d'épaisseur")
+    const QString description = avecPlancher ? debutDescription(type) + f.texte(EtudePI::EEpPlancher) + QStringLiteral("cm d'épaisseur")
                                              : QStringLiteral(" ");
     p.texteDans(QStringLiteral("LAssociation"), QRectF(0, 131, largeur, 6), association, centre, Qt::AlignHCenter | Qt::AlignTop);
     p.texteDans(QStringLiteral("LPlancher"), QRectF(0, 137, largeur, 6), description, centre, Qt::AlignHCenter | Qt::AlignTop);
 
     // Propping, printed only with an associated floor.
-    p.texteDans(QStringLiteral("LEtaiPoutre"), QRectF(0, 147, largeur, 6), f.LbEtaiPoutre->text(), centre,
+    p.texteDans(QStringLiteral("LEtaiPoutre"), QRectF(0, 147, largeur, 6), f.etaiementPoutre(), centre,
                 Qt::AlignHCenter | Qt::AlignTop)
         .visible = avecPlancher;
-    p.texteDans(QStringLiteral("LEtaiPlancher"), QRectF(0, 153, largeur, 6), f.LbEtaiPlancher->text(), centre,
+    p.texteDans(QStringLiteral("LEtaiPlancher"), QRectF(0, 153, largeur, 6), f.etaiementPlancher(), centre,
                 Qt::AlignHCenter | Qt::AlignTop)
         .visible = avecPlancher;
 
@@ -160,9 +156,9 @@ void TFEditionPI::Remplir(const TFPI &f)
     p.texte(QStringLiteral("LibChapeaux"), xLibelle - 10, 163, QStringLiteral("Aciers de chapeaux :"),
             PoliceArial(11, true, false, true));
     p.texte(QStringLiteral("LibChapeauRive"), xLibelle, 170, QStringLiteral("Chapeaux de rives :"), normale);
-    p.texte(QStringLiteral("LChapeauRive"), xValeur - 30, 170, avecPlancher ? f.Label36->text() : QString(), grasse);
+    p.texte(QStringLiteral("LChapeauRive"), xValeur - 30, 170, avecPlancher ? f.texteAcierRive() : QString(), grasse);
     p.texte(QStringLiteral("LibChapeauContinuite"), xLibelle, 177, QStringLiteral("Chapeaux de continuité :"), normale);
-    p.texte(QStringLiteral("LChapeauContinuite"), xValeur - 30, 177, avecPlancher ? f.Label37->text() : QString(), grasse);
+    p.texte(QStringLiteral("LChapeauContinuite"), xValeur - 30, 177, avecPlancher ? f.texteAcierContinuite() : QString(), grasse);
 
     // --- Notes and reservations ---------------------------------------------------
     p.texteDans(QStringLiteral("LOptimisation"), QRectF(0, 190, largeur, 6),
@@ -203,14 +199,14 @@ void TFEditionPI::Remplir(const TFPI &f)
                      pied, piedGras, 7);
 }
 
-void TFEditionPI::Apercu(const TFPI &fiche, QWidget *parent)
+void TFEditionPI::Apercu(const EtudePI &etude, QWidget *parent)
 {
-    Remplir(fiche);
-    tavo::OuvrirApercu(m_page, Titre(), parent ? parent : const_cast<TFPI *>(&fiche));
+    Remplir(etude);
+    tavo::OuvrirApercu(m_page, Titre(), parent);
 }
 
-bool TFEditionPI::EcrirePdf(const TFPI &fiche, const QString &fichier, QString *erreur)
+bool TFEditionPI::EcrirePdf(const EtudePI &etude, const QString &fichier, QString *erreur)
 {
-    Remplir(fiche);
+    Remplir(etude);
     return m_page.ecrirePdf(fichier, Titre(), erreur);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The printed page of Sommier: the case and the beam found, read from the
-// window at print time (the page owns nothing of its own).
+// study at print time (the page owns nothing of its own).
 
 #include "PageEtat.h"
 
 #include <QObject>
 
-class TFPI;
 class QWidget;
+
+namespace tavo::sommier {
+class EtudePI;
+}
 
 class TFEditionPI : public QObject {
     Q_OBJECT
@@ -16,14 +19,14 @@ public:
 
     static QString Titre();
 
-    // Fills the page from the window as it stands.
-    void Remplir(const TFPI &fiche);
+    // Fills the page from the study as it stands.
+    void Remplir(const tavo::sommier::EtudePI &etude);
     const tavo::PageEtat &page() const { return m_page; }
 
     // Fills, then opens the print preview (print and PDF from there).
-    void Apercu(const TFPI &fiche, QWidget *parent = nullptr);
+    void Apercu(const tavo::sommier::EtudePI &etude, QWidget *parent);
     // Fills, then writes the page into a PDF file.
-    bool EcrirePdf(const TFPI &fiche, const QString &fichier, QString *erreur);
+    bool EcrirePdf(const tavo::sommier::EtudePI &etude, const QString &fichier, QString *erreur);
 
 private:
     tavo::PageEtat m_page;

@@ -224,7 +224,7 @@ void TestEditionPI::pageComplete()
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("poutre.pdf"));
     QString erreur;
-    QVERIFY2(f.edition()->EcrirePdf(f, fichier, &erreur), qPrintable(erreur));
+    QVERIFY2(f.edition()->EcrirePdf(f.etude(), fichier, &erreur), qPrintable(erreur));
     QFile pdf(fichier);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");

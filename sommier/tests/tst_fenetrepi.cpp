@@ -156,6 +156,11 @@ void TestFenetrePI::casTypeDansLaFenetre()
                       f->LChapeauContinuite, f->Label37})
         QVERIFY2(!l->isHidden(), qPrintable(l->objectName()));
 
+    // The labels show the study's texts, which the page and the command line read.
+    QCOMPARE(f->etude().texteGtotal(), f->LbGtotal->text());
+    QCOMPARE(f->etude().designation(), f->Label35->text());
+    QCOMPARE(f->etude().texteAcierContinuite(), f->Label37->text());
+
     const CalculPI &c = f->calcul();
     QCOMPARE(c.beff, 105.0);
     QVERIFY(qAbs(c.M - 16245.67) < 0.005);
