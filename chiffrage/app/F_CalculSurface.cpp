@@ -218,10 +218,9 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     auto *consigne = new QLabel(QStringLiteral("Choisissez une forme et entrez les cotes en m"), this);
     consigne->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     v->addWidget(consigne);
-    auto *note = new QLabel(QStringLiteral("(Si la travée est de forme complexe vous pouvez la décomposer en plusieurs "
-                                           "formes simples, celles-ci seront cumulées dans le resultat ")
-                                + QStringLiteral("\"Surface totale\"") + QStringLiteral(")"),
-                            this);
+    const QString debutNote = QStringLiteral(
+        "(Si la travée est de forme complexe vous pouvez la décomposer en plusieurs formes simples, celles-ci seront cumulées dans le resultat ");
+    auto *note = new QLabel(debutNote + QStringLiteral("\"Surface totale\"") + QStringLiteral(")"), this);
     note->setWordWrap(true);
     v->addWidget(note);
 
@@ -289,7 +288,10 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     DBGFormes->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGFormes->verticalHeader()->hide();
     DBGFormes->horizontalHeader()->setStretchLastSection(true);
-    DBGFormes->setMinimumWidth(260);
+    DBGFormes->setMinimumWidth(300);
+    DBGFormes->setColumnWidth(0, 80);
+    DBGFormes->setColumnWidth(1, 130);
+    DBGFormes->verticalHeader()->setDefaultSectionSize(DBGFormes->fontMetrics().height() + 6);
     connect(DBGFormes, &QTableWidget::currentCellChanged, this, [this](int r) {
         if (!m_maj && isActiveWindow())
             allerAForme(r);

@@ -121,7 +121,12 @@ void titres(MiseEnPage &m, const QList<Colonne> &cols, int nbRemises, const QStr
     for (int i = 0; i < cols.size(); ++i) {
         const Colonne &c = cols[i];
         if (i < nbSimples) {
-            p.texteDans(nom + QStringLiteral("T%1").arg(i), QRectF(x, m.y, c.largeur, h), c.titre, f,
+            // A title wider than its column goes on two lines, its unit under it.
+            QString t = c.titre;
+            if (PageEtat::largeurTexte(t, f) > c.largeur - 1.5)
+                t.replace(QStringLiteral(" ("), QStringLiteral("\n("));
+            const double retrait = (!c.nombre && i > 0) ? 2 : 0;
+            p.texteDans(nom + QStringLiteral("T%1").arg(i), QRectF(x + retrait, m.y, c.largeur - 1 - retrait, h), t, f,
                         (c.nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
         } else {
             if (i == nbSimples) {
@@ -147,8 +152,11 @@ void ligne(MiseEnPage &m, const QList<Colonne> &cols, const QStringList &valeurs
     const QFont f = PoliceArial(8, gras);
     double x = 0;
     for (int i = 0; i < cols.size() && i < valeurs.size(); ++i) {
+        // A text after a number column stands a little clear of it.
+        const double retrait = (!cols[i].nombre && i > 0) ? 2 : 0;
         if (!valeurs[i].isEmpty())
-            p.texteDans(nom + QStringLiteral("C%1").arg(i), QRectF(x, m.y, cols[i].largeur - 1, Ligne), valeurs[i], f,
+            p.texteDans(nom + QStringLiteral("C%1").arg(i),
+                        QRectF(x + retrait, m.y, cols[i].largeur - 1 - retrait, Ligne), valeurs[i], f,
                         (cols[i].nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         x += cols[i].largeur;
     }
