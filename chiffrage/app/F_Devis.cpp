@@ -255,7 +255,11 @@ TFDevis::~TFDevis()
 void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
 {
     m_champsTable.append({e, table});
-    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+    connect(e, &QLineEdit::editingFinished, this, [this, e, table] {
+        // Site, place and contractor are saved as soon as they are left: a
+        // program stopped meanwhile loses at most the field being typed.
+        if (table == TableDevis::Entete && e != DBEPrixTonne && e->isModified() && enEdition(m_etude.etatEntete()))
+            m_etude.EnregistrerEnAttente(TableDevis::Entete);
         e->setModified(false);
         afficherTout();
     });
@@ -947,10 +951,24 @@ bool TFDevis::eventFilter(QObject *o, QEvent *e)
         if (toucheFenetre(static_cast<QKeyEvent *>(e)->key()))
             return true;
     }
-    // A click into an edit of the line tabs selects its whole text.
+    // A click into an edit of the line tabs, or into the price per tonne,
+    // selects its whole text.
     if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason) {
-        if (auto *le = qobject_cast<QLineEdit *>(o))
-            QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        auto *le = qobject_cast<QLineEdit *>(o);
+        if (le && le->window() == this && !le->isReadOnly()) {
+            for (const auto &[champ, table] : m_champsTable)
+                if (champ == le && (table != TableDevis::Entete || le == DBEPrixTonne))
+                    QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        }
+    }
+    // A click on the text of a drop-down list opens it, as on its arrow.
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto *le = qobject_cast<QLineEdit *>(o);
+        if (le && le->window() == this && le->isReadOnly())
+            if (auto *liste = qobject_cast<QComboBox *>(le->parentWidget()); liste && liste->isEnabled()) {
+                liste->showPopup();
+                return true;
+            }
     }
     return QMainWindow::eventFilter(o, e);
 }

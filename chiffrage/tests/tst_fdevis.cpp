@@ -225,6 +225,12 @@ private slots:
         f.SBAjoutClick();
         QTest::keyClicks(controle<QLineEdit>(f, "DBEChantier"), QStringLiteral("ecole"));
         QCOMPARE(controle<QLineEdit>(f, "DBEChantier")->text(), QStringLiteral("ECOLE"));
+        // The site is stored as soon as its field is left.
+        emit controle<QLineEdit>(f, "DBEChantier")->editingFinished();
+        QCOMPARE(Lire(QStringLiteral("SELECT Chantier FROM Devis WHERE NumeroDevis = ?"),
+                      {f.etude().entete().NumeroDevis}).toString(),
+                 QStringLiteral("ECOLE"));
+        QCOMPARE(f.etude().etatEntete(), EtatTable::Parcours);
         saisirTraveeType(f);
         const QString numero = f.etude().entete().NumeroDevis;
         capturer(&f, QStringLiteral("plancher"));
