@@ -137,6 +137,8 @@ QTableView *grille(const QString &nom, QWidget *parent)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->verticalHeader()->hide();
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setMinimumSectionSize(78);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setAlternatingRowColors(true);
     return g;
@@ -234,6 +236,8 @@ TFDevis::TFDevis(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FDevis"));
+    // Fields the user cannot type in look so.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); } QHeaderView::section { padding: 0 8px; }"));
     // FormCreate: the path and update level of the tool, the help file.
     DescriptionOutil outil;
     outil.valeurChemin = ValCheminDevis;
@@ -378,6 +382,8 @@ QWidget *TFDevis::construireRecherche()
     }
     v->addLayout(g);
     DBGDevis = grille(QStringLiteral("DBGDevis"), page);
+    DBGDevis->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGDevis->horizontalHeader()->setStretchLastSection(true);
     m_modeleDevis = new QSqlQueryModel(this);
     DBGDevis->setModel(m_modeleDevis);
     v->addWidget(DBGDevis, 1);
@@ -1340,7 +1346,9 @@ void TFDevis::afficherTravee()
     const LigneTravee t = m_etude.travee();
     const bool ligne = m_etude.indiceTravee() >= 0 || enEdition(m_etude.etatTravees());
     poser(DBETravee, ligne ? t.NomTravee : QString());
-    poser(DBESurface, ligne ? nombre(MasqueSurface, t.Surface) : QString());
+    // A new line shows nothing in what the user types, not a 0 to type after.
+    const bool neuve = m_etude.etatTravees() == EtatTable::Insertion;
+    poser(DBESurface, ligne && !(neuve && t.Surface == 0) ? nombre(MasqueSurface, t.Surface) : QString());
     poserListe(DBCBPoutrelle, ligne ? t.TypePoutrelle : QString());
     poser(DBEPrixPout, ligne ? nombre(MasqueMontant, t.PuPoutrelle) : QString());
     poser(DBERemisePout, ligne ? nombre(MasqueMontant, t.RemisePoutrelle) : QString());
@@ -1378,8 +1386,9 @@ void TFDevis::afficherLigne(Lineaire g)
     ControlesLineaire &c = m_lin[int(g)];
     const LigneLineaireDevis l = m_etude.ligne(g);
     const bool ligne = m_etude.indiceLigne(g) >= 0 || enEdition(m_etude.etatLignes(g));
-    poser(c.longueur, ligne ? nombre(MasqueCourt, l.Longueur) : QString());
-    poser(c.nombre, ligne ? QString::number(l.Nombre) : QString());
+    const bool neuve = m_etude.etatLignes(g) == EtatTable::Insertion;
+    poser(c.longueur, ligne && !(neuve && l.Longueur == 0) ? nombre(MasqueCourt, l.Longueur) : QString());
+    poser(c.nombre, ligne && !(neuve && l.Nombre == 0) ? QString::number(l.Nombre) : QString());
     poserListe(c.type, ligne ? l.Type : QString());
     poser(c.prix, ligne ? nombre(MasqueCourt, l.Pu) : QString());
     poser(c.remise, ligne ? nombre(MasqueMontant, l.Remise) : QString());

@@ -180,6 +180,31 @@ private slots:
         QVERIFY(rec.textes().isEmpty());
     }
 
+    void milliersDeDevis()
+    {
+        // The grid reads its rows as they scroll into view; saves made meanwhile
+        // on the same catalogue leave the rest of the list readable.
+        QVERIFY(Executer(QStringLiteral("BEGIN")));
+        for (int i = 1; i <= 3000; ++i)
+            QVERIFY(Executer(QStringLiteral("INSERT INTO Devis (NumeroDevis, Chantier) VALUES (?, ?)"),
+                             {QStringLiteral("%1").arg(10000000 + i), QStringLiteral("CHANTIER %1").arg(i)}));
+        QVERIFY(Executer(QStringLiteral("COMMIT")));
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.ouvrirDevis(0);
+        QTest::keyClicks(controle<QLineEdit>(f, "DBEChantier"), QStringLiteral("X"));
+        QVERIFY(f.etude().EnregistrerEnAttente(TableDevis::Entete));
+        QTest::keyClick(&f, Qt::Key_F3);
+        QCOMPARE(f.etude().entete().NumeroDevis, QStringLiteral("10000002"));
+        QCOMPARE(f.nombreDevisAffiches(), 3000);
+        QCOMPARE(f.numeroDevisAffiche(2999), QStringLiteral("10003000"));
+        QTest::keyClick(&f, Qt::Key_F2);
+        QCOMPARE(f.etude().entete().NumeroDevis, QStringLiteral("10000001"));
+        QCOMPARE(f.etude().entete().Chantier, QStringLiteral("CHANTIER 1X"));
+        QVERIFY(rec.textes().isEmpty());
+    }
+
     void toucheEchapEtInsert()
     {
         EnregistreurMessages rec;
@@ -200,6 +225,9 @@ private slots:
         QVERIFY(f.afficherOnglet(TFDevis::OngletPoutres));
         QTest::keyClick(&f, Qt::Key_Insert);
         QCOMPARE(f.etude().etatLignes(Lineaire::Poutre), EtatTable::Insertion);
+        choisir(controle<QComboBox>(f, "DBCBPoutre"), QStringLiteral("PR30"));
+        QTest::keyClicks(controle<QLineEdit>(f, "DBENbPoutre"), QStringLiteral("2"));
+        capturer(&f, QStringLiteral("poutres"));
 
         // A beam line and the header both being edited.
         QTest::keyClicks(controle<QLineEdit>(f, "DBELongueurPoutre"), QStringLiteral("5"));
