@@ -27,7 +27,7 @@ namespace tavo::chiffrage {
 namespace {
 
 // Size of the drawing area, in pixels.
-constexpr int LargeurDessin = 380;
+constexpr int LargeurDessin = 400;
 constexpr int HauteurDessin = 270;
 
 struct Fleche {
@@ -37,7 +37,7 @@ struct Fleche {
 // The dimension arrows of a shape, L1 … L4 (none when the shape does not use it).
 std::optional<Fleche> flecheDe(Forme f, int i)
 {
-    const double g = 70, d = 310, h = 50, bas = 210;
+    const double g = 110, d = 320, h = 50, bas = 210;
     switch (f) {
     case Forme::Rectangle:
         if (i == 1) return Fleche{{g, 30}, {d, 30}};
@@ -57,16 +57,16 @@ std::optional<Fleche> flecheDe(Forme f, int i)
         if (i == 3) return Fleche{{g, bas + 22}, {d, bas + 22}};
         break;
     case Forme::Cercle:
-        if (i == 3) return Fleche{{110, bas + 22}, {270, bas + 22}};
+        if (i == 3) return Fleche{{135, bas + 22}, {295, bas + 22}};
         break;
     case Forme::DemiCercle:
-        if (i == 3) return Fleche{{110, 185}, {270, 185}};
+        if (i == 3) return Fleche{{135, 185}, {295, 185}};
         break;
     case Forme::EnL:
         if (i == 1) return Fleche{{g, 30}, {g + 90, 30}};
         if (i == 2) return Fleche{{d + 25, 150}, {d + 25, bas}};
         if (i == 3) return Fleche{{g, bas + 22}, {d, bas + 22}};
-        if (i == 4) return Fleche{{g - 35, h}, {g - 35, bas}};
+        if (i == 4) return Fleche{{g - 45, h}, {g - 45, bas}};
         break;
     }
     return std::nullopt;
@@ -112,7 +112,7 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         if (!m_choisie)
             return;
-        const double g = 70, d = 310, h = 50, bas = 210;
+        const double g = 110, d = 320, h = 50, bas = 210;
         p.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 2));
         p.setBrush(QColor(0xd9, 0xe6, 0xf2));
         switch (m_forme) {
@@ -129,16 +129,16 @@ protected:
             p.drawPolygon(QPolygonF({QPointF((g + d) / 2, h), QPointF(d, bas), QPointF(g, bas)}));
             break;
         case Forme::Cercle:
-            p.drawEllipse(QPointF(190, 130), 80, 80);
+            p.drawEllipse(QPointF(215, 130), 80, 80);
             break;
         case Forme::DemiCercle: {
             // The circle, its lower half masked in white.
-            p.drawEllipse(QPointF(190, 170), 80, 80);
+            p.drawEllipse(QPointF(215, 170), 80, 80);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::white);
-            p.drawRect(QRectF(100, 171, 180, 90));
+            p.drawRect(QRectF(125, 171, 180, 90));
             p.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 2));
-            p.drawLine(QPointF(110, 170), QPointF(270, 170));
+            p.drawLine(QPointF(135, 170), QPointF(295, 170));
             break;
         }
         case Forme::EnL:
@@ -288,9 +288,9 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     DBGFormes->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGFormes->verticalHeader()->hide();
     DBGFormes->horizontalHeader()->setStretchLastSection(true);
-    DBGFormes->setMinimumWidth(300);
-    DBGFormes->setColumnWidth(0, 80);
-    DBGFormes->setColumnWidth(1, 130);
+    DBGFormes->setMinimumWidth(330);
+    DBGFormes->setColumnWidth(0, 85);
+    DBGFormes->setColumnWidth(1, 120);
     DBGFormes->verticalHeader()->setDefaultSectionSize(DBGFormes->fontMetrics().height() + 6);
     connect(DBGFormes, &QTableWidget::currentCellChanged, this, [this](int r) {
         if (!m_maj && isActiveWindow())
@@ -351,8 +351,15 @@ void TFCalculSurface::placerCotes()
         e->setGeometry(int(m.x() - 28), int(m.y() - s.height() / 2.0), 56, s.height());
         e->show();
         if (f == Forme::EnL) {
+            // The caption beside its field, clear of the arrow: above it on a
+            // horizontal arrow, outside the shape on a vertical one.
             l->adjustSize();
-            l->move(int(m.x() - 28 - l->width() - 3), int(m.y() - l->height() / 2.0));
+            if (fl->a.x() != fl->b.x())
+                l->move(int(m.x() - l->width() / 2.0), e->y() - l->height() - 1);
+            else if (i == 2)
+                l->move(e->x() + e->width() + 2, int(m.y() - l->height() / 2.0));
+            else
+                l->move(e->x() - l->width() - 2, int(m.y() - l->height() / 2.0));
             l->show();
         } else {
             l->hide();

@@ -326,6 +326,20 @@ private slots:
             QCOMPARE(rec.textes().value(0), TexteCoteVide(3));
             QCOMPARE(c.etude().formes().size(), 2);
             QCOMPARE(c.etude().surfaceRetournee(), 24.37);
+            // An L shape refused: two lines, the second empty; nothing stored.
+            c.BNouvelleClick();
+            controle<QRadioButton>(c, "RBForme6")->click();
+            QVERIFY(c.cote(4)->isVisible());
+            for (const auto &[i, v] : {std::pair{1, "2"}, std::pair{2, "1"}, std::pair{3, "2"}, std::pair{4, "6"}}) {
+                c.cote(i)->selectAll();
+                QTest::keyClicks(c.cote(i), QString::fromLatin1(v));
+            }
+            capturer(&c, QStringLiteral("calcul-en-l"));
+            c.BCalculerClick();
+            QCOMPARE(rec.textes().last(), QStringLiteral("L3 doit être plus grand que L1\n"));
+            QCOMPARE(c.etude().formes().size(), 2);
+            controle<QRadioButton>(c, "RBForme5")->click();
+            capturer(&c, QStringLiteral("calcul-demi-cercle"));
         }
         // Opened again on the same span: the shapes and their total.
         TFCalculSurface c2(&f, numero, QStringLiteral("1"), {}, {}, {}, {});
