@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -907,6 +908,10 @@ QWidget *TFDevis::construireOngletRecap()
 void TFDevis::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // A window brought back from the task bar is not shown anew: its quote and
+    // the edit in progress stay as they are.
+    if (e->spontaneous())
+        return;
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));

@@ -396,6 +396,14 @@ private slots:
         QVERIFY(n.contains(remP) && n.contains(remE) && n.contains(QStringLiteral("Remise")));
         QVERIFY(!c.contains(remP) && !c.contains(remE) && !c.contains(QStringLiteral("Remise")));
         QCOMPARE(client.document().pages().size(), 1);
+        // The command line's pages of the stored quote are the window's.
+        DonneesEdition stockees;
+        bool trouve = false;
+        QVERIFY(DonneesDuDevis(f.etude().entete().NumeroDevis, stockees, trouve, &err) && trouve);
+        stockees.date = d.date;
+        TFEditionDevis ligneDeCommande;
+        ligneDeCommande.remplir(stockees);
+        QCOMPARE(ligneDeCommande.document().textes(), c);
     }
 
     void devisLongSurPlusieursPages()
