@@ -43,6 +43,11 @@ QString TexteRefusEnL(const ControleEnL &c)
         + (c.hauteurRefusee ? QStringLiteral("L4 doit être plus grand que L2") : QString());
 }
 
+QString TexteCoteVide(int i)
+{
+    return QStringLiteral("La cote L%1 est vide : entrez sa valeur en mètres (0 si la forme ne l'utilise pas).").arg(i);
+}
+
 bool EtudeSurface::ouvrir(const QString &numDevis, int numLigne)
 {
     m_numDevis = numDevis;
@@ -101,6 +106,10 @@ bool EtudeSurface::calculerSurface()
     // The dimension fields take digits and the point only.
     double L[4];
     for (int i = 0; i < 4; ++i) {
+        if (m_cotes[i].trimmed().isEmpty()) {
+            MessageErreur(TexteCoteVide(i + 1));
+            return false;
+        }
         bool ok = false;
         L[i] = QLocale::c().toDouble(m_cotes[i], &ok);
         if (!ok) {

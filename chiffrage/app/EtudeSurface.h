@@ -20,6 +20,8 @@ bool FormeDeNom(const QString &nom, Forme &f);
 QString LegendeSurface(Forme f);
 // Refusal of an L shape: two lines, each empty when its condition holds.
 QString TexteRefusEnL(const ControleEnL &c);
+// Refusal of a dimension left empty (i from 1 to 4): nothing is computed or stored.
+QString TexteCoteVide(int i);
 
 class EtudeSurface {
 public:

@@ -31,6 +31,9 @@ const QString Usage = QStringLiteral(
     "      et son numéro figure dans la sortie\n"
     "  Chiffrage --devis NUMERO [--json]\n"
     "      écrit un devis enregistré\n"
+    "  ... --pdf FICHIER.pdf [--negociant]\n"
+    "      avec --calcul ou --devis : écrit aussi l'exemplaire client (ou négociant) du devis\n"
+    "      dans un fichier PDF, les mêmes pages que l'aperçu de la fenêtre\n"
     "\n"
     "Le document :\n"
     "  {\"chantier\": \"...\", \"lieu\": \"...\", \"entreprise\": \"...\",\n"
@@ -636,11 +639,24 @@ bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QStrin
 
 } // namespace tavo::chiffrage
 
+namespace {
+EcrivainPdfDevis &ecrivainPdf()
+{
+    static EcrivainPdfDevis e;
+    return e;
+}
+} // namespace
+
+void InstallerEcrivainPdfDevis(EcrivainPdfDevis ecrivain)
+{
+    ecrivainPdf() = std::move(ecrivain);
+}
+
 bool LigneCommandeDemandee(const QStringList &arguments)
 {
     QString fichier;
     bool donne = false;
-    const LigneCommande lc(separerFichier(arguments, fichier, donne), {QStringLiteral("enregistrer")});
+    const LigneCommande lc(separerFichier(arguments, fichier, donne), {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
     return lc.aide() || lc.calcul() || lc.present(QStringLiteral("devis")) || !arguments.isEmpty();
 }
 
@@ -648,15 +664,21 @@ int ExecuterLigneCommande(const QStringList &arguments)
 {
     QString fichier;
     bool fichierDonne = false;
-    const LigneCommande lc(separerFichier(arguments, fichier, fichierDonne), {QStringLiteral("enregistrer")});
+    const LigneCommande lc(separerFichier(arguments, fichier, fichierDonne), {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
     if (lc.aide()) {
         EcrireSortie(Usage);
         return SortieOk;
     }
     EnregistreurMessages messages;
-    QString erreur = lc.verifier({QStringLiteral("enregistrer"), QStringLiteral("devis")});
-    if (erreur.isEmpty() && lc.present(QStringLiteral("pdf")))
-        erreur = QStringLiteral("L'option --pdf n'est pas encore disponible pour les études de prix.");
+    QString erreur = lc.verifier({QStringLiteral("enregistrer"), QStringLiteral("devis"), QStringLiteral("negociant")});
+    const bool pdf = lc.present(QStringLiteral("pdf"));
+    const bool negociant = lc.present(QStringLiteral("negociant"));
+    if (erreur.isEmpty() && pdf && lc.pdf().isEmpty())
+        erreur = QStringLiteral("Le nom du fichier PDF manque après --pdf.");
+    if (erreur.isEmpty() && pdf && !ecrivainPdf())
+        erreur = QStringLiteral("L'option --pdf n'est pas disponible dans ce programme.");
+    if (erreur.isEmpty() && negociant && !pdf)
+        erreur = QStringLiteral("--negociant ne s'emploie qu'avec --pdf.");
     if (erreur.isEmpty() && lc.calcul() == lc.present(QStringLiteral("devis")))
         erreur = QStringLiteral("Donnez soit --calcul FICHIER.json, soit --devis NUMERO (--help pour l'aide).");
     if (erreur.isEmpty() && lc.calcul() && !fichierDonne) {
@@ -702,6 +724,10 @@ int ExecuterLigneCommande(const QStringList &arguments)
             ecrireRefus(lc, QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero), messages.textes());
             return SortieEntree;
         }
+        if (pdf && !ecrivainPdf()(numero, negociant, lc.pdf(), &erreur)) {
+            ecrireRefus(lc, erreur, messages.textes());
+            return SortieBase;
+        }
         sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
         ecrireResultat(lc, sortie);
         return SortieOk;
@@ -732,6 +758,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
     }
     const QString numeroDevis = etude.entete().NumeroDevis;
     if (!QuoteEnJson(numeroDevis, enregistrer, sortie, &erreur)) {
+        ecrireRefus(lc, erreur, messages.textes());
+        return SortieBase;
+    }
+    // The pages of the quote as it stands inside the save, kept or not.
+    if (pdf && !ecrivainPdf()(numeroDevis, negociant, lc.pdf(), &erreur)) {
+        globale.annuler();
         ecrireRefus(lc, erreur, messages.textes());
         return SortieBase;
     }

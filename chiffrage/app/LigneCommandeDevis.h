@@ -4,11 +4,19 @@
 // quote printed in the same form.
 
 #include <QJsonObject>
+#include <QString>
+
+#include <functional>
 #include <QStringList>
 
 // True when the arguments ask for the command line (help, a calculation, a
 // stored quote); the window is then never created.
 bool LigneCommandeDemandee(const QStringList &arguments);
+// Writes the customer (or dealer) copy of a quote into a PDF file; the program
+// with the printed pages installs it (--pdf). False with the message on failure.
+using EcrivainPdfDevis = std::function<bool(const QString &numero, bool negociant, const QString &fichier,
+                                            QString *erreur)>;
+void InstallerEcrivainPdfDevis(EcrivainPdfDevis ecrivain);
 // Runs it; the exit status of the suite (0, 2 refused input, 3 database error).
 int ExecuterLigneCommande(const QStringList &arguments);
 

@@ -287,9 +287,9 @@ private slots:
         QCOMPARE(lancer({QStringLiteral("--devis"), QStringLiteral("99999999"), QStringLiteral("--json")}).code, 2);
         QCOMPARE(lancer({QStringLiteral("--calcul")}).code, 2);
         QCOMPARE(lancer({QStringLiteral("--calcul"), QStringLiteral("-"), QStringLiteral("--vite")}, "{}").code, 2);
-        const Sortie sansOption = lancer({});
-        QCOMPARE(sansOption.code, 1);
-        QVERIFY(sansOption.erreur.contains(QStringLiteral("prochaine version")));
+        // Without arguments the program opens its window; with an unknown one it
+        // stops with a message and never opens it.
+        QCOMPARE(lancer({QStringLiteral("--vite")}).code, 2);
         // A catalogue error while saving: exit 3, nothing stored.
         QVERIFY(essai::Executer(QStringLiteral("DROP TABLE DPoutrel")));
         const Sortie base = chiffrer(DocumentType(), {QStringLiteral("--enregistrer"), QStringLiteral("--json")});

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavo;
@@ -126,6 +128,31 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(apercu.get()));
             apercu->grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/apercu.png"));
         }
+    }
+
+    void documentDePlusieursPages()
+    {
+        DocumentEtat doc;
+        doc.nouvellePage().definirPage(QSizeF(148, 210), QMarginsF(5, 5, 5, 5));
+        doc.pages().first().texte(QStringLiteral("a"), 0, 0, QStringLiteral("Première"), PoliceArial(10));
+        for (const QString &t : {QStringLiteral("Deuxième"), QStringLiteral("Troisième")}) {
+            PageEtat &p = doc.nouvellePage();
+            QCOMPARE(p.taillePage(), QSizeF(148, 210));
+            QCOMPARE(p.marges(), QMarginsF(5, 5, 5, 5));
+            p.texte(QStringLiteral("a"), 0, 0, t, PoliceArial(10));
+        }
+        QCOMPARE(doc.textes(), (QStringList{QStringLiteral("Première"), QStringLiteral("Deuxième"),
+                                            QStringLiteral("Troisième")}));
+        QTemporaryDir dossier;
+        const QString fichier = dossier.filePath(QStringLiteral("doc.pdf"));
+        QString err;
+        QVERIFY2(doc.ecrirePdf(fichier, QStringLiteral("Essai"), &err), qPrintable(err));
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString pdf = QString::fromLatin1(f.readAll());
+        QCOMPARE(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+        std::unique_ptr<QPrintPreviewDialog> apercu = CreerApercu(doc, QStringLiteral("Essai"));
+        QVERIFY(apercu->findChild<QAction *>(QStringLiteral("ActionPdf")));
     }
 
     void ligneDeBlocJamaisCoupee()

@@ -285,10 +285,22 @@ QString causeFichier(const QString &fichier, const QFileDevice &f)
     }
 }
 
-} // namespace
-
-bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *erreur) const
+// Draws pages one after the other on a paged device (PDF or printer).
+bool ecrirePages(QPainter &p, QPagedPaintDevice &appareil, const QList<const PageEtat *> &pages)
 {
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !appareil.newPage())
+            return false;
+        pages[i]->dessiner(p);
+    }
+    return true;
+}
+
+bool ecrirePdfPages(const QList<const PageEtat *> &pages, const QString &fichier, const QString &titre,
+                    QString *erreur)
+{
+    if (pages.isEmpty())
+        return false;
     // The reason is found before Qt is asked to paint: its own report is a
     // bare "QPainter::begin(): Returned false". The file is written whole or
     // not at all.
@@ -304,12 +316,12 @@ bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *
                 pdf.setTitle(titre);
                 pdf.setCreator(QStringLiteral("Les Outils TAVO"));
                 pdf.setResolution(600);
-                pdf.setPageLayout(QPageLayout(QPageSize(m_page, QPageSize::Millimeter), QPageLayout::Portrait,
-                                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                pdf.setPageLayout(QPageLayout(QPageSize(pages.first()->taillePage(), QPageSize::Millimeter),
+                                              QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
                 QPainter p;
                 if (p.begin(&pdf)) {
-                    dessiner(p);
-                    peint = p.end();
+                    const bool toutes = ecrirePages(p, pdf, pages);
+                    peint = p.end() && toutes;
                 }
             }
             if (!peint) {
@@ -329,20 +341,71 @@ bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *
     return false;
 }
 
-bool PageEtat::imprimer(QPrinter &imprimante) const
+bool imprimerPages(const QList<const PageEtat *> &pages, QPrinter &imprimante)
 {
+    if (pages.isEmpty())
+        return false;
     imprimante.setFullPage(true);
-    imprimante.setPageSize(QPageSize(m_page, QPageSize::Millimeter));
+    imprimante.setPageSize(QPageSize(pages.first()->taillePage(), QPageSize::Millimeter));
     imprimante.setPageOrientation(QPageLayout::Portrait);
     QPainter p;
     if (!p.begin(&imprimante))
         return false;
-    dessiner(p);
+    const bool ok = ecrirePages(p, imprimante, pages);
     p.end();
-    return true;
+    return ok;
 }
 
-std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre, QWidget *parent)
+QList<const PageEtat *> pagesDe(const DocumentEtat &d)
+{
+    QList<const PageEtat *> l;
+    for (const PageEtat &p : d.pages())
+        l.append(&p);
+    return l;
+}
+} // namespace
+
+bool PageEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *erreur) const
+{
+    return ecrirePdfPages({this}, fichier, titre, erreur);
+}
+
+bool PageEtat::imprimer(QPrinter &imprimante) const
+{
+    return imprimerPages({this}, imprimante);
+}
+
+PageEtat &DocumentEtat::nouvellePage()
+{
+    PageEtat p;
+    if (!m_pages.isEmpty())
+        p.definirPage(m_pages.first().taillePage(), m_pages.first().marges());
+    m_pages.append(p);
+    return m_pages.last();
+}
+
+QStringList DocumentEtat::textes() const
+{
+    QStringList t;
+    for (const PageEtat &p : m_pages)
+        t += p.textes();
+    return t;
+}
+
+bool DocumentEtat::ecrirePdf(const QString &fichier, const QString &titre, QString *erreur) const
+{
+    return ecrirePdfPages(pagesDe(*this), fichier, titre, erreur);
+}
+
+bool DocumentEtat::imprimer(QPrinter &imprimante) const
+{
+    return imprimerPages(pagesDe(*this), imprimante);
+}
+
+namespace {
+std::unique_ptr<QPrintPreviewDialog> creerApercu(const QSizeF &taille, std::function<bool(QPrinter &)> imprimer,
+                                                 std::function<bool(const QString &, QString *)> versPdf,
+                                                 const QString &titre, QWidget *parent)
 {
     // The printer at its full resolution lives as long as the dialog.
     auto *imprimante = new QPrinter(QPrinter::HighResolution);
@@ -351,20 +414,20 @@ std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QSt
     QObject::connect(a, &QObject::destroyed, [imprimante] { delete imprimante; });
     imprimante->setDocName(titre);
     imprimante->setFullPage(true);
-    imprimante->setPageSize(QPageSize(page.taillePage(), QPageSize::Millimeter));
+    imprimante->setPageSize(QPageSize(taille, QPageSize::Millimeter));
     a->setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(titre));
-    QObject::connect(a, &QPrintPreviewDialog::paintRequested, a, [&page](QPrinter *pr) { page.imprimer(*pr); });
+    QObject::connect(a, &QPrintPreviewDialog::paintRequested, a, [imprimer](QPrinter *pr) { imprimer(*pr); });
     if (QToolBar *barre = a->findChild<QToolBar *>()) {
         QAction *pdf = barre->addAction(QStringLiteral("Enregistrer en PDF"));
         pdf->setObjectName(QStringLiteral("ActionPdf"));
-        QObject::connect(pdf, &QAction::triggered, a, [&page, a, titre] {
+        QObject::connect(pdf, &QAction::triggered, a, [versPdf, a, titre] {
             const QString f = QFileDialog::getSaveFileName(a, QStringLiteral("Enregistrer en PDF"),
                                                            titre + QStringLiteral(".pdf"),
                                                            QStringLiteral("Document PDF (*.pdf)"));
             if (f.isEmpty())
                 return;
             QString err;
-            if (!page.ecrirePdf(f, titre, &err))
+            if (!versPdf(f, &err))
                 MessageErreur(err);
         });
     }
@@ -381,6 +444,32 @@ std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QSt
         largeur = std::max(largeur, barre->sizeHint().width() + 24);
     PlacerDansEcran(a, QSize(largeur, hauteur));
     return apercu;
+}
+
+} // namespace
+
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre, QWidget *parent)
+{
+    return creerApercu(
+        page.taillePage(), [&page](QPrinter &pr) { return page.imprimer(pr); },
+        [&page, titre](const QString &f, QString *err) { return page.ecrirePdf(f, titre, err); }, titre, parent);
+}
+
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const DocumentEtat &document, const QString &titre, QWidget *parent)
+{
+    const QSizeF taille = document.pages().isEmpty() ? QSizeF(210, 297) : document.pages().first().taillePage();
+    return creerApercu(
+        taille, [&document](QPrinter &pr) { return document.imprimer(pr); },
+        [&document, titre](const QString &f, QString *err) { return document.ecrirePdf(f, titre, err); }, titre,
+        parent);
+}
+
+void OuvrirApercu(const DocumentEtat &document, const QString &titre, QWidget *parent)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    std::unique_ptr<QPrintPreviewDialog> apercu = CreerApercu(document, titre, parent);
+    apercu->exec();
 }
 
 void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent)

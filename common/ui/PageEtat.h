@@ -104,6 +104,24 @@ private:
     QList<ElementEtat> m_elements;
 };
 
+// A report of several pages, each a PageEtat of the same size: a report
+// whose lines do not fit on one page goes on over the next ones, its header
+// and footer repeated on each.
+class DocumentEtat {
+public:
+    // A new empty page at the end, with the size and margins of the first.
+    PageEtat &nouvellePage();
+    const QList<PageEtat> &pages() const { return m_pages; }
+    QList<PageEtat> &pages() { return m_pages; }
+    // Texts of every page, page after page.
+    QStringList textes() const;
+    bool ecrirePdf(const QString &fichier, const QString &titre, QString *erreur = nullptr) const;
+    bool imprimer(QPrinter &imprimante) const;
+
+private:
+    QList<PageEtat> m_pages;
+};
+
 // Opens the print preview of a page, with print and "save as PDF".
 // Does nothing under the offscreen platform used by tests and the command line.
 void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent = nullptr);
@@ -111,6 +129,10 @@ void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent = 
 // The preview window OuvrirApercu shows, ready to be opened: within the
 // available screen, the whole page in view. The page must outlive it.
 std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre,
+                                                 QWidget *parent = nullptr);
+// The same for a report of several pages (the document must outlive it).
+void OuvrirApercu(const DocumentEtat &document, const QString &titre, QWidget *parent = nullptr);
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const DocumentEtat &document, const QString &titre,
                                                  QWidget *parent = nullptr);
 
 } // namespace tavo

@@ -1,0 +1,1499 @@
+#include "F_Devis.h"
+
+#include "F_CalculSurface.h"
+#include "R_Devis.h"
+
+#include "Catalogue.h"
+#include "EditNumerique.h"
+#include "F_Parametre.h"
+#include "Formatage.h"
+#include "Interface.h"
+#include "Messages.h"
+#include "UConst.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavo::chiffrage {
+
+namespace {
+
+const QString MasqueMontant = QStringLiteral("### ### ### ##0.00");
+const QString MasqueSurface = QStringLiteral("##########0.00");
+const QString MasqueCourt = QStringLiteral("### ##0.00");
+
+bool enEdition(EtatTable e)
+{
+    return e == EtatTable::Edition || e == EtatTable::Insertion;
+}
+
+QString nombre(const QString &masque, double v)
+{
+    if (!std::isfinite(v))
+        return QString();
+    return FormatFloat(masque, v).trimmed();
+}
+
+double lire(const QString &texte)
+{
+    double v = 0;
+    if (!LireNombre(texte.trimmed(), v))
+        return 0;
+    return v;
+}
+
+// Puts a value in an edit unless the user is typing in it (an edit keeps
+// what is typed until it is left or its record is saved or dropped).
+void poser(QLineEdit *e, const QString &texte)
+{
+    if (e->isModified())
+        return;
+    if (e->text() != texte)
+        e->setText(texte);
+    e->setModified(false);
+}
+
+// A drop-down list that shows the record's value even when the list does not
+// hold it (the "Aucun" of a forfait, a joist removed from the price base).
+void poserListe(QComboBox *c, const QString &texte)
+{
+    const QSignalBlocker b(c);
+    const int i = c->findText(texte);
+    c->setCurrentIndex(i);
+    if (c->lineEdit())
+        c->lineEdit()->setText(texte);
+}
+
+QComboBox *nouvelleListe(const QString &nom, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(nom);
+    c->setEditable(true);
+    c->lineEdit()->setReadOnly(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumContentsLength(14);
+    return c;
+}
+
+void remplirListe(QComboBox *c, const QStringList &entrees)
+{
+    const QString garde = c->lineEdit() ? c->lineEdit()->text() : c->currentText();
+    const QSignalBlocker b(c);
+    c->clear();
+    c->addItems(entrees);
+    poserListe(c, garde);
+}
+
+QPushButton *bouton(const QString &nom, const QString &texte, QWidget *parent, const QString &bulle = {})
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    if (!bulle.isEmpty())
+        b->setToolTip(bulle);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+EditNumerique *editNombre(const QString &nom, QWidget *parent, bool lectureSeule = false)
+{
+    auto *e = new EditNumerique(parent);
+    e->setObjectName(nom);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(lectureSeule);
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QTableView *grille(const QString &nom, QWidget *parent)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(nom);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setMinimumSectionSize(78);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setAlternatingRowColors(true);
+    return g;
+}
+
+// A caption with its unit after the field.
+QWidget *avecUnite(QWidget *champ, const QString &unite, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(champ);
+    if (!unite.isEmpty())
+        h->addWidget(new QLabel(unite, w));
+    h->addStretch();
+    return w;
+}
+
+QVariant cellule(double v, const QString &masque, int role)
+{
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return nombre(masque, v);
+}
+
+TFDevis::OuvreurCalculSurface &ouvreurCalcul()
+{
+    static TFDevis::OuvreurCalculSurface o = [](QWidget *parent, const QString &numDevis, const QString &numLigne,
+                                                 const QString &chantier, double &surface, const QString &travee,
+                                                 const QString &entreprise, const QString &lieu) {
+        return TFCalculSurface::Calculer(parent, numDevis, numLigne, chantier, surface, travee, entreprise, lieu);
+    };
+    return o;
+}
+
+} // namespace
+
+QString TitreFenetreDevis()
+{
+    return QStringLiteral("Saisie d'une étude de prix Plancher Poutrelles Hourdis");
+}
+
+// ------------------------------------------------------------------ grid model
+
+ModeleLignesDevis::ModeleLignesDevis(QStringList titres, std::function<int()> nombre, Cellule cellule,
+                                     QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_titres(std::move(titres))
+    , m_nombre(std::move(nombre))
+    , m_cellule(std::move(cellule))
+{
+}
+
+int ModeleLignesDevis::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_nombre();
+}
+
+int ModeleLignesDevis::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_titres.size());
+}
+
+QVariant ModeleLignesDevis::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+        return {};
+    const QVariant v = m_cellule(index.row(), index.column() | (role == Qt::DisplayRole ? 0x100 : 0));
+    return v;
+}
+
+QVariant ModeleLignesDevis::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_titres.size())
+        return m_titres[section];
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void ModeleLignesDevis::relire()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// ------------------------------------------------------------------ creation
+
+TFDevis::OuvreurCalculSurface TFDevis::InstallerCalculSurface(OuvreurCalculSurface o)
+{
+    OuvreurCalculSurface avant = ouvreurCalcul();
+    ouvreurCalcul() = std::move(o);
+    return avant;
+}
+
+TFDevis::TFDevis(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FDevis"));
+    // Fields the user cannot type in look so.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); } QHeaderView::section { padding: 0 8px; }"));
+    // FormCreate: the path and update level of the tool, the help file.
+    DescriptionOutil outil;
+    outil.valeurChemin = ValCheminDevis;
+    outil.valeurNiveau = ValNiveauChiffrage;
+    outil.niveau = 400;
+    DemarrerFenetrePrincipale(outil);
+    construire();
+    m_parametres = new TFParametres(this);
+    qApp->installEventFilter(this);
+    MontrerFocusOptions(this);
+    setWindowTitle(TitreFenetreDevis());
+}
+
+TFDevis::~TFDevis()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
+{
+    m_champsTable.append({e, table});
+    connect(e, &QLineEdit::editingFinished, this, [this, e, table] {
+        // Site, place and contractor are saved as soon as they are left: a
+        // program stopped meanwhile loses at most the field being typed.
+        if (table == TableDevis::Entete && e != DBEPrixTonne && e->isModified() && enEdition(m_etude.etatEntete()))
+            m_etude.EnregistrerEnAttente(TableDevis::Entete);
+        e->setModified(false);
+        afficherTout();
+    });
+}
+
+void TFDevis::construire()
+{
+    auto *centre = new QWidget(this);
+    auto *v = new QVBoxLayout(centre);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(construireBarre());
+    PageControl = new QTabWidget(centre);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addTab(construireRecherche(), QStringLiteral("Recherche"));
+    PageControl->addTab(construireEtude(), QStringLiteral("Etude de Prix"));
+    v->addWidget(PageControl, 1);
+    setCentralWidget(centre);
+    for (QLineEdit *e : {DBEChantier, DBELieu, DBEEntreprise, static_cast<QLineEdit *>(DBEPrixTonne)})
+        lierChamp(e, TableDevis::Entete);
+    for (QLineEdit *e : {DBETravee, static_cast<QLineEdit *>(DBESurface), static_cast<QLineEdit *>(DBERemisePout),
+                         static_cast<QLineEdit *>(DBERemiseEnt)})
+        lierChamp(e, TableDevis::Travees);
+    for (QLineEdit *e : {m_lin[0].longueur, m_lin[0].nombre, m_lin[0].remise})
+        lierChamp(e, TableDevis::Poutres);
+    for (QLineEdit *e : {m_lin[1].longueur, m_lin[1].nombre, m_lin[1].remise})
+        lierChamp(e, TableDevis::Prelinteaux);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0) {
+            // Back on the search: the filters are emptied, which removes the filter.
+            for (QLineEdit *f : m_filtres) {
+                const QSignalBlocker b(f);
+                f->clear();
+            }
+            appliquerFiltre();
+        }
+    });
+
+    // Context menu, repeating the commands; Ctrl+P prints the customer copy.
+    auto action = [this](const QString &nom, const QString &texte, auto &&f) {
+        auto *a = new QAction(texte, this);
+        a->setObjectName(nom);
+        connect(a, &QAction::triggered, this, f);
+        addAction(a);
+        return a;
+    };
+    AAjouter = action(QStringLiteral("Ajouter1"), QStringLiteral("Ajouter"), [this] { SBAjoutClick(); });
+    ASupprimer = action(QStringLiteral("Supprimer1"), QStringLiteral("Supprimer"), [this] { SBSupprimerClick(); });
+    AValider = action(QStringLiteral("Valider1"), QStringLiteral("Valider"), [this] { SBValiderClick(); });
+    AAnnuler = action(QStringLiteral("Annuler1"), QStringLiteral("Annuler"), [this] { SBAnnulerClick(); });
+    AImprimer = action(QStringLiteral("Imprimer1"), QStringLiteral("Imprimer"), [this] { SBPrintClick(); });
+    AImprimer->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    AImprimer->setShortcutContext(Qt::WindowShortcut);
+    AQuitter = action(QStringLiteral("Quitter1"), QStringLiteral("Quitter"), [this] { close(); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QWidget *TFDevis::construireBarre()
+{
+    auto *barre = new QWidget(this);
+    barre->setObjectName(QStringLiteral("PBarre"));
+    auto *h = new QHBoxLayout(barre);
+    h->setContentsMargins(2, 2, 2, 2);
+    auto *logo = new QLabel(barre);
+    logo->setObjectName(QStringLiteral("ILogo"));
+    QPixmap p(QCoreApplication::applicationDirPath() + QStringLiteral("/Images/Logo.png"));
+    if (!p.isNull())
+        logo->setPixmap(p.scaledToHeight(40, Qt::SmoothTransformation));
+    h->addWidget(logo);
+    h->addSpacing(12);
+    SBParams = bouton(QStringLiteral("SBParams"), QStringLiteral("Base de prix"), barre, QStringLiteral("Paramètres"));
+    SBPrint = bouton(QStringLiteral("SBPrint"), QStringLiteral("Client"), barre,
+                     QStringLiteral("Imprime l'exemplaire client"));
+    SBPrintNeg = bouton(QStringLiteral("SBPrintNeg"), QStringLiteral("Négociant"), barre,
+                        QStringLiteral("Imprime l'exemplaire négociant"));
+    SBHelp = bouton(QStringLiteral("SBHelp"), QStringLiteral("Aide"), barre);
+    SBQuit = bouton(QStringLiteral("SBQuit"), QStringLiteral("Fermer"), barre, QStringLiteral("Ferme la fiche"));
+    SBAjout = bouton(QStringLiteral("SBAjout"), QStringLiteral("Ajouter"), barre);
+    SBSupprimer = bouton(QStringLiteral("SBSupprimer"), QStringLiteral("Supprimer"), barre);
+    SBValider = bouton(QStringLiteral("SBValider"), QStringLiteral("Valider"), barre);
+    SBAnnuler = bouton(QStringLiteral("SBAnnuler"), QStringLiteral("Annuler"), barre);
+    for (QPushButton *b : {SBParams, SBPrint, SBPrintNeg, SBHelp, SBQuit})
+        h->addWidget(b);
+    h->addStretch();
+    for (QPushButton *b : {SBAjout, SBSupprimer, SBValider, SBAnnuler})
+        h->addWidget(b);
+    connect(SBParams, &QPushButton::clicked, this, [this] { SBParamsClick(); });
+    connect(SBPrint, &QPushButton::clicked, this, [this] { SBPrintClick(); });
+    connect(SBPrintNeg, &QPushButton::clicked, this, [this] { SBPrintNegClick(); });
+    connect(SBHelp, &QPushButton::clicked, this, [] { AfficherAide(FichierAideCourant(), 14); });
+    connect(SBQuit, &QPushButton::clicked, this, [this] { close(); });
+    connect(SBAjout, &QPushButton::clicked, this, [this] { SBAjoutClick(); });
+    connect(SBSupprimer, &QPushButton::clicked, this, [this] { SBSupprimerClick(); });
+    connect(SBValider, &QPushButton::clicked, this, [this] { SBValiderClick(); });
+    connect(SBAnnuler, &QPushButton::clicked, this, [this] { SBAnnulerClick(); });
+    return barre;
+}
+
+QWidget *TFDevis::construireRecherche()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TSRecherche"));
+    auto *v = new QVBoxLayout(page);
+    auto *g = new QGridLayout;
+    const QStringList libelles = {QStringLiteral("Numéro :"), QStringLiteral("Chantier :"), QStringLiteral("Lieu :"),
+                                  QStringLiteral("Entreprise :")};
+    const QStringList noms = {QStringLiteral("ENumero"), QStringLiteral("EChantier"), QStringLiteral("ELieu"),
+                              QStringLiteral("EEntreprise")};
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel(libelles[i], page);
+        m_filtres[i] = new QLineEdit(page);
+        m_filtres[i]->setObjectName(noms[i]);
+        l->setBuddy(m_filtres[i]);
+        g->addWidget(l, 0, i);
+        g->addWidget(m_filtres[i], 1, i);
+        connect(m_filtres[i], &QLineEdit::textEdited, this, [this, i](const QString &t) { saisirFiltre(i, t); });
+    }
+    v->addLayout(g);
+    DBGDevis = grille(QStringLiteral("DBGDevis"), page);
+    DBGDevis->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGDevis->horizontalHeader()->setStretchLastSection(true);
+    m_modeleDevis = new QSqlQueryModel(this);
+    DBGDevis->setModel(m_modeleDevis);
+    v->addWidget(DBGDevis, 1);
+    connect(DBGDevis, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { ouvrirDevis(i.row()); });
+    return page;
+}
+
+QWidget *TFDevis::construireEtude()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TSEtude"));
+    auto *v = new QVBoxLayout(page);
+
+    auto *bande = new QGroupBox(page);
+    bande->setObjectName(QStringLiteral("PEntete"));
+    auto *h = new QHBoxLayout(bande);
+    auto champ = [&](const QString &nom, const QString &libelle, int largeur) {
+        auto *e = new QLineEdit(bande);
+        e->setObjectName(nom);
+        auto *l = new QLabel(libelle, bande);
+        l->setBuddy(e);
+        h->addWidget(l);
+        h->addWidget(e, largeur);
+        return e;
+    };
+    DBENumero = champ(QStringLiteral("DBENumero"), QStringLiteral("Numéro"), 1);
+    DBENumero->setReadOnly(true);
+    DBENumero->setMaximumWidth(100);
+    DBEChantier = champ(QStringLiteral("DBEChantier"), QStringLiteral("Chantier : "), 3);
+    DBELieu = champ(QStringLiteral("DBELieu"), QStringLiteral("Lieu :"), 3);
+    DBEEntreprise = champ(QStringLiteral("DBEEntreprise"), QStringLiteral("Entreprise : "), 3);
+    // Site, place and contractor are typed in upper case.
+    auto majuscules = [this](QLineEdit *e, void (EtudeDevis::*saisir)(const QString &)) {
+        connect(e, &QLineEdit::textEdited, this, [this, e, saisir](const QString &t) {
+            const int pos = e->cursorPosition();
+            if (t != t.toUpper()) {
+                e->setText(t.toUpper());
+                e->setCursorPosition(pos);
+                e->setModified(true);
+            }
+            (m_etude.*saisir)(t);
+            apresAction();
+        });
+    };
+    majuscules(DBEChantier, &EtudeDevis::saisirChantier);
+    majuscules(DBELieu, &EtudeDevis::saisirLieu);
+    majuscules(DBEEntreprise, &EtudeDevis::saisirEntreprise);
+    v->addWidget(bande);
+
+    PCDevis = new QTabWidget(page);
+    PCDevis->setObjectName(QStringLiteral("PCDevis"));
+    PCDevis->addTab(construireOngletPlancher(), QStringLiteral("Saisie Plancher"));
+    PCDevis->addTab(construireOngletLineaire(Lineaire::Poutre), QStringLiteral("Poutres de stock"));
+    PCDevis->addTab(construireOngletLineaire(Lineaire::Prelinteau), QStringLiteral("Prélinteaux"));
+    PCDevis->addTab(construireOngletTransport(), QStringLiteral("Transport"));
+    PCDevis->addTab(construireOngletRecap(), QStringLiteral("Recapitulatif"));
+    connect(PCDevis, &QTabWidget::currentChanged, this, [this](int i) { OngletChange(i); });
+    v->addWidget(PCDevis, 1);
+    return page;
+}
+
+QWidget *TFDevis::construireOngletPlancher()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TSPlancher"));
+    auto *v = new QVBoxLayout(page);
+    auto *boutons = new QHBoxLayout;
+    BNewTravee = bouton(QStringLiteral("BNewTravee"), QStringLiteral("Nouvelle travée"), page);
+    BValiderPoutrelle = bouton(QStringLiteral("BValiderPoutrelle"), QStringLiteral("Valider la travée"), page);
+    BSupprimerPoutrelle = bouton(QStringLiteral("BSupprimerPoutrelle"), QStringLiteral("Supprimer la travée"), page);
+    boutons->addWidget(BNewTravee);
+    boutons->addWidget(BValiderPoutrelle);
+    boutons->addWidget(BSupprimerPoutrelle);
+    boutons->addStretch();
+    v->addLayout(boutons);
+
+    auto *g = new QGridLayout;
+    // Span: name, surface, graphic calculation.
+    DBETravee = new QLineEdit(page);
+    DBETravee->setObjectName(QStringLiteral("DBETravee"));
+    DBETravee->setMaxLength(50);
+    DBESurface = editNombre(QStringLiteral("DBESurface"), page);
+    SBCalculGraphique = bouton(QStringLiteral("SBCalculGraphique"), QStringLiteral("Calcul graphique"), page,
+                               QStringLiteral("Cliquer sur le bouton pour effectuer le calcul de la surface"));
+    g->addWidget(new QLabel(QStringLiteral("Travée"), page), 0, 0);
+    g->addWidget(DBETravee, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Surface"), page), 0, 2);
+    g->addWidget(avecUnite(DBESurface, QStringLiteral("m2"), page), 0, 3);
+    g->addWidget(SBCalculGraphique, 0, 4);
+
+    // Joist.
+    auto *gPoutrelle = new QGroupBox(page);
+    auto *gp = new QGridLayout(gPoutrelle);
+    DBCBPoutrelle = nouvelleListe(QStringLiteral("DBCBPoutrelle"), gPoutrelle);
+    RBSimple = new QRadioButton(QStringLiteral("Simple"), gPoutrelle);
+    RBSimple->setObjectName(QStringLiteral("RBSimple"));
+    RBJumelee = new QRadioButton(QStringLiteral("Jumelée"), gPoutrelle);
+    RBJumelee->setObjectName(QStringLiteral("RBJumelee"));
+    RBSimple->setChecked(true);
+    DBEPrixPout = editNombre(QStringLiteral("DBEPrixPout"), gPoutrelle, true);
+    DBERemisePout = editNombre(QStringLiteral("DBERemisePout"), gPoutrelle);
+    gp->addWidget(new QLabel(QStringLiteral("Poutrelle"), gPoutrelle), 0, 0);
+    gp->addWidget(DBCBPoutrelle, 0, 1);
+    gp->addWidget(RBSimple, 0, 2);
+    gp->addWidget(RBJumelee, 0, 3);
+    gp->addWidget(new QLabel(QStringLiteral("Prix à l'unité"), gPoutrelle), 1, 0);
+    gp->addWidget(avecUnite(DBEPrixPout, QStringLiteral("€"), gPoutrelle), 1, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Remise"), gPoutrelle), 1, 2);
+    gp->addWidget(avecUnite(DBERemisePout, QStringLiteral("%"), gPoutrelle), 1, 3);
+    auto *groupeJum = new QButtonGroup(gPoutrelle);
+    groupeJum->addButton(RBSimple);
+    groupeJum->addButton(RBJumelee);
+
+    // Block.
+    auto *gEntrevous = new QGroupBox(page);
+    auto *ge = new QGridLayout(gEntrevous);
+    RBBeton = new QRadioButton(QStringLiteral("Béton"), gEntrevous);
+    RBBeton->setObjectName(QStringLiteral("RBBeton"));
+    RBPolyst = new QRadioButton(QStringLiteral("Polystyrène"), gEntrevous);
+    RBPolyst->setObjectName(QStringLiteral("RBPolyst"));
+    RBAutre = new QRadioButton(QStringLiteral("Autre"), gEntrevous);
+    RBAutre->setObjectName(QStringLiteral("RBAutre"));
+    RBBeton->setChecked(true);
+    auto *groupeFam = new QButtonGroup(gEntrevous);
+    groupeFam->addButton(RBBeton, int(Famille::Beton));
+    groupeFam->addButton(RBPolyst, int(Famille::Polystyrene));
+    groupeFam->addButton(RBAutre, int(Famille::Autre));
+    DBCBEntrevous = nouvelleListe(QStringLiteral("DBCBEntrevous"), gEntrevous);
+    DBEPrixEnt = editNombre(QStringLiteral("DBEPrixEnt"), gEntrevous, true);
+    DBERemiseEnt = editNombre(QStringLiteral("DBERemiseEnt"), gEntrevous);
+    ge->addWidget(RBBeton, 0, 0);
+    ge->addWidget(RBPolyst, 0, 1);
+    ge->addWidget(RBAutre, 0, 2);
+    ge->addWidget(new QLabel(QStringLiteral("Entrevous"), gEntrevous), 1, 0);
+    ge->addWidget(DBCBEntrevous, 1, 1, 1, 2);
+    ge->addWidget(new QLabel(QStringLiteral("Prix à l'unité"), gEntrevous), 2, 0);
+    ge->addWidget(avecUnite(DBEPrixEnt, QStringLiteral("€"), gEntrevous), 2, 1);
+    ge->addWidget(new QLabel(QStringLiteral("Remise"), gEntrevous), 2, 2);
+    ge->addWidget(avecUnite(DBERemiseEnt, QStringLiteral("%"), gEntrevous), 2, 3);
+
+    g->addWidget(gPoutrelle, 1, 0, 1, 3);
+    g->addWidget(gEntrevous, 1, 3, 1, 3);
+    g->setColumnStretch(5, 1);
+    v->addLayout(g);
+
+    DBGPoutrelle = grille(QStringLiteral("DBGPoutrelle"), page);
+    m_modeleTravees = new ModeleLignesDevis(
+        {QStringLiteral("NomTravee"), QStringLiteral("Surface"), QStringLiteral("Poutrelle"), QStringLiteral("S/J"),
+         QStringLiteral("Remise"), QStringLiteral("Entrevous"), QStringLiteral("Remise"), QStringLiteral("Prix/m2"),
+         QStringLiteral("Prix HT"), QStringLiteral("Poids/M2"), QStringLiteral("Poids Travee")},
+        [this] {
+            return int(m_etude.travees().size()) + (m_etude.etatTravees() == EtatTable::Insertion ? 1 : 0);
+        },
+        [this](int r, int c) -> QVariant {
+            const int role = (c & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
+            c &= 0xff;
+            const bool enCours = (m_etude.etatTravees() == EtatTable::Insertion && r == m_etude.travees().size())
+                || (m_etude.etatTravees() == EtatTable::Edition && r == m_etude.indiceTravee());
+            const LigneTravee l = enCours ? m_etude.travee() : m_etude.travees().value(r);
+            switch (c) {
+            case 0: return role == Qt::DisplayRole ? QVariant(l.NomTravee) : QVariant();
+            case 1: return cellule(l.Surface, MasqueSurface, role);
+            case 2: return role == Qt::DisplayRole ? QVariant(l.TypePoutrelle) : QVariant();
+            case 3: return role == Qt::DisplayRole ? QVariant(l.Jum()) : QVariant(int(Qt::AlignCenter));
+            case 4: return cellule(l.RemisePoutrelle, MasqueMontant, role);
+            case 5: return role == Qt::DisplayRole ? QVariant(l.TypeEntrevous) : QVariant();
+            case 6: return cellule(l.RemiseEntrevous, MasqueMontant, role);
+            case 7: return cellule(l.PrixUnitaire, MasqueMontant, role);
+            case 8: return cellule(l.PrixHT, MasqueMontant, role);
+            case 9: return cellule(l.PoidsM2, MasqueMontant, role);
+            case 10: return cellule(l.PoidsTravee, MasqueMontant, role);
+            }
+            return {};
+        },
+        this);
+    DBGPoutrelle->setModel(m_modeleTravees);
+    v->addWidget(DBGPoutrelle, 1);
+
+    connect(BNewTravee, &QPushButton::clicked, this, [this] {
+        if (m_etude.nouvelleTravee()) {
+            apresAction();
+            DBETravee->setFocus();
+        }
+    });
+    connect(BValiderPoutrelle, &QPushButton::clicked, this, [this] {
+        m_etude.EnregistrerEnAttente(TableDevis::Travees);
+        apresAction();
+    });
+    connect(BSupprimerPoutrelle, &QPushButton::clicked, this, [this] {
+        if (DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?")) == BoutonOui)
+            m_etude.supprimerTravee();
+        apresAction();
+    });
+    connect(SBCalculGraphique, &QPushButton::clicked, this, [this] { SBCalculGraphiqueClick(); });
+    connect(DBETravee, &QLineEdit::textEdited, this, [this](const QString &t) {
+        m_etude.saisirNomTravee(t);
+        apresAction();
+    });
+    auto nombreSaisi = [this](EditNumerique *e, void (EtudeDevis::*saisir)(double)) {
+        connect(e, &QLineEdit::textEdited, this, [this, saisir](const QString &t) {
+            (m_etude.*saisir)(lire(t));
+            apresAction();
+        });
+    };
+    nombreSaisi(DBESurface, &EtudeDevis::saisirSurface);
+    nombreSaisi(DBERemisePout, &EtudeDevis::saisirRemisePoutrelle);
+    nombreSaisi(DBERemiseEnt, &EtudeDevis::saisirRemiseEntrevous);
+    connect(DBCBPoutrelle, &QComboBox::activated, this, [this](int i) {
+        m_etude.choisirPoutrelle(DBCBPoutrelle->itemText(i));
+        apresAction();
+    });
+    connect(DBCBEntrevous, &QComboBox::activated, this, [this](int i) {
+        m_etude.choisirEntrevous(DBCBEntrevous->itemText(i));
+        apresAction();
+    });
+    connect(RBSimple, &QRadioButton::clicked, this, [this] {
+        m_etude.choisirJumelee(false);
+        apresAction();
+    });
+    connect(RBJumelee, &QRadioButton::clicked, this, [this] {
+        m_etude.choisirJumelee(true);
+        apresAction();
+    });
+    connect(groupeFam, &QButtonGroup::idClicked, this, [this](int id) {
+        m_etude.choisirFamille(Famille(id));
+        remplirListeEntrevous();
+        apresAction();
+    });
+    connect(DBGPoutrelle, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        if (i.row() != m_etude.indiceTravee() || m_etude.etatTravees() == EtatTable::Insertion)
+            m_etude.allerATravee(i.row());
+        apresAction();
+    });
+    for (QLineEdit *e : {static_cast<QLineEdit *>(DBETravee), static_cast<QLineEdit *>(DBESurface),
+                         static_cast<QLineEdit *>(DBERemisePout), static_cast<QLineEdit *>(DBERemiseEnt)})
+        e->installEventFilter(this);
+    return page;
+}
+
+QWidget *TFDevis::construireOngletLineaire(Lineaire g)
+{
+    const bool poutre = g == Lineaire::Poutre;
+    ControlesLineaire &c = m_lin[int(g)];
+    auto *page = new QWidget(this);
+    page->setObjectName(poutre ? QStringLiteral("TSPoutres") : QStringLiteral("TSPrelinteaux"));
+    auto *v = new QVBoxLayout(page);
+    auto *boutons = new QHBoxLayout;
+    c.nouveau = bouton(poutre ? QStringLiteral("BNewPoutre") : QStringLiteral("BNewPrelinteau"),
+                       poutre ? QStringLiteral("Nouvelle poutre") : QStringLiteral("Nouveau prélinteau"), page);
+    c.valider = bouton(poutre ? QStringLiteral("BValiderPoutre") : QStringLiteral("BValiderPrelinteau"),
+                       poutre ? QStringLiteral("Valider la poutre") : QStringLiteral("Valider le prélinteau"), page);
+    c.supprimer = bouton(poutre ? QStringLiteral("BSupprimerPoutre") : QStringLiteral("BSupprimerPrelinteau"),
+                         poutre ? QStringLiteral("Supprimer la poutre") : QStringLiteral("Supprimer le prélinteau"),
+                         page);
+    boutons->addWidget(c.nouveau);
+    boutons->addWidget(c.valider);
+    boutons->addWidget(c.supprimer);
+    boutons->addStretch();
+    v->addLayout(boutons);
+
+    const QString suffixe = poutre ? QStringLiteral("Poutre") : QStringLiteral("Prelinteaux");
+    auto *grp = new QGroupBox(page);
+    auto *gl = new QGridLayout(grp);
+    c.longueur = editNombre(QStringLiteral("DBELongueur") + suffixe, grp);
+    c.nombre = editNombre(QStringLiteral("DBENb") + suffixe, grp);
+    c.type = nouvelleListe(QStringLiteral("DBCB") + suffixe, grp);
+    c.prix = editNombre(QStringLiteral("DBEPu") + suffixe, grp, true);
+    c.remise = editNombre(QStringLiteral("DBERemise") + suffixe, grp);
+    gl->addWidget(new QLabel(QStringLiteral("Longueur"), grp), 0, 0);
+    gl->addWidget(avecUnite(c.longueur, QStringLiteral("m"), grp), 0, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Nombre"), grp), 0, 2);
+    gl->addWidget(c.nombre, 0, 3);
+    gl->addWidget(new QLabel(poutre ? QStringLiteral("Poutre") : QStringLiteral("Prelinteau"), grp), 0, 4);
+    gl->addWidget(c.type, 0, 5);
+    gl->addWidget(new QLabel(QStringLiteral("Prix à l'unité"), grp), 1, 0);
+    gl->addWidget(avecUnite(c.prix, QStringLiteral("€"), grp), 1, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Remise"), grp), 1, 2);
+    gl->addWidget(avecUnite(c.remise, QStringLiteral("%"), grp), 1, 3);
+    gl->setColumnStretch(6, 1);
+    v->addWidget(grp);
+
+    c.grille = grille(poutre ? QStringLiteral("DBGPoutre") : QStringLiteral("DBGPrelinteaux"), page);
+    const QStringList titres = poutre
+        ? QStringList{QStringLiteral("N°"), QStringLiteral("LongueurPoutre"), QStringLiteral("Nb Poutres"),
+                      QStringLiteral("Longueur totale"), QStringLiteral("Poutre"), QStringLiteral("Remise"),
+                      QStringLiteral("Pu (F/ml)"), QStringLiteral("Prix HT"), QStringLiteral("Poids Unit."),
+                      QStringLiteral("Poids Poutre")}
+        : QStringList{QStringLiteral("N°"), QStringLiteral("LongueurPrelinteaux"), QStringLiteral("Nb Prelint."),
+                      QStringLiteral("Longueur totale"), QStringLiteral("Prelinteaux"), QStringLiteral("Remise"),
+                      QStringLiteral("Pu (F/ml)"), QStringLiteral("Prix HT"), QStringLiteral("Poids Unit."),
+                      QStringLiteral("Poids Prelint.")};
+    c.modele = new ModeleLignesDevis(
+        titres,
+        [this, g] {
+            return int(m_etude.lignes(g).size()) + (m_etude.etatLignes(g) == EtatTable::Insertion ? 1 : 0);
+        },
+        [this, g](int r, int col) -> QVariant {
+            const int role = (col & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
+            col &= 0xff;
+            const bool enCours = (m_etude.etatLignes(g) == EtatTable::Insertion && r == m_etude.lignes(g).size())
+                || (m_etude.etatLignes(g) == EtatTable::Edition && r == m_etude.indiceLigne(g));
+            const LigneLineaireDevis l = enCours ? m_etude.ligne(g) : m_etude.lignes(g).value(r);
+            switch (col) {
+            case 0: return role == Qt::DisplayRole ? QVariant(l.NumeroLigne) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+            case 1: return cellule(l.Longueur, MasqueCourt, role);
+            case 2: return role == Qt::DisplayRole ? QVariant(l.Nombre) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+            case 3: return cellule(l.LongueurTotale, MasqueSurface, role);
+            case 4: return role == Qt::DisplayRole ? QVariant(l.Type) : QVariant();
+            case 5: return cellule(l.Remise, MasqueMontant, role);
+            case 6: return cellule(l.PuHT, MasqueMontant, role);
+            case 7: return cellule(l.PrixHT, MasqueMontant, role);
+            case 8: return cellule(l.PoidsUnitaire, MasqueMontant, role);
+            case 9: return cellule(l.Poids, MasqueMontant, role);
+            }
+            return {};
+        },
+        this);
+    c.grille->setModel(c.modele);
+    v->addWidget(c.grille, 1);
+
+    connect(c.nouveau, &QPushButton::clicked, this, [this, g] {
+        if (m_etude.nouvelleLigne(g)) {
+            apresAction();
+            m_lin[int(g)].longueur->setFocus();
+        }
+    });
+    connect(c.valider, &QPushButton::clicked, this, [this, g] {
+        m_etude.enregistrerLigne(g);
+        apresAction();
+    });
+    connect(c.supprimer, &QPushButton::clicked, this, [this, g] {
+        if (DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?")) == BoutonOui)
+            m_etude.supprimerLigne(g);
+        apresAction();
+    });
+    connect(c.longueur, &QLineEdit::textEdited, this, [this, g](const QString &t) {
+        m_etude.saisirLongueur(g, lire(t));
+        apresAction();
+    });
+    connect(c.nombre, &QLineEdit::textEdited, this, [this, g](const QString &t) {
+        m_etude.saisirNombre(g, int(lire(t)));
+        apresAction();
+    });
+    connect(c.remise, &QLineEdit::textEdited, this, [this, g](const QString &t) {
+        m_etude.saisirRemise(g, lire(t));
+        apresAction();
+    });
+    for (EditNumerique *e : {c.longueur, c.nombre, c.remise})
+        e->installEventFilter(this);
+    c.nombre->definirFiltre(true);
+    connect(c.type, &QComboBox::activated, this, [this, g](int i) {
+        m_etude.choisirType(g, m_lin[int(g)].type->itemText(i));
+        apresAction();
+    });
+    connect(c.grille, &QTableView::clicked, this, [this, g](const QModelIndex &i) {
+        if (i.row() != m_etude.indiceLigne(g) || m_etude.etatLignes(g) == EtatTable::Insertion)
+            m_etude.allerALigne(g, i.row());
+        apresAction();
+    });
+    return page;
+}
+
+QWidget *TFDevis::construireOngletTransport()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TSTransport"));
+    auto *v = new QVBoxLayout(page);
+    auto *haut = new QHBoxLayout;
+
+    auto *gauche = new QGroupBox(page);
+    auto *f = new QFormLayout(gauche);
+    DBETonnage = editNombre(QStringLiteral("DBETonnage"), gauche, true);
+    DBETonnage->setEnabled(false);
+    EChoix = new QLineEdit(gauche);
+    EChoix->setObjectName(QStringLiteral("EChoix"));
+    EChoix->setReadOnly(true);
+    EChoix->setEnabled(false);
+    EChoix->setMaximumWidth(110);
+    DBEPrixTransport = editNombre(QStringLiteral("DBEPrixTransport"), gauche, true);
+    DBEPrixTransport->setEnabled(false);
+    f->addRow(QStringLiteral("Tonnage réel"), avecUnite(DBETonnage, QStringLiteral("T"), gauche));
+    f->addRow(QStringLiteral("Choix"), EChoix);
+    f->addRow(QStringLiteral("Prix du transport"), avecUnite(DBEPrixTransport, QStringLiteral("€"), gauche));
+    haut->addWidget(gauche);
+
+    auto *droite = new QGroupBox(page);
+    auto *g = new QGridLayout(droite);
+    auto *mode = new QGroupBox(droite);
+    mode->setObjectName(QStringLiteral("DBRGTransport"));
+    auto *hm = new QHBoxLayout(mode);
+    DBRGTransport = new QButtonGroup(mode);
+    const QStringList libelles = LibellesModeTransport();
+    const QStringList noms = {QStringLiteral("RBAucun"), QStringLiteral("RBForfaitaire"), QStringLiteral("RBTonne")};
+    for (int i = 0; i < 3; ++i) {
+        auto *rb = new QRadioButton(libelles[i], mode);
+        rb->setObjectName(noms[i]);
+        DBRGTransport->addButton(rb, i);
+        hm->addWidget(rb);
+    }
+    g->addWidget(mode, 0, 0, 1, 4);
+    LForfait = new QLabel(QStringLiteral("Forfait"), droite);
+    LForfait->setObjectName(QStringLiteral("LForfait"));
+    LZone = new QLabel(QStringLiteral("Zone"), droite);
+    LZone->setObjectName(QStringLiteral("LZone"));
+    LPrixTonne = new QLabel(QStringLiteral("Prix à la tonne"), droite);
+    LPrixTonne->setObjectName(QStringLiteral("LPrixTonne"));
+    DBCBForfait = nouvelleListe(QStringLiteral("DBCBForfait"), droite);
+    DBCBZone = nouvelleListe(QStringLiteral("DBCBZone"), droite);
+    DBEPrixTonne = editNombre(QStringLiteral("DBEPrixTonne"), droite);
+    BTransp = bouton(QStringLiteral("BTransp"), QStringLiteral("Valider le transport"), droite);
+    g->addWidget(LForfait, 1, 0);
+    g->addWidget(DBCBForfait, 1, 1);
+    g->addWidget(LZone, 1, 2);
+    g->addWidget(DBCBZone, 1, 3);
+    g->addWidget(LPrixTonne, 2, 0);
+    g->addWidget(avecUnite(DBEPrixTonne, QStringLiteral("€"), droite), 2, 1);
+    g->addWidget(BTransp, 2, 3);
+    haut->addWidget(droite, 1);
+    v->addLayout(haut);
+
+    auto *attention = new QLabel(
+        QStringLiteral("ATTENTION : Tenir compte du volume des hourdis polystyrène dans le choix du transport"), page);
+    attention->setObjectName(QStringLiteral("LAttentionTransport"));
+    attention->setAlignment(Qt::AlignCenter);
+    attention->setStyleSheet(
+        QStringLiteral("QLabel { background: #c00000; color: yellow; font-weight: bold; padding: 4px; }"));
+    v->addWidget(attention);
+
+    DBGTransport = grille(QStringLiteral("DBGTransport"), page);
+    m_modeleTransport = new QSqlQueryModel(this);
+    DBGTransport->setModel(m_modeleTransport);
+    v->addWidget(DBGTransport, 1);
+
+    connect(DBRGTransport, &QButtonGroup::idClicked, this, [this](int id) {
+        m_etude.choisirModeTransport(id);
+        apresAction();
+    });
+    connect(DBCBForfait, &QComboBox::activated, this, [this](int i) {
+        m_etude.choisirForfait(DBCBForfait->itemText(i));
+        apresAction();
+    });
+    connect(DBCBZone, &QComboBox::activated, this, [this](int i) {
+        m_etude.choisirZone(DBCBZone->itemText(i));
+        apresAction();
+    });
+    connect(DBEPrixTonne, &QLineEdit::textEdited, this, [this](const QString &t) {
+        m_etude.saisirPrixTonne(lire(t));
+    });
+    connect(DBEPrixTonne, &QLineEdit::editingFinished, this, [this] {
+        m_etude.quitterPrixTonne();
+        apresAction();
+    });
+    DBEPrixTonne->installEventFilter(this);
+    connect(BTransp, &QPushButton::clicked, this, [this] {
+        m_etude.EnregistrerEnAttente(TableDevis::Entete);
+        apresAction();
+    });
+    return page;
+}
+
+QWidget *TFDevis::construireOngletRecap()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TSRecapitulatif"));
+    auto *v = new QVBoxLayout(page);
+    auto bandeau = [page](const QString &texte) {
+        auto *l = new QLabel(texte, page);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; font-weight: bold; padding: 3px; }"));
+        return l;
+    };
+    v->addWidget(bandeau(QStringLiteral("RECAPITULATIF")));
+    TRecap = new QTableWidget(4, 5, page);
+    TRecap->setObjectName(QStringLiteral("TRecap"));
+    TRecap->setHorizontalHeaderLabels({QStringLiteral("Prix total HT (€)"), QStringLiteral("Qté/u"),
+                                       QStringLiteral("Prix/u (€/u)"), QStringLiteral("Poids/ml (daN/u)"),
+                                       QStringLiteral("Poids total (daN)")});
+    TRecap->setVerticalHeaderLabels({QStringLiteral("Plancher (m2) :"), QStringLiteral("Poutre de stock (ml) :"),
+                                     QStringLiteral("Prélinteaux (ml) :"), QStringLiteral("Transport :")});
+    TRecap->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TRecap->setSelectionMode(QAbstractItemView::NoSelection);
+    TRecap->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    TRecap->setFixedHeight(TRecap->horizontalHeader()->sizeHint().height()
+                           + 4 * TRecap->verticalHeader()->defaultSectionSize() + 4);
+    v->addWidget(TRecap);
+    v->addWidget(bandeau(QStringLiteral("TOTAL CHANTIER")));
+    auto *f = new QFormLayout;
+    auto total = [page](const QString &nom) {
+        auto *e = new QLineEdit(page);
+        e->setObjectName(nom);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(160);
+        return e;
+    };
+    DBETotalHT = total(QStringLiteral("DBETotalHT"));
+    DBEMontantTPF = total(QStringLiteral("DBEMontantTPF"));
+    DBEMontantTVA = total(QStringLiteral("DBEMontantTVA"));
+    DBETotalTTC = total(QStringLiteral("DBETotalTTC"));
+    DBETonnageRecap = total(QStringLiteral("DBETonnageReel"));
+    LTotalHT = new QLabel(QStringLiteral("Total HT :"), page);
+    LTPF = new QLabel(QStringLiteral("TPF : "), page);
+    LTPF->setObjectName(QStringLiteral("LTPF"));
+    LTVA = new QLabel(QStringLiteral("TVA : "), page);
+    LTVA->setObjectName(QStringLiteral("LTVA"));
+    LTTC = new QLabel(QStringLiteral("Total TTC :"), page);
+    LTTC->setObjectName(QStringLiteral("LTTC"));
+    LTonnage = new QLabel(QStringLiteral("Poids en tonne :"), page);
+    f->addRow(LTotalHT, DBETotalHT);
+    f->addRow(LTPF, DBEMontantTPF);
+    f->addRow(LTVA, DBEMontantTVA);
+    f->addRow(LTTC, DBETotalTTC);
+    f->addRow(LTonnage, DBETonnageRecap);
+    v->addLayout(f);
+    v->addStretch();
+    return page;
+}
+
+// ------------------------------------------------------------------ showing and closing
+
+void TFDevis::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // A window brought back from the task bar is not shown anew: its quote and
+    // the edit in progress stay as they are.
+    if (e->spontaneous())
+        return;
+    if (!m_dejaAffichee) {
+        m_dejaAffichee = true;
+        PlacerDansEcran(this, QSize(1180, 720));
+    }
+    FormShow();
+}
+
+void TFDevis::FormShow()
+{
+    Catalogue::ConnecterCatalogue();
+    m_maj = true;
+    PageControl->setCurrentIndex(0);
+    m_maj = false;
+    m_etude.ouvrir();
+    const QSignalBlocker b(RBBeton);
+    RBBeton->setChecked(true);
+    remplirListe(DBCBPoutrelle, m_etude.listePoutrelles());
+    remplirListeEntrevous();
+    LTPF->setText(QStringLiteral("TPF : ") + FormatFloat(MasqueCourt, m_etude.contexte().TPF) + QStringLiteral(" % "));
+    LTVA->setText(QStringLiteral("TVA : ") + FormatFloat(MasqueCourt, m_etude.contexte().TVA) + QStringLiteral(" % "));
+    setWindowTitle(TitreFenetreDevis() + TexteVersion(QStringLiteral("  Version ")));
+    for (QLineEdit *f : m_filtres)
+        f->clear();
+    appliquerFiltre();
+    m_modeleTransport->setQuery(
+        QStringLiteral("SELECT Tonnage, Designation, Prix_Zone1, Prix_Zone2, Prix_Zone3, Prix_Zone4, Prix_Zone5, "
+                       "Commentaire FROM PTRANSP"),
+        Catalogue::base());
+    afficherTout();
+}
+
+void TFDevis::closeEvent(QCloseEvent *e)
+{
+    // Closing saves every pending edit without a question.
+    ControlerSaisieEnCours(this);
+    if (m_etude.aUnDevis() && !m_etude.fermer()) {
+        // A span that cannot be saved (joist or block missing) keeps the window open.
+        e->ignore();
+        afficherTout();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+bool TFDevis::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget *>(o)->window() == this) {
+        if (toucheFenetre(static_cast<QKeyEvent *>(e)->key()))
+            return true;
+    }
+    // A click into an edit of the line tabs, or into the price per tonne,
+    // selects its whole text.
+    if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason) {
+        auto *le = qobject_cast<QLineEdit *>(o);
+        if (le && le->window() == this && !le->isReadOnly()) {
+            for (const auto &[champ, table] : m_champsTable)
+                if (champ == le && (table != TableDevis::Entete || le == DBEPrixTonne))
+                    QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        }
+    }
+    // A click on the text of a drop-down list opens it, as on its arrow.
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto *le = qobject_cast<QLineEdit *>(o);
+        if (le && le->window() == this && le->isReadOnly())
+            if (auto *liste = qobject_cast<QComboBox *>(le->parentWidget()); liste && liste->isEnabled()) {
+                liste->showPopup();
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+bool TFDevis::toucheFenetre(int touche)
+{
+    switch (touche) {
+    case Qt::Key_Insert: {
+        if (PageControl->currentIndex() != 1)
+            return true;
+        const int o = PCDevis->currentIndex();
+        if (o == OngletPlancher) {
+            if (m_etude.EnregistrerEnAttente(TableDevis::Travees) && m_etude.nouvelleTravee())
+                DBETravee->setFocus();
+        } else if (o == OngletPoutres || o == OngletPrelinteaux) {
+            const Lineaire g = o == OngletPoutres ? Lineaire::Poutre : Lineaire::Prelinteau;
+            if (m_etude.enregistrerLigne(g) && m_etude.nouvelleLigne(g))
+                m_lin[int(g)].longueur->setFocus();
+        }
+        apresAction();
+        return true;
+    }
+    case Qt::Key_Escape:
+        if (enEdition(m_etude.etatTravees()))
+            m_etude.annulerTravee();
+        else if (enEdition(m_etude.etatLignes(Lineaire::Poutre)))
+            m_etude.annulerLigne(Lineaire::Poutre);
+        else if (enEdition(m_etude.etatLignes(Lineaire::Prelinteau)))
+            m_etude.annulerLigne(Lineaire::Prelinteau);
+        else if (enEdition(m_etude.etatEntete()))
+            m_etude.annulerEntete();
+        else {
+            close();
+            return true;
+        }
+        for (QLineEdit *e : findChildren<QLineEdit *>())
+            e->setModified(false);
+        afficherTout();
+        return true;
+    case Qt::Key_F1:
+        AfficherAide(FichierAideCourant(), 14);
+        return true;
+    case Qt::Key_F2:
+        allerDevisVoisin(-1);
+        return true;
+    case Qt::Key_F3:
+        allerDevisVoisin(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ search
+
+void TFDevis::saisirFiltre(int indice, const QString &texte)
+{
+    // Typing in one filter empties the three others; site, place and
+    // contractor are typed in upper case.
+    for (int i = 0; i < 4; ++i) {
+        if (i != indice) {
+            const QSignalBlocker b(m_filtres[i]);
+            m_filtres[i]->clear();
+        }
+    }
+    if (indice > 0 && texte != texte.toUpper()) {
+        const int pos = m_filtres[indice]->cursorPosition();
+        const QSignalBlocker b(m_filtres[indice]);
+        m_filtres[indice]->setText(texte.toUpper());
+        m_filtres[indice]->setCursorPosition(pos);
+    } else if (m_filtres[indice]->text() != texte) {
+        const QSignalBlocker b(m_filtres[indice]);
+        m_filtres[indice]->setText(texte);
+    }
+    appliquerFiltre();
+}
+
+void TFDevis::appliquerFiltre()
+{
+    static const char *const champs[4] = {"NumeroDevis", "Chantier", "Lieu", "Entreprise"};
+    QString sql = QStringLiteral("SELECT NumeroDevis, Chantier, Lieu, Entreprise FROM Devis");
+    QString valeur;
+    for (int i = 0; i < 4; ++i) {
+        const QString t = m_filtres[i]->text();
+        if (!t.isEmpty()) {
+            // Rows whose value begins with the text, capitals as typed.
+            sql += QStringLiteral(" WHERE substr(%1, 1, %2) = ?").arg(QLatin1String(champs[i])).arg(t.size());
+            valeur = t;
+            break;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY NumeroDevis");
+    QSqlQuery q(Catalogue::base());
+    QString err;
+    if (!Catalogue::preparer(q, sql, &err)) {
+        m_modeleDevis->clear();
+        return;
+    }
+    if (!valeur.isEmpty())
+        q.addBindValue(valeur);
+    if (!Catalogue::executer(q, &err)) {
+        m_modeleDevis->clear();
+        return;
+    }
+    m_modeleDevis->setQuery(std::move(q));
+    m_modeleDevis->setHeaderData(0, Qt::Horizontal, QStringLiteral("Numero"));
+    m_modeleDevis->setHeaderData(1, Qt::Horizontal, QStringLiteral("Chantier"));
+    m_modeleDevis->setHeaderData(2, Qt::Horizontal, QStringLiteral("Lieu"));
+    m_modeleDevis->setHeaderData(3, Qt::Horizontal, QStringLiteral("Entreprise"));
+    DBGDevis->setColumnWidth(0, 100);
+    DBGDevis->setColumnWidth(1, 300);
+    DBGDevis->setColumnWidth(2, 250);
+    selectionnerDevisCourant();
+}
+
+int TFDevis::nombreDevisAffiches()
+{
+    while (m_modeleDevis->canFetchMore())
+        m_modeleDevis->fetchMore();
+    return m_modeleDevis->rowCount();
+}
+
+QString TFDevis::numeroDevisAffiche(int ligne)
+{
+    return m_modeleDevis->data(m_modeleDevis->index(ligne, 0)).toString();
+}
+
+void TFDevis::selectionnerDevisCourant()
+{
+    if (!m_etude.aUnDevis())
+        return;
+    const QString numero = m_etude.entete().NumeroDevis;
+    for (int r = 0;; ++r) {
+        if (r >= m_modeleDevis->rowCount()) {
+            if (!m_modeleDevis->canFetchMore())
+                return;
+            m_modeleDevis->fetchMore();
+            if (r >= m_modeleDevis->rowCount())
+                return;
+        }
+        if (numeroDevisAffiche(r) == numero) {
+            DBGDevis->selectRow(r);
+            return;
+        }
+    }
+}
+
+void TFDevis::ouvrirDevis(int ligneGrille)
+{
+    const QString numero = numeroDevisAffiche(ligneGrille);
+    if (numero.isEmpty())
+        return;
+    m_etude.allerAuDevis(numero);
+    PageControl->setCurrentIndex(1);
+    afficherTout();
+}
+
+void TFDevis::allerDevisVoisin(int sens)
+{
+    const int r = DBGDevis->currentIndex().isValid() ? DBGDevis->currentIndex().row() : -1;
+    int cible = r + sens;
+    if (r < 0)
+        cible = 0;
+    if (cible >= m_modeleDevis->rowCount() && m_modeleDevis->canFetchMore())
+        m_modeleDevis->fetchMore();
+    if (cible < 0 || cible >= m_modeleDevis->rowCount())
+        return;
+    DBGDevis->selectRow(cible);
+    m_etude.allerAuDevis(numeroDevisAffiche(cible));
+    afficherTout();
+}
+
+// ------------------------------------------------------------------ commands
+
+void TFDevis::SBAjoutClick()
+{
+    PageControl->setCurrentIndex(1);
+    if (!enEdition(m_etude.etatEntete()))
+        m_etude.nouveauDevis();
+    afficherTout();
+    DBEChantier->setFocus();
+}
+
+void TFDevis::SBSupprimerClick()
+{
+    if (DemanderOuiNon(QStringLiteral("Voulez-vous réellement supprimer l'études ?")) != BoutonOui)
+        return;
+    m_etude.supprimerDevis();
+    appliquerFiltre();
+    afficherTout();
+}
+
+void TFDevis::SBValiderClick()
+{
+    m_etude.EnregistrerEnAttente(TableDevis::Entete);
+    appliquerFiltre();
+    afficherTout();
+}
+
+void TFDevis::SBAnnulerClick()
+{
+    if (enEdition(m_etude.etatEntete())) {
+        m_etude.annulerEntete();
+        for (QLineEdit *e : {DBEChantier, DBELieu, DBEEntreprise})
+            e->setModified(false);
+    }
+    afficherTout();
+}
+
+void TFDevis::SBParamsClick()
+{
+    m_parametres->exec();
+    // New prices reach the choices made from now on.
+    remplirListesOnglet(PCDevis->currentIndex());
+}
+
+void TFDevis::SBCalculGraphiqueClick()
+{
+    const LigneTravee t = m_etude.travee();
+    if (!m_etude.aUnDevis() || (m_etude.indiceTravee() < 0 && m_etude.etatTravees() != EtatTable::Insertion))
+        return;
+    double surface = 0;
+    const QString ligne = t.NumeroLigne ? QString::number(t.NumeroLigne) : QString();
+    if (ouvreurCalcul()(this, m_etude.entete().NumeroDevis, ligne, m_etude.entete().Chantier, surface, t.NomTravee,
+                        m_etude.entete().Entreprise, m_etude.entete().Lieu)) {
+        DBESurface->setModified(false);
+        m_etude.saisirSurface(surface);
+    }
+    afficherTout();
+}
+
+void TFDevis::SBPrintClick()
+{
+    imprimer(false);
+}
+
+void TFDevis::SBPrintNegClick()
+{
+    imprimer(true);
+}
+
+bool TFDevis::enregistrerTout()
+{
+    if (!m_etude.aUnDevis())
+        return true;
+    m_etude.CalculerTotaux();
+    return m_etude.EnregistrerEnAttente(TableDevis::Entete) && m_etude.EnregistrerEnAttente(TableDevis::Travees)
+        && m_etude.EnregistrerEnAttente(TableDevis::Poutres) && m_etude.EnregistrerEnAttente(TableDevis::Prelinteaux);
+}
+
+void TFDevis::imprimer(bool negociant)
+{
+    if (!ControlerSaisieEnCours(this))
+        return;
+    // The copies print the quote as stored: pending edits are saved first.
+    if (!enregistrerTout()) {
+        afficherTout();
+        return;
+    }
+    afficherTout();
+    if (!m_etude.aUnDevis())
+        return;
+    ApercuEditionDevis(m_etude, negociant, this);
+}
+
+// ------------------------------------------------------------------ inner tabs
+
+bool TFDevis::afficherOnglet(Onglet o)
+{
+    PageControl->setCurrentIndex(1);
+    PCDevis->setCurrentIndex(o);
+    return PCDevis->currentIndex() == o;
+}
+
+void TFDevis::afficherOngletPrincipal(int i)
+{
+    PageControl->setCurrentIndex(i);
+}
+
+void TFDevis::OngletChange(int nouveau)
+{
+    if (m_maj)
+        return;
+    // Before another tab shows: the totals, then the pending saves; the tab
+    // changes only when they succeed.
+    if (!enregistrerTout()) {
+        m_maj = true;
+        PCDevis->setCurrentIndex(m_ongletCourant);
+        m_maj = false;
+        afficherTout();
+        return;
+    }
+    m_ongletCourant = nouveau;
+    m_etude.rafraichirRecapitulatifs();
+    remplirListesOnglet(nouveau);
+    afficherTout();
+}
+
+void TFDevis::remplirListesOnglet(int onglet)
+{
+    switch (onglet) {
+    case OngletPlancher:
+        remplirListe(DBCBPoutrelle, m_etude.listePoutrelles());
+        if (m_etude.famille() == Famille::Beton)
+            remplirListeEntrevous();
+        break;
+    case OngletPoutres:
+        remplirListe(m_lin[0].type, m_etude.listeTypes(Lineaire::Poutre));
+        break;
+    case OngletPrelinteaux:
+        remplirListe(m_lin[1].type, m_etude.listeTypes(Lineaire::Prelinteau));
+        break;
+    case OngletTransport:
+        remplirListe(DBCBForfait, m_etude.listeForfaits());
+        remplirListe(DBCBZone, m_etude.listeZones());
+        break;
+    default:
+        break;
+    }
+}
+
+void TFDevis::remplirListeEntrevous()
+{
+    remplirListe(DBCBEntrevous, m_etude.listeEntrevous());
+}
+
+// ------------------------------------------------------------------ display
+
+void TFDevis::apresAction()
+{
+    afficherTout();
+}
+
+void TFDevis::afficherTout()
+{
+    m_maj = true;
+    for (const auto &[e, table] : m_champsTable) {
+        const EtatTable etat = table == TableDevis::Entete ? m_etude.etatEntete()
+            : table == TableDevis::Travees                 ? m_etude.etatTravees()
+            : table == TableDevis::Poutres                 ? m_etude.etatLignes(Lineaire::Poutre)
+                                                           : m_etude.etatLignes(Lineaire::Prelinteau);
+        if (!enEdition(etat))
+            e->setModified(false);
+    }
+    afficherEntete();
+    afficherTravee();
+    afficherLigne(Lineaire::Poutre);
+    afficherLigne(Lineaire::Prelinteau);
+    afficherTransport();
+    afficherRecap();
+    afficherBoutons();
+    m_maj = false;
+}
+
+void TFDevis::afficherEntete()
+{
+    const EnteteDevis &e = m_etude.entete();
+    const bool devis = m_etude.aUnDevis();
+    poser(DBENumero, devis ? e.NumeroDevis : QString());
+    poser(DBEChantier, devis ? e.Chantier : QString());
+    poser(DBELieu, devis ? e.Lieu : QString());
+    poser(DBEEntreprise, devis ? e.Entreprise : QString());
+    for (QLineEdit *l : {DBEChantier, DBELieu, DBEEntreprise})
+        l->setEnabled(devis);
+}
+
+void TFDevis::afficherTravee()
+{
+    const LigneTravee t = m_etude.travee();
+    const bool ligne = m_etude.indiceTravee() >= 0 || enEdition(m_etude.etatTravees());
+    poser(DBETravee, ligne ? t.NomTravee : QString());
+    // A new line shows nothing in what the user types, not a 0 to type after.
+    const bool neuve = m_etude.etatTravees() == EtatTable::Insertion;
+    poser(DBESurface, ligne && !(neuve && t.Surface == 0) ? nombre(MasqueSurface, t.Surface) : QString());
+    poserListe(DBCBPoutrelle, ligne ? t.TypePoutrelle : QString());
+    poser(DBEPrixPout, ligne ? nombre(MasqueMontant, t.PuPoutrelle) : QString());
+    poser(DBERemisePout, ligne ? nombre(MasqueMontant, t.RemisePoutrelle) : QString());
+    poserListe(DBCBEntrevous, m_etude.entrevousAffiche());
+    poser(DBEPrixEnt, ligne ? nombre(MasqueMontant, t.PuEntrevous) : QString());
+    poser(DBERemiseEnt, ligne ? nombre(MasqueMontant, t.RemiseEntrevous) : QString());
+    {
+        const QSignalBlocker b1(RBSimple), b2(RBJumelee);
+        (m_etude.contexte().n == 2 ? RBJumelee : RBSimple)->setChecked(true);
+    }
+    {
+        QRadioButton *f = m_etude.famille() == Famille::Beton      ? RBBeton
+            : m_etude.famille() == Famille::Polystyrene ? RBPolyst
+                                                        : RBAutre;
+        if (!f->isChecked()) {
+            const QSignalBlocker b(f);
+            f->setChecked(true);
+            remplirListeEntrevous();
+            poserListe(DBCBEntrevous, m_etude.entrevousAffiche());
+        }
+    }
+    m_modeleTravees->relire();
+    const int r = m_etude.etatTravees() == EtatTable::Insertion ? int(m_etude.travees().size())
+                                                                : m_etude.indiceTravee();
+    if (r >= 0)
+        DBGPoutrelle->selectRow(r);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBETravee, DBESurface, DBCBPoutrelle, DBERemisePout,
+                                                       DBCBEntrevous, DBERemiseEnt, RBSimple, RBJumelee,
+                                                       SBCalculGraphique})
+        w->setEnabled(ligne);
+}
+
+void TFDevis::afficherLigne(Lineaire g)
+{
+    ControlesLineaire &c = m_lin[int(g)];
+    const LigneLineaireDevis l = m_etude.ligne(g);
+    const bool ligne = m_etude.indiceLigne(g) >= 0 || enEdition(m_etude.etatLignes(g));
+    const bool neuve = m_etude.etatLignes(g) == EtatTable::Insertion;
+    poser(c.longueur, ligne && !(neuve && l.Longueur == 0) ? nombre(MasqueCourt, l.Longueur) : QString());
+    poser(c.nombre, ligne && !(neuve && l.Nombre == 0) ? QString::number(l.Nombre) : QString());
+    poserListe(c.type, ligne ? l.Type : QString());
+    poser(c.prix, ligne ? nombre(MasqueCourt, l.Pu) : QString());
+    poser(c.remise, ligne ? nombre(MasqueMontant, l.Remise) : QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{c.longueur, c.nombre, c.type, c.remise})
+        w->setEnabled(ligne);
+    c.modele->relire();
+    const int r = m_etude.etatLignes(g) == EtatTable::Insertion ? int(m_etude.lignes(g).size()) : m_etude.indiceLigne(g);
+    if (r >= 0)
+        c.grille->selectRow(r);
+}
+
+void TFDevis::afficherTransport()
+{
+    const EnteteDevis &e = m_etude.entete();
+    poser(DBETonnage, nombre(MasqueMontant, e.TonnageReel));
+    poser(DBEPrixTransport, nombre(MasqueMontant, e.TotalTransp));
+    poser(DBEPrixTonne, nombre(MasqueMontant, e.PrixTonneTransp));
+    const int mode = e.TranspForfait;
+    if (QAbstractButton *b = DBRGTransport->button(mode)) {
+        const QSignalBlocker bl(DBRGTransport);
+        b->setChecked(true);
+    }
+    for (QAbstractButton *b : DBRGTransport->buttons())
+        b->setEnabled(m_etude.aUnDevis());
+    // The controls follow the mode shown.
+    const bool forfait = mode == TransportForfait;
+    const bool tonne = mode == TransportTonne;
+    for (QWidget *w : std::initializer_list<QWidget *>{LForfait, LZone, DBCBForfait, DBCBZone, DBGTransport})
+        w->setEnabled(forfait);
+    LPrixTonne->setEnabled(tonne);
+    DBEPrixTonne->setEnabled(tonne);
+    const QStringList choix = ChoixModeTransport();
+    EChoix->setText(mode >= 0 && mode < choix.size() ? choix[mode] : QString());
+    if (forfait) {
+        poserListe(DBCBForfait, e.Forfait);
+        poserListe(DBCBZone, e.Zone);
+    } else {
+        poserListe(DBCBForfait, TexteAucun());
+        poserListe(DBCBZone, TexteAucun());
+    }
+    BTransp->setEnabled(m_etude.aUnDevis());
+}
+
+void TFDevis::afficherRecap()
+{
+    const IndiceRecap lignes[3] = {RecapPlanchers, RecapPoutres, RecapPrelinteaux};
+    auto poserCellule = [this](int r, int c, const QString &t) {
+        QTableWidgetItem *it = TRecap->item(r, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            TRecap->setItem(r, c, it);
+        }
+        it->setText(t);
+    };
+    for (int r = 0; r < 3; ++r) {
+        const Recapitulatif &rc = m_etude.recapitulatif(lignes[r]);
+        poserCellule(r, 0, nombre(MasqueMontant, rc.PRIXTOTAL));
+        poserCellule(r, 1, nombre(MasqueMontant, rc.QTE));
+        poserCellule(r, 2, nombre(MasqueMontant, rc.PRIXMOYEN));
+        poserCellule(r, 3, nombre(MasqueMontant, rc.POIDSMOYEN));
+        poserCellule(r, 4, nombre(MasqueMontant, rc.POIDSTOTAL));
+    }
+    const EnteteDevis &e = m_etude.entete();
+    poserCellule(3, 0, nombre(MasqueMontant, e.TotalTransp));
+    DBETotalHT->setText(nombre(MasqueMontant, e.TotalHT));
+    DBEMontantTPF->setText(nombre(MasqueMontant, e.MontantTPF));
+    DBEMontantTVA->setText(nombre(MasqueMontant, e.MontantTVA));
+    DBETotalTTC->setText(nombre(MasqueMontant, e.TotalTTC));
+    DBETonnageRecap->setText(nombre(MasqueMontant, e.TonnageReel));
+}
+
+void TFDevis::afficherBoutons()
+{
+    const EtatTable ee = m_etude.etatEntete();
+    const bool ouverte = ee != EtatTable::Fermee;
+    const bool edite = enEdition(ee);
+    for (QWidget *w : std::initializer_list<QWidget *>{SBAjout})
+        w->setEnabled(ouverte && !edite);
+    SBSupprimer->setEnabled(ouverte && !edite && m_etude.aUnDevis());
+    SBValider->setEnabled(ouverte && edite);
+    SBAnnuler->setEnabled(ouverte && edite);
+    AAjouter->setEnabled(SBAjout->isEnabled());
+    ASupprimer->setEnabled(SBSupprimer->isEnabled());
+    AValider->setEnabled(SBValider->isEnabled());
+    AAnnuler->setEnabled(SBAnnuler->isEnabled());
+
+    auto regle = [this](EtatTable e, QPushButton *nouveau, QPushButton *valider, QPushButton *supprimer) {
+        const bool ouv = e != EtatTable::Fermee && m_etude.aUnDevis();
+        nouveau->setEnabled(ouv && !enEdition(e));
+        supprimer->setEnabled(ouv && !enEdition(e));
+        valider->setEnabled(ouv && enEdition(e));
+    };
+    regle(m_etude.etatTravees(), BNewTravee, BValiderPoutrelle, BSupprimerPoutrelle);
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau})
+        regle(m_etude.etatLignes(g), m_lin[int(g)].nouveau, m_lin[int(g)].valider, m_lin[int(g)].supprimer);
+    const bool print = m_etude.aUnDevis();
+    SBPrint->setEnabled(print);
+    SBPrintNeg->setEnabled(print);
+    AImprimer->setEnabled(print);
+}
+
+} // namespace tavo::chiffrage
