@@ -61,7 +61,7 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
         ++m_lignesExaminees;
         LireLigneMontage(l);
         bool acceptee = false;
-        if (EvaluerMontage(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
+        if (EvaluerValeurs(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
             if (mode == Mode::HorsStock) {
                 acceptee = true;
             } else {
@@ -102,6 +102,8 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
             }
         }
         if (acceptee) {
+            // The texts of the result are written for this row only.
+            EcrireTextesChapeaux(cas, valeurs);
             Separer();
             return true; // the search stays on this row: the display and the report read it
         }

@@ -228,6 +228,26 @@ QString TexteLongueurStock(double L)
 bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur)
 {
     enStock = false;
+    const double longueur = LongueurStock(L);
+    if (!m_lu || longueur != m_longueur) {
+        if (!lire(longueur, erreur))
+            return false;
+    } else if (poutrelle == m_derniere) {
+        enStock = m_derniereEnStock;
+        return true;
+    }
+    // A usable joist of that designation, whatever the case it is written in.
+    enStock = m_types.contains(poutrelle.toCaseFolded());
+    m_derniere = poutrelle;
+    m_derniereEnStock = enStock;
+    return true;
+}
+
+bool StockPoutrelles::lire(double longueur, QString *erreur)
+{
+    m_lu = false;
+    m_types.clear();
+    m_derniere.clear();
     if (!m_prepare || !tavo::Catalogue::estConnecte()) {
         if (!tavo::Catalogue::estConnecte()) {
             if (erreur)
@@ -252,20 +272,23 @@ bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool 
             return false;
         m_prepare = true;
     }
-    const double longueur = LongueurStock(L);
     m_q.bindValue(0, longueur);
     m_q.bindValue(1, longueur);
     if (!tavo::Catalogue::executer(m_q, erreur)) {
         m_prepare = false;
         return false;
     }
-    // The first usable joist of that designation, whatever the case it is written in.
-    while (m_q.next()) {
-        if (m_q.value(0).toString().compare(poutrelle, Qt::CaseInsensitive) == 0) {
-            enStock = true;
-            break;
-        }
+    while (m_q.next())
+        m_types.insert(m_q.value(0).toString().toCaseFolded());
+    if (m_q.lastError().isValid()) {
+        if (erreur)
+            *erreur = tavo::TexteErreurBase(m_q.lastError());
+        m_prepare = false;
+        return false;
     }
+    m_q.finish();
+    m_longueur = longueur;
+    m_lu = true;
     return true;
 }
 
