@@ -103,12 +103,14 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
     }
     m_sql += QStringLiteral(" ORDER BY %1").arg(champ("Num_Ordre"));
 
-    m_q = QSqlQuery(tavo::Catalogue::base());
-    m_q.setForwardOnly(true);
-    // Numbers come back as the doubles stored, not as their text.
-    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
         return false;
+    // Set on the statement the catalogue prepared (it starts from a new
+    // query): the rows are read once, in order, and only the current one is
+    // kept, instead of a copy of every row read so far. Numbers come back as
+    // the doubles stored, not as their text.
+    m_q.setForwardOnly(true);
+    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     for (const QVariant &v : std::as_const(m_valeurs))
         m_q.addBindValue(v);
     if (!tavo::Catalogue::executer(m_q, erreur))
@@ -262,14 +264,13 @@ bool StockPoutrelles::lire(double longueur, QString *erreur)
                 *erreur = QStringLiteral("La table « PPOUTREL » est absente du catalogue.");
             return false;
         }
-        m_q = QSqlQuery(tavo::Catalogue::base());
-        m_q.setForwardOnly(true);
-        m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 <= ? AND %5 <> 0")
                                 .arg(champ("Type"), tavo::Catalogue::identifiant(table), champ("LongMaxiTavo"),
                                      champ("LongMiniTavo"), champ("Utilisable"));
         if (!tavo::Catalogue::preparer(m_q, sql, erreur))
             return false;
+        m_q.setForwardOnly(true);
+        m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         m_prepare = true;
     }
     m_q.bindValue(0, longueur);
