@@ -337,11 +337,11 @@ void TFPlancherPoutrelle::construire()
     connect(SBCalculer, &QPushButton::clicked, this, &TFPlancherPoutrelle::SBCalculerClick);
     connect(SBHorsStock, &QPushButton::clicked, this, &TFPlancherPoutrelle::SBHorsStockClick);
 
-    EPortee->definirControle([this] { return Controler(Champ::Portee) == Validation::Valide; });
+    EPortee->definirControle([this] { return EPorteeExit() == Validation::Valide; });
     // The G + Q message is advice: the user goes on where he was going.
-    ECharge->definirControle([this] { return accepte(Controler(Champ::Charge)); });
-    ESurcharge->definirControle([this] { return accepte(Controler(Champ::Surcharge)); });
-    ELargeur->definirControle([this] { return Controler(Champ::Largeur) == Validation::Valide; });
+    ECharge->definirControle([this] { return accepte(EChargeExit()); });
+    ESurcharge->definirControle([this] { return accepte(ESurchargeExit()); });
+    ELargeur->definirControle([this] { return ELargeurExit() == Validation::Valide; });
     for (tavo::EditNumerique *e : {EPortee, ECharge, ESurcharge, ELargeur})
         connect(e, &tavo::EditNumerique::entree, this, &TFPlancherPoutrelle::EPorteeEnter);
     // Enter moves on: span, G, Q, block width, then the first family option.

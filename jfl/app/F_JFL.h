@@ -134,8 +134,12 @@ private:
     void EPorteeEnter();
     void RBOuiEnter();
 
-    // The study's rule of an edit, on leaving it: the edit's text goes to the
-    // study, the rule runs, the text it writes back is shown.
+    // Leaving an edit: the edit's text goes to the study, the study's rule
+    // runs (its message shown), the text it writes back is shown.
+    Validation EPorteeExit() { return Controler(Champ::Portee); }
+    Validation EChargeExit() { return Controler(Champ::Charge); }
+    Validation ESurchargeExit() { return Controler(Champ::Surcharge); }
+    Validation ELargeurExit() { return Controler(Champ::Largeur); }
     Validation Controler(Champ champ);
     tavo::EditNumerique *Edit(Champ champ) const;
     void RevenirSurEdit(tavo::EditNumerique *edit);
