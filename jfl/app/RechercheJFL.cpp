@@ -56,10 +56,10 @@ RechercheJFL::Issue RechercheJFL::LancerRecherche(bool premierDemande, Mode mode
 bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase)
 {
     stockEnregistre = false;
-    LigneCatalogue l;
-    while (m_requete.suivante(l)) {
+    // The rows are read straight into the current row: no copy per row.
+    while (m_requete.suivante(ligne)) {
         ++m_lignesExaminees;
-        LireLigneMontage(l);
+        LireLigneMontage();
         bool acceptee = false;
         if (EvaluerValeurs(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
             if (mode == Mode::HorsStock) {
@@ -118,9 +118,9 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
     return false;
 }
 
-void RechercheJFL::LireLigneMontage(const LigneCatalogue &l)
+void RechercheJFL::LireLigneMontage()
 {
-    ligne = l;
+    const LigneCatalogue &l = ligne;
     // The material word of the display is that of the last row read whose
     // designation holds one; the split itself is only needed for the row the
     // search stops on (see Separer).

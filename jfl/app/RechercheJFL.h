@@ -89,7 +89,7 @@ private:
     Issue LancerRecherche(bool premierDemande, Mode mode, QString *erreur);
     // True when a row is accepted; *erreurBase when a query failed.
     bool RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase);
-    void LireLigneMontage(const LigneCatalogue &l);
+    void LireLigneMontage();
     void Separer();
     void Memoriser(MontageMemorise &m) const;
 
