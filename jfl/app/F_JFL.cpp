@@ -1,5 +1,7 @@
 #include "F_JFL.h"
 
+#include "DemarrageJFL.h"
+
 #include "R_JFL.h"
 #include "TextesJFL.h"
 
@@ -37,23 +39,6 @@ using jfl::RechercheJFL;
 
 namespace {
 
-QString &dossierImagesImpose()
-{
-    static QString dossier;
-    return dossier;
-}
-
-// Numbers typed in the edits are read with "," or "." as the decimal separator.
-bool lire(const QString &texte, double &v)
-{
-    return tavo::LireNombre(texte, v);
-}
-
-QString messagePasUnNombre(const QString &texte, const QString &champ)
-{
-    return QStringLiteral("Le texte « %1 » tapé pour %2 n'est pas un nombre.").arg(texte.trimmed(), champ);
-}
-
 // Result widgets keep their place when hidden, so that the window never jumps.
 void garderPlace(QWidget *w)
 {
@@ -69,18 +54,6 @@ QLabel *libelle(const QString &texte, QWidget *parent)
 }
 
 } // namespace
-
-QString TFPlancherPoutrelle::DossierImages()
-{
-    if (!dossierImagesImpose().isEmpty())
-        return dossierImagesImpose();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Images");
-}
-
-void TFPlancherPoutrelle::DefinirDossierImages(const QString &dossier)
-{
-    dossierImagesImpose() = dossier;
-}
 
 TFPlancherPoutrelle::TFPlancherPoutrelle(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -395,37 +368,48 @@ void TFPlancherPoutrelle::construire()
         });
     }
     connect(RBOui, &QRadioButton::toggled, this, [this](bool coche) {
-        m_recherche.cas.etaiement = coche;
+        m_etude.ChoisirEtaiement(coche);
         PeindreGroupe({RBOui, RBNon});
     });
     connect(RBSimple, &QRadioButton::toggled, this, [this](bool coche) {
-        if (coche) {
-            m_recherche.choixPoutrelle = 1;
-            m_recherche.motPoutrelle = TextesJFL::MotSimple;
-        }
+        if (coche)
+            m_etude.ChoisirPoutrelle(1);
         PeindreGroupe({RBSimple, RBJumelee});
     });
     connect(RBJumelee, &QRadioButton::toggled, this, [this](bool coche) {
-        if (coche) {
-            m_recherche.choixPoutrelle = 2;
-            m_recherche.motPoutrelle = TextesJFL::MotJumelee;
-        }
+        if (coche)
+            m_etude.ChoisirPoutrelle(2);
     });
     const QList<QRadioButton *> continuite = {RBAucunCote, RBUnCote, RBDeuxCote};
     for (int i = 0; i < 3; ++i) {
         connect(continuite[i], &QRadioButton::toggled, this, [this, i, continuite](bool coche) {
             if (coche)
-                m_recherche.cas.cont = i;
+                m_etude.ChoisirContinuite(i);
             PeindreGroupe(continuite);
         });
     }
     connect(RBPlancherHautEtage, &QRadioButton::toggled, this, [this](bool coche) {
-        m_recherche.cas.c = coche ? 50.0 : 30.0;
+        m_etude.ChoisirPosition(coche);
         PeindreGroupe({RBPlancherHautEtage, RBVideSanitaire});
     });
     connect(CBImposerEpaisseur, &QCheckBox::toggled, this, &TFPlancherPoutrelle::CBImposerEpaisseurClick);
     connect(CBConserver, &QCheckBox::toggled, this, &TFPlancherPoutrelle::CBConserverClick);
     connect(CBEpaisseur, &QComboBox::activated, this, &TFPlancherPoutrelle::CBEpaisseurChange);
+    connect(CBEpaisseur, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_etude.DefinirIndexImpose(index); });
+
+    // What the study tells the window during a calculation.
+    m_etude.texteReecrit = [this](Champ champ) {
+        tavo::EditNumerique *e = Edit(champ);
+        if (e->text() != m_etude.texte(champ))
+            e->setText(m_etude.texte(champ));
+    };
+    m_etude.apresControle = [this](Champ champ, Validation v) {
+        if (!accepte(v))
+            RevenirSurEdit(Edit(champ));
+    };
+    m_etude.choixPoutrelleChange = [this] { MontrerChoixPoutrelle(); };
+    m_etude.resultatPret = [this] { MontrerResultat(); };
 
     // Entering an option and Enter on an option are seen through a filter.
     for (QRadioButton *r : findChildren<QRadioButton *>())
@@ -441,11 +425,7 @@ void TFPlancherPoutrelle::construire()
 
 void TFPlancherPoutrelle::FormCreate()
 {
-    tavo::DescriptionOutil outil;
-    outil.valeurChemin = tavo::ValCheminPoutrelle;
-    outil.valeurNiveau = tavo::ValNiveauJFL;
-    outil.niveau = tavo::NiveauMiseAJour;
-    tavo::DemarrerFenetrePrincipale(outil);
+    DemarrerJFL();
     // The catalogue opens with the window and again each time it is shown.
     tavo::Catalogue::ConnecterCatalogue();
     EtatInitial();
@@ -453,28 +433,18 @@ void TFPlancherPoutrelle::FormCreate()
 
 void TFPlancherPoutrelle::EtatInitial()
 {
-    m_recherche = jfl::RechercheJFL();
+    m_etude.EtatInitial();
     const QSignalBlocker b1(RBAvecTableCompres), b2(RBOui), b3(RBSimple), b4(RBAucunCote), b5(RBPlancherHautEtage);
     RBAvecTableCompres->setChecked(true);
-    m_recherche.famille = Famille::AvecTable;
-    m_recherche.cas.nonPolystyrene = true;
-    m_recherche.cas.acoustique = false;
     RBOui->setChecked(true);
-    m_recherche.cas.etaiement = true;
     CBImposerEpaisseur->setChecked(false);
     CBConserver->setChecked(false);
     CBConserver->setEnabled(false);
     CBEpaisseur->hide();
     LConserver->hide();
     RBSimple->setChecked(true);
-    m_recherche.choixPoutrelle = 1;
-    m_recherche.motPoutrelle = TextesJFL::MotSimple;
     RBAucunCote->setChecked(true);
-    m_recherche.cas.cont = 0;
     RBPlancherHautEtage->setChecked(true);
-    m_recherche.cas.c = 50.0;
-    m_recherche.conserver = jfl::Restriction();
-    m_recherche.imposer = jfl::Restriction();
     for (QLabel *l : {LTitreResultat, LResultatGauche, LResultatDroite, LPoutrelle, LEntrevous, LTableCompression,
                       LFileEtaiement, LPoids, LBCommentaire})
         l->hide();
@@ -495,9 +465,9 @@ void TFPlancherPoutrelle::showEvent(QShowEvent *e)
 
 void TFPlancherPoutrelle::FormShow()
 {
-    tavo::Catalogue::ConnecterCatalogue();
+    m_etude.Ouvrir();
     RemplirListeMontages();
-    setWindowTitle(TextesJFL::TitreFenetre + tavo::TexteVersion(QStringLiteral(" Version ")));
+    setWindowTitle(jfl::EtudeJFL::Titre());
 }
 
 // ---- Option groups ----
@@ -521,62 +491,44 @@ void TFPlancherPoutrelle::RepeindreGroupes()
 
 void TFPlancherPoutrelle::ChoisirFamille(Famille famille)
 {
-    m_recherche.famille = famille;
-    m_recherche.cas.nonPolystyrene = famille != Famille::Polystyrene;
-    m_recherche.cas.acoustique = famille == Famille::Acoustique;
+    m_etude.ChoisirFamille(famille);
     RemplirListeMontages();
-    RBNon->setEnabled(true);
+    RBNon->setEnabled(m_etude.etaiementModifiable());
     PeindreGroupe({RBAvecTableCompres, RBSansTableCompres, RBTCI, RBPolystyrene, RBAcoustique});
-    if (famille == Famille::Acoustique) {
-        // An acoustic floor is always propped.
-        RBNon->setEnabled(false);
+    if (m_etude.etaiement())
         RBOui->setChecked(true);
-    }
     ReinitialiserCoches();
 }
 
 void TFPlancherPoutrelle::ReinitialiserCoches()
 {
-    CBImposerEpaisseur->setChecked(false);
-    CBConserver->setChecked(false);
-    CBConserver->setEnabled(false);
-    LConserver->hide();
+    m_etude.ReinitialiserCoches();
+    MontrerCoches();
     ReinitialiserAffichage();
 }
 
 void TFPlancherPoutrelle::ReinitialiserAffichage()
 {
-    RBSimple->setChecked(true);
-    for (QLabel *l : {LTitreResultat, LResultatGauche, LResultatDroite, LPoutrelle, LEntrevous, LTableCompression,
-                      LFileEtaiement, LPoids})
-        l->hide();
-    Image->clear();
-    ImageResultat->clear();
-    m_imageMontage = QImage();
-    m_imageContinuite = QImage();
-    if (CBConserver->isChecked())
-        CBImposerEpaisseur->setChecked(false);
-    else if (CBImposerEpaisseur->isChecked())
-        CBConserver->setChecked(false);
-    m_calculFait = false;
-    RBPlancherHautEtage->setChecked(true);
-    m_recherche.nomPremierSauve.clear();
+    m_etude.ReinitialiserAffichage();
+    MontrerChoixPoutrelle();
+    MontrerResultat();
+    MontrerCoches();
+    RBPlancherHautEtage->setChecked(m_etude.plancherEtage());
 }
 
 void TFPlancherPoutrelle::RemplirListeMontages()
 {
+    // The study read the list (and told a catalogue error); the box shows it.
+    const QSignalBlocker b(CBImposerEpaisseur);
     CBImposerEpaisseur->setChecked(false);
     CBEpaisseur->clear();
     CBEpaisseur->hide();
-    QStringList items;
-    QString erreur;
-    if (!jfl::RequeteListeMontages(m_recherche.famille, items, &erreur))
-        tavo::MessageErreur(erreur);
-    CBEpaisseur->addItems(items);
+    CBEpaisseur->addItems(m_etude.listeMontages());
 }
 
 void TFPlancherPoutrelle::CBImposerEpaisseurClick(bool coche)
 {
+    m_etude.CocherImposer(coche);
     if (coche) {
         CBConserver->setChecked(false);
         CBEpaisseur->setCurrentIndex(0);
@@ -588,23 +540,56 @@ void TFPlancherPoutrelle::CBImposerEpaisseurClick(bool coche)
 
 void TFPlancherPoutrelle::CBConserverClick(bool coche)
 {
+    m_etude.CocherConserver(coche);
     if (coche)
         CBImposerEpaisseur->setChecked(false);
 }
 
 void TFPlancherPoutrelle::CBEpaisseurChange(int index)
 {
-    if (index <= 0)
-        return; // "Aucun" changes nothing
-    QString entrevous;
-    int epTable = 0;
-    QString erreur;
-    if (!jfl::LireItemMontage(CBEpaisseur->itemText(index), entrevous, epTable, &erreur)) {
-        tavo::MessageErreur(erreur);
-        return;
+    m_etude.ChoisirMontageImpose(index);
+}
+
+void TFPlancherPoutrelle::MontrerChoixPoutrelle()
+{
+    (m_etude.choixPoutrelle() == 1 ? RBSimple : RBJumelee)->setChecked(true);
+}
+
+void TFPlancherPoutrelle::MontrerCoches()
+{
+    if (CBImposerEpaisseur->isChecked() != m_etude.imposer())
+        CBImposerEpaisseur->setChecked(m_etude.imposer());
+    if (CBConserver->isChecked() != m_etude.conserver())
+        CBConserver->setChecked(m_etude.conserver());
+    CBConserver->setEnabled(m_etude.conserverPossible());
+    LConserver->setText(m_etude.texteConserver());
+    LConserver->setVisible(m_etude.conserverPossible());
+}
+
+void TFPlancherPoutrelle::MontrerResultat()
+{
+    const bool visible = m_etude.resultatVisible();
+    if (visible) {
+        Image->setPixmap(QPixmap::fromImage(m_etude.imageMontage()));
+        ImageResultat->setPixmap(QPixmap::fromImage(m_etude.imageContinuite()));
+    } else {
+        Image->clear();
+        ImageResultat->clear();
     }
-    m_recherche.imposer.entrevous = entrevous;
-    m_recherche.imposer.epTable = epTable;
+    LResultatGauche->setText(m_etude.texteGauche());
+    LResultatDroite->setText(m_etude.texteDroite());
+    LPoutrelle->setText(m_etude.lignePoutrelle());
+    LEntrevous->setText(m_etude.ligneEntrevous());
+    LTableCompression->setText(m_etude.ligneTableCompression());
+    LFileEtaiement->setText(m_etude.ligneEtaiement());
+    LPoids->setText(m_etude.lignePoids());
+    for (QLabel *l : {LTitreResultat, LResultatGauche, LResultatDroite, LPoutrelle, LEntrevous, LTableCompression,
+                      LFileEtaiement, LPoids})
+        l->setVisible(visible);
+    if (visible) {
+        MontrerCoches();
+        LBCommentaire->show();
+    }
 }
 
 void TFPlancherPoutrelle::EPorteeEnter()
@@ -661,77 +646,25 @@ bool TFPlancherPoutrelle::eventFilter(QObject *objet, QEvent *e)
 
 // ---- Validations ----
 
-TFPlancherPoutrelle::Validation TFPlancherPoutrelle::EPorteeExit()
+tavo::EditNumerique *TFPlancherPoutrelle::Edit(Champ champ) const
 {
-    QString texte = EPortee->text();
-    if (texte.trimmed().isEmpty())
-        texte = QStringLiteral("0");
-    double v = 0;
-    if (!lire(texte, v)) {
-        tavo::MessageErreur(messagePasUnNombre(texte, QStringLiteral("la portée entre appuis")));
-        return Validation::PasUnNombre;
+    switch (champ) {
+    case Champ::Portee:
+        return EPortee;
+    case Champ::Charge:
+        return ECharge;
+    case Champ::Surcharge:
+        return ESurcharge;
+    case Champ::Largeur:
+        break;
     }
-    EPortee->setText(tavo::FormatFloat(TextesJFL::MasquePortee, v));
-    // The span is the value shown, two decimals.
-    lire(EPortee->text(), m_recherche.cas.L);
-    Validation resultat = Validation::Valide;
-    if (m_recherche.cas.L < 0.5) {
-        tavo::MessageAvertissement(TextesJFL::PorteeHorsBornes);
-        resultat = Validation::Refusee;
-    }
-    while (m_recherche.cas.L > 8.0) {
-        tavo::MessageInformation(QString(TextesJFL::PorteeTropGrande).replace(QStringLiteral("%s"), QStringLiteral("8"))
-                                 + TextesJFL::ContacterBureau);
-        EPortee->setText(tavo::FormatFloat(TextesJFL::MasquePortee, 0.0));
-        m_recherche.cas.L = 0.0;
-        resultat = Validation::Refusee;
-    }
-    return resultat;
+    return ELargeur;
 }
 
-TFPlancherPoutrelle::Validation TFPlancherPoutrelle::EChargeExit()
+TFPlancherPoutrelle::Validation TFPlancherPoutrelle::Controler(Champ champ)
 {
-    if (ECharge->text().trimmed().isEmpty()) {
-        ECharge->setText(QStringLiteral("0"));
-        m_recherche.cas.G = 0.0;
-    } else if (!lire(ECharge->text(), m_recherche.cas.G)) {
-        tavo::MessageErreur(messagePasUnNombre(ECharge->text(), QStringLiteral("les charges permanentes G")));
-        return Validation::PasUnNombre;
-    }
-    if (m_recherche.cas.G + m_recherche.cas.Q > 1000.0) {
-        tavo::MessageAvertissement(TextesJFL::ChargesTropFortes);
-        return Validation::Conseil;
-    }
-    return Validation::Valide;
-}
-
-TFPlancherPoutrelle::Validation TFPlancherPoutrelle::ESurchargeExit()
-{
-    if (ESurcharge->text().trimmed().isEmpty()) {
-        ESurcharge->setText(QStringLiteral("0"));
-        m_recherche.cas.Q = 0.0;
-    } else if (!lire(ESurcharge->text(), m_recherche.cas.Q)) {
-        tavo::MessageErreur(messagePasUnNombre(ESurcharge->text(), QStringLiteral("les charges d'exploitation Q")));
-        return Validation::PasUnNombre;
-    }
-    if (m_recherche.cas.G + m_recherche.cas.Q > 1000.0) {
-        tavo::MessageAvertissement(TextesJFL::ChargesTropFortes);
-        return Validation::Conseil;
-    }
-    return Validation::Valide;
-}
-
-TFPlancherPoutrelle::Validation TFPlancherPoutrelle::ELargeurExit()
-{
-    if (!ELargeur->text().trimmed().isEmpty() && !lire(ELargeur->text(), m_recherche.cas.lb)) {
-        tavo::MessageErreur(messagePasUnNombre(ELargeur->text(), QStringLiteral("la largeur entrevous")));
-        return Validation::PasUnNombre;
-    }
-    if (m_recherche.cas.lb < 40.0 || m_recherche.cas.lb > 60.0) {
-        tavo::MessageAvertissement(TextesJFL::LargeurHorsBornes);
-        return Validation::Refusee;
-    }
-    return Validation::Valide;
+    m_etude.saisir(champ, Edit(champ)->text());
+    return m_etude.Controler(champ);
 }
 
 void TFPlancherPoutrelle::RevenirSurEdit(tavo::EditNumerique *edit)
@@ -743,25 +676,6 @@ void TFPlancherPoutrelle::RevenirSurEdit(tavo::EditNumerique *edit)
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     m_sansReinitialisation = false;
-}
-
-bool TFPlancherPoutrelle::Valider()
-{
-    const struct {
-        Validation (TFPlancherPoutrelle::*valider)();
-        tavo::EditNumerique *edit;
-    } controles[] = {{&TFPlancherPoutrelle::EPorteeExit, EPortee},
-                     {&TFPlancherPoutrelle::EChargeExit, ECharge},
-                     {&TFPlancherPoutrelle::ESurchargeExit, ESurcharge},
-                     {&TFPlancherPoutrelle::ELargeurExit, ELargeur}};
-    for (const auto &c : controles) {
-        const Validation v = (this->*c.valider)();
-        if (!accepte(v))
-            RevenirSurEdit(c.edit);
-        if (v == Validation::PasUnNombre)
-            return false;
-    }
-    return true;
 }
 
 // ---- Calculations ----
@@ -776,72 +690,15 @@ void TFPlancherPoutrelle::SBHorsStockClick()
     Calculer(RechercheJFL::Mode::HorsStock);
 }
 
-void TFPlancherPoutrelle::PourcentagesContinuite()
-{
-    auto &cas = m_recherche.cas;
-    cas.pL = cas.cont >= 1 ? 50.0 : 0.0;
-    cas.pR = cas.cont == 2 ? 50.0 : 0.0;
-}
-
 void TFPlancherPoutrelle::Calculer(RechercheJFL::Mode mode)
 {
-    // A calculation never starts inside another one (the window repaints
-    // between the rows of a search).
-    if (m_calculEnCours)
+    if (m_etude.calculEnCours())
         return;
-    m_calculEnCours = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_calculEnCours};
-
-    const bool surStock = mode == RechercheJFL::Mode::SurStock;
-    auto &r = m_recherche;
-    m_entreeRefusee = false;
-    m_erreurCatalogue = false;
-    if (surStock) {
-        r.premierEnregistre = false;
-        r.stockEnregistre = false;
-        r.stockJumeleeTrouve = false;
-        r.stockTrouve = false;
-    }
-
-    if (!Valider()) {
-        m_entreeRefusee = true; // a text that is not a number: the handler stops
-        return;
-    }
-    const bool vide = EPortee->text().isEmpty() || ECharge->text().isEmpty() || ESurcharge->text().isEmpty()
-                      || ELargeur->text().isEmpty();
-    if (vide) {
-        m_entreeRefusee = true;
-        if (!surStock && r.simpleAuDepart)
-            RBSimple->setChecked(true);
-        m_calculFait = true;
-        return;
-    }
-
-    m_resultatAffiche = false;
-    r.simpleAuDepart = RBSimple->isChecked();
-    r.jumeleeAuDepart = RBJumelee->isChecked();
-    r.montagePremier.entrevous.clear();
-    r.montagePremier.epTable.clear();
-    r.montageStock.entrevous.clear();
-    r.montageStock.epTable.clear();
-    r.proposerCommande = false;
-    r.proposerRemplacement = false;
-    r.aucuneSolution = false;
-    PourcentagesContinuite();
-
-    r.cas.textePortee = EPortee->text().toStdString();
-    r.cas.separateurDecimal = tavo::SeparateurDecimal().toLatin1();
-    r.conserver.active = CBConserver->isChecked();
-    r.imposer.active = CBImposerEpaisseur->isChecked() && CBEpaisseur->currentIndex() > 0;
-
+    for (Champ c : {Champ::Portee, Champ::Charge, Champ::Surcharge, Champ::Largeur})
+        m_etude.saisir(c, Edit(c)->text());
     QElapsedTimer montre;
     montre.start();
-    r.passerEnJumelee = [this] { PasserEnJumelee(); };
-    r.afficherResultat = [this] { return AfficherResultat(); };
-    r.entreLignes = [&montre] {
+    m_etude.entreLignes = [&montre] {
         // Let the window repaint now and then during a long search; what the
         // user types or clicks meanwhile waits for the end of the search.
         if (montre.elapsed() >= 40) {
@@ -849,91 +706,8 @@ void TFPlancherPoutrelle::Calculer(RechercheJFL::Mode mode)
             montre.restart();
         }
     };
-
-    QString erreur;
-    const RechercheJFL::Issue issue = r.CalculerMontage(mode, &erreur);
-    r.entreLignes = nullptr;
-    if (issue == RechercheJFL::Issue::ErreurBase) {
-        m_erreurCatalogue = true;
-        tavo::MessageErreur(erreur);
-        return;
-    }
-    if (issue == RechercheJFL::Issue::AffichageEchoue)
-        return;
-
-    if (r.aucuneSolution)
-        tavo::MessageInformation(TextesJFL::AucuneSolution);
-    if (surStock) {
-        if (r.proposerRemplacement)
-            tavo::MessageInformation(r.MessageRemplacement());
-        if (r.proposerCommande)
-            tavo::MessageInformation(r.MessageCommande());
-    }
-    if (r.simpleAuDepart)
-        RBSimple->setChecked(true);
-    m_calculFait = true;
-}
-
-void TFPlancherPoutrelle::PasserEnJumelee()
-{
-    RBJumelee->setChecked(true);
-}
-
-bool TFPlancherPoutrelle::ChargerImage(const QString &fichier, QImage &image)
-{
-    const QString chemin = DossierImages() + QLatin1Char('/') + fichier;
-    QImage lue;
-    if (!lue.load(chemin)) {
-        tavo::MessageErreur(QStringLiteral("L'image « %1 » est introuvable ou illisible.")
-                                .arg(QDir::toNativeSeparators(chemin)));
-        return false;
-    }
-    image = lue;
-    return true;
-}
-
-bool TFPlancherPoutrelle::AfficherResultat()
-{
-    const auto &r = m_recherche;
-    const jfl::DescriptionFamille &famille = jfl::Description(r.famille);
-    const QString &continuite = r.cas.cont == 0 ? TextesJFL::ImageContinuiteSans
-                                : r.cas.cont == 1 ? TextesJFL::ImageContinuite1
-                                                  : TextesJFL::ImageContinuite2;
-    QImage montage, cont;
-    if (!ChargerImage(RBSimple->isChecked() ? famille.imageSimple : famille.imageJumelee, montage)
-        || !ChargerImage(continuite, cont))
-        return false;
-    m_imageMontage = montage;
-    m_imageContinuite = cont;
-    Image->setPixmap(QPixmap::fromImage(montage));
-    ImageResultat->setPixmap(QPixmap::fromImage(cont));
-
-    LResultatGauche->setText(QString::fromStdString(r.valeurs.texteGauche));
-    LResultatDroite->setText(QString::fromStdString(r.valeurs.texteDroite));
-    LPoutrelle->setText(TextesJFL::LignePoutrelle + r.ligne.poutrelle
-                        + (r.choixPoutrelle == 1 ? TextesJFL::SuffixeSimple : TextesJFL::SuffixeJumelee));
-    LEntrevous->setText(TextesJFL::LigneEntrevous + r.materiau + TextesJFL::De + r.resteEntrevous + TextesJFL::Cm);
-    LTableCompression->setText(TextesJFL::LigneTable + QString::number(r.ligne.epTable) + TextesJFL::EspaceCm);
-    LFileEtaiement->setText(r.valeurs.r == 0 ? TextesJFL::SansEtai
-                            : r.valeurs.r == 1 ? TextesJFL::UneFile
-                                               : TextesJFL::DeuxFiles);
-    LPoids->setText(TextesJFL::LignePoids
-                    + tavo::FormatFloat(TextesJFL::MasquePoids, r.ligne.ligne.G1 + r.ligne.ligne.G2)
-                    + TextesJFL::FinPoids);
-    for (QLabel *l : {LTitreResultat, LResultatGauche, LResultatDroite, LPoutrelle, LEntrevous, LTableCompression,
-                      LFileEtaiement, LPoids})
-        l->show();
-
-    LConserver->setText(TextesJFL::ConserverDebut + r.ligne.entrevous + TextesJFL::ConserverMilieu
-                        + QString::number(r.ligne.epTable) + TextesJFL::EspaceCm);
-    LConserver->show();
-    CBConserver->setEnabled(true);
-    m_recherche.conserver.entrevous = r.ligne.entrevous;
-    m_recherche.conserver.epTable = r.ligne.epTable;
-
-    LBCommentaire->show();
-    m_resultatAffiche = true;
-    return true;
+    m_etude.Calculer(mode);
+    m_etude.entreLignes = nullptr;
 }
 
 // ---- Other commands ----
@@ -943,12 +717,12 @@ void TFPlancherPoutrelle::SBPrintClick()
     // The edit being typed in is left first, as a click elsewhere would.
     if (!tavo::ControlerSaisieEnCours(this))
         return;
-    if (!m_calculFait) {
+    if (!m_etude.calculFait()) {
         tavo::MessageErreur(TextesJFL::CalculAvantImpression);
         return;
     }
-    if (m_resultatAffiche)
-        m_edition->Apercu(*this);
+    if (m_etude.resultatAffiche())
+        m_edition->Apercu(m_etude, this);
 }
 
 void TFPlancherPoutrelle::SBParamsClick()

@@ -3,7 +3,7 @@
 // first build-up of the catalogue that carries the floor out, with its hat
 // steel, propping and weight, or the advice and no-solution messages.
 
-#include "RechercheJFL.h"
+#include "EtudeJFL.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,24 +31,20 @@ public:
     explicit TFPlancherPoutrelle(QWidget *parent = nullptr);
     ~TFPlancherPoutrelle() override;
 
-    // Folder of the pictures: "Images" beside the executable unless a test or
-    // an installation says otherwise.
-    static QString DossierImages();
-    static void DefinirDossierImages(const QString &dossier);
+    // Folder of the pictures (see jfl::EtudeJFL).
+    static QString DossierImages() { return jfl::EtudeJFL::DossierImages(); }
+    static void DefinirDossierImages(const QString &dossier) { jfl::EtudeJFL::DefinirDossierImages(dossier); }
 
-    // Working values of the calculation (read by the report and the command line).
-    const jfl::RechercheJFL &recherche() const { return m_recherche; }
-    bool calculFait() const { return m_calculFait; }
-    bool resultatAffiche() const { return m_resultatAffiche; }
-    // The last calculation stopped on an input: a text that is not a number, or
-    // an empty edit.
-    bool entreeRefusee() const { return m_entreeRefusee; }
-    // The last calculation stopped on a catalogue error (shown to the user).
-    bool erreurCatalogue() const { return m_erreurCatalogue; }
-    bool calculEnCours() const { return m_calculEnCours; }
-    // Pictures on the screen (the report prints the same).
-    const QImage &imageMontage() const { return m_imageMontage; }
-    const QImage &imageContinuite() const { return m_imageContinuite; }
+    // The study the window shows: inputs, rules, search and result.
+    const jfl::EtudeJFL &etude() const { return m_etude; }
+    const jfl::RechercheJFL &recherche() const { return m_etude.recherche(); }
+    bool calculFait() const { return m_etude.calculFait(); }
+    bool resultatAffiche() const { return m_etude.resultatAffiche(); }
+    bool entreeRefusee() const { return m_etude.entreeRefusee(); }
+    bool erreurCatalogue() const { return m_etude.erreurCatalogue(); }
+    bool calculEnCours() const { return m_etude.calculEnCours(); }
+    const QImage &imageMontage() const { return m_etude.imageMontage(); }
+    const QImage &imageContinuite() const { return m_etude.imageContinuite(); }
     TFEditionJFL *edition() const { return m_edition; }
     tavo::TFParametres *parametres() const { return m_parametres; }
 
@@ -117,9 +113,9 @@ protected:
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
-    // Conseil: a message was given, the value stands (the focus goes on).
-    enum class Validation { Valide, Conseil, Refusee, PasUnNombre };
-    static bool accepte(Validation v) { return v == Validation::Valide || v == Validation::Conseil; }
+    using Champ = jfl::EtudeJFL::Champ;
+    using Validation = jfl::EtudeJFL::Validation;
+    static bool accepte(Validation v) { return jfl::EtudeJFL::accepte(v); }
 
     void construire();
     void FormCreate();
@@ -138,32 +134,25 @@ private:
     void EPorteeEnter();
     void RBOuiEnter();
 
-    // Validations, on leaving an edit and at the start of a calculation.
-    Validation EPorteeExit();
-    Validation EChargeExit();
-    Validation ESurchargeExit();
-    Validation ELargeurExit();
-    // The four validations in order; false when a text is not a number (the
-    // calculation stops).
-    bool Valider();
+    // Leaving an edit: the edit's text goes to the study, the study's rule
+    // runs (its message shown), the text it writes back is shown.
+    Validation EPorteeExit() { return Controler(Champ::Portee); }
+    Validation EChargeExit() { return Controler(Champ::Charge); }
+    Validation ESurchargeExit() { return Controler(Champ::Surcharge); }
+    Validation ELargeurExit() { return Controler(Champ::Largeur); }
+    Validation Controler(Champ champ);
+    tavo::EditNumerique *Edit(Champ champ) const;
     void RevenirSurEdit(tavo::EditNumerique *edit);
 
     void Calculer(jfl::RechercheJFL::Mode mode);
-    void PourcentagesContinuite();
-    bool AfficherResultat();
-    bool ChargerImage(const QString &fichier, QImage &image);
-    void PasserEnJumelee();
+    // The study's state shown: joist option, boxes, result.
+    void MontrerChoixPoutrelle();
+    void MontrerCoches();
+    void MontrerResultat();
 
-    jfl::RechercheJFL m_recherche;
+    jfl::EtudeJFL m_etude;
     TFEditionJFL *m_edition = nullptr;
     tavo::TFParametres *m_parametres = nullptr;
-    QImage m_imageMontage;
-    QImage m_imageContinuite;
-    bool m_calculFait = false;
-    bool m_resultatAffiche = false;
-    bool m_entreeRefusee = false;
-    bool m_erreurCatalogue = false;
-    bool m_calculEnCours = false;
     bool m_sansReinitialisation = false;
     bool m_premierAffichage = true;
 };

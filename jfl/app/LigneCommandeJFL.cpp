@@ -1,20 +1,16 @@
 #include "LigneCommandeJFL.h"
 
-#include "F_JFL.h"
+#include "DemarrageJFL.h"
+#include "EtudeJFL.h"
 #include "R_JFL.h"
 #include "TextesJFL.h"
 
-#include "EditNumerique.h"
 #include "Formatage.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
-#include <QRadioButton>
 
 namespace {
 
@@ -44,19 +40,23 @@ const QString Usage = QStringLiteral(
     "Code de sortie : 0 quand le calcul a eu lieu (montage trouvé ou non), 2 quand une donnée l'arrête,\n"
     "3 pour une erreur du catalogue.");
 
-QJsonObject solution(const TFPlancherPoutrelle &f)
+QJsonObject solution(const jfl::EtudeJFL &e)
 {
-    const jfl::RechercheJFL &r = f.recherche();
+    const jfl::RechercheJFL &r = e.recherche();
     QJsonObject s;
     s.insert(QStringLiteral("Num_Ordre"), r.ligne.ligne.numOrdre);
     s.insert(QStringLiteral("Poutrelle"), r.ligne.poutrelle);
     s.insert(QStringLiteral("Nb_Poutrelle"), r.ligne.ligne.nbPoutrelle);
     s.insert(QStringLiteral("Entrevous"), r.ligne.entrevous);
     s.insert(QStringLiteral("Ep_Table"), tavo::NombreJson(r.ligne.ligne.epTable));
-    const QLabel *labels[] = {f.LPoutrelle, f.LEntrevous, f.LTableCompression, f.LFileEtaiement, f.LPoids,
-                              f.LResultatGauche, f.LResultatDroite};
-    for (const QLabel *l : labels)
-        s.insert(l->objectName(), l->text());
+    // Named after the window's labels that show them.
+    s.insert(QStringLiteral("LPoutrelle"), e.lignePoutrelle());
+    s.insert(QStringLiteral("LEntrevous"), e.ligneEntrevous());
+    s.insert(QStringLiteral("LTableCompression"), e.ligneTableCompression());
+    s.insert(QStringLiteral("LFileEtaiement"), e.ligneEtaiement());
+    s.insert(QStringLiteral("LPoids"), e.lignePoids());
+    s.insert(QStringLiteral("LResultatGauche"), e.texteGauche());
+    s.insert(QStringLiteral("LResultatDroite"), e.texteDroite());
     return s;
 }
 
@@ -133,31 +133,32 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
-    TFPlancherPoutrelle fiche;
-    fiche.FormShow();
+    DemarrerJFL();
+    jfl::EtudeJFL etude;
+    etude.Ouvrir();
 
-    // The choices are clicked and the values typed as the user would: from
-    // here on it is the window's own calculation.
-    QRadioButton *familles[] = {fiche.RBAvecTableCompres, fiche.RBSansTableCompres, fiche.RBTCI,
-                                fiche.RBPolystyrene, fiche.RBAcoustique};
-    familles[famille]->click();
-    (etaiement == 0 ? fiche.RBOui : fiche.RBNon)->click();
-    (poutrelle == 0 ? fiche.RBSimple : fiche.RBJumelee)->click();
-    QRadioButton *continuites[] = {fiche.RBAucunCote, fiche.RBUnCote, fiche.RBDeuxCote};
-    continuites[continuite]->click();
-    (position == 0 ? fiche.RBPlancherHautEtage : fiche.RBVideSanitaire)->click();
+    // The choices are made and the values typed as the user makes and types
+    // them in the window.
+    const jfl::Famille familleChoisie = jfl::Familles()[famille].famille;
+    if (familleChoisie != etude.famille())
+        etude.ChoisirFamille(familleChoisie);
+    // An acoustic floor is always propped: "non" cannot be chosen.
+    if (etude.etaiementModifiable())
+        etude.ChoisirEtaiement(etaiement == 0);
+    etude.ChoisirPoutrelle(poutrelle == 0 ? 1 : 2);
+    etude.ChoisirContinuite(continuite);
+    etude.ChoisirPosition(position == 0);
     if (const auto impose = lc.valeur(QStringLiteral("imposer"))) {
-        fiche.CBImposerEpaisseur->click();
+        etude.CocherImposer(true);
+        const QStringList &liste = etude.listeMontages();
         // The item of the list, written with or without blanks around "+".
         auto cle = [](QString t) { return t.remove(QLatin1Char(' ')).toCaseFolded(); };
         int trouve = -1;
-        for (int i = 1; i < fiche.CBEpaisseur->count(); ++i)
-            if (cle(fiche.CBEpaisseur->itemText(i)) == cle(*impose))
+        for (int i = 1; i < liste.size(); ++i)
+            if (cle(liste.at(i)) == cle(*impose))
                 trouve = i;
         if (trouve < 0) {
-            QStringList possibles;
-            for (int i = 1; i < fiche.CBEpaisseur->count(); ++i)
-                possibles << fiche.CBEpaisseur->itemText(i);
+            const QStringList possibles = liste.mid(1);
             return tavo::RefuserLigneCommande(
                 lc,
                 QStringLiteral("Le montage « %1 » n'est pas dans la liste de la famille (montages possibles : %2).")
@@ -165,56 +166,54 @@ int ExecuterLigneCommande(const QStringList &arguments)
                          possibles.isEmpty() ? QStringLiteral("aucun") : possibles.join(QStringLiteral(", "))),
                 {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
         }
-        fiche.CBEpaisseur->setCurrentIndex(trouve);
-        emit fiche.CBEpaisseur->activated(trouve);
+        etude.ChoisirMontageImpose(trouve);
     }
-    fiche.EPortee->setText(lc.valeur(QStringLiteral("portee")).value_or(QString()));
-    fiche.ECharge->setText(lc.valeur(QStringLiteral("g")).value_or(QString()));
-    fiche.ESurcharge->setText(lc.valeur(QStringLiteral("q")).value_or(QString()));
-    fiche.ELargeur->setText(lc.valeur(QStringLiteral("largeur")).value_or(QString()));
+    using Champ = jfl::EtudeJFL::Champ;
+    etude.saisir(Champ::Portee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
+    etude.saisir(Champ::Charge, lc.valeur(QStringLiteral("g")).value_or(QString()));
+    etude.saisir(Champ::Surcharge, lc.valeur(QStringLiteral("q")).value_or(QString()));
+    etude.saisir(Champ::Largeur, lc.valeur(QStringLiteral("largeur")).value_or(QString()));
 
-    if (lc.present(QStringLiteral("hors-stock")))
-        fiche.SBHorsStockClick();
-    else
-        fiche.SBCalculerClick();
+    etude.Calculer(lc.present(QStringLiteral("hors-stock")) ? jfl::RechercheJFL::Mode::HorsStock
+                                                            : jfl::RechercheJFL::Mode::SurStock);
 
-    const bool trouve = fiche.resultatAffiche();
-    // A catalogue that cannot be read is reported by the window when it fills
+    const bool trouve = etude.resultatAffiche();
+    // A catalogue that cannot be read is reported by the study when it reads
     // its list of build-ups and again by the calculation: the same error is
     // told once.
     QStringList textesMessages;
     for (const QString &t : messages.textes())
-        if (textesMessages.isEmpty() || textesMessages.constLast() != t || !fiche.erreurCatalogue())
+        if (textesMessages.isEmpty() || textesMessages.constLast() != t || !etude.erreurCatalogue())
             textesMessages << t;
     QJsonObject sortie;
     sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(textesMessages));
-    sortie.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(fiche)) : QJsonValue(QJsonValue::Null));
+    sortie.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(etude)) : QJsonValue(QJsonValue::Null));
     sortie.insert(QStringLiteral("valeurs"),
-                  trouve ? QJsonValue(valeurs(fiche.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
+                  trouve ? QJsonValue(valeurs(etude.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
 
     if (lc.json()) {
         tavo::EcrireJson(sortie);
     } else {
         // The message that stops the calculation goes to the error output only.
         QStringList textes = textesMessages;
-        if ((fiche.entreeRefusee() || fiche.erreurCatalogue()) && !textes.isEmpty())
+        if ((etude.entreeRefusee() || etude.erreurCatalogue()) && !textes.isEmpty())
             textes.removeLast();
         for (const QString &m : std::as_const(textes))
             tavo::EcrireSortie(m);
         if (trouve) {
-            for (const QLabel *l : {fiche.LPoutrelle, fiche.LEntrevous, fiche.LTableCompression, fiche.LFileEtaiement,
-                                    fiche.LPoids})
-                tavo::EcrireSortie(l->text());
-            tavo::EcrireSortie(fiche.LTitreResultat->text());
-            tavo::EcrireSortie(fiche.LResultatGauche->text() + QStringLiteral("   ") + fiche.LResultatDroite->text());
+            for (const QString &ligne : {etude.lignePoutrelle(), etude.ligneEntrevous(), etude.ligneTableCompression(),
+                                         etude.ligneEtaiement(), etude.lignePoids()})
+                tavo::EcrireSortie(ligne);
+            tavo::EcrireSortie(TextesJFL::TitreResultat);
+            tavo::EcrireSortie(etude.texteGauche() + QStringLiteral("   ") + etude.texteDroite());
         }
     }
 
-    if (fiche.erreurCatalogue()) {
+    if (etude.erreurCatalogue()) {
         tavo::EcrireErreur(messages.dernierTexte());
         return tavo::SortieBase;
     }
-    if (fiche.entreeRefusee()) {
+    if (etude.entreeRefusee()) {
         tavo::EcrireErreur(messages.dernierTexte());
         return tavo::SortieEntree;
     }
@@ -225,7 +224,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
             tavo::EcrireErreur(QStringLiteral("Aucun montage proposé : le fichier PDF n'est pas écrit."));
         } else {
             QString raison;
-            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+            TFEditionJFL edition;
+            if (!edition.EcrirePdf(etude, pdf, &raison)) {
                 tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }

@@ -1,7 +1,7 @@
 #pragma once
-// Command line of jfl: the same window, offscreen, filled from the flags, its
-// calculation run by its own click handler, its result written as text or JSON,
-// and its printed page as a PDF file.
+// Command line of jfl: a study filled from the flags as the user fills the
+// window, its calculation run, its result written as text or JSON, and its
+// printed page as a PDF file. No window is created.
 
 #include <QStringList>
 

@@ -56,12 +56,12 @@ RechercheJFL::Issue RechercheJFL::LancerRecherche(bool premierDemande, Mode mode
 bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase)
 {
     stockEnregistre = false;
-    LigneCatalogue l;
-    while (m_requete.suivante(l)) {
+    // The rows are read straight into the current row: no copy per row.
+    while (m_requete.suivante(ligne)) {
         ++m_lignesExaminees;
-        LireLigneMontage(l);
+        LireLigneMontage();
         bool acceptee = false;
-        if (EvaluerMontage(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
+        if (EvaluerValeurs(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
             if (mode == Mode::HorsStock) {
                 acceptee = true;
             } else {
@@ -102,6 +102,8 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
             }
         }
         if (acceptee) {
+            // The texts of the result are written for this row only.
+            EcrireTextesChapeaux(cas, valeurs);
             Separer();
             return true; // the search stays on this row: the display and the report read it
         }
@@ -116,9 +118,9 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
     return false;
 }
 
-void RechercheJFL::LireLigneMontage(const LigneCatalogue &l)
+void RechercheJFL::LireLigneMontage()
 {
-    ligne = l;
+    const LigneCatalogue &l = ligne;
     // The material word of the display is that of the last row read whose
     // designation holds one; the split itself is only needed for the row the
     // search stops on (see Separer).

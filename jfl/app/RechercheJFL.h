@@ -3,8 +3,8 @@
 // the twin-joist fallback and the advice when a joist outside the user's stock
 // would do. It holds the working values of a jfl calculation: the case, the
 // current row and its computed values, the remembered build-ups and the flags
-// that decide the messages. The window drives it and shows its result; the
-// command line and the benchmark run the same code.
+// that decide the messages. The study (EtudeJFL) drives it for the window and
+// the command line; the benchmark runs it alone.
 
 #include "RequetesJFL.h"
 #include "UCalculJFL.h"
@@ -62,13 +62,13 @@ public:
     bool proposerCommande = false;
     bool aucuneSolution = false;
 
-    // ---- Links with the window ----
-    // Selects twin joists (the window selects "Jumelée" and its handler sets the
-    // n-choice and the word). Without it the search sets them itself.
+    // ---- Links with the study ----
+    // Selects twin joists (the study sets the n-choice and the word and tells
+    // the window). Without it the search sets them itself.
     std::function<void()> passerEnJumelee;
     // Shows the accepted row; false when it could not (the calculation stops).
     std::function<bool()> afficherResultat;
-    // Runs between two rows so that the window repaints.
+    // Runs between two rows (the window repaints).
     std::function<void()> entreLignes;
 
     // One calculation: clears the remembered build-ups in stock mode, then the
@@ -89,7 +89,7 @@ private:
     Issue LancerRecherche(bool premierDemande, Mode mode, QString *erreur);
     // True when a row is accepted; *erreurBase when a query failed.
     bool RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase);
-    void LireLigneMontage(const LigneCatalogue &l);
+    void LireLigneMontage();
     void Separer();
     void Memoriser(MontageMemorise &m) const;
 

@@ -103,12 +103,14 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
     }
     m_sql += QStringLiteral(" ORDER BY %1").arg(champ("Num_Ordre"));
 
-    m_q = QSqlQuery(tavo::Catalogue::base());
-    m_q.setForwardOnly(true);
-    // Numbers come back as the doubles stored, not as their text.
-    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
         return false;
+    // Set on the statement the catalogue prepared (it starts from a new
+    // query): the rows are read once, in order, and only the current one is
+    // kept, instead of a copy of every row read so far. Numbers come back as
+    // the doubles stored, not as their text.
+    m_q.setForwardOnly(true);
+    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     for (const QVariant &v : std::as_const(m_valeurs))
         m_q.addBindValue(v);
     if (!tavo::Catalogue::executer(m_q, erreur))
@@ -228,6 +230,26 @@ QString TexteLongueurStock(double L)
 bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur)
 {
     enStock = false;
+    const double longueur = LongueurStock(L);
+    if (!m_lu || longueur != m_longueur) {
+        if (!lire(longueur, erreur))
+            return false;
+    } else if (poutrelle == m_derniere) {
+        enStock = m_derniereEnStock;
+        return true;
+    }
+    // A usable joist of that designation, whatever the case it is written in.
+    enStock = m_types.contains(poutrelle.toCaseFolded());
+    m_derniere = poutrelle;
+    m_derniereEnStock = enStock;
+    return true;
+}
+
+bool StockPoutrelles::lire(double longueur, QString *erreur)
+{
+    m_lu = false;
+    m_types.clear();
+    m_derniere.clear();
     if (!m_prepare || !tavo::Catalogue::estConnecte()) {
         if (!tavo::Catalogue::estConnecte()) {
             if (erreur)
@@ -242,30 +264,32 @@ bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool 
                 *erreur = QStringLiteral("La table « PPOUTREL » est absente du catalogue.");
             return false;
         }
-        m_q = QSqlQuery(tavo::Catalogue::base());
-        m_q.setForwardOnly(true);
-        m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %4 <= ? AND %5 <> 0")
                                 .arg(champ("Type"), tavo::Catalogue::identifiant(table), champ("LongMaxiTavo"),
                                      champ("LongMiniTavo"), champ("Utilisable"));
         if (!tavo::Catalogue::preparer(m_q, sql, erreur))
             return false;
+        m_q.setForwardOnly(true);
+        m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         m_prepare = true;
     }
-    const double longueur = LongueurStock(L);
     m_q.bindValue(0, longueur);
     m_q.bindValue(1, longueur);
     if (!tavo::Catalogue::executer(m_q, erreur)) {
         m_prepare = false;
         return false;
     }
-    // The first usable joist of that designation, whatever the case it is written in.
-    while (m_q.next()) {
-        if (m_q.value(0).toString().compare(poutrelle, Qt::CaseInsensitive) == 0) {
-            enStock = true;
-            break;
-        }
+    while (m_q.next())
+        m_types.insert(m_q.value(0).toString().toCaseFolded());
+    if (m_q.lastError().isValid()) {
+        if (erreur)
+            *erreur = tavo::TexteErreurBase(m_q.lastError());
+        m_prepare = false;
+        return false;
     }
+    m_q.finish();
+    m_longueur = longueur;
+    m_lu = true;
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "LignesCatalogue.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -91,15 +92,24 @@ double LongueurStock(double L);
 QString TexteLongueurStock(double L);
 
 // Stock check of a joist designation: a usable stock joist of that designation
-// (ignoring case) whose length range holds LongueurStock(L). The statement is
-// prepared once and run again for each candidate of a search.
+// (ignoring case) whose length range holds LongueurStock(L). The designations
+// in stock for a length are read once, at the first check for that length; the
+// later checks of the same search look them up without a query (a search
+// starts with a fresh StockPoutrelles, so it sees the stock as it is then).
 class StockPoutrelles {
 public:
     bool PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur);
 
 private:
+    bool lire(double longueur, QString *erreur);
+
     QSqlQuery m_q;
     bool m_prepare = false;
+    bool m_lu = false;
+    double m_longueur = 0.0;      // length whose designations are held
+    QSet<QString> m_types;        // designations in stock, case-folded
+    QString m_derniere;           // last designation looked up, and its answer
+    bool m_derniereEnStock = false; // (consecutive candidates often share it)
 };
 
 // Splits a block designation for display: the material word ("Béton",

@@ -1,10 +1,11 @@
 // Throughput of the floor engine: evaluation and checks of candidate rows.
 //
-//   cmake --build <build> --target jfl_bench && <build>/bin/jfl_bench
+//   cmake --build <build> --target jfl_bench && <build>/bench/jfl_bench
 //
 // The rows are generated around the values of real build-ups (16+4 to 25+5
 // floors, joists from the lightest to the wide-heel ones) so that every check
-// sometimes governs and the hat steel texts are written for each row.
+// sometimes governs. A search writes the hat steel texts for the row it
+// accepts only: the rows walked through are evaluated without them.
 
 #include "RechercheJFL.h"
 #include "UCalculJFL.h"
@@ -80,7 +81,8 @@ jfl::CasPlancher casOrdinaire()
     return c;
 }
 
-// Evaluation (thirty computations and the hat steel texts) and the eight checks.
+// Evaluation (thirty computations, as a search makes them for each row it walks
+// through) and the eight checks.
 void BM_EvaluerVerifier(benchmark::State &etat)
 {
     const auto lignes = lignesGenerees(10000);
@@ -90,7 +92,7 @@ void BM_EvaluerVerifier(benchmark::State &etat)
     int acceptees = 0;
     for (auto _ : etat) {
         const jfl::LigneMontage &l = lignes[i];
-        const bool ok = jfl::EvaluerMontage(cas, l, v) && jfl::VerifierMontage(v, l);
+        const bool ok = jfl::EvaluerValeurs(cas, l, v) && jfl::VerifierMontage(v, l);
         acceptees += ok;
         benchmark::DoNotOptimize(ok);
         if (++i == lignes.size())
@@ -115,8 +117,9 @@ void BM_RoutineGardee(benchmark::State &etat)
 BENCHMARK(BM_RoutineGardee);
 
 // A whole search on stock over a family table of 10 000 rows, every one of
-// which carries the floor but has a joist outside the stock: the stock query
-// runs for each row, then the search tries twin joists, as the window does.
+// which carries the floor but has a joist outside the stock: the stock is read
+// once and looked up for each row, then the search tries twin joists, as the
+// window does.
 void BM_RechercheSurStock10000(benchmark::State &etat)
 {
     QSqlDatabase db = tavo::Catalogue::base();
@@ -161,11 +164,12 @@ void BM_RechercheSurStock10000(benchmark::State &etat)
 }
 BENCHMARK(BM_RechercheSurStock10000)->Unit(benchmark::kMillisecond);
 
-// One run of the stock query and the look-up of a designation in its rows.
+// The stock read as a search reads it (statement prepared and run once) and the
+// look-up of a designation.
 void BM_RequeteStock(benchmark::State &etat)
 {
-    jfl::StockPoutrelles s;
     for (auto _ : etat) {
+        jfl::StockPoutrelles s;
         bool enStock = false;
         QString erreur;
         s.PoutrelleEnStock(4.5, QStringLiteral("137"), enStock, &erreur);

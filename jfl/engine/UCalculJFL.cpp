@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace jfl {
 
 namespace {
@@ -17,16 +21,30 @@ namespace {
 // cleared only when a previous computation left one behind.
 constexpr int kFautes = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
+// The fault flags of double arithmetic. On x86-64 the doubles are computed by
+// the SSE unit, whose flags are read in one instruction; fetestexcept would
+// also read the x87 unit's, which this code never uses, at several times the
+// cost, and a row reads the flags four times.
+inline int fautesLevees() noexcept
+{
+#if defined(__x86_64__) && defined(__SSE2__) && FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08
+    // MXCSR holds the flags in the same bits as <fenv.h> names them.
+    return static_cast<int>(_mm_getcsr()) & kFautes;
+#else
+    return std::fetestexcept(kFautes);
+#endif
+}
+
 class GardeLigne {
 public:
     GardeLigne() noexcept
     {
-        if (std::fetestexcept(kFautes))
+        if (fautesLevees())
             std::feclearexcept(kFautes);
     }
     [[nodiscard]] bool ok(std::initializer_list<double> resultats = {}) const noexcept
     {
-        return !std::fetestexcept(kFautes) && tavo::tousFinis(resultats);
+        return !fautesLevees() && tavo::tousFinis(resultats);
     }
 };
 
@@ -624,13 +642,24 @@ void FormaterDeuxDecimales(double x, char separateur, std::string &sortie)
 
 bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
 {
-    // One guard for the whole row: the floating-point fault flags are sticky,
-    // so a fault raised by any step is still seen at the end, and the steps
-    // have no effect but their outputs. The answer is therefore the same as
-    // stopping at the faulty step, without paying for a guard per step on the
-    // thousands of rows a search may walk through.
-    GardeLigne garde;
+    if (!EvaluerValeurs(cas, ligne, v))
+        return false;
+    EcrireTextesChapeaux(cas, v);
+    return true;
+}
 
+void EcrireTextesChapeaux(const CasPlancher &cas, ValeursMontage &v)
+{
+    // 27. Hat steel texts.
+    textesChapeaux(cas.cont, cas.L, v.Acont, v.Aend, cas.separateurDecimal, v.texteGauche, v.texteDroite);
+}
+
+namespace {
+
+// Steps 1 to 25 of a row, without looking at the fault flags; false only when
+// there is no span.
+inline bool calculerEtapes(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
+{
     const double L = cas.L, Q = cas.Q;
     const double G1 = ligne.G1, G2 = ligne.G2;
     const int n = ligne.nbPoutrelle;
@@ -662,25 +691,59 @@ bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMo
     v.f = fleche(L, v.kE, ligne.Im, v.w, v.kc, ligne.M, ligne.Fp, ligne.E);               // 24
     v.fadm = flecheAdmissible(L);                                                                   // 25
 
-    if (!garde.ok({v.G50, v.Gx, v.Gt, v.MraC, v.a, v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
-                   v.Mbs, v.MrC, v.l, v.MC, v.ME, v.V, v.Vr, v.kh, v.kE, v.kc, v.w, v.f, v.fadm}))
-        return false;
+    return true;
+}
 
-    // 26. Hat steel. The end-support area is always shown; the continuous-support
-    // area only with continuity. An area the result shows but the section cannot
-    // carry rejects the row, as a failed check would.
-    AiresChapeaux aires;
-    sectionChapeaux(ligne.Fbup, ligne.B, ligne.Hm, v.M0, aires);
+inline bool valeursFinies(const ValeursMontage &v)
+{
+    return tavo::tousFinis({v.G50, v.Gx, v.Gt, v.MraC, v.a, v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
+                            v.Mbs, v.MrC, v.l, v.MC, v.ME, v.V, v.Vr, v.kh, v.kE, v.kc, v.w, v.f, v.fadm});
+}
+
+// 26. Hat steel. The end-support area is always shown; the continuous-support
+// area only with continuity. An area the result shows but the section cannot
+// carry rejects the row, as a failed check would.
+inline bool garderAires(const CasPlancher &cas, const AiresChapeaux &aires, ValeursMontage &v)
+{
     v.Acont = aires.Acont;
     v.Aend = aires.Aend;
     v.acontDefinie = aires.acontDefinie;
     v.aendDefinie = aires.aendDefinie;
-    if (!v.aendDefinie || (cas.cont != 0 && !v.acontDefinie))
-        return false;
+    return v.aendDefinie && (cas.cont == 0 || v.acontDefinie);
+}
 
-    // 27. Hat steel texts.
-    textesChapeaux(cas.cont, L, v.Acont, v.Aend, cas.separateurDecimal, v.texteGauche, v.texteDroite);
-    return true;
+} // namespace
+
+bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
+{
+    // The fault flags are sticky and the steps have no effect but their
+    // outputs, so a fault raised by any step is still seen at the end. Almost
+    // no row raises one: the whole row, hat steel included, is computed first
+    // and the flags read once. Reading them waits for every computation in
+    // flight, and costs more than the row itself when done at each step.
+    if (!calculerEtapes(cas, ligne, v))
+        return false;
+    AiresChapeaux aires;
+    {
+        double profondeur = 0.0;
+        aires.acontDefinie = sectionAcier(0.5 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Acont, profondeur)
+                             && tavo::tousFinis({aires.Acont, profondeur});
+        aires.aendDefinie = sectionAcier(0.15 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Aend, profondeur)
+                            && tavo::tousFinis({aires.Aend, profondeur});
+    }
+    if (!fautesLevees())
+        return valeursFinies(v) && garderAires(cas, aires, v);
+
+    // A fault was raised, by this row or left by an earlier computation: the
+    // row again from clear flags, the steps under one guard and each hat steel
+    // area under its own, so that a fault met while computing an area that the
+    // result does not show cannot reject the row.
+    GardeLigne garde;
+    calculerEtapes(cas, ligne, v);
+    if (!garde.ok() || !valeursFinies(v))
+        return false;
+    sectionChapeaux(ligne.Fbup, ligne.B, ligne.Hm, v.M0, aires);
+    return garderAires(cas, aires, v);
 }
 
 bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne)

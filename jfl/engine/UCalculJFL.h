@@ -153,6 +153,13 @@ bool TextesChapeaux(int cont, double L, double Acont, double Aend, char separate
 // All the values of one row, in order; false as soon as a step fails, and
 // false when a hat steel area that the result shows cannot be computed.
 bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v);
+// The same without the hat steel texts: what a search computes for each row it
+// walks through. The texts are written afterwards for the row it accepts only
+// (EcrireTextesChapeaux); until then v.texteGauche and v.texteDroite are left
+// as they were.
+bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v);
+// The hat steel texts of values computed by EvaluerValeurs for the same case.
+void EcrireTextesChapeaux(const CasPlancher &cas, ValeursMontage &v);
 // The eight strict comparisons of the row's resistances with the computed values.
 bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne);
 

@@ -64,7 +64,7 @@ void TestEditionJFL::pageDuResultat()
     QVERIFY(f.resultatAffiche());
 
     TFEditionJFL edition;
-    edition.QRBand1BeforePrint(f);
+    edition.QRBand1BeforePrint(f.etude());
     const QStringList textes = edition.page().textes();
     QVERIFY(element(edition, "LTitre").texte.endsWith(QStringLiteral("Version 4,00")));
     QCOMPARE(element(edition, "LPortee").texte, QStringLiteral("4,50"));
@@ -137,7 +137,7 @@ void TestEditionJFL::optionsDeLaPage()
         f.CBConserver->click();
 
     TFEditionJFL edition;
-    edition.QRBand1BeforePrint(f);
+    edition.QRBand1BeforePrint(f.etude());
     QCOMPARE(element(edition, "LFamille").texte, entete);
     QCOMPARE(element(edition, "QRMemoResultat").lignes.at(2), entraxe);
     const tavo::ElementEtat &position = element(edition, "LPosition");
@@ -171,7 +171,7 @@ void TestEditionJFL::pdf()
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("plancher.pdf"));
     QString erreur;
-    QVERIFY2(f.edition()->EcrirePdf(f, fichier, &erreur), qPrintable(erreur));
+    QVERIFY2(f.edition()->EcrirePdf(f.etude(), fichier, &erreur), qPrintable(erreur));
     QFile pdf(fichier);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
