@@ -68,7 +68,7 @@ private:
     void remplacerCatalogue(const QStringList &valeurs);
 
     std::unique_ptr<TFDalle> m_f;
-    TFEditionDalle *m_edition = nullptr;
+    std::unique_ptr<TFEditionDalle> m_edition;
     std::unique_ptr<tavo::EnregistreurMessages> m_messages;
     int m_apercus = 0;
 };
@@ -82,7 +82,7 @@ void TstEcranDalle::init()
 {
     m_messages = std::make_unique<tavo::EnregistreurMessages>();
     m_f = std::make_unique<TFDalle>();
-    m_edition = new TFEditionDalle(m_f.get());
+    m_edition = std::make_unique<TFEditionDalle>(m_f->etude());
     m_apercus = 0;
     // The report is filled as the preview would fill it.
     m_f->definirOuvertureEtat([this] {
@@ -96,6 +96,7 @@ void TstEcranDalle::init()
 
 void TstEcranDalle::cleanup()
 {
+    m_edition.reset();
     m_f.reset();
     m_messages.reset();
 }
@@ -353,7 +354,7 @@ void TstEcranDalle::calculerEtapes()
     QCOMPARE(calculer(), QStringList{QStringLiteral(
                              "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro")});
     QCOMPARE(texte("EChargePerm"), QStringLiteral("0"));
-    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(!m_f->etude().resultatAffiche());
 
     QCOMPARE(calculer(), QStringList{QStringLiteral("Entrez les charges d'exploitation")});
     c<QLineEdit>("EChargeExpl")->setText(QStringLiteral("0"));
@@ -363,14 +364,14 @@ void TstEcranDalle::calculerEtapes()
     c<QRadioButton>("RBAvecDalle")->click();
     c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("x"));
     QCOMPARE(calculer(), QStringList{QStringLiteral("« x » n'est pas une valeur numérique correcte.")});
-    QVERIFY(!m_f->solutionTrouvee());
+    QVERIFY(!m_f->etude().solutionTrouvee());
     c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("5"));
     QCOMPARE(calculer(), QStringList{QStringLiteral("sélectionner un type d'ouvrage supporté")});
     c<QRadioButton>("RBOuvFrag")->click();
     QCOMPARE(calculer(), QStringList());
-    QVERIFY(m_f->solutionTrouvee());
-    QCOMPARE(m_f->donnees().G, 0.0);
-    QCOMPARE(m_f->donnees().EpTable, 5.0);
+    QVERIFY(m_f->etude().solutionTrouvee());
+    QCOMPARE(m_f->etude().donnees().G, 0.0);
+    QCOMPARE(m_f->etude().donnees().EpTable, 5.0);
 }
 
 void TstEcranDalle::solutions_data()
@@ -403,10 +404,10 @@ void TstEcranDalle::solutions()
     c<QLineEdit>("ECoef2")->setText(sep(QStringLiteral("0.65")));
     m_f->SBCalculerClick();
     QVERIFY2(m_messages->textes().isEmpty(), qPrintable(m_messages->textes().join('|')));
-    QVERIFY(m_f->solutionTrouvee());
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().solutionTrouvee());
+    QVERIFY(m_f->etude().resultatAffiche());
     QCOMPARE(texte("ETypeDalle"), QStringLiteral("   ") + type);
-    QCOMPARE(m_f->ligne().Ep_Table, double(table));
+    QCOMPARE(m_f->etude().ligne().Ep_Table, double(table));
     QVERIFY(c<QWidget>("Memo2")->isVisible());
     QVERIFY(c<QWidget>("LBCommentaire")->isVisible());
     QCOMPARE(c<QLabel>("Memo2")->text().split('\n').size(), 4);
@@ -419,7 +420,7 @@ void TstEcranDalle::solutions()
         QVERIFY(c<QWidget>("EResEpTable")->isHidden());
     }
     // The values kept are those of the row shown, and it passes the acceptance test.
-    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->donnees(), m_f->ligne(), m_f->valeurs(),
+    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
                                              UCalculDA::Famille::DallesAlveolees));
 }
 
@@ -427,22 +428,22 @@ void TstEcranDalle::resultatCacheParUneSaisie()
 {
     remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
     m_f->SBCalculerClick();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     c<QLineEdit>("ECoef2")->setText(QStringLiteral("0,5"));
-    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(!m_f->etude().resultatAffiche());
     QVERIFY(c<QWidget>("ETypeDalle")->isHidden());
     QVERIFY(c<QWidget>("Memo2")->isHidden());
     // The outcome of the last calculation is still known.
-    QVERIFY(m_f->solutionTrouvee());
+    QVERIFY(m_f->etude().solutionTrouvee());
 
     // Entering a radio hides it too; the thickness list does not.
     m_f->SBCalculerClick();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     QApplication::setActiveWindow(m_f.get());
     c<QWidget>("CBListeEp")->setFocus();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     c<QWidget>("RBOuvNFrag")->setFocus();
-    QTRY_VERIFY(!m_f->resultatAffiche());
+    QTRY_VERIFY(!m_f->etude().resultatAffiche());
 }
 
 void TstEcranDalle::aucuneSolution()
@@ -452,8 +453,8 @@ void TstEcranDalle::aucuneSolution()
     QCOMPARE(m_messages->textes(),
              QStringList{QStringLiteral("Aucune solution n'est possible avec ces hypothèses. Modifiez les ou "
                                         "contactez notre bureau d'études")});
-    QVERIFY(!m_f->solutionTrouvee());
-    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(!m_f->etude().solutionTrouvee());
+    QVERIFY(!m_f->etude().resultatAffiche());
     QCOMPARE(m_apercus, 0);
 
     // A stopped calculation leaves nothing to print either.
@@ -483,12 +484,12 @@ void TstEcranDalle::imprimer()
     QCOMPARE(p.element(QStringLiteral("LCoef1"))->texte, sep(QStringLiteral("0.65")));
     QCOMPARE(p.element(QStringLiteral("LCoef2"))->texte, sep(QStringLiteral(" 1.00")));
     QCOMPARE(p.element(QStringLiteral("LOuvrage"))->texte, QStringLiteral("non fragile"));
-    QCOMPARE(p.element(QStringLiteral("LType"))->texte, QString::fromStdString(m_f->ligne().Type));
+    QCOMPARE(p.element(QStringLiteral("LType"))->texte, QString::fromStdString(m_f->etude().ligne().Type));
     QCOMPARE(p.element(QStringLiteral("LMontageRes"))->texte, QStringLiteral("avec table de compression"));
     QCOMPARE(p.element(QStringLiteral("LEpTable"))->texte, QStringLiteral("7"));
     QVERIFY(!p.element(QStringLiteral("LEpTableLib"))->grise);
     QCOMPARE(p.element(QStringLiteral("LPoids"))->texte,
-             QLocale().toString(m_f->ligne().G1 + m_f->ligne().G2, 'g', 15));
+             QLocale().toString(m_f->etude().ligne().G1 + m_f->etude().ligne().G2, 'g', 15));
     QVERIFY(!p.element(QStringLiteral("IMontage"))->image.isNull());
     QVERIFY(t.contains(QStringLiteral("Prédimensionnement d'un Plancher en Dalles Alvéolées")));
     QVERIFY(t.contains(QStringLiteral("Bureau d'études TAVO")));
@@ -539,14 +540,14 @@ void TstEcranDalle::lignesIgnorees()
     m_f->SBCalculerClick();
     QVERIFY(m_messages->textes().isEmpty());
     QCOMPARE(texte("ETypeDalle"), QStringLiteral("   DA bonne"));
-    QCOMPARE(m_f->ligne().Num_Ordre, 5);
+    QCOMPARE(m_f->etude().ligne().Num_Ordre, 5);
 
     // A missing field is a database error, shown, and nothing is calculated.
     QVERIFY(q.exec(QStringLiteral("ALTER TABLE CaractDA DROP COLUMN Ki")));
     m_f->SBCalculerClick();
     QCOMPARE(m_messages->textes().size(), 1);
     QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("Ki")));
-    QCOMPARE(m_f->issue(), tavo::dalle::TEcranDalle::Issue::ErreurBase);
+    QCOMPARE(m_f->etude().issue(), tavo::dalle::EtudeDalle::Issue::ErreurBase);
 
     // Back to the demonstration catalogue for the tests that follow.
     tavo::test::ViderConfiguration();

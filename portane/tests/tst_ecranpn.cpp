@@ -57,7 +57,7 @@ private:
     void remplir(const QString &L, bool avecTable);
 
     std::unique_ptr<TFPN> m_f;
-    TFEditionPN *m_edition = nullptr;
+    std::unique_ptr<TFEditionPN> m_edition;
     std::unique_ptr<tavo::EnregistreurMessages> m_messages;
     int m_apercus = 0;
 };
@@ -71,7 +71,7 @@ void TstEcranPN::init()
 void TstEcranPN::creer()
 {
     m_f = std::make_unique<TFPN>();
-    m_edition = new TFEditionPN(m_f.get());
+    m_edition = std::make_unique<TFEditionPN>(m_f->etude());
     m_apercus = 0;
     m_f->definirOuvertureEtat([this] {
         m_edition->Remplir();
@@ -83,6 +83,7 @@ void TstEcranPN::creer()
 
 void TstEcranPN::cleanup()
 {
+    m_edition.reset();
     m_f.reset();
     m_messages.reset();
 }
@@ -196,8 +197,8 @@ void TstEcranPN::solutions()
     m_f->SBCalculerClick();
     QVERIFY2(m_messages->textes().isEmpty(), qPrintable(m_messages->textes().join('|')));
     QCOMPARE(texte("ETypeDalle"), type);
-    QCOMPARE(m_f->donnees().EpTable, avecTable ? 5.0 : 0.0);
-    QCOMPARE(m_f->ligne().Ep_Table, avecTable ? 5.0 : 0.0);
+    QCOMPARE(m_f->etude().donnees().EpTable, avecTable ? 5.0 : 0.0);
+    QCOMPARE(m_f->etude().ligne().Ep_Table, avecTable ? 5.0 : 0.0);
     if (avecTable)
         QCOMPARE(texte("EResEpTable"), QStringLiteral("5 cm"));
     else
@@ -214,14 +215,14 @@ void TstEcranPN::largeurDeLaDalle()
                                   "AND Num_Ordre % 2 = 0")));
     remplir(QStringLiteral("6"), true);
     m_f->SBCalculerClick();
-    const auto &l = m_f->ligne();
+    const auto &l = m_f->etude().ligne();
     QVERIFY(QString::fromStdString(l.Type).contains(QStringLiteral("PN")));
     QCOMPARE(l.Ep_Table, 5.0);
     UCalculDA::ValeursDalle large;
-    QVERIFY(UCalculDA::EffectuerLesCalculs(m_f->donnees(), l, 1.2, large));
-    QCOMPARE(m_f->valeurs().Mu * 2, large.Mu);
-    QCOMPARE(m_f->valeurs().MraI * 2, large.MraI);
-    QCOMPARE(m_f->valeurs().Vu * 2, large.Vu);
+    QVERIFY(UCalculDA::EffectuerLesCalculs(m_f->etude().donnees(), l, 1.2, large));
+    QCOMPARE(m_f->etude().valeurs().Mu * 2, large.Mu);
+    QCOMPARE(m_f->etude().valeurs().MraI * 2, large.MraI);
+    QCOMPARE(m_f->etude().valeurs().Vu * 2, large.Vu);
 }
 
 void TstEcranPN::aide()
