@@ -1,7 +1,5 @@
 #include "R_Dalle.h"
 
-#include "F_Dalle.h"
-
 namespace {
 tavo::dalle::ConfigEditionDalle configuration()
 {
@@ -11,9 +9,7 @@ tavo::dalle::ConfigEditionDalle configuration()
 }
 } // namespace
 
-TFEditionDalle::TFEditionDalle(TFDalle *fenetre)
-    : TEditionDalle(configuration(), fenetre)
+TFEditionDalle::TFEditionDalle(const tavo::dalle::EtudeDalle &etude)
+    : TEditionDalle(configuration(), etude)
 {
-    setObjectName(QStringLiteral("FEditionDalle"));
-    fenetre->definirOuvertureEtat([this] { Apercu(); });
 }

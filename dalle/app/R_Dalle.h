@@ -1,12 +1,9 @@
 #pragma once
-// Printed sheet of the hollow-core slab tool.
+// Printed sheet of the hollow-core slab tool, filled from the slab study.
 
 #include "EditionDalle.h"
 
-class TFDalle;
-
 class TFEditionDalle : public tavo::dalle::TEditionDalle {
-    Q_OBJECT
 public:
-    explicit TFEditionDalle(TFDalle *fenetre);
+    explicit TFEditionDalle(const tavo::dalle::EtudeDalle &etude);
 };

@@ -1,10 +1,11 @@
 // Dalle: pre-sizing of a floor of hollow-core slabs on two supports.
 
-#include "CalculEnLigne.h"
 #include "F_Dalle.h"
 #include "Interface.h"
 #include "LigneCommande.h"
+#include "LigneCommandeDalle.h"
 #include "Messages.h"
+#include "OutilDalle.h"
 #include "R_Dalle.h"
 #include "ReglagesOutils.h"
 
@@ -36,16 +37,18 @@ int main(int argc, char **argv)
         return tavo::SortieOk;
     }
     if (cl.calcul()) {
-        // What the windows say while they are created (a damaged settings
-        // file) belongs to the calculation's messages.
-        tavo::EnregistreurMessages creation;
-        TFDalle fenetre;
-        TFEditionDalle edition(&fenetre);
-        return tavo::dalle::CalculEnLigneDeCommande(cl, fenetre, edition, creation.textes());
+        // No window: the program's start-up, then the study. What the start-up
+        // says (a damaged settings file) belongs to the calculation's messages.
+        tavo::EnregistreurMessages demarrage;
+        tavo::dalle::DemarrerDalle();
+        tavo::dalle::EtudeDalle etude(tavo::dalle::ParametresDallesAlveolees());
+        TFEditionDalle edition(etude);
+        return tavo::dalle::CalculEnLigneDeCommande(cl, etude, edition, demarrage.textes());
     }
     tavo::InstallerMessagesGraphiques();
     TFDalle fenetre;
-    TFEditionDalle edition(&fenetre);
+    TFEditionDalle edition(fenetre.etude());
+    fenetre.definirOuvertureEtat([&] { edition.Apercu(&fenetre); });
     fenetre.show();
     return app.exec();
 }

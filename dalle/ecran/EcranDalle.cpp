@@ -1,7 +1,6 @@
 #include "EcranDalle.h"
 
 #include "Catalogue.h"
-#include "CatalogueDalle.h"
 #include "EditNumerique.h"
 #include "Formatage.h"
 #include "Interface.h"
@@ -31,24 +30,6 @@
 namespace tavo::dalle {
 
 namespace {
-
-const QString MsgChargesPermVides =
-    QStringLiteral("ATTENTION\rLe calcul est fait avec des charges permanentes égales à Zéro");
-const QString MsgChargesExplVides = QStringLiteral("Entrez les charges d'exploitation");
-const QString MsgChargesExplNulles = QStringLiteral("ATTENTION\rVous devez entrer des charges d'exploitation");
-const QString MsgTypePlancher = QStringLiteral("choisir le type de dalle de compression");
-const QString MsgTypeOuvrage = QStringLiteral("sélectionner un type d'ouvrage supporté");
-const QString MsgAucuneSolution = QStringLiteral(
-    "Aucune solution n'est possible avec ces hypothèses. Modifiez les ou contactez notre bureau d'études");
-
-// The message texts keep the line break of the old message boxes ("\r"); a box
-// shows it as a new line.
-QString texteAffiche(const QString &t)
-{
-    QString r = t;
-    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return r;
-}
 
 struct PresetPsi {
     const char *nom;
@@ -80,18 +61,8 @@ QString symbolePsi(int indice)
 
 QPixmap chargerImage(const QString &relatif)
 {
-    if (relatif.isEmpty())
-        return {};
-    QStringList dossiers{QCoreApplication::applicationDirPath()};
-    const QString bin = qEnvironmentVariable("TAVO_BIN_DIR");
-    if (!bin.isEmpty())
-        dossiers << bin;
-    for (const QString &d : dossiers) {
-        const QString f = d + QLatin1Char('/') + relatif;
-        if (QFileInfo::exists(f))
-            return QPixmap(f);
-    }
-    return {};
+    const QString f = CheminImage(relatif);
+    return f.isEmpty() ? QPixmap() : QPixmap(f);
 }
 
 bool contientSeparateur(const QString &t)
@@ -101,16 +72,12 @@ bool contientSeparateur(const QString &t)
 
 } // namespace
 
-QString TexteAvecSeparateur(const QString &texte)
-{
-    QString r = texte;
-    r.replace(QLatin1Char('.'), SeparateurDecimal());
-    return r;
-}
+using Saisie = EtudeDalle::Saisie;
 
-TEcranDalle::TEcranDalle(const ConfigEcranDalle &config, QWidget *parent)
+TEcranDalle::TEcranDalle(const ConfigEcranDalle &config, ParametresDalle parametres, QWidget *parent)
     : QWidget(parent)
     , m_config(config)
+    , m_etude(std::move(parametres))
 {
     construire();
 }
@@ -189,7 +156,7 @@ void TEcranDalle::construire()
         titre->setTextFormat(Qt::RichText);
         ligne->addWidget(titre);
         coef = edit(indice == 1 ? "ECoef1" : "ECoef2", cadre);
-        coef->setText(TexteAvecSeparateur(QStringLiteral(" 1.00")));
+        coef->setText(m_etude.texte(indice == 1 ? Saisie::Psi1 : Saisie::Psi2));
         ligne->addWidget(coef);
         ligne->addStretch(1);
         v->addLayout(ligne);
@@ -229,7 +196,8 @@ void TEcranDalle::construire()
     RBAvecDalle->setObjectName(QStringLiteral("RBAvecDalle"));
     vPlancher->addWidget(RBSansDalle);
     vPlancher->addWidget(RBAvecDalle);
-    if (m_config.listeEpaisseurs) {
+    const QStringList epaisseurs = m_etude.parametres().epaisseurs;
+    if (!epaisseurs.isEmpty()) {
         // The thickness list sits inside the caption's gap, before "cm".
         auto *zone = new QWidget(gbPlancher);
         LEpTable = new QLabel(QStringLiteral("Epaisseur de la table                   cm"), zone);
@@ -239,10 +207,11 @@ void TEcranDalle::construire()
         CBListeEp->setObjectName(QStringLiteral("CBListeEp"));
         CBListeEp->setEditable(true);
         CBListeEp->setInsertPolicy(QComboBox::NoInsert);
-        CBListeEp->addItems({QStringLiteral(" 5"), QStringLiteral(" 6"), QStringLiteral(" 7"),
-                             QStringLiteral(" 8"), QStringLiteral(" 9"), QStringLiteral("10")});
+        CBListeEp->addItems(epaisseurs);
         CBListeEp->setCurrentIndex(0);
-        CBListeEp->setEditText(QStringLiteral(" 5"));
+        CBListeEp->setEditText(m_etude.texte(Saisie::Epaisseur));
+        connect(CBListeEp, &QComboBox::editTextChanged, this,
+                [this](const QString &t) { m_etude.saisir(Saisie::Epaisseur, t); });
         CBListeEp->lineEdit()->installEventFilter(this);
         const QFontMetrics fm(LEpTable->font());
         const int x = fm.horizontalAdvance(QStringLiteral("Epaisseur de la table "));
@@ -265,6 +234,15 @@ void TEcranDalle::construire()
     groupePlancher->addButton(RBAvecDalle);
     connect(RBSansDalle, &QRadioButton::clicked, this, [this] { RBSansDalleClick(); });
     connect(RBAvecDalle, &QRadioButton::clicked, this, [this] { RBAvecDalleClick(); });
+    // However an option gets checked (click, arrow keys), the study knows it.
+    connect(RBSansDalle, &QRadioButton::toggled, this, [this](bool coche) {
+        if (coche)
+            m_etude.choisirMontage(EtudeDalle::Montage::SansTable);
+    });
+    connect(RBAvecDalle, &QRadioButton::toggled, this, [this](bool coche) {
+        if (coche)
+            m_etude.choisirMontage(EtudeDalle::Montage::AvecTable);
+    });
 
     // Supported works.
     auto *gbOuvrages = new QGroupBox(QStringLiteral("Type d'ouvrages supportés"), this);
@@ -280,6 +258,14 @@ void TEcranDalle::construire()
     auto *groupeOuvrages = new QButtonGroup(gbOuvrages);
     groupeOuvrages->addButton(RBOuvFrag);
     groupeOuvrages->addButton(RBOuvNFrag);
+    connect(RBOuvFrag, &QRadioButton::toggled, this, [this](bool coche) {
+        if (coche)
+            m_etude.choisirOuvrage(EtudeDalle::Ouvrage::Fragile);
+    });
+    connect(RBOuvNFrag, &QRadioButton::toggled, this, [this](bool coche) {
+        if (coche)
+            m_etude.choisirOuvrage(EtudeDalle::Ouvrage::NonFragile);
+    });
 
     for (QRadioButton *rb : {RBSansDalle, RBAvecDalle, RBOuvFrag, RBOuvNFrag})
         rb->installEventFilter(this);
@@ -329,7 +315,7 @@ void TEcranDalle::construire()
     EResEpTable->setMaximumWidth(90);
     LResSTable = new QLabel(QStringLiteral("Pas de table de compression"), pResultat);
     LResSTable->setObjectName(QStringLiteral("LResSTable"));
-    Memo2 = new QLabel(m_config.note.join(QLatin1Char('\n')), pResultat);
+    Memo2 = new QLabel(m_etude.parametres().note.join(QLatin1Char('\n')), pResultat);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setFrameShape(QFrame::StyledPanel);
     LBCommentaire = new QLabel(
@@ -426,6 +412,13 @@ void TEcranDalle::construire()
         {EPorte, EChargePerm}, {EChargePerm, EChargeExpl}, {EChargeExpl, ECoef1}, {ECoef1, ECoef2}, {ECoef2, RBSansDalle}};
     for (const auto &[e, suivant] : suivants) {
         QWidget *s = suivant;
+        // Every text typed or written goes to the study first.
+        const Saisie saisie = e == EPorte ? Saisie::Portee
+                              : e == EChargePerm ? Saisie::ChargePerm
+                              : e == EChargeExpl ? Saisie::ChargeExpl
+                              : e == ECoef1 ? Saisie::Psi1
+                                            : Saisie::Psi2;
+        connect(e, &QLineEdit::textChanged, this, [this, saisie](const QString &t) { m_etude.saisir(saisie, t); });
         connect(e, &EditNumerique::toucheEntree, this, [s] { s->setFocus(Qt::TabFocusReason); });
         connect(e, &EditNumerique::entree, this, &TEcranDalle::InitialiserLesValeur);
         connect(e, &QLineEdit::textChanged, this, &TEcranDalle::InitialiserLesValeur);
@@ -440,12 +433,12 @@ void TEcranDalle::construire()
 
 QPixmap TEcranDalle::imageSansTable() const
 {
-    return chargerImage(m_config.imageSansTable);
+    return chargerImage(m_etude.parametres().imageSansTable);
 }
 
 QPixmap TEcranDalle::imageAvecTable() const
 {
-    return chargerImage(m_config.imageAvecTable);
+    return chargerImage(m_etude.parametres().imageAvecTable);
 }
 
 void TEcranDalle::showEvent(QShowEvent *e)
@@ -587,10 +580,8 @@ void TEcranDalle::RBAvecDalleClick()
 
 void TEcranDalle::InitialiserLesValeur()
 {
-    if (!m_resultatAffiche)
-        return;
-    cacherResultat();
-    m_resultatAffiche = false;
+    if (m_etude.effacerResultat())
+        cacherResultat();
 }
 
 void TEcranDalle::cacherResultat()
@@ -600,77 +591,60 @@ void TEcranDalle::cacherResultat()
         w->hide();
 }
 
-bool TEcranDalle::lireNombre(QLineEdit *edit, double &v)
+EditNumerique *TEcranDalle::edit(Saisie saisie) const
 {
-    if (LireNombre(edit->text(), v))
-        return true;
-    MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(edit->text().trimmed()));
-    return false;
+    switch (saisie) {
+    case Saisie::Portee: return EPorte;
+    case Saisie::ChargePerm: return EChargePerm;
+    case Saisie::ChargeExpl: return EChargeExpl;
+    case Saisie::Psi1: return ECoef1;
+    case Saisie::Psi2: return ECoef2;
+    default: return nullptr;
+    }
+}
+
+// The edits show the texts the study wrote (a value rewritten by its rule, the
+// permanent load set to "0").
+void TEcranDalle::relireEtude()
+{
+    for (Saisie s : {Saisie::Portee, Saisie::ChargePerm, Saisie::ChargeExpl, Saisie::Psi1, Saisie::Psi2}) {
+        EditNumerique *e = edit(s);
+        if (e->text() != m_etude.texte(s))
+            e->setText(m_etude.texte(s));
+    }
+}
+
+bool TEcranDalle::appliquerRegle(EditNumerique *e, Saisie saisie)
+{
+    const bool accepte = m_etude.controler(saisie);
+    if (e->text() != m_etude.texte(saisie))
+        e->setText(m_etude.texte(saisie));
+    return accepte;
 }
 
 bool TEcranDalle::EPorteExit()
 {
-    if (EPorte->text().isEmpty())
-        return true;
-    double v;
-    if (!lireNombre(EPorte, v))
-        return false;
-    if (v > m_config.porteeMaxi) {
-        MessageAvertissement(texteAffiche(m_config.messagePorteeMaxi));
-        return false;
-    }
-    if (v == 0.0) {
-        MessageAvertissement(texteAffiche(m_config.messagePorteeNulle));
-        return false;
-    }
-    EPorte->setText(FormatFloat(QStringLiteral("#####0.00"), v));
-    return true;
-}
-
-bool TEcranDalle::controlerCharge(EditNumerique *edit)
-{
-    if (edit->text().isEmpty())
-        return true;
-    double v;
-    if (!lireNombre(edit, v))
-        return false;
-    edit->setText(FormatFloat(QStringLiteral("  #####0"), v));
-    return true;
+    return appliquerRegle(EPorte, Saisie::Portee);
 }
 
 bool TEcranDalle::EChargePermExit()
 {
-    return controlerCharge(EChargePerm);
+    return appliquerRegle(EChargePerm, Saisie::ChargePerm);
 }
 
 bool TEcranDalle::EChargeExplExit()
 {
-    return controlerCharge(EChargeExpl);
-}
-
-bool TEcranDalle::controlerCoefficient(EditNumerique *edit, const QString &message)
-{
-    if (edit->text().isEmpty())
-        edit->setText(QStringLiteral("0"));
-    double v;
-    if (!lireNombre(edit, v))
-        return false;
-    if (v < 0.05 || v > 1.0) {
-        MessageAvertissement(message);
-        return false;
-    }
-    edit->setText(FormatFloat(QStringLiteral("#####0.00"), v));
-    return true;
+    return appliquerRegle(EChargeExpl, Saisie::ChargeExpl);
 }
 
 bool TEcranDalle::ECoef1Exit()
 {
-    return controlerCoefficient(ECoef1, m_config.messagePsi1);
+    return appliquerRegle(ECoef1, Saisie::Psi1);
 }
 
 bool TEcranDalle::ECoef2Exit()
 {
-    return controlerCoefficient(ECoef2, m_config.messagePsi2);
+    return appliquerRegle(ECoef2, Saisie::Psi2);
 }
 
 void TEcranDalle::SBCalculerClick()
@@ -683,129 +657,37 @@ void TEcranDalle::SBCalculerClick()
         ~Fin() { drapeau = false; }
     } fin{m_enCalcul};
 
-    // A calculation stopped by an input leaves nothing to print.
-    m_solutionTrouvee = false;
-    m_issue = Issue::ArretSaisie;
-
-    // 1. The catalogue rows, in their order.
-    QString erreur;
-    if (!LireCaractDA(m_lignes, &erreur)) {
-        m_issue = Issue::ErreurBase;
-        MessageErreur(erreur);
-        return;
-    }
-
-    // 2. Span.
-    if (EPorte->text().isEmpty()) {
-        MessageAvertissement(texteAffiche(m_config.messagePorteeNulle));
-        EPorte->setFocus();
-        return;
-    }
-    if (!lireNombre(EPorte, m_donnees.Portee)) {
-        EPorte->setFocus();
-        return;
-    }
-    // 3. Permanent load: an empty edit is taken as zero, after a warning.
-    if (EChargePerm->text().isEmpty()) {
-        MessageAvertissement(texteAffiche(MsgChargesPermVides));
-        EChargePerm->setText(QStringLiteral("0"));
-        return;
-    }
-    if (!lireNombre(EChargePerm, m_donnees.G)) {
-        EChargePerm->setFocus();
-        return;
-    }
-    // 4. Imposed load, never zero.
-    if (EChargeExpl->text().isEmpty()) {
-        MessageAvertissement(texteAffiche(MsgChargesExplVides));
-        EChargeExpl->setFocus();
-        return;
-    }
-    if (!lireNombre(EChargeExpl, m_donnees.Q)) {
-        EChargeExpl->setFocus();
-        return;
-    }
-    if (m_donnees.Q == 0.0) {
-        MessageAvertissement(texteAffiche(MsgChargesExplNulles));
-        EChargeExpl->setFocus();
-        return;
-    }
-    // 5. Build-up.
-    if (RBSansDalle->isChecked()) {
-        m_donnees.EpTable = 0;
-    } else if (RBAvecDalle->isChecked()) {
-        if (CBListeEp) {
-            if (!LireNombre(CBListeEp->currentText(), m_donnees.EpTable)) {
-                MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.")
-                                  .arg(CBListeEp->currentText().trimmed()));
-                CBListeEp->setFocus();
-                return;
-            }
-        } else {
-            m_donnees.EpTable = m_config.epaisseurFixe;
-        }
-    } else {
-        MessageAvertissement(texteAffiche(MsgTypePlancher));
-        RBSansDalle->setFocus();
-        return;
-    }
-    // 6. Supported works.
-    if (RBOuvFrag->isChecked()) {
-        m_donnees.Kf = 1.0;
-    } else if (RBOuvNFrag->isChecked()) {
-        m_donnees.Kf = 2.0;
-    } else {
-        MessageAvertissement(texteAffiche(MsgTypeOuvrage));
-        RBOuvFrag->setFocus();
-        return;
-    }
-    // 7. Coefficients.
-    if (!lireNombre(ECoef1, m_donnees.Psi1)) {
-        ECoef1->setFocus();
-        return;
-    }
-    if (!lireNombre(ECoef2, m_donnees.Psi2)) {
-        ECoef2->setFocus();
-        return;
-    }
-
-    // 8-9. Search, outcome.
-    m_solutionTrouvee = RechercherLaDalle();
-    m_issue = m_solutionTrouvee ? Issue::Solution : Issue::SansSolution;
-    if (!m_solutionTrouvee)
-        MessageInformation(MsgAucuneSolution);
-    // 10. The rows are not kept beyond the calculation.
-    m_lignes.clear();
-}
-
-bool TEcranDalle::RechercherLaDalle()
-{
-    UCalculDA::ValeursDalle v;
-    const long i = UCalculDA::RechercherLaDalle(m_donnees, m_lignes, m_config.famille, v, [](std::size_t k) {
+    const auto issue = m_etude.calculer([](std::size_t k) {
         // A long catalogue lets the window breathe between candidates.
         if (k % 512 == 0)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    if (i < 0)
-        return false;
-    m_ligne = m_lignes[std::size_t(i)];
-    m_valeurs = v;
-    afficherSolution();
-    return true;
+    relireEtude();
+    switch (m_etude.saisieArretee()) {
+    case Saisie::Aucune: break;
+    case Saisie::Montage: RBSansDalle->setFocus(); break;
+    case Saisie::Ouvrage: RBOuvFrag->setFocus(); break;
+    case Saisie::Epaisseur:
+        if (CBListeEp)
+            CBListeEp->setFocus();
+        break;
+    default: edit(m_etude.saisieArretee())->setFocus(); break;
+    }
+    if (issue == EtudeDalle::Issue::Solution)
+        afficherSolution();
 }
 
 void TEcranDalle::afficherSolution()
 {
-    m_resultatAffiche = true;
     LTypeDalle->show();
-    ETypeDalle->setText(m_config.prefixeType + QString::fromStdString(m_ligne.Type));
+    ETypeDalle->setText(m_etude.texteTypeDalle());
     ETypeDalle->show();
-    const bool avecTable = m_donnees.EpTable != 0.0;
+    const bool avecTable = m_etude.avecTable();
     LResEpTable->setVisible(avecTable);
     EResEpTable->setVisible(avecTable);
     LResSTable->setVisible(!avecTable);
     if (avecTable)
-        EResEpTable->setText(m_config.prefixeEpaisseur + TexteCourt(m_ligne.Ep_Table) + m_config.suffixeEpaisseur);
+        EResEpTable->setText(m_etude.texteEpaisseurTable());
     Memo2->show();
     LBCommentaire->show();
 }
@@ -816,7 +698,7 @@ void TEcranDalle::SBImprimerClick()
     if (!ControlerSaisieEnCours(this))
         return;
     SBCalculerClick();
-    if (m_solutionTrouvee && m_ouvrirEtat)
+    if (m_etude.solutionTrouvee() && m_ouvrirEtat)
         m_ouvrirEtat();
 }
 

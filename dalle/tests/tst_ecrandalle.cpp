@@ -1,6 +1,7 @@
-// The hollow-core slab screen through its controls: leaving checks, key filter,
-// "Calculer" step by step, the search over the catalogue, the result states,
-// "Imprimer" and the printed sheet.
+// The hollow-core slab screen through its controls: the study's rules applied
+// to the edits, key filter, Enter and focus, the search over the catalogue, the
+// result states, "Imprimer" and the printed sheet, and the same results as the
+// command line.
 #include "Catalogue.h"
 #include "EditNumerique.h"
 #include "F_Dalle.h"
@@ -10,6 +11,10 @@
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +25,7 @@
 
 #include <clocale>
 #include <memory>
+#include <optional>
 
 using tavo::EditNumerique;
 
@@ -32,16 +38,14 @@ private slots:
     void cleanup();
 
     void etatInitial();
-    void sortiePortee_data();
-    void sortiePortee();
-    void sortieCoefficients_data();
-    void sortieCoefficients();
-    void sortieCharges();
+    void regleDeLEdit();
     void filtreDesTouches();
     void toucheEntree();
     void coefficientsPredefinis();
     void montage();
-    void calculerEtapes();
+    void arretDonneLeFocus();
+    void memesResultatsQueLaLigneDeCommande_data();
+    void memesResultatsQueLaLigneDeCommande();
     void solutions_data();
     void solutions();
     void resultatCacheParUneSaisie();
@@ -68,7 +72,7 @@ private:
     void remplacerCatalogue(const QStringList &valeurs);
 
     std::unique_ptr<TFDalle> m_f;
-    TFEditionDalle *m_edition = nullptr;
+    std::unique_ptr<TFEditionDalle> m_edition;
     std::unique_ptr<tavo::EnregistreurMessages> m_messages;
     int m_apercus = 0;
 };
@@ -82,7 +86,7 @@ void TstEcranDalle::init()
 {
     m_messages = std::make_unique<tavo::EnregistreurMessages>();
     m_f = std::make_unique<TFDalle>();
-    m_edition = new TFEditionDalle(m_f.get());
+    m_edition = std::make_unique<TFEditionDalle>(m_f->etude());
     m_apercus = 0;
     // The report is filled as the preview would fill it.
     m_f->definirOuvertureEtat([this] {
@@ -96,6 +100,7 @@ void TstEcranDalle::init()
 
 void TstEcranDalle::cleanup()
 {
+    m_edition.reset();
     m_f.reset();
     m_messages.reset();
 }
@@ -149,90 +154,6 @@ void TstEcranDalle::etatInitial()
     QCOMPARE(c<QLabel>("LAvertissement")->text(), QStringLiteral("Veuillez consulter les hypothèses de calcul"));
     QCOMPARE(m_f->actions().size(), 3);
     QCOMPARE(m_f->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-}
-
-void TstEcranDalle::sortiePortee_data()
-{
-    QTest::addColumn<QString>("saisie");
-    QTest::addColumn<bool>("accepte");
-    QTest::addColumn<QString>("apres");   // text after leaving, with a point
-    QTest::addColumn<QString>("message");
-
-    const QString trop = QStringLiteral("Pour des portées supérieures à 17.00 m consultez notre burau d'études");
-    const QString nulle = QStringLiteral("Entrez la portée du plancher (de 1 à 17.00 m)");
-    QTest::newRow("17") << "17" << true << "17.00" << QString();
-    QTest::newRow("17.001") << "17.001" << true << "17.00" << QString();
-    QTest::newRow("17.01") << "17.01" << false << "17.01" << trop;
-    QTest::newRow("zéro") << "0" << false << "0" << nulle;
-    QTest::newRow("0.5") << "0.5" << true << "0.50" << QString();
-    QTest::newRow("virgule") << "7,2" << true << "7.20" << QString();
-    QTest::newRow("vide") << "" << true << "" << QString();
-    QTest::newRow("point seul") << "." << false << "." << QStringLiteral("« . » n'est pas une valeur numérique correcte.");
-}
-
-void TstEcranDalle::sortiePortee()
-{
-    QFETCH(QString, saisie);
-    QFETCH(bool, accepte);
-    QFETCH(QString, apres);
-    QFETCH(QString, message);
-    auto *e = c<EditNumerique>("EPorte");
-    e->setText(saisie);
-    QCOMPARE(e->controler(), accepte);
-    QCOMPARE(e->text(), accepte ? sep(apres) : apres);
-    QCOMPARE(m_messages->dernierTexte(), message);
-}
-
-void TstEcranDalle::sortieCoefficients_data()
-{
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("saisie");
-    QTest::addColumn<bool>("accepte");
-    QTest::addColumn<QString>("apres");
-    const QString psi1 = QStringLiteral("Entrez le coefficient Psi 1 (voir la norme NF P 006-01)");
-    const QString psi2 = QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01)");
-    QTest::newRow("psi1 0.05") << "ECoef1" << "0.05" << true << "0.05";
-    QTest::newRow("psi1 1") << "ECoef1" << "1" << true << "1.00";
-    QTest::newRow("psi1 0.04") << "ECoef1" << "0.04" << false << "0.04";
-    QTest::newRow("psi1 1.01") << "ECoef1" << "1.01" << false << "1.01";
-    QTest::newRow("psi1 vide") << "ECoef1" << "" << false << "0";
-    QTest::newRow("psi2 0.04") << "ECoef2" << "0.04" << false << "0.04";
-    QTest::newRow("psi2 .8") << "ECoef2" << ".8" << true << "0.80";
-}
-
-void TstEcranDalle::sortieCoefficients()
-{
-    QFETCH(QString, edit);
-    QFETCH(QString, saisie);
-    QFETCH(bool, accepte);
-    QFETCH(QString, apres);
-    auto *e = c<EditNumerique>(qPrintable(edit));
-    e->setText(saisie);
-    QCOMPARE(e->controler(), accepte);
-    QCOMPARE(e->text(), accepte ? sep(apres) : apres);
-    if (accepte)
-        QVERIFY(m_messages->textes().isEmpty());
-    else
-        QCOMPARE(m_messages->dernierTexte(),
-                 edit == QLatin1String("ECoef1")
-                     ? QStringLiteral("Entrez le coefficient Psi 1 (voir la norme NF P 006-01)")
-                     : QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01)"));
-}
-
-void TstEcranDalle::sortieCharges()
-{
-    auto *g = c<EditNumerique>("EChargePerm");
-    const QList<QPair<QString, QString>> cas = {
-        {"150", "  150"}, {"150.4", "  150"}, {"150.5", "  151"}, {"0", "  0"}, {"", ""}};
-    for (const auto &[saisie, attendu] : cas) {
-        g->setText(saisie);
-        QVERIFY(g->controler());
-        QCOMPARE(g->text(), attendu);
-    }
-    auto *q = c<EditNumerique>("EChargeExpl");
-    q->setText(QStringLiteral("2.5.0"));
-    QVERIFY(!q->controler());
-    QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("n'est pas une valeur numérique correcte")));
 }
 
 void TstEcranDalle::filtreDesTouches()
@@ -339,38 +260,129 @@ void TstEcranDalle::montage()
     QVERIFY(c<QLabel>("IDalleAT")->isHidden());
 }
 
-void TstEcranDalle::calculerEtapes()
+// The rules themselves are the study's (tst_etudedalle); the window gives
+// them the edit's text and shows the text they write.
+void TstEcranDalle::regleDeLEdit()
 {
+    auto *portee = c<EditNumerique>("EPorte");
+    portee->setText(QStringLiteral("7,2"));
+    QVERIFY(portee->controler());
+    QCOMPARE(portee->text(), sep(QStringLiteral("7.20")));
+    portee->setText(QStringLiteral("17.01"));
+    QVERIFY(!portee->controler());
+    QCOMPARE(portee->text(), QStringLiteral("17.01"));
+    QCOMPARE(m_messages->dernierTexte(),
+             QStringLiteral("Pour des portées supérieures à 17.00 m consultez notre burau d'études"));
+    auto *psi1 = c<EditNumerique>("ECoef1");
+    psi1->clear();
+    QVERIFY(!psi1->controler());
+    QCOMPARE(psi1->text(), QStringLiteral("0"));
+    QCOMPARE(m_f->etude().texte(tavo::dalle::EtudeDalle::Saisie::Psi1), QStringLiteral("0"));
+}
+
+// "Calculer" stopped by an input gives that input the focus; an empty
+// permanent load is written "0" in its edit and keeps no focus.
+void TstEcranDalle::arretDonneLeFocus()
+{
+    QApplication::setActiveWindow(m_f.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
     auto calculer = [this] {
-        m_messages->vider();
+        c<QWidget>("SBFermer")->setFocus(); // somewhere else first
         m_f->SBCalculerClick();
-        return m_messages->textes();
+        return QApplication::focusWidget();
     };
-    QCOMPARE(calculer(), QStringList{QStringLiteral("Entrez la portée du plancher (de 1 à 17.00 m)")});
+    QCOMPARE(calculer(), c<QWidget>("EPorte"));
     c<QLineEdit>("EPorte")->setText(QStringLiteral("6"));
-
-    // Empty permanent load: warning, "0" written, no calculation; the next click calculates.
-    QCOMPARE(calculer(), QStringList{QStringLiteral(
-                             "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro")});
+    QCOMPARE(calculer(), c<QWidget>("SBFermer"));
     QCOMPARE(texte("EChargePerm"), QStringLiteral("0"));
-    QVERIFY(!m_f->resultatAffiche());
-
-    QCOMPARE(calculer(), QStringList{QStringLiteral("Entrez les charges d'exploitation")});
-    c<QLineEdit>("EChargeExpl")->setText(QStringLiteral("0"));
-    QCOMPARE(calculer(), QStringList{QStringLiteral("ATTENTION\nVous devez entrer des charges d'exploitation")});
+    QCOMPARE(calculer(), c<QWidget>("EChargeExpl"));
     c<QLineEdit>("EChargeExpl")->setText(QStringLiteral("250"));
-    QCOMPARE(calculer(), QStringList{QStringLiteral("choisir le type de dalle de compression")});
+    QCOMPARE(calculer(), c<QWidget>("RBSansDalle"));
     c<QRadioButton>("RBAvecDalle")->click();
     c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("x"));
-    QCOMPARE(calculer(), QStringList{QStringLiteral("« x » n'est pas une valeur numérique correcte.")});
-    QVERIFY(!m_f->solutionTrouvee());
+    QCOMPARE(calculer(), c<QWidget>("CBListeEp"));
     c<QComboBox>("CBListeEp")->setEditText(QStringLiteral("5"));
-    QCOMPARE(calculer(), QStringList{QStringLiteral("sélectionner un type d'ouvrage supporté")});
+    QCOMPARE(calculer(), c<QWidget>("RBOuvFrag"));
     c<QRadioButton>("RBOuvFrag")->click();
-    QCOMPARE(calculer(), QStringList());
-    QVERIFY(m_f->solutionTrouvee());
-    QCOMPARE(m_f->donnees().G, 0.0);
-    QCOMPARE(m_f->donnees().EpTable, 5.0);
+    QCOMPARE(calculer(), c<QWidget>("SBFermer"));
+    QVERIFY(m_f->etude().solutionTrouvee());
+    QCOMPARE(m_f->etude().donnees().EpTable, 5.0);
+}
+
+void TstEcranDalle::memesResultatsQueLaLigneDeCommande_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList charges = {"--g", "150", "--q", "250", "--psi1", "0.75", "--psi2", "0.65"};
+    QTest::newRow("sans table") << (charges + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"});
+    QTest::newRow("table de 7, non fragile")
+        << (charges + QStringList{"--portee", "8", "--table", "avec", "--epaisseur", "7", "--ouvrage", "non-fragile"});
+    QTest::newRow("table de 5 par défaut") << QStringList{"--portee", "6", "--g", "150", "--q", "250", "--table",
+                                                          "avec", "--ouvrage", "fragile"};
+    QTest::newRow("sans solution") << (charges + QStringList{"--portee", "17", "--table", "avec", "--ouvrage",
+                                                             "fragile"});
+    QTest::newRow("portée refusée") << (charges + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage",
+                                                              "fragile"});
+    QTest::newRow("G absente") << QStringList{"--portee", "6", "--q", "250", "--table", "sans", "--ouvrage", "fragile"};
+    QTest::newRow("sans ouvrage") << (charges + QStringList{"--portee", "6", "--table", "sans"});
+}
+
+// The window and the command line drive the same study: same messages, same
+// labels, same values to the last digit.
+void TstEcranDalle::memesResultatsQueLaLigneDeCommande()
+{
+    QFETCH(QStringList, arguments);
+    auto option = [&](const char *nom) {
+        const int i = arguments.indexOf(QStringLiteral("--") + QLatin1String(nom));
+        return i < 0 ? std::optional<QString>() : std::optional<QString>(arguments.value(i + 1));
+    };
+    // The window, filled and left edit by edit as a user would.
+    bool accepte = true;
+    for (const auto &[nom, edit] : {std::pair{"portee", "EPorte"}, {"g", "EChargePerm"}, {"q", "EChargeExpl"},
+                                    {"psi1", "ECoef1"}, {"psi2", "ECoef2"}}) {
+        auto *e = c<EditNumerique>(edit);
+        if (const auto v = option(nom))
+            e->setText(*v);
+        if (accepte && !e->text().isEmpty())
+            accepte = e->controler();
+    }
+    if (const auto t = option("table"))
+        c<QRadioButton>(*t == QLatin1String("sans") ? "RBSansDalle" : "RBAvecDalle")->click();
+    if (const auto ep = option("epaisseur"))
+        c<QComboBox>("CBListeEp")->setEditText(*ep);
+    if (const auto o = option("ouvrage"))
+        c<QRadioButton>(*o == QLatin1String("fragile") ? "RBOuvFrag" : "RBOuvNFrag")->click();
+    if (accepte)
+        m_f->SBCalculerClick();
+
+    QProcess p;
+    p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"),
+            QStringList{"--calcul", "--json"} + arguments);
+    QVERIFY(p.waitForFinished(30000));
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QStringList messages;
+    for (const QJsonValue &m : o.value(QStringLiteral("messages")).toArray())
+        messages << m.toString();
+    QCOMPARE(messages, m_messages->textes());
+    const bool solution = accepte && m_f->etude().solutionTrouvee();
+    QCOMPARE(o.value(QStringLiteral("solution")).isObject(), solution);
+    QCOMPARE(c<QWidget>("ETypeDalle")->isVisible(), solution);
+    if (!solution)
+        return;
+    const QJsonObject s = o.value(QStringLiteral("solution")).toObject();
+    QCOMPARE(s.value(QStringLiteral("ETypeDalle")).toString(), texte("ETypeDalle"));
+    if (c<QWidget>("EResEpTable")->isVisible())
+        QCOMPARE(s.value(QStringLiteral("EResEpTable")).toString(), texte("EResEpTable"));
+    else
+        QVERIFY(s.value(QStringLiteral("EResEpTable")).isNull());
+    const QJsonObject v = o.value(QStringLiteral("valeurs")).toObject();
+    const auto &w = m_f->etude().valeurs();
+    const std::pair<const char *, double> champs[] = {
+        {"Mu", w.Mu},   {"Me", w.Me},   {"MraS", w.MraS}, {"MraE", w.MraE}, {"MraI", w.MraI},
+        {"Mfr", w.Mfr}, {"Mqp", w.Mqp}, {"Mp", w.Mp},     {"Vu", w.Vu},     {"f1", w.f1},
+        {"f2", w.f2},   {"fadm", w.fadm}, {"k0", w.k0},   {"k1", w.k1},     {"k2", w.k2}};
+    QCOMPARE(v.size(), int(std::size(champs)));
+    for (const auto &[nom, x] : champs)
+        QVERIFY2(v.value(QLatin1String(nom)).toDouble() == x, nom); // bit for bit
 }
 
 void TstEcranDalle::solutions_data()
@@ -403,10 +415,10 @@ void TstEcranDalle::solutions()
     c<QLineEdit>("ECoef2")->setText(sep(QStringLiteral("0.65")));
     m_f->SBCalculerClick();
     QVERIFY2(m_messages->textes().isEmpty(), qPrintable(m_messages->textes().join('|')));
-    QVERIFY(m_f->solutionTrouvee());
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().solutionTrouvee());
+    QVERIFY(m_f->etude().resultatAffiche());
     QCOMPARE(texte("ETypeDalle"), QStringLiteral("   ") + type);
-    QCOMPARE(m_f->ligne().Ep_Table, double(table));
+    QCOMPARE(m_f->etude().ligne().Ep_Table, double(table));
     QVERIFY(c<QWidget>("Memo2")->isVisible());
     QVERIFY(c<QWidget>("LBCommentaire")->isVisible());
     QCOMPARE(c<QLabel>("Memo2")->text().split('\n').size(), 4);
@@ -419,7 +431,7 @@ void TstEcranDalle::solutions()
         QVERIFY(c<QWidget>("EResEpTable")->isHidden());
     }
     // The values kept are those of the row shown, and it passes the acceptance test.
-    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->donnees(), m_f->ligne(), m_f->valeurs(),
+    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
                                              UCalculDA::Famille::DallesAlveolees));
 }
 
@@ -427,22 +439,22 @@ void TstEcranDalle::resultatCacheParUneSaisie()
 {
     remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
     m_f->SBCalculerClick();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     c<QLineEdit>("ECoef2")->setText(QStringLiteral("0,5"));
-    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(!m_f->etude().resultatAffiche());
     QVERIFY(c<QWidget>("ETypeDalle")->isHidden());
     QVERIFY(c<QWidget>("Memo2")->isHidden());
     // The outcome of the last calculation is still known.
-    QVERIFY(m_f->solutionTrouvee());
+    QVERIFY(m_f->etude().solutionTrouvee());
 
     // Entering a radio hides it too; the thickness list does not.
     m_f->SBCalculerClick();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     QApplication::setActiveWindow(m_f.get());
     c<QWidget>("CBListeEp")->setFocus();
-    QVERIFY(m_f->resultatAffiche());
+    QVERIFY(m_f->etude().resultatAffiche());
     c<QWidget>("RBOuvNFrag")->setFocus();
-    QTRY_VERIFY(!m_f->resultatAffiche());
+    QTRY_VERIFY(!m_f->etude().resultatAffiche());
 }
 
 void TstEcranDalle::aucuneSolution()
@@ -452,8 +464,8 @@ void TstEcranDalle::aucuneSolution()
     QCOMPARE(m_messages->textes(),
              QStringList{QStringLiteral("Aucune solution n'est possible avec ces hypothèses. Modifiez les ou "
                                         "contactez notre bureau d'études")});
-    QVERIFY(!m_f->solutionTrouvee());
-    QVERIFY(!m_f->resultatAffiche());
+    QVERIFY(!m_f->etude().solutionTrouvee());
+    QVERIFY(!m_f->etude().resultatAffiche());
     QCOMPARE(m_apercus, 0);
 
     // A stopped calculation leaves nothing to print either.
@@ -483,12 +495,12 @@ void TstEcranDalle::imprimer()
     QCOMPARE(p.element(QStringLiteral("LCoef1"))->texte, sep(QStringLiteral("0.65")));
     QCOMPARE(p.element(QStringLiteral("LCoef2"))->texte, sep(QStringLiteral(" 1.00")));
     QCOMPARE(p.element(QStringLiteral("LOuvrage"))->texte, QStringLiteral("non fragile"));
-    QCOMPARE(p.element(QStringLiteral("LType"))->texte, QString::fromStdString(m_f->ligne().Type));
+    QCOMPARE(p.element(QStringLiteral("LType"))->texte, QString::fromStdString(m_f->etude().ligne().Type));
     QCOMPARE(p.element(QStringLiteral("LMontageRes"))->texte, QStringLiteral("avec table de compression"));
     QCOMPARE(p.element(QStringLiteral("LEpTable"))->texte, QStringLiteral("7"));
     QVERIFY(!p.element(QStringLiteral("LEpTableLib"))->grise);
     QCOMPARE(p.element(QStringLiteral("LPoids"))->texte,
-             QLocale().toString(m_f->ligne().G1 + m_f->ligne().G2, 'g', 15));
+             QLocale().toString(m_f->etude().ligne().G1 + m_f->etude().ligne().G2, 'g', 15));
     QVERIFY(!p.element(QStringLiteral("IMontage"))->image.isNull());
     QVERIFY(t.contains(QStringLiteral("Prédimensionnement d'un Plancher en Dalles Alvéolées")));
     QVERIFY(t.contains(QStringLiteral("Bureau d'études TAVO")));
@@ -539,14 +551,14 @@ void TstEcranDalle::lignesIgnorees()
     m_f->SBCalculerClick();
     QVERIFY(m_messages->textes().isEmpty());
     QCOMPARE(texte("ETypeDalle"), QStringLiteral("   DA bonne"));
-    QCOMPARE(m_f->ligne().Num_Ordre, 5);
+    QCOMPARE(m_f->etude().ligne().Num_Ordre, 5);
 
     // A missing field is a database error, shown, and nothing is calculated.
     QVERIFY(q.exec(QStringLiteral("ALTER TABLE CaractDA DROP COLUMN Ki")));
     m_f->SBCalculerClick();
     QCOMPARE(m_messages->textes().size(), 1);
     QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("Ki")));
-    QCOMPARE(m_f->issue(), tavo::dalle::TEcranDalle::Issue::ErreurBase);
+    QCOMPARE(m_f->etude().issue(), tavo::dalle::EtudeDalle::Issue::ErreurBase);
 
     // Back to the demonstration catalogue for the tests that follow.
     tavo::test::ViderConfiguration();

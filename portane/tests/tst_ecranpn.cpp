@@ -1,11 +1,12 @@
-// The wide-slab screen: what differs from the hollow-core slab screen (width,
-// row family, fixed topping, texts, settings key, help topics, printed sheet),
-// and its command line.
+// The wide-slab tool: what differs from the hollow-core slab tool (its rules on
+// the slab study, width, row family, fixed topping, texts, settings key, help
+// topics, printed sheet), and its command line.
 #include "Catalogue.h"
 #include "EditNumerique.h"
 #include "F_PN.h"
 #include "Interface.h"
 #include "Messages.h"
+#include "OutilPN.h"
 #include "R_PN.h"
 #include "ReglagesOutils.h"
 #include "TestSupport.h"
@@ -23,6 +24,8 @@
 #include <clocale>
 #include <memory>
 
+using Saisie = tavo::dalle::EtudeDalle::Saisie;
+
 class TstEcranPN : public QObject {
     Q_OBJECT
 
@@ -33,8 +36,8 @@ private slots:
     void demarrage_data();
     void demarrage();
     void etatInitial();
-    void sortiePortee_data();
-    void sortiePortee();
+    void regles_data();
+    void regles();
     void solutions_data();
     void solutions();
     void largeurDeLaDalle();
@@ -57,7 +60,7 @@ private:
     void remplir(const QString &L, bool avecTable);
 
     std::unique_ptr<TFPN> m_f;
-    TFEditionPN *m_edition = nullptr;
+    std::unique_ptr<TFEditionPN> m_edition;
     std::unique_ptr<tavo::EnregistreurMessages> m_messages;
     int m_apercus = 0;
 };
@@ -71,7 +74,7 @@ void TstEcranPN::init()
 void TstEcranPN::creer()
 {
     m_f = std::make_unique<TFPN>();
-    m_edition = new TFEditionPN(m_f.get());
+    m_edition = std::make_unique<TFEditionPN>(m_f->etude());
     m_apercus = 0;
     m_f->definirOuvertureEtat([this] {
         m_edition->Remplir();
@@ -83,6 +86,7 @@ void TstEcranPN::creer()
 
 void TstEcranPN::cleanup()
 {
+    m_edition.reset();
     m_f.reset();
     m_messages.reset();
 }
@@ -143,36 +147,36 @@ void TstEcranPN::etatInitial()
     QVERIFY(!ep->isEnabled());
     QVERIFY(c<QLabel>("IDalleST")->isVisible());
 
-    auto *psi2 = c<tavo::EditNumerique>("ECoef2");
-    psi2->setText(QStringLiteral("1.01"));
-    QVERIFY(!psi2->controler());
-    QCOMPARE(m_messages->dernierTexte(), QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01"));
-    m_messages->vider();
     m_f->SBCalculerClick();
     QCOMPARE(m_messages->dernierTexte(), QStringLiteral("Entrez la portée du plancher (de 1.00 à 8.50 m)"));
 }
 
-void TstEcranPN::sortiePortee_data()
+// Portane's own rules, on the slab study with Portane's parameters (no window).
+void TstEcranPN::regles_data()
 {
-    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<int>("saisie"); // EtudeDalle::Saisie
+    QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("accepte");
     QTest::addColumn<QString>("message");
-    QTest::newRow("8.50") << "8.50" << true << QString();
-    QTest::newRow("8.51") << "8.51" << false
+    const int portee = int(Saisie::Portee), psi2 = int(Saisie::Psi2);
+    QTest::newRow("8.50") << portee << "8.50" << true << QString();
+    QTest::newRow("8.51") << portee << "8.51" << false
                           << "Pour des portées supérieures à 8.50 m consultez notre burau d'études";
-    QTest::newRow("0") << "0" << false << "Entrez la portée du plancher (de 1.00 à 8.50 m)";
-    QTest::newRow("3") << "3" << true << QString();
+    QTest::newRow("0") << portee << "0" << false << "Entrez la portée du plancher (de 1.00 à 8.50 m)";
+    QTest::newRow("3") << portee << "3" << true << QString();
+    // Portane's ψ2 message has no closing parenthesis.
+    QTest::newRow("psi2 1.01") << psi2 << "1.01" << false << "Entrez le coefficient Psi 2 (voir la norme NF P 006-01";
 }
 
-void TstEcranPN::sortiePortee()
+void TstEcranPN::regles()
 {
-    QFETCH(QString, saisie);
+    QFETCH(int, saisie);
+    QFETCH(QString, texte);
     QFETCH(bool, accepte);
     QFETCH(QString, message);
-    creer();
-    auto *e = c<tavo::EditNumerique>("EPorte");
-    e->setText(saisie);
-    QCOMPARE(e->controler(), accepte);
+    tavo::dalle::EtudeDalle etude(tavo::portane::ParametresPortanes());
+    etude.saisir(Saisie(saisie), texte);
+    QCOMPARE(etude.controler(Saisie(saisie)), accepte);
     QCOMPARE(m_messages->dernierTexte(), message);
 }
 
@@ -196,8 +200,8 @@ void TstEcranPN::solutions()
     m_f->SBCalculerClick();
     QVERIFY2(m_messages->textes().isEmpty(), qPrintable(m_messages->textes().join('|')));
     QCOMPARE(texte("ETypeDalle"), type);
-    QCOMPARE(m_f->donnees().EpTable, avecTable ? 5.0 : 0.0);
-    QCOMPARE(m_f->ligne().Ep_Table, avecTable ? 5.0 : 0.0);
+    QCOMPARE(m_f->etude().donnees().EpTable, avecTable ? 5.0 : 0.0);
+    QCOMPARE(m_f->etude().ligne().Ep_Table, avecTable ? 5.0 : 0.0);
     if (avecTable)
         QCOMPARE(texte("EResEpTable"), QStringLiteral("5 cm"));
     else
@@ -214,14 +218,14 @@ void TstEcranPN::largeurDeLaDalle()
                                   "AND Num_Ordre % 2 = 0")));
     remplir(QStringLiteral("6"), true);
     m_f->SBCalculerClick();
-    const auto &l = m_f->ligne();
+    const auto &l = m_f->etude().ligne();
     QVERIFY(QString::fromStdString(l.Type).contains(QStringLiteral("PN")));
     QCOMPARE(l.Ep_Table, 5.0);
     UCalculDA::ValeursDalle large;
-    QVERIFY(UCalculDA::EffectuerLesCalculs(m_f->donnees(), l, 1.2, large));
-    QCOMPARE(m_f->valeurs().Mu * 2, large.Mu);
-    QCOMPARE(m_f->valeurs().MraI * 2, large.MraI);
-    QCOMPARE(m_f->valeurs().Vu * 2, large.Vu);
+    QVERIFY(UCalculDA::EffectuerLesCalculs(m_f->etude().donnees(), l, 1.2, large));
+    QCOMPARE(m_f->etude().valeurs().Mu * 2, large.Mu);
+    QCOMPARE(m_f->etude().valeurs().MraI * 2, large.MraI);
+    QCOMPARE(m_f->etude().valeurs().Vu * 2, large.Vu);
 }
 
 void TstEcranPN::aide()

@@ -1,7 +1,5 @@
 #include "R_PN.h"
 
-#include "F_PN.h"
-
 namespace {
 tavo::dalle::ConfigEditionDalle configuration()
 {
@@ -14,9 +12,7 @@ tavo::dalle::ConfigEditionDalle configuration()
 }
 } // namespace
 
-TFEditionPN::TFEditionPN(TFPN *fenetre)
-    : TEditionDalle(configuration(), fenetre)
+TFEditionPN::TFEditionPN(const tavo::dalle::EtudeDalle &etude)
+    : TEditionDalle(configuration(), etude)
 {
-    setObjectName(QStringLiteral("FEditionPN"));
-    fenetre->definirOuvertureEtat([this] { Apercu(); });
 }

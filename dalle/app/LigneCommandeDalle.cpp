@@ -1,18 +1,16 @@
-#include "CalculEnLigne.h"
+#include "LigneCommandeDalle.h"
 
 #include "Catalogue.h"
-#include "EcranDalle.h"
-#include "EditNumerique.h"
 #include "EditionDalle.h"
+#include "EtudeDalle.h"
 #include "Formatage.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QRadioButton>
+
+#include <utility>
 
 namespace tavo::dalle {
 
@@ -36,14 +34,16 @@ QString UsageLigneCommande(const QString &programme, bool avecEpaisseur)
     return u;
 }
 
-int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditionDalle &edition,
+int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEditionDalle &edition,
                             const QStringList &messagesAvant)
 {
-    auto *CBListeEp = ecran.findChild<QComboBox *>(QStringLiteral("CBListeEp"));
+    using Saisie = EtudeDalle::Saisie;
+    const QStringList listeEpaisseurs = etude.parametres().epaisseurs;
+    const bool avecListe = !listeEpaisseurs.isEmpty();
     QStringList connus = {QStringLiteral("portee"), QStringLiteral("g"),     QStringLiteral("q"),
                           QStringLiteral("psi1"),   QStringLiteral("psi2"),  QStringLiteral("table"),
                           QStringLiteral("ouvrage"), QStringLiteral("pdf")};
-    if (CBListeEp)
+    if (avecListe)
         connus << QStringLiteral("epaisseur");
     auto refuser = [&](const QString &message) { return RefuserLigneCommande(cl, message, {QStringLiteral("solution"), QStringLiteral("valeurs")}, messagesAvant); };
     QString erreur = cl.verifier(connus);
@@ -62,7 +62,7 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
     erreur = cl.horsBornes(QStringLiteral("portee"), Bornes::Positif());
     if (!erreur.isEmpty())
         return refuser(erreur);
-    if (CBListeEp && cl.present(QStringLiteral("epaisseur"))) {
+    if (avecListe && cl.present(QStringLiteral("epaisseur"))) {
         // The topping is one of the list's thicknesses, and only with a topping.
         if (table != 1)
             return refuser(QStringLiteral("--epaisseur ne s'emploie qu'avec --table avec (la table de compression)."));
@@ -70,10 +70,10 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
         bool dansLaListe = false;
         double v = 0;
         const bool nombre = LireNombre(cl.valeur(QStringLiteral("epaisseur")).value_or(QString()), v);
-        for (int i = 0; i < CBListeEp->count(); ++i) {
+        for (const QString &texte : listeEpaisseurs) {
             double item = 0;
-            epaisseurs << CBListeEp->itemText(i).trimmed();
-            if (nombre && LireNombre(CBListeEp->itemText(i), item) && item == v)
+            epaisseurs << texte.trimmed();
+            if (nombre && LireNombre(texte, item) && item == v)
                 dansLaListe = true;
         }
         if (nombre && !dansLaListe)
@@ -86,35 +86,29 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
     Catalogue::ConnecterCatalogue();
 
     // The values, typed and left one after the other as on the screen.
-    struct Saisie {
-        const char *option;
-        const char *edit;
-    };
-    const Saisie saisies[] = {{"portee", "EPorte"}, {"g", "EChargePerm"}, {"q", "EChargeExpl"},
-                              {"psi1", "ECoef1"},   {"psi2", "ECoef2"}};
+    const std::pair<const char *, Saisie> saisies[] = {{"portee", Saisie::Portee},
+                                                       {"g", Saisie::ChargePerm},
+                                                       {"q", Saisie::ChargeExpl},
+                                                       {"psi1", Saisie::Psi1},
+                                                       {"psi2", Saisie::Psi2}};
     bool accepte = true;
-    for (const Saisie &s : saisies) {
-        auto *e = ecran.findChild<EditNumerique *>(QString::fromLatin1(s.edit));
-        if (const auto v = cl.valeur(QString::fromLatin1(s.option)))
-            e->setText(*v);
-        if (accepte && !e->text().isEmpty() && !e->controler())
+    for (const auto &[option, saisie] : saisies) {
+        if (const auto v = cl.valeur(QString::fromLatin1(option)))
+            etude.saisir(saisie, *v);
+        if (accepte && !etude.texte(saisie).isEmpty() && !etude.controler(saisie))
             accepte = false;
     }
     if (table >= 0)
-        ecran.findChild<QRadioButton *>(table == 0 ? QStringLiteral("RBSansDalle") : QStringLiteral("RBAvecDalle"))
-            ->click();
-    if (CBListeEp) {
+        etude.choisirMontage(table == 0 ? EtudeDalle::Montage::SansTable : EtudeDalle::Montage::AvecTable);
+    if (avecListe) {
         if (const auto v = cl.valeur(QStringLiteral("epaisseur")))
-            CBListeEp->setEditText(*v);
+            etude.saisir(Saisie::Epaisseur, *v);
     }
     if (ouvrage >= 0)
-        ecran.findChild<QRadioButton *>(ouvrage == 0 ? QStringLiteral("RBOuvFrag") : QStringLiteral("RBOuvNFrag"))
-            ->click();
+        etude.choisirOuvrage(ouvrage == 0 ? EtudeDalle::Ouvrage::Fragile : EtudeDalle::Ouvrage::NonFragile);
 
-    if (accepte)
-        ecran.SBCalculerClick();
-    const auto issue = accepte ? ecran.issue() : TEcranDalle::Issue::ArretSaisie;
-    const bool solution = issue == TEcranDalle::Issue::Solution;
+    const auto issue = accepte ? etude.calculer() : EtudeDalle::Issue::ArretSaisie;
+    const bool solution = issue == EtudeDalle::Issue::Solution;
 
     QString erreurPdf;
     bool pdfEcrit = false;
@@ -124,19 +118,18 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
     QJsonObject sortie;
     sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messagesAvant + enregistreur.textes()));
     if (solution) {
-        const auto &l = ecran.ligne();
+        const auto &l = etude.ligne();
         QJsonObject s;
         s.insert(QStringLiteral("Num_Ordre"), l.Num_Ordre);
         s.insert(QStringLiteral("Type"), QString::fromStdString(l.Type));
         s.insert(QStringLiteral("Ep_Table"), NombreJson(l.Ep_Table));
         s.insert(QStringLiteral("G1"), NombreJson(l.G1));
         s.insert(QStringLiteral("G2"), NombreJson(l.G2));
-        s.insert(QStringLiteral("ETypeDalle"), ecran.findChild<QLineEdit *>(QStringLiteral("ETypeDalle"))->text());
-        const auto *EResEpTable = ecran.findChild<QLineEdit *>(QStringLiteral("EResEpTable"));
-        s.insert(QStringLiteral("EResEpTable"), ecran.donnees().EpTable != 0.0 ? QJsonValue(EResEpTable->text())
-                                                                                : QJsonValue(QJsonValue::Null));
+        s.insert(QStringLiteral("ETypeDalle"), etude.texteTypeDalle());
+        s.insert(QStringLiteral("EResEpTable"), etude.avecTable() ? QJsonValue(etude.texteEpaisseurTable())
+                                                                  : QJsonValue(QJsonValue::Null));
         sortie.insert(QStringLiteral("solution"), s);
-        const auto &v = ecran.valeurs();
+        const auto &v = etude.valeurs();
         QJsonObject valeurs;
         const std::pair<const char *, double> champs[] = {
             {"Mu", v.Mu},   {"Me", v.Me},   {"MraS", v.MraS}, {"MraE", v.MraE}, {"MraI", v.MraI},
@@ -154,23 +147,21 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, TEcranDalle &ecran, TEditio
         EcrireJson(sortie);
     } else {
         if (solution) {
-            EcrireSortie(QStringLiteral("Type de dalle  : %1").arg(
-                ecran.findChild<QLineEdit *>(QStringLiteral("ETypeDalle"))->text()));
-            if (ecran.donnees().EpTable != 0.0)
-                EcrireSortie(QStringLiteral("Table de compression de %1")
-                                 .arg(ecran.findChild<QLineEdit *>(QStringLiteral("EResEpTable"))->text()));
+            EcrireSortie(QStringLiteral("Type de dalle  : %1").arg(etude.texteTypeDalle()));
+            if (etude.avecTable())
+                EcrireSortie(QStringLiteral("Table de compression de %1").arg(etude.texteEpaisseurTable()));
             else
                 EcrireSortie(QStringLiteral("Pas de table de compression"));
         }
-        if (issue == TEcranDalle::Issue::SansSolution)
+        if (issue == EtudeDalle::Issue::SansSolution)
             for (const QString &t : enregistreur.textes())
                 EcrireSortie(t);
     }
 
-    if (issue == TEcranDalle::Issue::ArretSaisie || issue == TEcranDalle::Issue::ErreurBase) {
+    if (issue == EtudeDalle::Issue::ArretSaisie || issue == EtudeDalle::Issue::ErreurBase) {
         for (const QString &t : enregistreur.textes())
             EcrireErreur(t);
-        return issue == TEcranDalle::Issue::ErreurBase ? SortieBase : SortieEntree;
+        return issue == EtudeDalle::Issue::ErreurBase ? SortieBase : SortieEntree;
     }
     if (!cl.pdf().isEmpty()) {
         if (!solution)

@@ -1,6 +1,6 @@
 #pragma once
-// Main window of the wide-slab tool (slabs 0.60 m wide): the slab screen with
-// its own width, row family, fixed 5 cm topping, texts and settings key.
+// Main window of the wide-slab tool (slabs 0.60 m wide): the slab screen over
+// the slab study with Portane's parameters, its own caption and help topics.
 
 #include "EcranDalle.h"
 
@@ -10,7 +10,4 @@ public:
     explicit TFPN(QWidget *parent = nullptr);
 
     static tavo::dalle::ConfigEcranDalle Configuration();
-
-private:
-    void Demarrer();
 };

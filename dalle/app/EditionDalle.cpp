@@ -1,35 +1,18 @@
 #include "EditionDalle.h"
 
-#include "EcranDalle.h"
+#include "EtudeDalle.h"
 #include "Formatage.h"
 #include "Installation.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace tavo::dalle {
 
-namespace {
+using Saisie = EtudeDalle::Saisie;
 
-QString texteEdit(const QWidget *ecran, const char *nom)
-{
-    const auto *e = ecran->findChild<QLineEdit *>(QString::fromLatin1(nom));
-    return e ? e->text() : QString();
-}
-
-bool coche(const QWidget *ecran, const char *nom)
-{
-    const auto *r = ecran->findChild<QRadioButton *>(QString::fromLatin1(nom));
-    return r && r->isChecked();
-}
-
-} // namespace
-
-TEditionDalle::TEditionDalle(const ConfigEditionDalle &config, TEcranDalle *ecran)
-    : QObject(ecran)
-    , m_config(config)
-    , m_ecran(ecran)
+TEditionDalle::TEditionDalle(const ConfigEditionDalle &config, const EtudeDalle &etude)
+    : m_config(config)
+    , m_etude(etude)
 {
 }
 
@@ -53,7 +36,7 @@ void TEditionDalle::Remplir()
     p.texteDans(QStringLiteral("LTitre"), QRectF(0, 28 * f, 190 * f, 10 * f), m_config.titre, arial(16, true, true),
                 Qt::AlignHCenter | Qt::AlignTop);
 
-    // Inputs, as the user sees them on the screen.
+    // Inputs, as the user typed them (the texts the screen shows).
     const double xLib = 15 * f, xVal = 82 * f, xUnite = 104 * f;
     double y = 46 * f;
     const double pas = 8 * f;
@@ -64,12 +47,12 @@ void TEditionDalle::Remplir()
             p.texte(nom + QStringLiteral("Unite"), xUnite, y, unite, arial(11));
         y += pas;
     };
-    ligne(QStringLiteral("LPortee"), QStringLiteral("Portées entre appuis :"), texteEdit(m_ecran, "EPorte"),
+    ligne(QStringLiteral("LPortee"), QStringLiteral("Portées entre appuis :"), m_etude.texte(Saisie::Portee),
           QStringLiteral("m"));
-    ligne(QStringLiteral("LChargePerm"), QStringLiteral("Charges permanentes :"), texteEdit(m_ecran, "EChargePerm"),
+    ligne(QStringLiteral("LChargePerm"), QStringLiteral("Charges permanentes :"), m_etude.texte(Saisie::ChargePerm),
           QStringLiteral("daN/m2"));
     ligne(QStringLiteral("LChargeExpl"), QStringLiteral("Charges d'exploitation :"),
-          texteEdit(m_ecran, "EChargeExpl"), QStringLiteral("daN/m2"));
+          m_etude.texte(Saisie::ChargeExpl), QStringLiteral("daN/m2"));
     for (int i : {1, 2}) {
         const QString n = QString::number(i);
         const QFont police = arial(11);
@@ -78,17 +61,18 @@ void TEditionDalle::Remplir()
         p.texte(QStringLiteral("LCoef%1Psi").arg(i), xPsi, y, QStringLiteral("ψ"), police);
         p.texte(QStringLiteral("LCoef%1Indice").arg(i), xPsi + PageEtat::largeurTexte(QStringLiteral("ψ"), police),
                 y + 1.6 * f, n, arial(7.5));
-        p.texte(QStringLiteral("LCoef%1").arg(i), xVal, y, texteEdit(m_ecran, i == 1 ? "ECoef1" : "ECoef2"),
+        p.texte(QStringLiteral("LCoef%1").arg(i), xVal, y, m_etude.texte(i == 1 ? Saisie::Psi1 : Saisie::Psi2),
                 arial(11, true));
         y += pas;
     }
     ligne(QStringLiteral("LOuvrage"), QStringLiteral("Ouvrage supportés de type"),
-          coche(m_ecran, "RBOuvFrag") ? QStringLiteral("fragile") : QStringLiteral("non fragile"), {});
+          m_etude.ouvrage() == EtudeDalle::Ouvrage::Fragile ? QStringLiteral("fragile") : QStringLiteral("non fragile"), {});
 
     // The build-up.
-    const bool sansTable = coche(m_ecran, "RBSansDalle");
+    const bool sansTable = m_etude.montage() == EtudeDalle::Montage::SansTable;
     p.texte(QStringLiteral("LMontage"), xLib, 98 * f, QStringLiteral("Montage proposé :"), arial(12, true, false, true));
-    const QImage dessin = (sansTable ? m_ecran->imageSansTable() : m_ecran->imageAvecTable()).toImage();
+    const ParametresDalle &parametres = m_etude.parametres();
+    const QImage dessin(CheminImage(sansTable ? parametres.imageSansTable : parametres.imageAvecTable));
     if (!dessin.isNull()) {
         const double l = 130 * f;
         const double h = l * dessin.height() / dessin.width();
@@ -106,7 +90,7 @@ void TEditionDalle::Remplir()
         return &e;
     };
     suite(QStringLiteral("LDalleType"), QStringLiteral("Dalle Alvéolée type"), grasRes);
-    suite(QStringLiteral("LType"), QString::fromStdString(m_ecran->ligne().Type), grasRes);
+    suite(QStringLiteral("LType"), QString::fromStdString(m_etude.ligne().Type), grasRes);
     suite(QStringLiteral("LMontageRes"),
           sansTable ? QStringLiteral("sans table de compression") : QStringLiteral("avec table de compression"),
           grasRes);
@@ -114,7 +98,7 @@ void TEditionDalle::Remplir()
     x = xLib;
     y += pas;
     const QString epaisseur = sansTable ? QStringLiteral(" ")
-                              : m_config.epaisseurFixe.isEmpty() ? TexteCourt(m_ecran->donnees().EpTable)
+                              : m_config.epaisseurFixe.isEmpty() ? TexteCourt(m_etude.donnees().EpTable)
                                                                  : m_config.epaisseurFixe;
     suite(QStringLiteral("LEpTableLib"), QStringLiteral("Epaisseur de la table de compression :"), arial(11), sansTable);
     suite(QStringLiteral("LEpTable"), epaisseur, arial(11, true));
@@ -125,7 +109,7 @@ void TEditionDalle::Remplir()
     x = xLib;
     y += pas;
     suite(QStringLiteral("LPoidsLib"), QStringLiteral("Poids propre du plancher fini :"), arial(11));
-    suite(QStringLiteral("LPoids"), TexteCourt(m_ecran->ligne().G1 + m_ecran->ligne().G2), arial(11, true));
+    suite(QStringLiteral("LPoids"), TexteCourt(m_etude.ligne().G1 + m_etude.ligne().G2), arial(11, true));
     suite(QStringLiteral("LPoidsUnite"), QStringLiteral("daN/m2"), arial(11));
 
     // Comment, note and small print.
@@ -169,10 +153,10 @@ void TEditionDalle::Remplir()
     suite(QStringLiteral("LMel"), c.mailCommercial + QStringLiteral(" - ") + c.mailBureauEtudes, arial(9, true));
 }
 
-void TEditionDalle::Apercu()
+void TEditionDalle::Apercu(QWidget *fenetre)
 {
     Remplir();
-    OuvrirApercu(m_page, m_config.titre, m_ecran);
+    OuvrirApercu(m_page, m_config.titre, fenetre);
 }
 
 bool TEditionDalle::EcrirePdf(const QString &fichier, QString *erreur)

@@ -1,10 +1,11 @@
 // Portane: pre-sizing of a floor of wide slabs on two supports.
 
-#include "CalculEnLigne.h"
 #include "F_PN.h"
 #include "Interface.h"
 #include "LigneCommande.h"
+#include "LigneCommandeDalle.h"
 #include "Messages.h"
+#include "OutilPN.h"
 #include "R_PN.h"
 #include "ReglagesOutils.h"
 
@@ -36,16 +37,18 @@ int main(int argc, char **argv)
         return tavo::SortieOk;
     }
     if (cl.calcul()) {
-        // What the windows say while they are created (a damaged settings
-        // file) belongs to the calculation's messages.
-        tavo::EnregistreurMessages creation;
-        TFPN fenetre;
-        TFEditionPN edition(&fenetre);
-        return tavo::dalle::CalculEnLigneDeCommande(cl, fenetre, edition, creation.textes());
+        // No window: the program's start-up, then the study. What the start-up
+        // says (a damaged settings file) belongs to the calculation's messages.
+        tavo::EnregistreurMessages demarrage;
+        tavo::portane::DemarrerPortane();
+        tavo::dalle::EtudeDalle etude(tavo::portane::ParametresPortanes());
+        TFEditionPN edition(etude);
+        return tavo::dalle::CalculEnLigneDeCommande(cl, etude, edition, demarrage.textes());
     }
     tavo::InstallerMessagesGraphiques();
     TFPN fenetre;
-    TFEditionPN edition(&fenetre);
+    TFEditionPN edition(fenetre.etude());
+    fenetre.definirOuvertureEtat([&] { edition.Apercu(&fenetre); });
     fenetre.show();
     return app.exec();
 }
