@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace predalle;
@@ -374,11 +375,7 @@ void TFPredalle::SBCalculerClick()
     // While the calculation runs, the focus moves it makes (back to the span
     // edit, to an edit in error) neither run the leaving actions a second time
     // nor clear the screen: the search must use the continuity the user chose.
-    m_calculEnCours = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_calculEnCours};
+    const QScopedValueRollback<bool> enCours(m_calculEnCours, true);
 
     afficherResultat(false);
     const bool trouvee = m_etude.calculer();
