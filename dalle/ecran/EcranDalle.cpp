@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -677,11 +678,7 @@ void TEcranDalle::SBCalculerClick()
 {
     if (m_enCalcul)
         return;
-    m_enCalcul = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_enCalcul};
+    const QScopedValueRollback<bool> enCours(m_enCalcul, true);
 
     // A calculation stopped by an input leaves nothing to print.
     m_solutionTrouvee = false;

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using jfl::Famille;
@@ -789,11 +790,7 @@ void TFPlancherPoutrelle::Calculer(RechercheJFL::Mode mode)
     // between the rows of a search).
     if (m_calculEnCours)
         return;
-    m_calculEnCours = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_calculEnCours};
+    const QScopedValueRollback<bool> enCours(m_calculEnCours, true);
 
     const bool surStock = mode == RechercheJFL::Mode::SurStock;
     auto &r = m_recherche;
