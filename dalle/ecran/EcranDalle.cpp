@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -651,11 +652,7 @@ void TEcranDalle::SBCalculerClick()
 {
     if (m_enCalcul)
         return;
-    m_enCalcul = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_enCalcul};
+    const QScopedValueRollback<bool> enCours(m_enCalcul, true);
 
     const auto issue = m_etude.calculer([](std::size_t k) {
         // A long catalogue lets the window breathe between candidates.

@@ -1,13 +1,12 @@
 #include "F_PRED.h"
 
+#include "OutilPred.h"
 #include "R_PRED.h"
 #include "TextesPred.h"
 
 #include "EditNumerique.h"
 #include "Formatage.h"
 #include "Interface.h"
-#include "Messages.h"
-#include "UConst.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,20 +21,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace predalle;
 
 namespace {
-
-// Spans beyond this are outside what the tool may pre-size on its own.
-constexpr double PorteeMaxiConseillee = 7.5;
-// Range of thicknesses the sheet is made for; outside, the user is only warned.
-constexpr double EpaisseurMini = 12.0;
-// Thickness taken when the user leaves the wished thickness empty.
-constexpr double EpaisseurParDefaut = 12.0;
-// Own weight shown to the user, daN/m² per cm of floor.
-constexpr double PoidsAfficheParCm = 25.0;
 
 const int AideOutil = 10;
 const int AideHypotheses = 4;
@@ -68,15 +59,6 @@ QPushButton *bouton(const QString &nom, const QString &texte, const QString &bul
     return b;
 }
 
-// Reads a typed number; shows the conversion message when it is not one.
-bool lireNombre(const QString &texte, double &valeur)
-{
-    if (tavo::LireNombre(texte, valeur))
-        return true;
-    tavo::MessageErreur(TextesPred::MessageConversion.arg(texte.trimmed()));
-    return false;
-}
-
 } // namespace
 
 TFPredalle::TFPredalle(QWidget *parent)
@@ -92,13 +74,7 @@ TFPredalle::~TFPredalle() = default;
 
 void TFPredalle::FormCreate()
 {
-    m_resultat = false;
-    tavo::DescriptionOutil outil;
-    outil.valeurChemin = tavo::ValCheminPredalle;
-    outil.valeurNiveau = tavo::ValNiveauPredalle;
-    outil.niveau = tavo::NiveauMiseAJour;
-    outil.quitterAuDessus = true;
-    m_quitter = tavo::DemarrerFenetrePrincipale(outil) == tavo::ResultatDemarrage::Quitter;
+    m_quitter = tavo::DemarrerFenetrePrincipale(TextesPred::Demarrage()) == tavo::ResultatDemarrage::Quitter;
 }
 
 void TFPredalle::construireFiche()
@@ -250,16 +226,21 @@ void TFPredalle::construireFiche()
     setTabOrder(RBAucunCote, RBUnCote);
     setTabOrder(RBUnCote, RBDeuxCote);
 
+    // The edits show the study's inputs: what is typed goes to the study, what
+    // a rule of the study rewrites comes back to the edit.
+    connect(EPortee, &QLineEdit::textChanged, this, [this](const QString &t) { m_etude.saisirPortee(t); });
+    connect(ECharge, &QLineEdit::textChanged, this, [this](const QString &t) { m_etude.saisirCharge(t); });
+    connect(ESurcharge, &QLineEdit::textChanged, this, [this](const QString &t) { m_etude.saisirSurcharge(t); });
+    connect(ELargeur, &QLineEdit::textChanged, this, [this](const QString &t) { m_etude.saisirEpaisseur(t); });
+    m_etude.definirSuiviTextes([this](EtudePred::Champ champ) { montrerTexte(champ); });
+
     // Behaviour of the inputs.
     const tavo::EditNumerique *edits[] = {EPortee, ECharge, ESurcharge, ELargeur};
     for (const auto *e : edits)
         connect(e, &tavo::EditNumerique::entree, this, &TFPredalle::EffacerResultat);
     // Leaving an edit runs its action, except for the focus moves of a calculation,
     // which runs the actions itself.
-    EPortee->definirControle([this] {
-        bool revenir = false;
-        return m_calculEnCours || (EPorteeExit(&revenir) && !revenir);
-    });
+    EPortee->definirControle([this] { return m_calculEnCours || EPorteeExit(); });
     ECharge->definirControle([this] { return m_calculEnCours || EChargeExit(); });
     ESurcharge->definirControle([this] { return m_calculEnCours || ESurchargeExit(); });
     ELargeur->definirControle([this] { return m_calculEnCours || ELargeurExit(); });
@@ -324,104 +305,67 @@ void TFPredalle::afficherResultat(bool visible)
         w->setVisible(visible);
 }
 
+tavo::EditNumerique *TFPredalle::edit(EtudePred::Champ champ) const
+{
+    switch (champ) {
+    case EtudePred::Champ::Portee: return EPortee;
+    case EtudePred::Champ::Charge: return ECharge;
+    case EtudePred::Champ::Surcharge: return ESurcharge;
+    case EtudePred::Champ::Epaisseur: return ELargeur;
+    case EtudePred::Champ::Aucun: break;
+    }
+    return nullptr;
+}
+
+void TFPredalle::montrerTexte(EtudePred::Champ champ)
+{
+    if (auto *e = edit(champ))
+        e->setText(m_etude.texte(champ));
+}
+
 void TFPredalle::EffacerResultat()
 {
     if (m_calculEnCours)
         return;
     afficherResultat(false);
     RBAucunCote->setChecked(true);
-    m_valeurs.Continuite = ContinuiteAucune;
-    // A result no longer on the screen cannot be printed.
-    m_resultat = false;
+    m_etude.effacerResultat();
 }
 
 void TFPredalle::RBAucunCoteClick()
 {
-    m_valeurs.Continuite = ContinuiteAucune;
+    m_etude.choisirContinuite(ContinuiteAucune);
 }
 
 void TFPredalle::RBUnCoteClick()
 {
-    m_valeurs.Continuite = ContinuiteUnCote;
+    m_etude.choisirContinuite(ContinuiteUnCote);
 }
 
 void TFPredalle::RBDeuxCoteClick()
 {
-    m_valeurs.Continuite = ContinuiteDeuxCotes;
+    m_etude.choisirContinuite(ContinuiteDeuxCotes);
 }
 
-bool TFPredalle::EPorteeExit(bool *revenir)
+bool TFPredalle::EPorteeExit()
 {
-    if (revenir)
-        *revenir = false;
-    const QString texte = EPortee->text().trimmed();
-    if (!texte.isEmpty()) {
-        double v = 0;
-        if (!lireNombre(texte, v)) {
-            if (revenir)
-                *revenir = true;
-            return false;
-        }
-        EPortee->setText(tavo::FormatFloat(QStringLiteral("##0.00"), v));
-        if (!tavo::LireNombre(EPortee->text(), m_valeurs.L))
-            m_valeurs.L = v;
-    } else {
-        // An emptied span is no span: the previous value must not be computed again.
-        m_valeurs.L = 0.0;
-    }
-    m_valeurs.NbFiles = NombreFilesEtaiement(m_valeurs.L);
-    if (m_valeurs.L > PorteeMaxiConseillee) {
-        tavo::MessageInformation(QString(TextesPred::PorteeTropGrande).replace(QStringLiteral("%s"),
-                                                                              tavo::TexteCourt(PorteeMaxiConseillee))
-                                 + TextesPred::ContacterBureau);
-        if (revenir)
-            *revenir = true;
-    }
-    return true;
-}
-
-bool TFPredalle::lireCharge(tavo::EditNumerique *edit, double &valeur)
-{
-    const QString texte = edit->text().trimmed();
-    if (texte.isEmpty()) {
-        // An emptied load is no load.
-        valeur = 0.0;
-        return true;
-    }
-    double v = 0;
-    if (!lireNombre(texte, v))
-        return false;
-    edit->setText(tavo::FormatFloat(QStringLiteral("###0"), v));
-    if (!tavo::LireNombre(edit->text(), valeur))
-        valeur = v;
-    return true;
+    bool revenir = false;
+    return m_etude.controlerPortee(&revenir) && !revenir;
 }
 
 bool TFPredalle::EChargeExit()
 {
-    return lireCharge(ECharge, m_valeurs.G);
+    return m_etude.controlerCharge();
 }
 
 bool TFPredalle::ESurchargeExit()
 {
-    return lireCharge(ESurcharge, m_valeurs.Q);
+    return m_etude.controlerSurcharge();
 }
 
 bool TFPredalle::ELargeurExit()
 {
-    const QString texte = ELargeur->text().trimmed();
-    if (!texte.isEmpty()) {
-        double v = 0;
-        if (!lireNombre(texte, v))
-            return false;
-        m_valeurs.h = v;
-    } else {
-        ELargeur->setText(QStringLiteral("12"));
-        m_valeurs.h = EpaisseurParDefaut;
-    }
-    if (m_valeurs.h > EpaisseurMaxi || m_valeurs.h < EpaisseurMini)
-        tavo::MessageInformation(TextesPred::EpaisseurHorsBornes);
-    return true;
+    return m_etude.controlerEpaisseur();
 }
 
 void TFPredalle::SBCalculerClick()
@@ -431,82 +375,32 @@ void TFPredalle::SBCalculerClick()
     // While the calculation runs, the focus moves it makes (back to the span
     // edit, to an edit in error) neither run the leaving actions a second time
     // nor clear the screen: the search must use the continuity the user chose.
-    m_calculEnCours = true;
-    struct Fin {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{m_calculEnCours};
+    const QScopedValueRollback<bool> enCours(m_calculEnCours, true);
 
-    m_resultat = false;
-    m_rechercheFaite = false;
-    m_entreeRefusee = false;
     afficherResultat(false);
+    const bool trouvee = m_etude.calculer();
 
-    // The leaving actions again, in the order of the sheet; their messages do not
-    // stop the calculation, a text that is not a number does.
-    bool revenirPortee = false;
-    if (!EPorteeExit(&revenirPortee)) {
-        m_entreeRefusee = true;
+    // The focus goes to the input that stopped the calculation, or back to a
+    // span the tool does not pre-size on its own.
+    if (auto *e = edit(m_etude.champRefuse()))
+        e->setFocus(Qt::OtherFocusReason);
+    else if (m_etude.porteeARevoir())
         EPortee->setFocus(Qt::OtherFocusReason);
+    if (!trouvee)
         return;
-    }
-    if (revenirPortee)
-        EPortee->setFocus(Qt::OtherFocusReason);
-    for (auto [edit, lecture] : {std::pair{ECharge, &TFPredalle::EChargeExit},
-                                 std::pair{ESurcharge, &TFPredalle::ESurchargeExit},
-                                 std::pair{ELargeur, &TFPredalle::ELargeurExit}}) {
-        if (!(this->*lecture)()) {
-            m_entreeRefusee = true;
-            edit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
 
-    ECharge->setText(tavo::TexteCourt(m_valeurs.G));
-    ESurcharge->setText(tavo::TexteCourt(m_valeurs.Q));
-    ELargeur->setText(tavo::TexteCourt(m_valeurs.h));
-
-    if (m_valeurs.L == 0.0) {
-        m_entreeRefusee = true;
-        tavo::MessageErreur(TextesPred::PorteeManquante);
-        EPortee->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (m_valeurs.G == 0.0 && m_valeurs.Q == 0.0) {
-        m_entreeRefusee = true;
-        tavo::MessageErreur(TextesPred::SurchargeManquante);
-        ECharge->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-
-    AffecterContinuite(m_valeurs);
-    m_issue = RechercherEpaisseur(m_valeurs);
-    m_rechercheFaite = true;
-    switch (m_issue) {
-    case IssueRecherche::Echec:
-        tavo::MessageInformation(TextesPred::AucuneSolution);
-        return;
-    case IssueRecherche::TropEpaisse:
-        tavo::MessageInformation(TextesPred::CasDeCharge);
-        return;
-    case IssueRecherche::Trouvee:
-        break;
-    }
-
-    const double h = m_valeurs.h;
-    LEpaisseur->setText(TextesPred::TexteEpaisseur(h));
-    LEpaisseurTotale->setText(TextesPred::TexteEpaisseurTotale(h));
-    LPoidsPlancher->setText(TextesPred::TextePoids(PoidsAfficheParCm * h));
-    LFileEtaiement->setText(TextesPred::TexteFiles(m_valeurs.NbFiles));
+    LEpaisseur->setText(m_etude.texteEpaisseur());
+    LEpaisseurTotale->setText(m_etude.texteEpaisseurTotale());
+    LPoidsPlancher->setText(m_etude.textePoids());
+    LFileEtaiement->setText(m_etude.texteFiles());
     afficherResultat(true);
-    m_resultat = true;
 }
 
 void TFPredalle::SBImprimerClick()
 {
     SBCalculerClick();
-    if (m_resultat)
-        m_edition->Apercu(*this);
+    if (m_etude.resultat())
+        m_edition->Apercu(m_etude, this);
 }
 
 void TFPredalle::SBAideClick()

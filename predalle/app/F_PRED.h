@@ -1,8 +1,10 @@
 #pragma once
 // Main window of Predalle: span, loads, wished thickness and continuity in;
-// thickness found, own weight and propping out.
+// thickness found, own weight and propping out. The window maps its controls
+// to the study (EtudePred), which holds the rules, the search and the result;
+// what stays here is what only a window does: focus, showing and hiding.
 
-#include "UCalculPred.h"
+#include "EtudePred.h"
 
 #include <QWidget>
 
@@ -28,16 +30,10 @@ public:
     // program must stop at once.
     bool doitQuitter() const { return m_quitter; }
 
-    // Working values of the last calculation (read by the sheet and the command line).
-    const predalle::ValeursPred &valeurs() const { return m_valeurs; }
-    // Outcome of the last search (meaningful once a search has run).
-    predalle::IssueRecherche issue() const { return m_issue; }
-    bool rechercheFaite() const { return m_rechercheFaite; }
+    // The study the controls show.
+    const predalle::EtudePred &etude() const { return m_etude; }
     // True while a result is shown.
-    bool resultat() const { return m_resultat; }
-    // True when the last "Calculer" was stopped by an input (text that is not a
-    // number, no span, no load).
-    bool entreeRefusee() const { return m_entreeRefusee; }
+    bool resultat() const { return m_etude.resultat(); }
 
     TFEditionPred *edition() const { return m_edition; }
 
@@ -74,10 +70,9 @@ public slots:
     void RBDeuxCoteClick();
     void EffacerResultat();
 
-    // Leaving actions of the four edits. Each returns false when the text is not
-    // a number (the conversion message has been shown); `revenir` tells whether
-    // the focus must come back to the edit.
-    bool EPorteeExit(bool *revenir = nullptr);
+    // Leaving actions of the four edits: the study's rule, then the focus. Each
+    // returns false when the focus must come back to the edit.
+    bool EPorteeExit();
     bool EChargeExit();
     bool ESurchargeExit();
     bool ELargeurExit();
@@ -90,14 +85,12 @@ protected:
 private:
     void construireFiche();
     void FormCreate();
-    bool lireCharge(tavo::EditNumerique *edit, double &valeur);
     void afficherResultat(bool visible);
+    // Shows in its edit a text the study rewrote.
+    void montrerTexte(predalle::EtudePred::Champ champ);
+    tavo::EditNumerique *edit(predalle::EtudePred::Champ champ) const;
 
-    predalle::ValeursPred m_valeurs;
-    predalle::IssueRecherche m_issue = predalle::IssueRecherche::Echec;
-    bool m_rechercheFaite = false;
-    bool m_resultat = false;
-    bool m_entreeRefusee = false;
+    predalle::EtudePred m_etude;
     bool m_quitter = false;
     bool m_calculEnCours = false;
     TFEditionPred *m_edition = nullptr;

@@ -1,16 +1,14 @@
 #include "LigneCommandePred.h"
 
-#include "F_PRED.h"
+#include "EtudePred.h"
+#include "OutilPred.h"
 #include "R_PRED.h"
 
-#include "EditNumerique.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
-#include <QRadioButton>
 
 using namespace predalle;
 
@@ -80,33 +78,33 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return tavo::RefuserLigneCommande(lc, erreur);
 
     tavo::EnregistreurMessages messages;
-    TFPredalle fiche;
-    if (fiche.doitQuitter())
+    // The start-up of the window, without the window: a newer installation's
+    // settings stop the program here too.
+    if (tavo::DemarrerFenetrePrincipale(TextesPred::Demarrage()) == tavo::ResultatDemarrage::Quitter)
         return tavo::SortieOk;
 
-    // The values go into the edits as if typed, and the continuity is clicked:
-    // from here on it is the window's own calculation.
-    fiche.EPortee->setText(lc.valeur(QStringLiteral("portee")).value_or(QString()));
-    fiche.ECharge->setText(lc.valeur(QStringLiteral("g")).value_or(QString()));
-    fiche.ESurcharge->setText(lc.valeur(QStringLiteral("q")).value_or(QString()));
-    fiche.ELargeur->setText(lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
-    QRadioButton *options[] = {fiche.RBAucunCote, fiche.RBUnCote, fiche.RBDeuxCote};
-    options[continuite]->click();
-    fiche.SBCalculerClick();
+    // The values as if typed, the continuity as if clicked, then "Calculer".
+    EtudePred etude;
+    etude.saisirPortee(lc.valeur(QStringLiteral("portee")).value_or(QString()));
+    etude.saisirCharge(lc.valeur(QStringLiteral("g")).value_or(QString()));
+    etude.saisirSurcharge(lc.valeur(QStringLiteral("q")).value_or(QString()));
+    etude.saisirEpaisseur(lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
+    etude.choisirContinuite(continuite);
+    etude.calculer();
 
-    const bool trouvee = fiche.resultat();
-    const ValeursPred &v = fiche.valeurs();
+    const bool trouvee = etude.resultat();
+    const ValeursPred &v = etude.valeurs();
 
     QJsonObject sortie;
     sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
-    if (fiche.rechercheFaite()) {
+    if (etude.rechercheFaite()) {
         QJsonObject solution;
         solution.insert(QStringLiteral("h"), tavo::NombreJson(v.h));
-        solution.insert(QStringLiteral("issue"), nomIssue(fiche.issue()));
-        solution.insert(QStringLiteral("LEpaisseur"), texteOuNul(trouvee, fiche.LEpaisseur->text()));
-        solution.insert(QStringLiteral("LEpaisseurTotale"), texteOuNul(trouvee, fiche.LEpaisseurTotale->text()));
-        solution.insert(QStringLiteral("LPoidsPlancher"), texteOuNul(trouvee, fiche.LPoidsPlancher->text()));
-        solution.insert(QStringLiteral("LFileEtaiement"), texteOuNul(trouvee, fiche.LFileEtaiement->text()));
+        solution.insert(QStringLiteral("issue"), nomIssue(etude.issue()));
+        solution.insert(QStringLiteral("LEpaisseur"), texteOuNul(trouvee, etude.texteEpaisseur()));
+        solution.insert(QStringLiteral("LEpaisseurTotale"), texteOuNul(trouvee, etude.texteEpaisseurTotale()));
+        solution.insert(QStringLiteral("LPoidsPlancher"), texteOuNul(trouvee, etude.textePoids()));
+        solution.insert(QStringLiteral("LFileEtaiement"), texteOuNul(trouvee, etude.texteFiles()));
         sortie.insert(QStringLiteral("solution"), solution);
     } else {
         sortie.insert(QStringLiteral("solution"), QJsonValue(QJsonValue::Null));
@@ -133,16 +131,16 @@ int ExecuterLigneCommande(const QStringList &arguments)
         // Plain text: the messages in order (the one that stops the calculation
         // goes to the error output), then the result lines of the screen.
         QStringList textes = messages.textes();
-        if (fiche.entreeRefusee() && !textes.isEmpty())
+        if (etude.entreeRefusee() && !textes.isEmpty())
             textes.removeLast();
         for (const QString &m : textes)
             tavo::EcrireSortie(m);
         if (trouvee)
-            for (const QLabel *l : {fiche.LEpaisseur, fiche.LEpaisseurTotale, fiche.LPoidsPlancher, fiche.LFileEtaiement})
-                tavo::EcrireSortie(l->text());
+            for (const QString &ligne : etude.lignesResultat())
+                tavo::EcrireSortie(ligne);
     }
 
-    if (fiche.entreeRefusee()) {
+    if (etude.entreeRefusee()) {
         tavo::EcrireErreur(messages.dernierTexte());
         return tavo::SortieEntree;
     }
@@ -153,7 +151,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
             tavo::EcrireErreur(QStringLiteral("Aucune épaisseur trouvée : le fichier PDF n'est pas écrit."));
         } else {
             QString raison;
-            if (!fiche.edition()->EcrirePdf(fiche, pdf, &raison)) {
+            TFEditionPred edition;
+            if (!edition.EcrirePdf(etude, pdf, &raison)) {
                 tavo::EcrireErreur(raison);
                 return tavo::SortieEntree;
             }

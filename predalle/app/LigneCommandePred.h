@@ -1,5 +1,6 @@
 #pragma once
-// Predalle from the command line: the same window, run without a display.
+// Predalle from the command line: a study filled from the arguments, with no
+// window at all.
 
 #include <QStringList>
 

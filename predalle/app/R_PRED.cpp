@@ -1,14 +1,13 @@
 #include "R_PRED.h"
 
-#include "F_PRED.h"
+#include "EtudePred.h"
+#include "OutilPred.h"
 #include "TextesPred.h"
 
-#include "EditNumerique.h"
 #include "Formatage.h"
 #include "Installation.h"
 
 #include <QImage>
-#include <QLabel>
 
 namespace {
 
@@ -33,7 +32,7 @@ QString TFEditionPred::Titre()
     return QStringLiteral("Edition du Predimentionnement");
 }
 
-void TFEditionPred::Remplir(const TFPredalle &fiche)
+void TFEditionPred::Remplir(const predalle::EtudePred &etude)
 {
     using tavo::PoliceArial;
     tavo::PageEtat &p = m_page;
@@ -56,17 +55,17 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
             p.texte(QStringLiteral("Unite") + nom, xUnite, y, unite, normale);
         y += 7;
     };
-    ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), fiche.EPortee->text(), QStringLiteral("m"));
-    ligne(QStringLiteral("Charge"), QStringLiteral("Surcharges permanentes :"), fiche.ECharge->text(),
+    ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), etude.portee(), QStringLiteral("m"));
+    ligne(QStringLiteral("Charge"), QStringLiteral("Surcharges permanentes :"), etude.charge(),
           QStringLiteral("daN/m2"));
-    ligne(QStringLiteral("Surcharge"), QStringLiteral("Surcharges libres :"), fiche.ESurcharge->text(),
+    ligne(QStringLiteral("Surcharge"), QStringLiteral("Surcharges libres :"), etude.surcharge(),
           QStringLiteral("daN/m2"));
-    ligne(QStringLiteral("EpaisseurSouhaitee"), QStringLiteral("Epaisseur souhaitée :"), fiche.ELargeur->text(),
+    ligne(QStringLiteral("EpaisseurSouhaitee"), QStringLiteral("Epaisseur souhaitée :"), etude.epaisseur(),
           QStringLiteral("cm"));
     ligne(QStringLiteral("EpaisseurCalculee"), QStringLiteral("Epaisseur calculée :"),
-          tavo::TexteCourt(fiche.valeurs().h), QStringLiteral("cm"));
+          tavo::TexteCourt(etude.valeurs().h), QStringLiteral("cm"));
     ligne(QStringLiteral("Continuite"), QStringLiteral("Continuité :"),
-          TextesPred::TexteContinuite(fiche.valeurs().Continuite), QString());
+          TextesPred::TexteContinuite(etude.valeurs().Continuite), QString());
 
     const QFont rubrique = PoliceArial(12, true, false, true);
     p.texte(QStringLiteral("LSchema"), 0, 88, QStringLiteral("Schéma type :"), rubrique);
@@ -77,9 +76,9 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
     p.texte(QStringLiteral("LMontage"), 0, 171, QStringLiteral("Montage proposé :"), rubrique);
     const QStringList montage{
         QString(),
-        Indentation + fiche.LEpaisseur->text() + QStringLiteral("  ") + fiche.LEpaisseurTotale->text(),
-        Indentation + fiche.LPoidsPlancher->text(),
-        Indentation + fiche.LFileEtaiement->text(),
+        Indentation + etude.texteEpaisseur() + QStringLiteral("  ") + etude.texteEpaisseurTotale(),
+        Indentation + etude.textePoids(),
+        Indentation + etude.texteFiles(),
         QStringLiteral("          Ce plancher devra obligatoirement faire l'objet d'une étude de la part du bureau d'etudes"),
         QStringLiteral("de la TAVO qui fournira, à la commande, un plan de préconisation de pose et d'étaiement."),
     };
@@ -128,14 +127,14 @@ void TFEditionPred::Remplir(const TFPredalle &fiche)
                      pied, piedGras, 8);
 }
 
-void TFEditionPred::Apercu(const TFPredalle &fiche, QWidget *parent)
+void TFEditionPred::Apercu(const predalle::EtudePred &etude, QWidget *parent)
 {
-    Remplir(fiche);
-    tavo::OuvrirApercu(m_page, Titre(), parent ? parent : const_cast<TFPredalle *>(&fiche));
+    Remplir(etude);
+    tavo::OuvrirApercu(m_page, Titre(), parent);
 }
 
-bool TFEditionPred::EcrirePdf(const TFPredalle &fiche, const QString &fichier, QString *erreur)
+bool TFEditionPred::EcrirePdf(const predalle::EtudePred &etude, const QString &fichier, QString *erreur)
 {
-    Remplir(fiche);
+    Remplir(etude);
     return m_page.ecrirePdf(fichier, Titre(), erreur);
 }

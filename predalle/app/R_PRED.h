@@ -1,13 +1,17 @@
 #pragma once
 // Printed sheet of Predalle: the inputs as typed, the thickness found, the
-// continuity, the floor drawing and the result lines of the screen.
+// continuity, the floor drawing and the result lines of the screen, all read
+// from the study.
 
 #include "PageEtat.h"
 
 #include <QObject>
 
 class QWidget;
-class TFPredalle;
+
+namespace predalle {
+class EtudePred;
+}
 
 class TFEditionPred : public QObject {
     Q_OBJECT
@@ -17,14 +21,14 @@ public:
     // Caption of the preview window.
     static QString Titre();
 
-    // Fills the page from the main window, as it is at this moment.
-    void Remplir(const TFPredalle &fiche);
+    // Fills the page from the study, as it is at this moment.
+    void Remplir(const predalle::EtudePred &etude);
     const tavo::PageEtat &page() const { return m_page; }
 
     // Fills the page and opens the print preview (print and PDF from there).
-    void Apercu(const TFPredalle &fiche, QWidget *parent = nullptr);
+    void Apercu(const predalle::EtudePred &etude, QWidget *parent = nullptr);
     // Fills the page and writes it as a PDF file.
-    bool EcrirePdf(const TFPredalle &fiche, const QString &fichier, QString *erreur = nullptr);
+    bool EcrirePdf(const predalle::EtudePred &etude, const QString &fichier, QString *erreur = nullptr);
 
 private:
     tavo::PageEtat m_page;

@@ -2,7 +2,6 @@
 
 #include "Formatage.h"
 
-#include <QCoreApplication>
 
 namespace TextesPred {
 
@@ -35,21 +34,6 @@ QString TexteContinuite(int continuite)
     case 2: return ContinuiteDeuxCotes;
     default: return QString();
     }
-}
-
-QString CheminImage(const QString &nom)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Images/") + nom;
-}
-
-QPixmap Image(const QString &nom, const QSize &taille, double ratio)
-{
-    QPixmap image(CheminImage(nom));
-    if (image.isNull())
-        return image;
-    image = image.scaled(taille * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(ratio);
-    return image;
 }
 
 } // namespace TextesPred

@@ -3,8 +3,6 @@
 // builders of the four result lines, shared by the window, the sheet and the
 // command line so that all three say the same words.
 
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 
 namespace TextesPred {
@@ -58,14 +56,5 @@ QString TextePoids(double poids);
 QString TexteFiles(int nombre);
 // Continuity word for 0, 1, 2; empty for any other value.
 QString TexteContinuite(int continuite);
-
-// Pictures beside the program, made at build time from the source drawings:
-// the floor section of this tool and the maker's logo.
-inline const QString ImagePlancher = QStringLiteral("Predalle.png");
-inline const QString ImageLogo = QStringLiteral("Logo.png");
-// Full file name of a picture of the "Images" folder beside the executable.
-QString CheminImage(const QString &nom);
-// The picture scaled to fit the size given (empty when the file is missing).
-QPixmap Image(const QString &nom, const QSize &taille, double ratio = 1.0);
 
 } // namespace TextesPred

@@ -94,7 +94,7 @@ void TestEditionPred::contenu()
     TFPredalle f;
     saisirEtCalculer(f, portee, QStringLiteral("150"), QStringLiteral("250"), epaisseur, continuite);
     QVERIFY(f.resultat());
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     const tavo::PageEtat &page = f.edition()->page();
 
     QCOMPARE(apres(page, QStringLiteral("Portées entre appuis :")), f.EPortee->text());
@@ -125,7 +125,7 @@ void TestEditionPred::ordreDeLaPage()
     tavo::EnregistreurMessages rec;
     TFPredalle f;
     saisirEtCalculer(f, QStringLiteral("6.2"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("12"), 0);
-    f.edition()->Remplir(f);
+    f.edition()->Remplir(f.etude());
     const tavo::PageEtat &page = f.edition()->page();
     QCOMPARE(page.taillePage(), QSizeF(210, 297));
     QCOMPARE(page.marges(), QMarginsF(10, 10, 10, 10));
@@ -195,7 +195,7 @@ void TestEditionPred::pdf()
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("predalle.pdf"));
     QString erreur;
-    QVERIFY2(f.edition()->EcrirePdf(f, fichier, &erreur), qPrintable(erreur));
+    QVERIFY2(f.edition()->EcrirePdf(f.etude(), fichier, &erreur), qPrintable(erreur));
     QFile pdf(fichier);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
@@ -203,4 +203,4 @@ void TestEditionPred::pdf()
 }
 
 QTEST_MAIN(TestEditionPred)
-#include "test_edition.moc"
+#include "tst_editionpred.moc"

@@ -1,4 +1,6 @@
-// The Predalle window: inputs, leaving actions, "Calculer", clearing, keys, start-up.
+// The Predalle window: what only a window shows (controls, focus, showing and
+// hiding the result, keys, start-up). The rules and the search are tested on
+// the study itself (tst_etudepred.cpp).
 
 #include <QtTest>
 
@@ -21,7 +23,6 @@ namespace {
 
 const QString MessagePortee =
     QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
-const QString MessageEpaisseur = QStringLiteral("Cette épaisseur doit être un nombre compris entre 12 et 35 cm.");
 
 // Types the inputs as a user would leave them, picks the continuity and presses "Calculer".
 void saisirEtCalculer(TFPredalle &f, const QString &portee, const QString &g, const QString &q, const QString &epaisseur,
@@ -98,7 +99,7 @@ void TestFenetrePred::etatInitial()
     QCOMPARE(f.LAvertissement->text(), QStringLiteral("Veuillez consulter les hypothèses de calcul"));
     QVERIFY(resultatCache(f));
     QVERIFY(!f.resultat());
-    QCOMPARE(f.valeurs().Continuite, 0);
+    QCOMPARE(f.etude().continuite(), 0);
 
     QStringList menu;
     for (QAction *a : f.PopupMenu->actions())
@@ -123,30 +124,18 @@ void TestFenetrePred::sortieDesEdits_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("saisie");
-    QTest::addColumn<QString>("texte");    // text after leaving
-    QTest::addColumn<double>("valeur");    // value read
-    QTest::addColumn<QString>("message");  // message shown, if any
+    QTest::addColumn<QString>("texte");    // text shown after leaving
+    QTest::addColumn<int>("messages");     // number of messages shown
     QTest::addColumn<bool>("revient");     // focus comes back to the edit
 
-    QTest::newRow("portée 6.2") << "EPortee" << "6.2" << "6,20" << 6.2 << "" << false;
-    QTest::newRow("portée 8") << "EPortee" << "8" << "8,00" << 8.0 << MessagePortee << true;
-    QTest::newRow("portée 7,5 sans message") << "EPortee" << "7,5" << "7,50" << 7.5 << "" << false;
-    QTest::newRow("portée 7,504 lue arrondie") << "EPortee" << "7,504" << "7,50" << 7.5 << "" << false;
-    QTest::newRow("portée vide") << "EPortee" << "  " << "  " << 0.0 << "" << false;
-    QTest::newRow("portée pas un nombre") << "EPortee" << "6,2,1" << "6,2,1" << 0.0
-                                          << QStringLiteral("« 6,2,1 » n'est pas une valeur numérique correcte.")
-                                          << true;
-    QTest::newRow("charge arrondie") << "ECharge" << "150.6" << "151" << 151.0 << "" << false;
-    QTest::newRow("charge vide") << "ECharge" << "" << "" << 0.0 << "" << false;
-    QTest::newRow("surcharge") << "ESurcharge" << "250" << "250" << 250.0 << "" << false;
-    QTest::newRow("surcharge pas un nombre") << "ESurcharge" << "." << "." << 0.0
-                                             << QStringLiteral("« . » n'est pas une valeur numérique correcte.")
-                                             << true;
-    QTest::newRow("épaisseur vide: 12") << "ELargeur" << "" << "12" << 12.0 << "" << false;
-    QTest::newRow("épaisseur 12") << "ELargeur" << "12" << "12" << 12.0 << "" << false;
-    QTest::newRow("épaisseur 35") << "ELargeur" << "35" << "35" << 35.0 << "" << false;
-    QTest::newRow("épaisseur 10 gardée") << "ELargeur" << "10" << "10" << 10.0 << MessageEpaisseur << false;
-    QTest::newRow("épaisseur 35,5 gardée") << "ELargeur" << "35,5" << "35,5" << 35.5 << MessageEpaisseur << false;
+    QTest::newRow("portée 6.2") << "EPortee" << "6.2" << "6,20" << 0 << false;
+    QTest::newRow("portée 8") << "EPortee" << "8" << "8,00" << 1 << true;
+    QTest::newRow("portée vide") << "EPortee" << "  " << "  " << 0 << false;
+    QTest::newRow("portée pas un nombre") << "EPortee" << "6,2,1" << "6,2,1" << 1 << true;
+    QTest::newRow("charge arrondie") << "ECharge" << "150.6" << "151" << 0 << false;
+    QTest::newRow("surcharge pas un nombre") << "ESurcharge" << "." << "." << 1 << true;
+    QTest::newRow("épaisseur vide: 12") << "ELargeur" << "" << "12" << 0 << false;
+    QTest::newRow("épaisseur 10 gardée") << "ELargeur" << "10" << "10" << 1 << false;
 }
 
 void TestFenetrePred::sortieDesEdits()
@@ -154,8 +143,7 @@ void TestFenetrePred::sortieDesEdits()
     QFETCH(QString, edit);
     QFETCH(QString, saisie);
     QFETCH(QString, texte);
-    QFETCH(double, valeur);
-    QFETCH(QString, message);
+    QFETCH(int, messages);
     QFETCH(bool, revient);
 
     TFPredalle f;
@@ -166,20 +154,12 @@ void TestFenetrePred::sortieDesEdits()
     QTRY_VERIFY(e->hasFocus());
     e->setText(saisie);
 
-    tavo::EnregistreurMessages messages;
+    tavo::EnregistreurMessages rec;
     // Leave it for the option "Non", as a click would.
     f.RBAucunCote->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
-    QCOMPARE(messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(rec.textes().size(), messages);
     QCOMPARE(e->text(), texte);
-    if (!message.startsWith(QStringLiteral("«"))) { // a text that is not a number reads nothing
-        const auto &v = f.valeurs();
-        const double lu = edit == QLatin1String("EPortee") ? v.L
-            : edit == QLatin1String("ECharge")             ? v.G
-            : edit == QLatin1String("ESurcharge")          ? v.Q
-                                                           : v.h;
-        QCOMPARE(lu, valeur);
-    }
     QTRY_COMPARE(e->hasFocus(), revient);
 }
 
@@ -187,125 +167,59 @@ void TestFenetrePred::calculer_data()
 {
     QTest::addColumn<QString>("portee");
     QTest::addColumn<QString>("g");
-    QTest::addColumn<QString>("q");
     QTest::addColumn<QString>("epaisseur");
     QTest::addColumn<int>("continuite");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QStringList>("lignes"); // the four result labels, empty when none is shown
     QTest::addColumn<QStringList>("edits");  // the four edits afterwards
+    QTest::addColumn<QString>("focus");      // the edit that takes the focus back, if any
 
-    const auto lignes = [](const char *a, const char *b, const char *c, const char *d) {
-        return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c), QString::fromUtf8(d)};
-    };
-    QTest::newRow("6,20 m sans continuité")
-        << "6.20" << "150" << "250" << "12" << 0 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 13 cm", "Soit une épaisseur totale de : 19 cm",
-                  "Poids propre du plancher : 475 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,20", "150", "250", "12"};
-    QTest::newRow("6,20 m d'un côté")
-        << "6,2" << "150" << "250" << "12" << 1 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,20", "150", "250", "12"};
-    QTest::newRow("6,20 m des deux côtés")
-        << "6,2" << "150" << "250" << "12" << 2 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 9 cm", "Soit une épaisseur totale de : 15 cm",
-                  "Poids propre du plancher : 375 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,20", "150", "250", "12"};
-    QTest::newRow("portée 8: message et résultat")
-        << "8" << "150" << "250" << "12" << 2 << QStringList{MessagePortee}
-        << lignes("Epaisseur du Plancher : 6 + 14 cm", "Soit une épaisseur totale de : 20 cm",
-                  "Poids propre du plancher : 500 daN/m²", "Etaiement minimum : 3 files d'étaiement")
-        << QStringList{"8,00", "150", "250", "12"};
-    QTest::newRow("7,00 m: 3 files")
-        << "7" << "150" << "250" << "" << 2 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 3 files d'étaiement")
-        << QStringList{"7,00", "150", "250", "12"};
-    QTest::newRow("6,99 m: 2 files")
-        << "6,99" << "150" << "250" << "" << 2 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,99", "150", "250", "12"};
-    QTest::newRow("départ à 10 cm: trouvé sous 12")
-        << "3" << "150" << "250" << "10" << 0 << QStringList{MessageEpaisseur}
-        << lignes("Epaisseur du Plancher : 6 + 4 cm", "Soit une épaisseur totale de : 10 cm",
-                  "Poids propre du plancher : 250 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"3,00", "150", "250", "10"};
-    QTest::newRow("départ non entier")
-        << "3" << "150" << "250" << "6,5" << 0 << QStringList{MessageEpaisseur}
-        << lignes("Epaisseur du Plancher : 6 + 1,5 cm", "Soit une épaisseur totale de : 7,5 cm",
-                  "Poids propre du plancher : 187,5 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"3,00", "150", "250", "6,5"};
-    QTest::newRow("G nul accepté")
-        << "4" << "" << "250" << "12" << 0 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 6 cm", "Soit une épaisseur totale de : 12 cm",
-                  "Poids propre du plancher : 300 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"4,00", "0", "250", "12"};
-    QTest::newRow("trouvé à 35 cm")
-        << "9,5" << "150" << "250" << "12" << 0 << QStringList{MessagePortee}
-        << lignes("Epaisseur du Plancher : 6 + 29 cm", "Soit une épaisseur totale de : 35 cm",
-                  "Poids propre du plancher : 875 daN/m²", "Etaiement minimum : 3 files d'étaiement")
-        << QStringList{"9,50", "150", "250", "12"};
-    QTest::newRow("il faudrait 36 cm")
-        << "9,6" << "150" << "250" << "12" << 0
-        << QStringList{MessagePortee, QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.")}
-        << QStringList() << QStringList{"9,60", "150", "250", "12"};
-    QTest::newRow("départ à 36 cm")
-        << "3" << "150" << "250" << "36" << 0
-        << QStringList{MessageEpaisseur, QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.")}
-        << QStringList() << QStringList{"3,00", "150", "250", "36"};
-    QTest::newRow("portée démesurée")
-        << "999999" << "150" << "250" << "12" << 0
-        << QStringList{MessagePortee, QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.")}
-        << QStringList() << QStringList{"999999,00", "150", "250", "12"};
-    QTest::newRow("ni G ni Q")
-        << "6" << "" << "0" << "" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de Surcharge")}
-        << QStringList() << QStringList{"6,00", "0", "0", "12"};
-    QTest::newRow("pas de portée")
-        << "" << "150" << "250" << "12" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
-        << QStringList() << QStringList{"", "150", "250", "12"};
-    QTest::newRow("portée nulle")
-        << "0" << "150" << "250" << "12" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
-        << QStringList() << QStringList{"0,00", "150", "250", "12"};
-    QTest::newRow("texte qui n'est pas un nombre")
-        << "6" << "1..5" << "250" << "12" << 0
-        << QStringList{QStringLiteral("« 1..5 » n'est pas une valeur numérique correcte.")} << QStringList()
-        << QStringList{"6,00", "1..5", "250", "12"};
+    QTest::newRow("trouvé") << "6.2" << "150" << "" << 1 << QStringList{"6,20", "150", "250", "12"} << "";
+    QTest::newRow("portée 8: trouvé, retour à la portée") << "8" << "150" << "12" << 2
+                                                           << QStringList{"8,00", "150", "250", "12"} << "EPortee";
+    QTest::newRow("il faudrait 36 cm") << "9,6" << "150" << "12" << 0 << QStringList{"9,60", "150", "250", "12"}
+                                       << "EPortee";
+    QTest::newRow("pas de portée") << "" << "150" << "12" << 0 << QStringList{"", "150", "250", "12"} << "EPortee";
+    QTest::newRow("charge qui n'est pas un nombre") << "6" << "1..5" << "12" << 0
+                                                     << QStringList{"6,00", "1..5", "250", "12"} << "ECharge";
 }
 
 void TestFenetrePred::calculer()
 {
     QFETCH(QString, portee);
     QFETCH(QString, g);
-    QFETCH(QString, q);
     QFETCH(QString, epaisseur);
     QFETCH(int, continuite);
-    QFETCH(QStringList, messages);
-    QFETCH(QStringList, lignes);
     QFETCH(QStringList, edits);
+    QFETCH(QString, focus);
 
     TFPredalle f;
+    montrer(f);
+    f.ESurcharge->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(f.ESurcharge->hasFocus());
     tavo::EnregistreurMessages rec;
-    saisirEtCalculer(f, portee, g, q, epaisseur, continuite);
-    QCOMPARE(rec.textes(), messages);
-    QCOMPARE(f.resultat(), !lignes.isEmpty());
-    if (lignes.isEmpty()) {
-        QVERIFY(resultatCache(f));
-    } else {
+    saisirEtCalculer(f, portee, g, QStringLiteral("250"), epaisseur, continuite);
+    // The edits and the labels show the study; the result is shown only when found.
+    QCOMPARE((QStringList{f.EPortee->text(), f.ECharge->text(), f.ESurcharge->text(), f.ELargeur->text()}), edits);
+    QCOMPARE(f.resultat(), f.etude().resultat());
+    if (f.resultat()) {
         QVERIFY(resultatVisible(f));
         QCOMPARE((QStringList{f.LEpaisseur->text(), f.LEpaisseurTotale->text(), f.LPoidsPlancher->text(),
                               f.LFileEtaiement->text()}),
-                 lignes);
+                 f.etude().lignesResultat());
+    } else {
+        QVERIFY(resultatCache(f));
     }
-    QCOMPARE((QStringList{f.EPortee->text(), f.ECharge->text(), f.ESurcharge->text(), f.ELargeur->text()}), edits);
-    QCOMPARE(f.valeurs().Continuite, continuite);
+    QCOMPARE(f.etude().continuite(), continuite);
+    if (!focus.isEmpty())
+        QTRY_VERIFY(f.findChild<QWidget *>(focus)->hasFocus());
+    else
+        QVERIFY(f.ESurcharge->hasFocus());
 
-    // A second press gives the same answer: nothing of the first run is carried over.
+    // A second press gives the same answer.
+    const QStringList messages = rec.textes();
     rec.vider();
     f.SBCalculer->click();
     QCOMPARE(rec.textes(), messages);
-    QCOMPARE(f.resultat(), !lignes.isEmpty());
+    QCOMPARE(f.resultat(), f.etude().resultat());
 }
 
 void TestFenetrePred::porteeAuDelaDe75GardeLaContinuite()
@@ -325,15 +239,15 @@ void TestFenetrePred::porteeAuDelaDe75GardeLaContinuite()
     f.ESurcharge->setText(QStringLiteral("250"));
     QTest::mouseClick(f.RBDeuxCote, Qt::LeftButton);
     QVERIFY(f.RBDeuxCote->isChecked());
-    QCOMPARE(f.valeurs().Continuite, 2);
+    QCOMPARE(f.etude().valeurs().Continuite, 2);
     rec.vider();
 
     QTest::mouseClick(f.SBCalculer, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(rec.textes(), QStringList{MessagePortee});
     QVERIFY(f.RBDeuxCote->isChecked());
-    QCOMPARE(f.valeurs().Continuite, 2);
-    QCOMPARE(f.valeurs().a2, 0.5);
+    QCOMPARE(f.etude().valeurs().Continuite, 2);
+    QCOMPARE(f.etude().valeurs().a2, 0.5);
     QCOMPARE(f.LEpaisseurTotale->text(), QStringLiteral("Soit une épaisseur totale de : 20 cm"));
     QTRY_VERIFY(f.EPortee->hasFocus());
     QTest::qWait(20);
@@ -360,7 +274,7 @@ void TestFenetrePred::entreeDansUnControleEffaceLeResultat()
         QVERIFY2(resultatCache(f), qPrintable(w->objectName()));
         QVERIFY(!f.resultat());
         QVERIFY(f.RBAucunCote->isChecked());
-        QCOMPARE(f.valeurs().Continuite, 0);
+        QCOMPARE(f.etude().valeurs().Continuite, 0);
     }
     // Clicking an option: the entry clears, then the click chooses.
     avecResultat();
@@ -368,7 +282,7 @@ void TestFenetrePred::entreeDansUnControleEffaceLeResultat()
     QTest::mouseClick(f.RBDeuxCote, Qt::LeftButton);
     QVERIFY(resultatCache(f));
     QVERIFY(f.RBDeuxCote->isChecked());
-    QCOMPARE(f.valeurs().Continuite, 2);
+    QCOMPARE(f.etude().valeurs().Continuite, 2);
 }
 
 void TestFenetrePred::boiteDeMessageNEffacePas()
@@ -388,7 +302,7 @@ void TestFenetrePred::boiteDeMessageNEffacePas()
     QCoreApplication::sendEvent(f.ECharge, &retour);
     QVERIFY(f.resultat());
     QVERIFY(resultatVisible(f));
-    QCOMPARE(f.valeurs().Continuite, 1);
+    QCOMPARE(f.etude().valeurs().Continuite, 1);
     QVERIFY(rec.textes().isEmpty());
 }
 
@@ -469,4 +383,4 @@ void TestFenetrePred::aide()
 }
 
 QTEST_MAIN(TestFenetrePred)
-#include "test_fenetre.moc"
+#include "tst_fenetrepred.moc"

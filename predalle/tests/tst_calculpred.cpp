@@ -307,4 +307,4 @@ void TestCalculPred::valeursDeLEpaisseurTrouvee()
 }
 
 QTEST_APPLESS_MAIN(TestCalculPred)
-#include "test_calcul.moc"
+#include "tst_calculpred.moc"

@@ -2,12 +2,21 @@
 
 #include <QtTest>
 
+#include "F_PRED.h"
+#include "LigneCommandePred.h"
+
+#include "EditNumerique.h"
+#include "Messages.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,6 +78,9 @@ private slots:
     void entreesRefusees_data();
     void entreesRefusees();
     void texteEtPdf();
+    void sansFenetre();
+    void memeResultatQueLaFenetre_data();
+    void memeResultatQueLaFenetre();
 };
 
 void TestLigneCommandePred::solutionTrouvee()
@@ -211,5 +223,70 @@ void TestLigneCommandePred::texteEtPdf()
     QVERIFY(s.sortie.contains("--continuite"));
 }
 
+void TestLigneCommandePred::sansFenetre()
+{
+    // The command line fills a study and prints the sheet without creating a
+    // single widget.
+    QVERIFY(QApplication::allWidgets().isEmpty());
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("fiche.pdf"));
+    QCOMPARE(ExecuterLigneCommande({"--calcul", "--portee", "6,2", "--g", "150", "--q", "250", "--pdf", fichier}), 0);
+    QVERIFY(QFile::exists(fichier));
+    QCOMPARE(ExecuterLigneCommande({"--calcul", "--portee", "9,6", "--g", "150", "--q", "250"}), 0);
+    QCOMPARE(ExecuterLigneCommande({"--calcul", "--g", "150"}), 2);
+    QVERIFY(QApplication::allWidgets().isEmpty());
+}
+
+void TestLigneCommandePred::memeResultatQueLaFenetre_data()
+{
+    QTest::addColumn<QStringList>("entrees"); // span, G, Q, thickness, continuity
+    QTest::newRow("trouvé") << QStringList{"6.20", "150", "250", "12", "1"};
+    QTest::newRow("8 m") << QStringList{"8", "150.6", "250", "", "2"};
+    QTest::newRow("départ sous 12") << QStringList{"3", "150", "250", "6,5", "0"};
+    QTest::newRow("trop épais") << QStringList{"9,6", "150", "250", "12", "0"};
+    QTest::newRow("pas de charge") << QStringList{"6", "0", "0", "12", "0"};
+}
+
+void TestLigneCommandePred::memeResultatQueLaFenetre()
+{
+    QFETCH(QStringList, entrees);
+    QStringList arguments{"--calcul", "--portee", entrees[0], "--g", entrees[1], "--q", entrees[2]};
+    if (!entrees[3].isEmpty())
+        arguments << "--epaisseur" << entrees[3];
+    arguments << "--continuite" << entrees[4] << "--json";
+    const Sortie s = lancer(arguments);
+
+    TFPredalle f;
+    tavo::EnregistreurMessages rec;
+    f.EPortee->setText(entrees[0]);
+    f.ECharge->setText(entrees[1]);
+    f.ESurcharge->setText(entrees[2]);
+    f.ELargeur->setText(entrees[3]);
+    QRadioButton *options[] = {f.RBAucunCote, f.RBUnCote, f.RBDeuxCote};
+    options[entrees[4].toInt()]->click();
+    f.SBCalculer->click();
+
+    QCOMPARE(messages(s.json), rec.textes());
+    const QJsonObject sol = s.json.value(QStringLiteral("solution")).toObject();
+    if (f.resultat()) {
+        QCOMPARE(sol.value(QStringLiteral("LEpaisseur")).toString(), f.LEpaisseur->text());
+        QCOMPARE(sol.value(QStringLiteral("LEpaisseurTotale")).toString(), f.LEpaisseurTotale->text());
+        QCOMPARE(sol.value(QStringLiteral("LPoidsPlancher")).toString(), f.LPoidsPlancher->text());
+        QCOMPARE(sol.value(QStringLiteral("LFileEtaiement")).toString(), f.LFileEtaiement->text());
+        const QJsonObject v = s.json.value(QStringLiteral("valeurs")).toObject();
+        const auto &w = f.etude().valeurs();
+        for (auto [cle, valeur] : {std::pair{"M0", w.M0}, std::pair{"alpha", w.Alpha}, std::pair{"Mt", w.Mt},
+                                   std::pair{"Mr", w.Mr}, std::pair{"Vu", w.Vu}, std::pair{"Vr", w.Vr},
+                                   std::pair{"f", w.f}, std::pair{"a1", w.a1}, std::pair{"a2", w.a2}})
+            QVERIFY2(v.value(QLatin1String(cle)).toDouble() == valeur, cle); // to the last digit
+    } else {
+        QVERIFY(s.json.value(QStringLiteral("valeurs")).isNull());
+    }
+    if (f.etude().rechercheFaite())
+        QCOMPARE(sol.value(QStringLiteral("h")).toDouble(), f.etude().valeurs().h);
+    else
+        QVERIFY(s.json.value(QStringLiteral("solution")).isNull());
+}
+
 QTEST_MAIN(TestLigneCommandePred)
-#include "test_ligne_commande.moc"
+#include "tst_lignecommandepred.moc"
