@@ -450,7 +450,13 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
             *erreur = derniereErreur();
         return false;
     }
+    // The caller's reading settings (forward only, precision of numbers) are
+    // kept: a search that walks thousands of rows once asks not to keep them.
+    const bool avantSeulement = q.isForwardOnly();
+    const QSql::NumericalPrecisionPolicy precision = q.numericalPrecisionPolicy();
     q = QSqlQuery(base());
+    q.setForwardOnly(avantSeulement);
+    q.setNumericalPrecisionPolicy(precision);
     if (!q.prepare(sql)) {
         if (erreur)
             *erreur = TexteErreurBase(q.lastError());
