@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Builds the suite and runs the whole test suite through CTest.
+# The catalogue-bound tests also run on a throwaway PostgreSQL server, started
+# for the run and stopped at the end, whatever the outcome.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 ./scripts/build.sh
+source scripts/serveur-essai.sh
+trap arreter_serveur_essai EXIT
+if ! demarrer_serveur_essai build/serveur-essai; then
+  echo "Le serveur PostgreSQL d'essai n'a pas démarré." >&2
+  exit 1
+fi
 # Benchmarks (label "bench") measure speed and run alone: ctest --test-dir build -L bench
 ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench
