@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,6 +45,8 @@ struct Etat {
     bool serveur = false;     // the alias names a PostgreSQL database
     QString nomServeur;       // "database (host:port)" for the messages
     bool perdue = false;      // the server stopped answering: reconnect before the next query
+    QString definition;       // server: a statement that changes the tables, run unprepared
+    QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
 };
 
 Etat &etat()
@@ -126,6 +130,114 @@ bool estServeur(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QPSQL");
 }
 
+// Words of the statements that are never names of the catalogue.
+bool motSql(const QString &mot)
+{
+    static const QSet<QString> mots = {
+        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
+        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("null"), QStringLiteral("order"),
+        QStringLiteral("by"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("limit"),
+        QStringLiteral("offset"), QStringLiteral("distinct"), QStringLiteral("as"), QStringLiteral("in"),
+        QStringLiteral("is"), QStringLiteral("set"), QStringLiteral("values"), QStringLiteral("into"),
+        QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"), QStringLiteral("like"),
+        QStringLiteral("between"), QStringLiteral("join"), QStringLiteral("on"), QStringLiteral("group"),
+        QStringLiteral("having"), QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"),
+        QStringLiteral("else"), QStringLiteral("end"), QStringLiteral("returning"), QStringLiteral("create"),
+        QStringLiteral("table"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("exists"),
+        QStringLiteral("if"), QStringLiteral("union"), QStringLiteral("all"), QStringLiteral("left"),
+        QStringLiteral("inner"), QStringLiteral("outer"), QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("primary"), QStringLiteral("key"), QStringLiteral("default"), QStringLiteral("with"),
+        QStringLiteral("for"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback")};
+    return mots.contains(mot.toLower());
+}
+
+void chargerNoms(const QSqlDatabase &db)
+{
+    etat().noms.clear();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema()")))
+        return;
+    while (q.next()) {
+        for (int i = 0; i < 2; ++i) {
+            const QString n = q.value(i).toString();
+            etat().noms.insert(n.toLower(), n);
+        }
+    }
+}
+
+// A statement as written for the embedded catalogue, where names are not
+// case-sensitive, with every name of the catalogue written as the server stores
+// it (quoted): "FROM Devis WHERE numerodevis = ?" reaches "Devis"."NumeroDevis".
+// Texts between single quotes, function names and the words of SQL are left
+// as they are.
+QString nomsDuServeur(const QString &sql)
+{
+    const QHash<QString, QString> &noms = etat().noms;
+    QString res;
+    res.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    QString motPrecedent;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == '\'') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == '\'') {
+                    if (j + 1 < n && sql.at(j + 1) == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            res += sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == '"') {
+            qsizetype j = sql.indexOf('"', i + 1);
+            if (j < 0)
+                j = n;
+            const QString nom = sql.mid(i + 1, j - i - 1);
+            const auto it = noms.constFind(nom.toLower());
+            res += it != noms.constEnd() ? Catalogue::identifiant(it.value()) : sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c.isLetter() || c == '_') {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
+                ++j;
+            const QString mot = sql.mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql.at(k).isSpace())
+                ++k;
+            // "INSERT INTO T (…)", "ON T (…)": a table, not a function.
+            const bool apresTable = motPrecedent.compare(QLatin1String("into"), Qt::CaseInsensitive) == 0
+                || motPrecedent.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0
+                || motPrecedent.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0;
+            const bool fonction = k < n && sql.at(k) == '(' && !apresTable;
+            motPrecedent = mot;
+            const bool qualifie = i > 0 && sql.at(i - 1) == '.';
+            const auto it = noms.constFind(mot.toLower());
+            if (!fonction && !qualifie && it != noms.constEnd() && !motSql(mot))
+                res += Catalogue::identifiant(it.value());
+            else
+                res += mot;
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '.' || sql.at(j) == '_'))
+                ++j;
+            res += sql.mid(i, j - i);
+            i = j;
+        } else {
+            res += c;
+            ++i;
+        }
+    }
+    return res;
+}
+
 // The program's connection to the server is lost (server stopped, network cut,
 // connection ended by the server).
 bool connexionServeurPerdue()
@@ -145,8 +257,14 @@ bool connexionServeurPerdue()
 bool appliquerUnite(QSqlDatabase &db, const UniteSchema &u, QString *erreur)
 {
     QSqlQuery q(db);
+    const bool serveur = estServeur(db);
+    if (serveur)
+        chargerNoms(db);
     for (const QString &instr : instructions(u.sql)) {
-        if (!q.exec(Catalogue::adapterInstruction(instr, db))) {
+        const bool ok = q.exec(Catalogue::adapterInstruction(instr, db));
+        if (ok && serveur && instr.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+            chargerNoms(db); // the next statements name the new table as the server stores it
+        if (!ok) {
             if (erreur)
                 *erreur = QStringLiteral("Création du catalogue (%1) : %2").arg(u.nom, TexteErreurBase(q.lastError()));
             return false;
@@ -524,6 +642,7 @@ void Catalogue::Deconnecter()
     etat().secret.clear();
     etat().serveur = false;
     etat().perdue = false;
+    etat().noms.clear();
 }
 
 bool Catalogue::estConnecte()
@@ -583,8 +702,23 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
             *erreur = derniereErreur();
         return false;
     }
+    QString instruction = sql;
+    if (etat().serveur) {
+        if (etat().noms.isEmpty())
+            chargerNoms(base());
+        instruction = nomsDuServeur(sql);
+    }
     q = QSqlQuery(base());
-    if (!q.prepare(sql)) {
+    etat().definition.clear();
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (etat().serveur && ddl.match(instruction).hasMatch()) {
+        // The server prepares only queries and changes of rows: a change of
+        // the tables runs as it is (it has no bound values).
+        etat().definition = instruction;
+        return true;
+    }
+    if (!q.prepare(instruction)) {
         if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
             etat().perdue = true;
         if (erreur)
@@ -596,6 +730,19 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 
 bool Catalogue::executer(QSqlQuery &q, QString *erreur)
 {
+    if (etat().serveur && !etat().definition.isEmpty() && q.lastQuery().isEmpty()) {
+        const QString instruction = etat().definition;
+        etat().definition.clear();
+        etat().noms.clear(); // names read again at the next statement
+        if (!q.exec(instruction)) {
+            if (connexionServeurPerdue())
+                etat().perdue = true;
+            if (erreur)
+                *erreur = TexteErreurBase(q.lastError());
+            return false;
+        }
+        return true;
+    }
     if (!q.exec()) {
         if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
             etat().perdue = true;
@@ -700,12 +847,21 @@ QString Catalogue::adapterInstruction(const QString &sql, const QSqlDatabase &db
         return sql;
     static const QRegularExpression creation(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
+    // The tables keep the spelling of the scripts (the server would fold an
+    // unquoted name to lower case).
+    static const QRegularExpression nomTable(
+        QStringLiteral("^(\\s*(?:CREATE\\s+TABLE|INSERT\\s+INTO)\\s+)([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString avecNom = sql;
+    const auto m = nomTable.match(sql);
+    if (m.hasMatch())
+        avecNom = m.captured(1) + identifiant(m.captured(2)) + sql.mid(m.capturedEnd(2));
     if (!creation.match(sql).hasMatch())
-        return sql;
+        return nomsDuServeur(avecNom);
     // The catalogue's types as the server names them; a table of the suite
     // also receives the hidden column that keeps its rows in the order they
     // were written (the order the programs walk a table in).
-    QString s = sql;
+    QString s = avecNom;
     static const QRegularExpression dbl(QStringLiteral("\\bDOUBLE\\b(?!\\s+PRECISION)"),
                                         QRegularExpression::CaseInsensitiveOption);
     s.replace(dbl, QStringLiteral("DOUBLE PRECISION"));

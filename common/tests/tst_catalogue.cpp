@@ -99,8 +99,9 @@ private slots:
     void tableAbsente()
     {
         QVERIFY(Catalogue::ConnecterCatalogue());
-        QSqlQuery q(Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE PTAXES")));
+        QSqlQuery q;
+        QString e;
+        QVERIFY(Catalogue::preparer(q, QStringLiteral("DROP TABLE PTAXES"), &e) && Catalogue::executer(q, &e));
         QSqlRecord r;
         QString err;
         QVERIFY(!LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
