@@ -24,8 +24,28 @@ endfunction()
 # that second run to the named test functions (those about the catalogue's
 # content, not about files of the embedded catalogue). Without a server (ctest
 # run by hand) the second registration is skipped.
+# The tools' catalogue-bound tests that also run on the server, named here so
+# that their folders need not change: NAME or NAME=function,function. A test
+# joins the list once its fixtures write the catalogue through
+# Catalogue::preparer/executer (a QSqlQuery on Catalogue::base() with table
+# names as the scripts spell them does not reach the server's tables).
+set(TAVO_TESTS_SERVEUR
+  CACHE INTERNAL "")
+
 function(tavo_add_test)
   cmake_parse_arguments(T "SERVEUR" "NAME;LOCALE;TIMEOUT" "SOURCES;LIBS;FONCTIONS_SERVEUR" ${ARGN})
+  foreach(entree ${TAVO_TESTS_SERVEUR})
+    string(REPLACE "=" ";" parts "${entree}")
+    list(GET parts 0 nom)
+    if(nom STREQUAL T_NAME)
+      set(T_SERVEUR TRUE)
+      list(LENGTH parts n)
+      if(n GREATER 1)
+        list(GET parts 1 fonctions)
+        string(REPLACE "," ";" T_FONCTIONS_SERVEUR "${fonctions}")
+      endif()
+    endif()
+  endforeach()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
