@@ -20,7 +20,12 @@
 #include <QSqlField>
 #include <QUrl>
 
+#include "Messages.h"
+
 #include <libpq-fe.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -492,6 +497,43 @@ bool connecterServeur(const MoteurConfig &moteur)
     return true;
 }
 
+// The catalogue's folder is on a network file system (NFS, SMB/CIFS).
+bool surPartageReseau(const QString &dossier)
+{
+#ifdef Q_OS_LINUX
+    struct statfs info {};
+    if (statfs(QFile::encodeName(dossier).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return true;
+    default:
+        return false;
+    }
+#else
+    Q_UNUSED(dossier);
+    return false;
+#endif
+}
+
+// Said once per program: several workstations writing one SQLite file through
+// a network share may damage it.
+void avertirPartageReseau(const QString &dossier)
+{
+    static bool dit = false;
+    if (dit || !surPartageReseau(dossier))
+        return;
+    dit = true;
+    MessageAvertissement(QStringLiteral("Le catalogue « %1 » est sur un partage réseau : ce n'est pas sûr quand "
+                                        "plusieurs postes l'utilisent en même temps (le fichier peut être "
+                                        "endommagé).\nPour plusieurs postes, placez le catalogue sur un serveur "
+                                        "PostgreSQL (voir la section « Plusieurs postes » du fichier README).")
+                             .arg(QDir::toNativeSeparators(dossier)));
+}
+
 } // namespace
 
 QString Catalogue::DossierParDefaut()
@@ -621,6 +663,7 @@ bool Catalogue::ConnecterCatalogue()
     }
     etat().fichier = f;
     etat().lectureSeule = lectureSeule;
+    avertirPartageReseau(dossier);
 
     // Register the table password with the session. SQLite tables carry no
     // password, so nothing checks it here; it is kept for the session only and
