@@ -16,9 +16,36 @@ endfunction()
 # A test executable registered with CTest. Every test runs with the offscreen
 # platform, in the French locale unless told otherwise, and with its own
 # configuration folder so that the user's real settings and catalogue are never touched.
-#   tavo_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LOCALE C] [TIMEOUT s])
+#   tavo_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LOCALE C] [TIMEOUT s]
+#                 [SERVEUR [FONCTIONS_SERVEUR f1 f2]])
+# SERVEUR registers the test a second time, as NAME_pg, on the PostgreSQL server
+# that ./test.sh starts for the run: its moteur.ini names a database of its own
+# there (tavo::test::ViderConfiguration() prepares it). FONCTIONS_SERVEUR limits
+# that second run to the named test functions (those about the catalogue's
+# content, not about files of the embedded catalogue). Without a server (ctest
+# run by hand) the second registration is skipped.
+# The tools' catalogue-bound tests that also run on the server, named here so
+# that their folders need not change: NAME or NAME=function,function. A test
+# joins the list once its fixtures write the catalogue through
+# Catalogue::preparer/executer (a QSqlQuery on Catalogue::base() with table
+# names as the scripts spell them does not reach the server's tables).
+set(TAVO_TESTS_SERVEUR
+  CACHE INTERNAL "")
+
 function(tavo_add_test)
-  cmake_parse_arguments(T "" "NAME;LOCALE;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERVEUR" "NAME;LOCALE;TIMEOUT" "SOURCES;LIBS;FONCTIONS_SERVEUR" ${ARGN})
+  foreach(entree ${TAVO_TESTS_SERVEUR})
+    string(REPLACE "=" ";" parts "${entree}")
+    list(GET parts 0 nom)
+    if(nom STREQUAL T_NAME)
+      set(T_SERVEUR TRUE)
+      list(LENGTH parts n)
+      if(n GREATER 1)
+        list(GET parts 1 fonctions)
+        string(REPLACE "," ";" T_FONCTIONS_SERVEUR "${fonctions}")
+      endif()
+    endif()
+  endforeach()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -34,6 +61,16 @@ function(tavo_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg};TAVO_CONFIG_MACHINE_DIR=${cfg}-machine;TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE}")
+  if(T_SERVEUR)
+    string(TOLOWER "tavo_${T_NAME}" base)
+    string(REGEX REPLACE "[^a-z0-9_]" "_" base "${base}")
+    add_test(NAME ${T_NAME}_pg COMMAND ${T_NAME} ${T_FONCTIONS_SERVEUR})
+    set_tests_properties(${T_NAME}_pg PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      SKIP_RETURN_CODE 77
+      LABELS serveur
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg}-pg;TAVO_CONFIG_MACHINE_DIR=${cfg}-pg-machine;TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE};TAVO_TEST_PG_BASE=${base}")
+  endif()
 endfunction()
 
 # Pictures made at build time from source drawings kept in the repository.

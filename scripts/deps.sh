@@ -15,6 +15,7 @@ PACKAGES=(
   pxlib-dev
   locales
   ccache
+  postgresql libqt6sql6-psql libpq-dev
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,6 +19,13 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QUrl>
+
+#include "Messages.h"
+
+#include <libpq-fe.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -38,6 +47,11 @@ struct Etat {
     bool motDePasse = false;
     bool lectureSeule = false;
     QString secret; // kept for the session only
+    bool serveur = false;     // the alias names a PostgreSQL database
+    QString nomServeur;       // "database (host:port)" for the messages
+    bool perdue = false;      // the server stopped answering: reconnect before the next query
+    QString definition;       // server: a statement that changes the tables, run unprepared
+    QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
 };
 
 Etat &etat()
@@ -116,11 +130,146 @@ bool tableDans(const QStringList &tables, const QString &nom)
                        [&](const QString &t) { return t.compare(nom, Qt::CaseInsensitive) == 0; });
 }
 
+bool estServeur(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+// Words of the statements that are never names of the catalogue.
+bool motSql(const QString &mot)
+{
+    static const QSet<QString> mots = {
+        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
+        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("null"), QStringLiteral("order"),
+        QStringLiteral("by"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("limit"),
+        QStringLiteral("offset"), QStringLiteral("distinct"), QStringLiteral("as"), QStringLiteral("in"),
+        QStringLiteral("is"), QStringLiteral("set"), QStringLiteral("values"), QStringLiteral("into"),
+        QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"), QStringLiteral("like"),
+        QStringLiteral("between"), QStringLiteral("join"), QStringLiteral("on"), QStringLiteral("group"),
+        QStringLiteral("having"), QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"),
+        QStringLiteral("else"), QStringLiteral("end"), QStringLiteral("returning"), QStringLiteral("create"),
+        QStringLiteral("table"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("exists"),
+        QStringLiteral("if"), QStringLiteral("union"), QStringLiteral("all"), QStringLiteral("left"),
+        QStringLiteral("inner"), QStringLiteral("outer"), QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("primary"), QStringLiteral("key"), QStringLiteral("default"), QStringLiteral("with"),
+        QStringLiteral("for"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback")};
+    return mots.contains(mot.toLower());
+}
+
+void chargerNoms(const QSqlDatabase &db)
+{
+    etat().noms.clear();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema()")))
+        return;
+    while (q.next()) {
+        for (int i = 0; i < 2; ++i) {
+            const QString n = q.value(i).toString();
+            etat().noms.insert(n.toLower(), n);
+        }
+    }
+}
+
+// A statement as written for the embedded catalogue, where names are not
+// case-sensitive, with every name of the catalogue written as the server stores
+// it (quoted): "FROM Devis WHERE numerodevis = ?" reaches "Devis"."NumeroDevis".
+// Texts between single quotes, function names and the words of SQL are left
+// as they are.
+QString nomsDuServeur(const QString &sql)
+{
+    const QHash<QString, QString> &noms = etat().noms;
+    QString res;
+    res.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    QString motPrecedent;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == '\'') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == '\'') {
+                    if (j + 1 < n && sql.at(j + 1) == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            res += sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == '"') {
+            qsizetype j = sql.indexOf('"', i + 1);
+            if (j < 0)
+                j = n;
+            const QString nom = sql.mid(i + 1, j - i - 1);
+            const auto it = noms.constFind(nom.toLower());
+            res += it != noms.constEnd() ? Catalogue::identifiant(it.value()) : sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c.isLetter() || c == '_') {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
+                ++j;
+            const QString mot = sql.mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql.at(k).isSpace())
+                ++k;
+            // "INSERT INTO T (…)", "ON T (…)": a table, not a function.
+            const bool apresTable = motPrecedent.compare(QLatin1String("into"), Qt::CaseInsensitive) == 0
+                || motPrecedent.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0
+                || motPrecedent.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0;
+            const bool fonction = k < n && sql.at(k) == '(' && !apresTable;
+            motPrecedent = mot;
+            const bool qualifie = i > 0 && sql.at(i - 1) == '.';
+            const auto it = noms.constFind(mot.toLower());
+            if (!fonction && !qualifie && it != noms.constEnd() && !motSql(mot))
+                res += Catalogue::identifiant(it.value());
+            else
+                res += mot;
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '.' || sql.at(j) == '_'))
+                ++j;
+            res += sql.mid(i, j - i);
+            i = j;
+        } else {
+            res += c;
+            ++i;
+        }
+    }
+    return res;
+}
+
+// The program's connection to the server is lost (server stopped, network cut,
+// connection ended by the server).
+bool connexionServeurPerdue()
+{
+    if (!etat().serveur || !QSqlDatabase::contains(AliasCatalogue))
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(AliasCatalogue, false);
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn *c = *static_cast<PGconn *const *>(h.constData());
+    return !c || PQstatus(c) == CONNECTION_BAD;
+}
+
 bool appliquerUnite(QSqlDatabase &db, const UniteSchema &u, QString *erreur)
 {
     QSqlQuery q(db);
+    const bool serveur = estServeur(db);
+    if (serveur)
+        chargerNoms(db);
     for (const QString &instr : instructions(u.sql)) {
-        if (!q.exec(instr)) {
+        const bool ok = q.exec(Catalogue::adapterInstruction(instr, db));
+        if (ok && serveur && instr.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+            chargerNoms(db); // the next statements name the new table as the server stores it
+        if (!ok) {
             if (erreur)
                 *erreur = QStringLiteral("Création du catalogue (%1) : %2").arg(u.nom, TexteErreurBase(q.lastError()));
             return false;
@@ -153,8 +302,18 @@ bool echec(const QString &message)
     return false;
 }
 
+// A server's five-character state code (SQLSTATE); SQLite's codes are numbers
+// of at most four digits.
+QString etatSql(const QSqlError &e)
+{
+    const QString c = e.nativeErrorCode().trimmed();
+    return c.size() == 5 ? c.toUpper() : QString();
+}
+
 int codeDe(const QSqlError &e)
 {
+    if (!etatSql(e).isEmpty())
+        return -1;
     bool ok = false;
     const int c = e.nativeErrorCode().toInt(&ok);
     return ok ? c : -1;
@@ -259,6 +418,122 @@ bool ouvrirBase(QSqlDatabase &db, const QString &f, bool lectureSeule, bool immu
     return true;
 }
 
+// The alias names a database on a PostgreSQL server, shared by the
+// workstations of an office. The password is never in moteur.ini: the client
+// library finds it as every PostgreSQL tool does (~/.pgpass, PGPASSFILE,
+// PGPASSWORD).
+bool connecterServeur(const MoteurConfig &moteur)
+{
+    const auto param = [&moteur](const char *cle) {
+        return moteur.parametreAlias(AliasCatalogue, QString::fromLatin1(cle)).trimmed();
+    };
+    const QString hote = param("SERVER NAME");
+    const QString port = param("PORT");
+    const QString nomBase = param("DATABASE NAME");
+    const QString utilisateur = param("USER NAME");
+    const QString ssl = param("SSL MODE");
+    if (nomBase.isEmpty())
+        return echec(QStringLiteral("L'alias « %1 » désigne un serveur PostgreSQL mais ne donne pas sa base : ajoutez "
+                                    "la ligne « DATABASE NAME= » suivie du nom de la base dans « %2 ».")
+                         .arg(AliasCatalogue, QDir::toNativeSeparators(FichierMoteurLu())));
+    int numeroPort = 0;
+    if (!port.isEmpty()) {
+        bool ok = false;
+        numeroPort = port.toInt(&ok);
+        if (!ok || numeroPort <= 0 || numeroPort > 65535)
+            return echec(QStringLiteral("Le port « %1 » de l'alias « %2 » n'est pas un numéro de port (1 à 65535).")
+                             .arg(port, AliasCatalogue));
+    }
+    static const QStringList modesSsl = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                         QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                         QStringLiteral("verify-full")};
+    if (!ssl.isEmpty() && !modesSsl.contains(ssl.toLower()))
+        return echec(QStringLiteral("Le mode SSL « %1 » de l'alias « %2 » n'est pas connu (%3).")
+                         .arg(ssl, AliasCatalogue, modesSsl.join(QStringLiteral(", "))));
+
+    if (QSqlDatabase::contains(AliasCatalogue)
+        && QSqlDatabase::database(AliasCatalogue, false).driverName() != QLatin1String("QPSQL"))
+        QSqlDatabase::removeDatabase(AliasCatalogue);
+    QSqlDatabase db = QSqlDatabase::contains(AliasCatalogue)
+        ? QSqlDatabase::database(AliasCatalogue, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), AliasCatalogue);
+    if (!db.isValid())
+        return echec(QStringLiteral("Le pilote PostgreSQL de Qt est absent (paquet libqt6sql6-psql) : le catalogue "
+                                    "« %1 » ne peut pas être ouvert.")
+                         .arg(AliasCatalogue));
+    db.setHostName(hote);
+    db.setPort(numeroPort > 0 ? numeroPort : -1);
+    db.setDatabaseName(nomBase);
+    db.setUserName(utilisateur);
+    db.setPassword(QString());
+    QStringList options{QStringLiteral("connect_timeout=5"),
+                        QStringLiteral("application_name=tavo-%1").arg(QCoreApplication::applicationName().isEmpty()
+                                                                           ? QStringLiteral("outils")
+                                                                           : QCoreApplication::applicationName())};
+    options.last().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_=-]")));
+    if (!ssl.isEmpty())
+        options << QStringLiteral("sslmode=") + ssl.toLower();
+    db.setConnectOptions(options.join(';'));
+
+    etat().nomServeur = QStringLiteral("« %1 » (serveur %2%3)")
+                            .arg(nomBase, hote.isEmpty() ? QStringLiteral("local") : hote,
+                                 numeroPort > 0 ? QStringLiteral(", port %1").arg(numeroPort) : QString());
+    if (!db.open())
+        return echec(QStringLiteral("La base de données %1 n'est pas joignable : %2\nVérifiez que le serveur est "
+                                    "démarré, que ce poste peut le joindre et que l'utilisateur « %3 » y a accès "
+                                    "(mot de passe dans le fichier ~/.pgpass).")
+                         .arg(etat().nomServeur, texteDe(db.lastError()),
+                              utilisateur.isEmpty() ? QStringLiteral("du poste") : utilisateur));
+    QString err;
+    if (!Catalogue::completerSchema(db, &err)) {
+        db.close();
+        return echec(err);
+    }
+    etat().serveur = true;
+    etat().fichier.clear();
+    etat().lectureSeule = false;
+    etat().secret = LireReglage(GroupeCatalogue, CleMotDePasse, MotDePasseParDefaut);
+    etat().motDePasse = true;
+    return true;
+}
+
+// The catalogue's folder is on a network file system (NFS, SMB/CIFS).
+bool surPartageReseau(const QString &dossier)
+{
+#ifdef Q_OS_LINUX
+    struct statfs info {};
+    if (statfs(QFile::encodeName(dossier).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return true;
+    default:
+        return false;
+    }
+#else
+    Q_UNUSED(dossier);
+    return false;
+#endif
+}
+
+// Said once per program: several workstations writing one SQLite file through
+// a network share may damage it.
+void avertirPartageReseau(const QString &dossier)
+{
+    static bool dit = false;
+    if (dit || !surPartageReseau(dossier))
+        return;
+    dit = true;
+    MessageAvertissement(QStringLiteral("Le catalogue « %1 » est sur un partage réseau : ce n'est pas sûr quand "
+                                        "plusieurs postes l'utilisent en même temps (le fichier peut être "
+                                        "endommagé).\nPour plusieurs postes, placez le catalogue sur un serveur "
+                                        "PostgreSQL (voir la section « Plusieurs postes » du fichier README).")
+                             .arg(QDir::toNativeSeparators(dossier)));
+}
+
 } // namespace
 
 QString Catalogue::DossierParDefaut()
@@ -322,6 +597,11 @@ bool Catalogue::ConnecterCatalogue()
     }
 
     const QString pilote = moteur.parametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"));
+    if (pilote.compare(QStringLiteral("POSTGRESQL"), Qt::CaseInsensitive) == 0)
+        return connecterServeur(moteur);
+    if (QSqlDatabase::contains(AliasCatalogue)
+        && QSqlDatabase::database(AliasCatalogue, false).driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(AliasCatalogue);
     if (pilote.compare(QStringLiteral("PARADOX"), Qt::CaseInsensitive) != 0)
         return echec(QStringLiteral("Le pilote « %1 » de l'alias « %2 » n'est pas pris en charge.")
                          .arg(pilote.isEmpty() ? QStringLiteral("(aucun)") : pilote, AliasCatalogue));
@@ -383,6 +663,7 @@ bool Catalogue::ConnecterCatalogue()
     }
     etat().fichier = f;
     etat().lectureSeule = lectureSeule;
+    avertirPartageReseau(dossier);
 
     // Register the table password with the session. SQLite tables carry no
     // password, so nothing checks it here; it is kept for the session only and
@@ -402,6 +683,9 @@ void Catalogue::Deconnecter()
     etat().lectureSeule = false;
     etat().motDePasse = false;
     etat().secret.clear();
+    etat().serveur = false;
+    etat().perdue = false;
+    etat().noms.clear();
 }
 
 bool Catalogue::estConnecte()
@@ -443,12 +727,29 @@ QString Catalogue::motDePasseTables()
     return etat().motDePasse ? etat().secret : QString();
 }
 
+bool Catalogue::serveur()
+{
+    return estConnecte() && etat().serveur;
+}
+
 bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 {
+    // A server that stopped answering earlier in the session: the program
+    // kept running; its next query opens the connection again.
+    if (etat().serveur && (etat().perdue || connexionServeurPerdue())) {
+        q = QSqlQuery();
+        ConnecterCatalogue();
+    }
     if (!estConnecte()) {
         if (erreur)
             *erreur = derniereErreur();
         return false;
+    }
+    QString instruction = sql;
+    if (etat().serveur) {
+        if (etat().noms.isEmpty())
+            chargerNoms(base());
+        instruction = nomsDuServeur(sql);
     }
     // The caller's reading settings (forward only, precision of numbers) are
     // kept: a search that walks thousands of rows once asks not to keep them.
@@ -457,7 +758,18 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
     q = QSqlQuery(base());
     q.setForwardOnly(avantSeulement);
     q.setNumericalPrecisionPolicy(precision);
-    if (!q.prepare(sql)) {
+    etat().definition.clear();
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (etat().serveur && ddl.match(instruction).hasMatch()) {
+        // The server prepares only queries and changes of rows: a change of
+        // the tables runs as it is (it has no bound values).
+        etat().definition = instruction;
+        return true;
+    }
+    if (!q.prepare(instruction)) {
+        if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
+            etat().perdue = true;
         if (erreur)
             *erreur = TexteErreurBase(q.lastError());
         return false;
@@ -467,7 +779,22 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 
 bool Catalogue::executer(QSqlQuery &q, QString *erreur)
 {
+    if (etat().serveur && !etat().definition.isEmpty() && q.lastQuery().isEmpty()) {
+        const QString instruction = etat().definition;
+        etat().definition.clear();
+        etat().noms.clear(); // names read again at the next statement
+        if (!q.exec(instruction)) {
+            if (connexionServeurPerdue())
+                etat().perdue = true;
+            if (erreur)
+                *erreur = TexteErreurBase(q.lastError());
+            return false;
+        }
+        return true;
+    }
     if (!q.exec()) {
+        if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
+            etat().perdue = true;
         if (erreur)
             *erreur = TexteErreurBase(q.lastError());
         return false;
@@ -501,9 +828,96 @@ QString Catalogue::champVerifie(const QString &table, const QString &champ)
         return QString();
     const QSqlRecord r = base().record(t);
     for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(champ, Qt::CaseInsensitive) == 0)
+        if (r.fieldName(i).compare(champ, Qt::CaseInsensitive) == 0 && !(etat().serveur && r.fieldName(i) == ColonneOrdre()))
             return r.fieldName(i);
     return QString();
+}
+
+QStringList Catalogue::champs(const QString &table)
+{
+    QStringList l;
+    const QString t = tableVerifiee(table);
+    if (t.isEmpty())
+        return l;
+    const QSqlRecord r = base().record(t);
+    for (int i = 0; i < r.count(); ++i)
+        if (!(etat().serveur && r.fieldName(i) == ColonneOrdre()))
+            l << r.fieldName(i);
+    return l;
+}
+
+QList<QPair<QString, QString>> Catalogue::typesChamps(const QString &table, QString *erreur)
+{
+    QList<QPair<QString, QString>> types;
+    const QString t = tableVerifiee(table);
+    if (t.isEmpty()) {
+        if (erreur)
+            *erreur = estConnecte() ? QStringLiteral("La table « %1 » est absente du catalogue.").arg(table)
+                                    : derniereErreur();
+        return types;
+    }
+    QSqlQuery q;
+    const QString sql = etat().serveur
+        ? QStringLiteral("SELECT column_name, upper(data_type), character_maximum_length FROM information_schema.columns "
+                         "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position")
+        : QStringLiteral("SELECT name, type, NULL FROM pragma_table_info(?)");
+    if (!preparer(q, sql, erreur))
+        return types;
+    q.addBindValue(t);
+    if (!executer(q, erreur))
+        return types;
+    while (q.next()) {
+        const QString nom = q.value(0).toString();
+        if (etat().serveur && nom == ColonneOrdre())
+            continue;
+        QString type = q.value(1).toString();
+        if (type == QLatin1String("CHARACTER VARYING"))
+            type = q.value(2).isNull() ? QStringLiteral("VARCHAR") : QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
+        types << qMakePair(nom, type);
+    }
+    return types;
+}
+
+QString Catalogue::RetourRang()
+{
+    return etat().serveur ? QStringLiteral(" RETURNING %1").arg(ColonneOrdre()) : QString();
+}
+
+qint64 Catalogue::rangInsere(QSqlQuery &q)
+{
+    if (etat().serveur)
+        return q.next() ? q.value(0).toLongLong() : 0;
+    return q.lastInsertId().toLongLong();
+}
+
+QString Catalogue::adapterInstruction(const QString &sql, const QSqlDatabase &db)
+{
+    if (!estServeur(db))
+        return sql;
+    static const QRegularExpression creation(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // The tables keep the spelling of the scripts (the server would fold an
+    // unquoted name to lower case).
+    static const QRegularExpression nomTable(
+        QStringLiteral("^(\\s*(?:CREATE\\s+TABLE|INSERT\\s+INTO)\\s+)([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString avecNom = sql;
+    const auto m = nomTable.match(sql);
+    if (m.hasMatch())
+        avecNom = m.captured(1) + identifiant(m.captured(2)) + sql.mid(m.capturedEnd(2));
+    if (!creation.match(sql).hasMatch())
+        return nomsDuServeur(avecNom);
+    // The catalogue's types as the server names them; a table of the suite
+    // also receives the hidden column that keeps its rows in the order they
+    // were written (the order the programs walk a table in).
+    QString s = avecNom;
+    static const QRegularExpression dbl(QStringLiteral("\\bDOUBLE\\b(?!\\s+PRECISION)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    s.replace(dbl, QStringLiteral("DOUBLE PRECISION"));
+    const qsizetype fin = s.lastIndexOf(')');
+    if (fin > 0 && !s.contains(QStringLiteral("\"%1\"").arg(TableSchema)))
+        s.insert(fin, QStringLiteral(",\n  %1 BIGSERIAL").arg(ColonneOrdre()));
+    return s;
 }
 
 QString Catalogue::identifiant(const QString &nom)
@@ -559,13 +973,41 @@ bool Catalogue::creerCatalogueDemo(const QString &fichier, QString *erreur)
 
 bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
 {
+    // On a server, several workstations may connect at once to a new or older
+    // database: the whole completion is one transaction, and one program at a
+    // time does it (the others then find it done).
+    const bool serveur = estServeur(db);
+    const auto echecBase = [&](const QSqlError &e) {
+        if (erreur)
+            *erreur = TexteErreurBase(e);
+        if (serveur)
+            db.rollback();
+        return false;
+    };
+    if (serveur) {
+        if (!db.transaction())
+            return echecBase(db.lastError());
+        QSqlQuery verrou(db);
+        if (!verrou.exec(QStringLiteral("SELECT pg_advisory_xact_lock(815273)")))
+            return echecBase(verrou.lastError());
+    }
     const QStringList presentes = db.tables(QSql::Tables);
-    if (!tableDans(presentes, TableSchema))
-        return true; // a catalogue of the installation: never altered
+    if (!tableDans(presentes, TableSchema)) {
+        // A catalogue of the installation: never altered. An empty database
+        // on a server is the suite's own: it receives every table.
+        if (!serveur)
+            return true;
+        if (!presentes.isEmpty())
+            return db.commit() || echecBase(db.lastError());
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (Unite VARCHAR(60) PRIMARY KEY)").arg(TableSchema)))
+            return echecBase(q.lastError());
+    }
     auto echecSchema = [&](const QSqlError &e) {
         if (erreur)
             *erreur = QStringLiteral("La table interne « %1 » du catalogue « %2 » est endommagée : %3")
                           .arg(TableSchema, QDir::toNativeSeparators(db.databaseName()), TexteErreurBase(e));
+        db.rollback();
         return false;
     };
     QSet<QString> faites;
@@ -579,7 +1021,7 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
     for (const UniteSchema &u : unitesSchema()) {
         if (faites.contains(u.nom))
             continue;
-        if (!db.transaction()) {
+        if (!serveur && !db.transaction()) {
             if (erreur)
                 *erreur = TexteErreurBase(db.lastError());
             return false;
@@ -594,7 +1036,7 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             q.addBindValue(u.nom);
             ok = q.exec();
             if (!ok)
-                echecSchema(q.lastError());
+                return echecSchema(q.lastError());
         } else {
             ok = appliquerUnite(db, u, erreur);
         }
@@ -602,14 +1044,42 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             db.rollback();
             return false;
         }
-        if (!db.commit()) {
+        if (!serveur && !db.commit()) {
             if (erreur)
                 *erreur = TexteErreurBase(db.lastError());
             return false;
         }
     }
+    if (serveur && !db.commit())
+        return echecBase(db.lastError());
     return true;
 }
+
+namespace {
+
+CauseBase CauseEtatSql(const QString &etat)
+{
+    if (etat.startsWith(QLatin1String("08")) || etat == QLatin1String("57P01") || etat == QLatin1String("57P02")
+        || etat == QLatin1String("57P03") || etat == QLatin1String("28000") || etat == QLatin1String("28P01")
+        || etat == QLatin1String("3D000"))
+        return CauseBase::Injoignable;
+    if (etat.startsWith(QLatin1String("23")))
+        return CauseBase::Contrainte;
+    if (etat == QLatin1String("40001") || etat == QLatin1String("40P01") || etat == QLatin1String("55P03")
+        || etat == QLatin1String("57014"))
+        return CauseBase::Occupee;
+    if (etat == QLatin1String("25006") || etat == QLatin1String("42501"))
+        return CauseBase::LectureSeule;
+    if (etat == QLatin1String("53100"))
+        return CauseBase::DisquePlein;
+    if (etat == QLatin1String("XX001") || etat == QLatin1String("XX002"))
+        return CauseBase::Endommagee;
+    if (etat.startsWith(QLatin1String("58")))
+        return CauseBase::Disque;
+    return CauseBase::Autre;
+}
+
+} // namespace
 
 CauseBase CauseErreurBase(int codeNatif, const QString &texte)
 {
@@ -654,12 +1124,21 @@ CauseBase CauseErreurBase(int codeNatif, const QString &texte)
         return CauseBase::DisquePlein;
     if (t.contains(QLatin1String("disk i/o error")))
         return CauseBase::Disque;
+    // The PostgreSQL client's own texts when the server does not answer.
+    if (t.contains(QLatin1String("server closed the connection")) || t.contains(QLatin1String("no connection to the server"))
+        || t.contains(QLatin1String("could not connect")) || t.contains(QLatin1String("connection refused"))
+        || t.contains(QLatin1String("terminating connection")) || t.contains(QLatin1String("connection to server")))
+        return CauseBase::Injoignable;
+    if (t.contains(QLatin1String("duplicate key value")))
+        return CauseBase::Contrainte;
     return CauseBase::Autre;
 }
 
-QString TexteCauseBase(int codeNatif, const QString &texte)
+namespace {
+
+QString texteDeCause(CauseBase cause, const QString &texte)
 {
-    switch (CauseErreurBase(codeNatif, texte)) {
+    switch (cause) {
     case CauseBase::Occupee:
         return QStringLiteral("le catalogue est occupé par un autre programme (une importation ou une modification "
                               "en cours) et ne s'est pas libéré à temps. Attendez que ce programme ait fini, puis "
@@ -692,6 +1171,10 @@ QString TexteCauseBase(int codeNatif, const QString &texte)
         return QStringLiteral("la table refuse cet enregistrement (%1). Corrigez la valeur refusée.")
             .arg(Abreger(texte, 120));
     }
+    case CauseBase::Injoignable:
+        return QStringLiteral("le serveur de la base de données ne répond pas (serveur arrêté, réseau coupé ou accès "
+                              "refusé). Vérifiez que le serveur est démarré et que ce poste peut le joindre, puis "
+                              "recommencez.");
     case CauseBase::DisquePlein:
         return QStringLiteral("le disque du catalogue est plein. Libérez de la place, puis recommencez.");
     case CauseBase::Disque:
@@ -703,15 +1186,33 @@ QString TexteCauseBase(int codeNatif, const QString &texte)
     return texte.trimmed();
 }
 
+} // namespace
+
+QString TexteCauseBase(int codeNatif, const QString &texte)
+{
+    return texteDeCause(CauseErreurBase(codeNatif, texte), texte);
+}
+
 QString TexteErreurBase(const QSqlError &e)
 {
     const QString t = texteDe(e);
-    const QString cause = TexteCauseBase(codeDe(e), t);
-    return QStringLiteral("Erreur de la base de données : %1").arg(cause);
+    const CauseBase cause = connexionServeurPerdue() ? CauseBase::Injoignable : CauseErreurBase(e);
+    if (cause == CauseBase::Injoignable)
+        return QStringLiteral("La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
+                              "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste peut "
+                              "le joindre, puis recommencez : rien n'a été enregistré à moitié.")
+            .arg(etat().nomServeur.isEmpty() ? QStringLiteral("« %1 »").arg(AliasCatalogue) : etat().nomServeur);
+    return QStringLiteral("Erreur de la base de données : %1").arg(texteDeCause(cause, t));
 }
 
 CauseBase CauseErreurBase(const QSqlError &e)
 {
+    const QString etat = etatSql(e);
+    if (!etat.isEmpty()) {
+        const CauseBase c = CauseEtatSql(etat);
+        if (c != CauseBase::Autre)
+            return c;
+    }
     return CauseErreurBase(codeDe(e), texteDe(e));
 }
 

@@ -38,6 +38,8 @@ public:
     // The catalogue open is shared read-only (its file or folder cannot be
     // written): it was opened read-only and every writer must say so.
     static bool lectureSeule();
+    // The alias names a database on a PostgreSQL server (several workstations).
+    static bool serveur();
     // The message a program that writes gives when the catalogue is read-only.
     static QString MessageLectureSeule();
 
@@ -54,6 +56,22 @@ public:
     static QString tableVerifiee(const QString &nom);
     // The table's own spelling of a field name, or empty.
     static QString champVerifie(const QString &table, const QString &champ);
+    // Fields of a table in their order, the server's hidden ordering column left out.
+    static QStringList champs(const QString &table);
+    // Declared type of each field ("DOUBLE", "SMALLINT", "VARCHAR(15)", …), in
+    // table order; empty with a message when the table is unknown.
+    static QList<QPair<QString, QString>> typesChamps(const QString &table, QString *erreur);
+    // The column in which rows keep the order they were written: SQLite's own
+    // "rowid"; on a server, a hidden column of the same name that every table
+    // of the suite receives. Queries that walk a table in its order say
+    // "ORDER BY rowid".
+    static QString ColonneOrdre() { return QStringLiteral("rowid"); }
+    // What an INSERT adds for rangInsere() to give the new row's place in the
+    // table's order (empty on SQLite), and that place once executed.
+    static QString RetourRang();
+    static qint64 rangInsere(QSqlQuery &q);
+    // A statement of a schema script in the dialect of the database.
+    static QString adapterInstruction(const QString &sql, const QSqlDatabase &db);
     // Double-quoted SQL identifier (for names already checked).
     static QString identifiant(const QString &nom);
 
@@ -87,6 +105,7 @@ enum class CauseBase {
     Inaccessible, // cannot be opened: missing, unreadable, a folder
     Contrainte,   // a record the table refuses (duplicate key, required field)
     DisquePlein,
+    Injoignable,  // the database server does not answer (stopped, network, access refused)
     Disque        // a read or write error of the disk
 };
 // The cause of an error, from the database's own code (SQLite's numbers, the

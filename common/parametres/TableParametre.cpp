@@ -114,25 +114,19 @@ bool TableParametre::chargerChamps(const QString &table, QString *erreur)
     }
 
     // Declared types give the kind of each field and the width of the texts.
-    QSqlQuery q;
     QString err;
-    if (!Catalogue::preparer(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), &err)) {
-        if (erreur)
-            *erreur = err;
-        return false;
-    }
-    q.addBindValue(table);
-    if (!Catalogue::executer(q, &err)) {
+    const auto types = Catalogue::typesChamps(table, &err);
+    if (!err.isEmpty()) {
         if (erreur)
             *erreur = err;
         return false;
     }
     static const QRegularExpression reLargeur(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
-    while (q.next()) {
-        const int i = indexChamp(q.value(0).toString());
+    for (const auto &[nomChamp, typeDeclare] : types) {
+        const int i = indexChamp(nomChamp);
         if (i < 0)
             continue;
-        const QString type = q.value(1).toString().toUpper();
+        const QString type = typeDeclare.toUpper();
         Champ &c = m_champs[i];
         if (type.contains(QLatin1String("INT"))) {
             c.numerique = true;
@@ -476,7 +470,8 @@ bool TableParametre::valider(QString *erreur)
         }
         if (!Catalogue::preparer(q,
                                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(table, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                                         .arg(table, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")))
+                                     + Catalogue::RetourRang(),
                                  &err)) {
             if (erreur)
                 *erreur = err;
@@ -489,7 +484,7 @@ bool TableParametre::valider(QString *erreur)
                 *erreur = err;
             return false;
         }
-        ligne.numero = q.lastInsertId().toLongLong();
+        ligne.numero = Catalogue::rangInsere(q);
     }
     ligne.valeurs = m_tampon;
     m_tampon.clear();

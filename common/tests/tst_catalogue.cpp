@@ -99,12 +99,108 @@ private slots:
     void tableAbsente()
     {
         QVERIFY(Catalogue::ConnecterCatalogue());
-        QSqlQuery q(Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE PTAXES")));
+        QSqlQuery q;
+        QString e;
+        QVERIFY(Catalogue::preparer(q, QStringLiteral("DROP TABLE PTAXES"), &e) && Catalogue::executer(q, &e));
         QSqlRecord r;
         QString err;
         QVERIFY(!LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
         QCOMPARE(err, QStringLiteral("La table « PTAXES » est absente du catalogue."));
+    }
+
+    // A catalogue on a server: the tables of the suite keep the order their
+    // rows were written in (what the programs walk), whatever the updates; the
+    // column that keeps it is not one of the table's fields; a connection the
+    // server ends mid-session gives the French message, and the next query
+    // connects again.
+    void surServeur()
+    {
+        if (test::BaseServeurEssai().isEmpty())
+            QSKIP("catalogue sur serveur seulement");
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QVERIFY(Catalogue::serveur());
+        QVERIFY(Catalogue::fichier().isEmpty());
+        const QString t = Catalogue::tableVerifiee(QStringLiteral("PPoutrel"));
+        QVERIFY(!t.isEmpty());
+        QVERIFY(!Catalogue::champs(t).contains(Catalogue::ColonneOrdre()));
+        QCOMPARE(Catalogue::champs(t).first(), QStringLiteral("Type"));
+        QVERIFY(Catalogue::champVerifie(t, Catalogue::ColonneOrdre()).isEmpty());
+        QString err;
+        const auto types = Catalogue::typesChamps(QStringLiteral("PSOCIETE"), &err);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY(types.contains(qMakePair(QStringLiteral("Raison Sociale"), QStringLiteral("VARCHAR(50)")))
+                || std::any_of(types.begin(), types.end(), [](const auto &p) {
+                       return p.first == QLatin1String("Raison Sociale") && p.second.startsWith(QLatin1String("VARCHAR("));
+                   }));
+
+        const auto ordre = [&] {
+            QStringList l;
+            QSqlQuery q;
+            QString e;
+            if (Catalogue::preparer(q, QStringLiteral("SELECT \"Type\" FROM %1 ORDER BY rowid").arg(Catalogue::identifiant(t)), &e)
+                && Catalogue::executer(q, &e))
+                while (q.next())
+                    l << q.value(0).toString();
+            return l;
+        };
+        const QStringList avant = ordre();
+        QVERIFY(avant.size() > 3);
+        QSqlQuery q;
+        QVERIFY(Catalogue::preparer(q, QStringLiteral("UPDATE %1 SET \"Prix\" = \"Prix\" + 1").arg(Catalogue::identifiant(t)), &err));
+        QVERIFY2(Catalogue::executer(q, &err), qPrintable(err));
+        QCOMPARE(ordre(), avant);
+        QVERIFY(Catalogue::preparer(q, QStringLiteral("INSERT INTO %1 (\"Type\") VALUES (?)").arg(Catalogue::identifiant(t))
+                                          + Catalogue::RetourRang(), &err));
+        q.addBindValue(QStringLiteral("999"));
+        QVERIFY2(Catalogue::executer(q, &err), qPrintable(err));
+        QVERIFY(Catalogue::rangInsere(q) > 0);
+        QCOMPARE(ordre(), avant + QStringList{QStringLiteral("999")});
+
+        // The server ends this program's connection (as when it is stopped).
+        {
+            QSqlQuery tueur(Catalogue::base());
+            QVERIFY(tueur.exec(QStringLiteral("SELECT pg_backend_pid()")) && tueur.next());
+            const QString pid = tueur.value(0).toString();
+            tueur = QSqlQuery();
+            const QString nom = QStringLiteral("autrePoste");
+            {
+                QSqlDatabase autre = QSqlDatabase::cloneDatabase(Catalogue::base(), nom);
+                QVERIFY(autre.open());
+                QSqlQuery k(autre);
+                QVERIFY(k.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            }
+            QSqlDatabase::removeDatabase(nom);
+        }
+        QTest::qWait(100);
+        QVERIFY(!(Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1").arg(Catalogue::identifiant(t)), &err)
+                  && Catalogue::executer(q, &err)));
+        QVERIFY2(err.startsWith(QStringLiteral("La base de données « ")) && err.contains(QStringLiteral("n'est pas joignable")),
+                 qPrintable(err));
+        // the program kept running: its next query finds the server again
+        QVERIFY2(Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1").arg(Catalogue::identifiant(t)), &err),
+                 qPrintable(err));
+        QVERIFY2(Catalogue::executer(q, &err) && q.next(), qPrintable(err));
+        QCOMPARE(q.value(0).toInt(), avant.size() + 1);
+    }
+
+    // A server that does not answer: a French message naming the database, at
+    // the first query; nothing else happens.
+    void serveurInjoignable()
+    {
+        if (test::BaseServeurEssai().isEmpty())
+            QSKIP("catalogue sur serveur seulement");
+        MoteurConfig m;
+        QVERIFY(m.charger(FichierMoteur()));
+        m.definirParametreAlias(AliasCatalogue, QStringLiteral("PORT"), QStringLiteral("1"));
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QSqlRecord r;
+        QString err;
+        QVERIFY(!LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
+        QVERIFY2(err.startsWith(QStringLiteral("La base de données « %1 » (serveur 127.0.0.1, port 1) n'est pas joignable : ")
+                                    .arg(test::BaseServeurEssai())),
+                 qPrintable(err));
+        QVERIFY(!err.contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive));
     }
 
     void dossierInexistant()

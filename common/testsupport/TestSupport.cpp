@@ -1,15 +1,99 @@
 #include "TestSupport.h"
 
 #include "Catalogue.h"
+#include "DossierConfig.h"
+#include "MoteurConfig.h"
 #include "ReglagesOutils.h"
+#include "UConst.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace tavo::test {
+
+namespace {
+
+bool g_modelePret = false;
+
+bool executerSurServeur(const QString &sql, QString *erreur)
+{
+    const QString nom = QStringLiteral("TavoEssaiServeur");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nom);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(qEnvironmentVariableIntValue("TAVO_TEST_PG_PORT"));
+        db.setUserName(qEnvironmentVariable("TAVO_TEST_PG_USER"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok && erreur)
+                *erreur = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+        } else if (erreur) {
+            *erreur = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return ok;
+}
+
+void echecServeur(const QString &quoi, const QString &erreur)
+{
+    std::fprintf(stderr, "Serveur d'essai : %s : %s\n", qPrintable(quoi), qPrintable(erreur));
+    std::abort();
+}
+
+} // namespace
+
+QString BaseServeurEssai()
+{
+    return qEnvironmentVariable("TAVO_TEST_PG_BASE");
+}
+
+void EcrireMoteurServeur(const QString &base)
+{
+    MoteurConfig m;
+    m.definirParametreAlias(AliasCatalogue, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("POSTGRESQL"));
+    m.definirParametreAlias(AliasCatalogue, QStringLiteral("SERVER NAME"), QStringLiteral("127.0.0.1"));
+    m.definirParametreAlias(AliasCatalogue, QStringLiteral("PORT"), qEnvironmentVariable("TAVO_TEST_PG_PORT"));
+    m.definirParametreAlias(AliasCatalogue, QStringLiteral("DATABASE NAME"), base);
+    m.definirParametreAlias(AliasCatalogue, QStringLiteral("USER NAME"), qEnvironmentVariable("TAVO_TEST_PG_USER"));
+    QString err;
+    if (!m.enregistrer(FichierMoteur(), &err))
+        echecServeur(QStringLiteral("moteur.ini"), err);
+}
+
+void RecreerBaseServeur(const QString &base)
+{
+    // A demonstration catalogue filled once per test program, then copied by
+    // the server for each test function: every function starts from the same
+    // rows, as with a fresh embedded catalogue.
+    const QString modele = base + QStringLiteral("_modele");
+    QString err;
+    if (!g_modelePret) {
+        if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(modele), &err)
+            || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(modele), &err))
+            echecServeur(modele, err);
+        EcrireMoteurServeur(modele);
+        if (!Catalogue::ConnecterCatalogue())
+            echecServeur(modele, Catalogue::derniereErreur());
+        Catalogue::Deconnecter();
+        QSqlDatabase::removeDatabase(AliasCatalogue);
+        g_modelePret = true;
+    }
+    if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
+        || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(base, modele), &err))
+        echecServeur(base, err);
+}
 
 void ViderConfiguration()
 {
@@ -23,6 +107,15 @@ void ViderConfiguration()
     UtiliserDispositionPortane(false);
     QDir(dossier).removeRecursively();
     QDir().mkpath(dossier);
+    const QString base = BaseServeurEssai();
+    if (!base.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("TAVO_TEST_PG_PORT")) {
+            std::fprintf(stderr, "Pas de serveur PostgreSQL d'essai (lancez ./test.sh) : essai sauté.\n");
+            std::exit(77);
+        }
+        RecreerBaseServeur(base);
+        EcrireMoteurServeur(base);
+    }
 }
 
 QString DossierProgrammes()

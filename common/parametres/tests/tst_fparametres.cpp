@@ -27,6 +27,13 @@ using namespace tavo;
 
 namespace {
 
+bool executer(const QString &sql)
+{
+    QSqlQuery q;
+    QString err;
+    return Catalogue::preparer(q, sql, &err) && Catalogue::executer(q, &err);
+}
+
 QVariant lire(const QString &sql, const QVariantList &valeurs = {})
 {
     QSqlQuery q;
@@ -211,9 +218,8 @@ private slots:
 
     void stockNulOuAutre()
     {
-        QSqlQuery q(Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("UPDATE PPOUTREL SET Utilisable = NULL WHERE Type = '113'")));
-        QVERIFY(q.exec(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 5 WHERE Type = '114'")));
+        QVERIFY(executer(QStringLiteral("UPDATE PPOUTREL SET Utilisable = NULL WHERE Type = '113'")));
+        QVERIFY(executer(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 5 WHERE Type = '114'")));
         f->hide();
         f->show();
         QCOMPARE(w<QCheckBox>("CBPoutrelleStock")->checkState(), Qt::PartiallyChecked);
@@ -532,8 +538,7 @@ private slots:
     void boutonsTableFermee()
     {
         EnregistreurMessages rec;
-        QSqlQuery q(Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE PPRELINT")));
+        QVERIFY(executer(QStringLiteral("DROP TABLE PPRELINT")));
         cliquerOnglet(3);
         QCOMPARE(rec.textes(), QStringList{QStringLiteral("La table « PPRELINT » est absente du catalogue.")});
         QCOMPARE(rec.messages().first().type, TypeMessage::Erreur);

@@ -199,6 +199,8 @@ private slots:
     // change is saved, says the catalogue is read-only.
     void catalogueEnLectureSeule()
     {
+        if (!test::BaseServeurEssai().isEmpty())
+            QSKIP("fichier du catalogue embarqué seulement");
         const QString f = Catalogue::fichier();
         Catalogue::Deconnecter();
         QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -353,7 +355,9 @@ private slots:
     // touches only the row the user is on.
     void lignesIdentiques()
     {
-        QVERIFY(executer(QStringLiteral("INSERT INTO PENTAUT SELECT * FROM PENTAUT WHERE Designation = 'Bois 16x50'")));
+        QVERIFY(executer(QStringLiteral("INSERT INTO PENTAUT (Designation, Hauteur, Largeur, Coupe, Prix, DaN, Remise, "
+                                         "Commentaire) SELECT Designation, Hauteur, Largeur, Coupe, Prix, DaN, Remise, "
+                                         "Commentaire FROM PENTAUT WHERE Designation = 'Bois 16x50'")));
         TableParametre t;
         QString err;
         QVERIFY(t.ouvrir(QStringLiteral("PENTAUT"), &err));
