@@ -14,6 +14,7 @@ PACKAGES=(
   sqlite3 libsqlite3-dev
   pxlib-dev
   locales
+  poppler-utils
   ccache
   postgresql libqt6sql6-psql libpq-dev
 )

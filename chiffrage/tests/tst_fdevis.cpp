@@ -104,6 +104,17 @@ int pagesPdf(const QString &fichier)
     return int(QString::fromLatin1(b).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+// The texts of a PDF file as a reader sees them (pdftotext, from poppler-utils);
+// empty when the reader is missing.
+QString textePdf(const QString &fichier)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fichier, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 DonneesEdition devisLong(int n)
 {
     DonneesEdition d;
@@ -451,6 +462,24 @@ private slots:
         QCOMPARE(lancer({QStringLiteral("--devis"), numero, QStringLiteral("--pdf"), neg, QStringLiteral("--negociant")}),
                  0);
         QVERIFY(pagesPdf(neg) >= 2);
+        // Read back from the files: the company on each page, the sections,
+        // the discounts followed by "%" on the dealer copy only.
+        const QString texteClient = textePdf(client), texteNeg = textePdf(neg);
+        if (texteClient.isEmpty() || texteNeg.isEmpty())
+            QSKIP("pdftotext (poppler-utils) n'est pas installé : les pages ne sont pas relues");
+        for (const QString &t : {texteClient, texteNeg}) {
+            for (const char *attendu : {"ETUDE DE PRIX", "PLANCHERS", "POUTRES DE STOCK", "PRELINTEAUX", "RECAPITULATIF",
+                                        "Page 2"})
+                QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
+            const QString societe = Lire(QStringLiteral("SELECT \"Raison Sociale\" FROM PSOCIETE")).toString();
+            QVERIFY(!societe.isEmpty());
+            QVERIFY(t.count(societe) >= 2);
+        }
+        static const QRegularExpression remise(QStringLiteral("\\d[.,]\\d\\d%"));
+        QVERIFY(!texteClient.contains(QStringLiteral("Remise")));
+        QVERIFY(!texteClient.contains(remise));
+        QVERIFY(texteNeg.contains(QStringLiteral("Remise")));
+        QVERIFY(texteNeg.contains(remise));
         QCOMPARE(lancer({QStringLiteral("--devis"), QStringLiteral("99999999"), QStringLiteral("--pdf"), neg}), 2);
         QCOMPARE(lancer({QStringLiteral("--devis"), numero, QStringLiteral("--negociant")}), 2);
     }
