@@ -59,9 +59,8 @@ void TTrace2Log::LogLine(const QString &texte) const
         QFile::remove(bak);
         QFile::rename(NomFichier, bak);
     }
-    const QString prefixe = Horodatage
-        ? QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + u' '
-        : QString();
+    const QString prefixe
+        = Horodatage ? QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + u' ' : QString();
     QFile f(NomFichier);
     const QByteArray ligne = (prefixe + texte + QStringLiteral("\r\n")).toUtf8();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(ligne) != ligne.size() || !f.flush())
@@ -71,10 +70,7 @@ void TTrace2Log::LogLine(const QString &texte) const
 
 // ---------------------------------------------------------------------------
 
-MoteurBde::MoteurBde(const QString &fichier)
-    : m_fichier(fichier)
-{
-}
+MoteurBde::MoteurBde(const QString &fichier) : m_fichier(fichier) {}
 
 MoteurBde::~MoteurBde() = default;
 
@@ -101,8 +97,8 @@ void MoteurBde::liberer()
 void MoteurBde::verifierOuvert() const
 {
     if (!m_verrou)
-        throw ErreurMoteur(QStringLiteral("La configuration du moteur de base de données « %1 » n'est pas ouverte.")
-                               .arg(m_fichier));
+        throw ErreurMoteur(
+            QStringLiteral("La configuration du moteur de base de données « %1 » n'est pas ouverte.").arg(m_fichier));
 }
 
 QStringList MoteurBde::aliases() const
@@ -132,8 +128,8 @@ namespace {
 void verifierNom(const QString &nom, const QString &quoi)
 {
     if (nom.trimmed().isEmpty() || nom.trimmed() != nom || nom.contains(u'[') || nom.contains(u']')
-        || (quoi != QStringLiteral("de paramètre") && nom.contains(u'='))
-        || nom.contains(u'\n') || nom.contains(u'\r') || nom.startsWith(u';') || nom.startsWith(u'#'))
+        || (quoi != QStringLiteral("de paramètre") && nom.contains(u'=')) || nom.contains(u'\n') || nom.contains(u'\r')
+        || nom.startsWith(u';') || nom.startsWith(u'#'))
         throw ErreurMoteur(QStringLiteral("Nom %1 refusé par la configuration du moteur : « %2 »").arg(quoi, nom));
 }
 void verifierValeur(const QString &valeur)

@@ -18,8 +18,8 @@ namespace tavo::bde {
 // Exit codes of the utilities.
 enum CodeSortieBde : int {
     SortieBdeOk = 0,
-    SortieBdeEntree = 2, // what the administrator gave cannot be used (file, folder)
-    SortieBdeMoteur = 3, // the engine configuration cannot be read or written
+    SortieBdeEntree = 2,  // what the administrator gave cannot be used (file, folder)
+    SortieBdeMoteur = 3,  // the engine configuration cannot be read or written
     SortieBdeJournal = 4, // the log cannot be written
 };
 
@@ -27,10 +27,7 @@ enum CodeSortieBde : int {
 // error and the program ends with the code.
 class ErreurBde : public std::exception {
 public:
-    ErreurBde(const QString &message, int code)
-        : m_message(message), m_utf8(message.toUtf8()), m_code(code)
-    {
-    }
+    ErreurBde(const QString &message, int code) : m_message(message), m_utf8(message.toUtf8()), m_code(code) {}
     const char *what() const noexcept override { return m_utf8.constData(); }
     QString message() const { return m_message; }
     int code() const { return m_code; }
@@ -68,10 +65,10 @@ QString LogFolder();
 // Log writer of the utilities: one line per call, CR LF, appended.
 class TTrace2Log {
 public:
-    qint32 TailleMaxKo = 0;    // above 0: the file is moved to ".bak" once it reaches this size
-    bool Horodatage = false;   // prefix "dd/mm/yyyy hh:mm:ss "
-    QString NomFichier;        // full path of the log; empty: nothing is written
-    bool Suspendu = false;     // nothing is written while set
+    qint32 TailleMaxKo = 0;  // above 0: the file is moved to ".bak" once it reaches this size
+    bool Horodatage = false; // prefix "dd/mm/yyyy hh:mm:ss "
+    QString NomFichier;      // full path of the log; empty: nothing is written
+    bool Suspendu = false;   // nothing is written while set
 
     // Raises ErreurJournal when the file cannot be written.
     void LogLine(const QString &texte) const;
@@ -89,9 +86,9 @@ public:
     void liberer();
 
     QString fichier() const { return m_fichier; }
-    QStringList aliases() const;                         // in the file's order
+    QStringList aliases() const;                             // in the file's order
     QStringList parametresAlias(const QString &alias) const; // "NAME=value", in order
-    bool aliasExiste(const QString &alias) const;        // without regard to case
+    bool aliasExiste(const QString &alias) const;            // without regard to case
     // A new alias with "DEFAULT DRIVER" and "PATH". Raises ErreurMoteur on a name
     // or a value the configuration cannot hold.
     void ajouterAliasStandard(const QString &alias, const QString &chemin, const QString &driver);

@@ -36,9 +36,8 @@ int UpdateBdeNetDir(const QString &valeur)
     MoteurBde moteur(FichierMoteur());
     moteur.ouvrir();
 
-    const QString dossier = valeur.compare(QStringLiteral("DEFAUT_TAVO"), Qt::CaseInsensitive) != 0
-        ? valeur
-        : DossierReseauParDefaut();
+    const QString dossier
+        = valeur.compare(QStringLiteral("DEFAUT_TAVO"), Qt::CaseInsensitive) != 0 ? valeur : DossierReseauParDefaut();
     log.LogLine(QStringLiteral("Update_BDENetDir  ==> ") + dossier);
 
     int echecs = 0;
@@ -76,7 +75,8 @@ int ImporterAlias(const QString &fichier)
     log.LogLine(QStringLiteral("Load_StdAliasFromINI == > ") + log.NomFichier);
     log.LogLine(QStringLiteral("AnIniFile = ") + fichier);
     if (fichier.isEmpty() || !QFileInfo::exists(fichier)) {
-        const QString message = QStringLiteral("Le fichier INI ") + u'"' + fichier + u'"' + QStringLiteral(" n'existe pas");
+        const QString message
+            = QStringLiteral("Le fichier INI ") + u'"' + fichier + u'"' + QStringLiteral(" n'existe pas");
         log.LogLine(message);
         throw ErreurBde(message, SortieBdeEntree);
     }
@@ -85,8 +85,9 @@ int ImporterAlias(const QString &fichier)
         moteur.ouvrir();
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly))
-            throw ErreurBde(QStringLiteral("Le fichier INI « %1 » ne peut pas être lu : %2").arg(fichier, f.errorString()),
-                            SortieBdeEntree);
+            throw ErreurBde(
+                QStringLiteral("Le fichier INI « %1 » ne peut pas être lu : %2").arg(fichier, f.errorString()),
+                SortieBdeEntree);
         f.close();
         MoteurConfig ini;
         if (!ini.charger(fichier))
@@ -153,7 +154,8 @@ QString UsageReseauBde()
         QStringLiteral(".   ") + u'"' + DossierReseauParDefaut() + u'"' + u' ',
         QStringLiteral(".   Sinon le chemin est entièrement défini par CheminNetDir. "),
         QStringLiteral(". ReseauBde.exe : Affichage de l'aide "),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 QString UsageImportBde()
@@ -163,7 +165,8 @@ QString UsageImportBde()
         QStringLiteral(". ImportBde.exe  [INI=FichierINI]"),
         QStringLiteral(".   Si INI=NoString, alors traitement impossible. "),
         QStringLiteral(". ImportBde.exe : Affichage de l'aide "),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 QString UsageExportBde()
@@ -173,7 +176,8 @@ QString UsageExportBde()
         QStringLiteral(". ExportBde.exe  [INI=FichierINI]"),
         QStringLiteral(".   Si INI=NoString, alors traitement impossible. "),
         QStringLiteral(". ExportBde.exe : Affichage de l'aide "),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 } // namespace tavo::bde

@@ -115,18 +115,28 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("cle");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("le dernier l'emporte, casse gardée")
-            << QStringList{"path=c:\\a", "PATH=D:\\b"} << "PATH" << "D:\\b";
-        QTest::newRow("clé en minuscules") << QStringList{"PATH=/srv/Net"} << "path" << "/srv/Net";
-        QTest::newRow("sans =") << QStringList{"PATH"} << "PATH" << "";
-        QTest::newRow("valeur vide") << QStringList{"PATH="} << "PATH" << "";
-        QTest::newRow("aucun") << QStringList{} << "PATH" << "";
-        QTest::newRow("autre clé") << QStringList{"INI=a.ini"} << "PATH" << "";
-        QTest::newRow("préfixe seulement") << QStringList{"PATHS=/x"} << "PATH" << "";
-        QTest::newRow("séparateurs en tête") << QStringList{",PATH=/x"} << "PATH" << "/x";
-        QTest::newRow("virgule après le mot") << QStringList{"INI,x=/y.ini"} << "INI" << "/y.ini";
-        QTest::newRow("= dans la valeur") << QStringList{"INI=/a=b.ini"} << "INI" << "/a=b.ini";
-        QTest::newRow("une correspondance vide l'emporte") << QStringList{"PATH=/x", "path"} << "PATH" << "";
+        QTest::newRow("le dernier l'emporte, casse gardée") << QStringList{"path=c:\\a", "PATH=D:\\b"} << "PATH"
+                                                            << "D:\\b";
+        QTest::newRow("clé en minuscules") << QStringList{"PATH=/srv/Net"} << "path"
+                                           << "/srv/Net";
+        QTest::newRow("sans =") << QStringList{"PATH"} << "PATH"
+                                << "";
+        QTest::newRow("valeur vide") << QStringList{"PATH="} << "PATH"
+                                     << "";
+        QTest::newRow("aucun") << QStringList{} << "PATH"
+                               << "";
+        QTest::newRow("autre clé") << QStringList{"INI=a.ini"} << "PATH"
+                                   << "";
+        QTest::newRow("préfixe seulement") << QStringList{"PATHS=/x"} << "PATH"
+                                           << "";
+        QTest::newRow("séparateurs en tête") << QStringList{",PATH=/x"} << "PATH"
+                                             << "/x";
+        QTest::newRow("virgule après le mot") << QStringList{"INI,x=/y.ini"} << "INI"
+                                              << "/y.ini";
+        QTest::newRow("= dans la valeur") << QStringList{"INI=/a=b.ini"} << "INI"
+                                          << "/a=b.ini";
+        QTest::newRow("une correspondance vide l'emporte") << QStringList{"PATH=/x", "path"} << "PATH"
+                                                           << "";
     }
     void valeurDeLaLigneDeCommande()
     {
@@ -203,8 +213,9 @@ path=/k
         QVERIFY(!ListParadoxAliases(&m, nullptr));
         m.ouvrir();
         QVERIFY(ListParadoxAliases(&m, &liste));
-        QCOMPARE(liste, (QStringList{"DataOutils=/srv/Tavo/Data", "Devis=/srv/Tavo/Devis",
-                                     "Archives=/srv/Tavo/Archives", "CleMinuscule=/k"}));
+        QCOMPARE(liste,
+                 (QStringList{"DataOutils=/srv/Tavo/Data", "Devis=/srv/Tavo/Devis", "Archives=/srv/Tavo/Archives",
+                              "CleMinuscule=/k"}));
         QCOMPARE(m.aliases().size(), 7);
     }
 
@@ -232,7 +243,8 @@ path=/k
                                    {"SERVER NAME", "compta:/base.gdb"},
                                    {"USER NAME", "SYSDBA"},
                                    {"PATH", "/srv/Compta"}}));
-        QCOMPARE(c->parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")), QStringLiteral("/srv/Tavo/Data"));
+        QCOMPARE(c->parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")),
+                 QStringLiteral("/srv/Tavo/Data"));
         QCOMPARE(lignes(log.NomFichier),
                  (QStringList{"Erreur rencontrée en mise à jour ALIAS : X]\n[ALIAS DataOutils  Chemin : /pirate",
                               "Erreur rencontrée en mise à jour ALIAS :   Chemin : /vide"}));
@@ -242,9 +254,12 @@ path=/k
     {
         QTest::addColumn<QString>("valeur"); // null: no value
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("chemin de lecteur") << "C:\\\\Data\\\\NetDir" << "C:\\Data\\NetDir";
-        QTest::newRow("chemin réseau") << "\\\\\\\\serveur\\\\NetDir" << "\\\\\\\\serveur\\\\NetDir";
-        QTest::newRow("chemin Linux") << "/srv/Tavo/NetDir" << "/srv/Tavo/NetDir";
+        QTest::newRow("chemin de lecteur") << "C:\\\\Data\\\\NetDir"
+                                           << "C:\\Data\\NetDir";
+        QTest::newRow("chemin réseau") << "\\\\\\\\serveur\\\\NetDir"
+                                       << "\\\\\\\\serveur\\\\NetDir";
+        QTest::newRow("chemin Linux") << "/srv/Tavo/NetDir"
+                                      << "/srv/Tavo/NetDir";
         QTest::newRow("aucune valeur") << QString() << QString();
     }
     void dossierReseauDeLaMachine()
@@ -256,9 +271,8 @@ path=/k
         QString chemin;
         QCOMPARE(ReadNetDir(chemin), !valeur.isNull());
         QCOMPARE(chemin, attendu);
-        const QString defaut = valeur.isNull()
-            ? dossier(QStringLiteral("machine/partage/TAVO_Applications/NetDir"))
-            : attendu;
+        const QString defaut
+            = valeur.isNull() ? dossier(QStringLiteral("machine/partage/TAVO_Applications/NetDir")) : attendu;
         QCOMPARE(DossierReseauParDefaut(), defaut);
     }
 
@@ -291,12 +305,12 @@ path=/k
                  (ParametresMoteur{{"NET DIR", net}, {"LANGDRIVER", "ascii"}}));
         QVERIFY(lire(FichierMoteur()).startsWith("; configuration of the workstation"));
         QVERIFY(lire(FichierMoteur()).contains("; the accountant's server"));
-        QCOMPARE(lignes(journal(QStringLiteral("MajNetDir.Log"))),
-                 (QStringList{"Update_BDENetDir  ==> " + net, "Liste alias Deb ------", "DataOutils", "Devis",
-                              "Compta", "Archives", "", "Liste alias fin ------",
-                              "Ajout Alias antérieur DataOutils  /srv/Tavo/Data",
-                              "Ajout Alias antérieur Devis  /srv/Tavo/Devis",
-                              "Ajout Alias antérieur Archives  /srv/Tavo/Archives"}));
+        QCOMPARE(
+            lignes(journal(QStringLiteral("MajNetDir.Log"))),
+            (QStringList{"Update_BDENetDir  ==> " + net, "Liste alias Deb ------", "DataOutils", "Devis", "Compta",
+                         "Archives", "", "Liste alias fin ------", "Ajout Alias antérieur DataOutils  /srv/Tavo/Data",
+                         "Ajout Alias antérieur Devis  /srv/Tavo/Devis",
+                         "Ajout Alias antérieur Archives  /srv/Tavo/Archives"}));
     }
 
     void reseauCheminVide()
@@ -307,7 +321,8 @@ path=/k
         QCOMPARE(lignes(journal(QStringLiteral("MajNetDir.Log"))), QStringList{"Update_BDENetDir  ==> "});
         const auto apres = moteur();
         QCOMPARE(apres->sections(), avant->sections());
-        QCOMPARE(apres->parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("NET DIR")), QStringLiteral("/ancien"));
+        QCOMPARE(apres->parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("NET DIR")),
+                 QStringLiteral("/ancien"));
     }
 
     void reseauDefautTavo_data()
@@ -353,20 +368,25 @@ path=/k
     {
         ecrire(FichierMoteur(), MoteurQuatreAlias);
         const QString ini = dossier(QStringLiteral("Alias Bureau.ini"));
-        ecrire(ini, "[AUTRE]\nIgnore=/non\n\n[ALIAS]\r\nZeta=/srv/Zeta\r\nCompta=/srv/Compta\r\nDataOutils=/srv/Nouveau/Data\r\n"
-                    "Alpha=/srv/Alpha\r\nCassé]=/x\r\n");
+        ecrire(
+            ini,
+            "[AUTRE]\nIgnore=/non\n\n[ALIAS]\r\nZeta=/srv/Zeta\r\nCompta=/srv/Compta\r\nDataOutils=/srv/Nouveau/Data\r\n"
+            "Alpha=/srv/Alpha\r\nCassé]=/x\r\n");
         QCOMPARE(ImporterAlias(ini), 1);
         const auto c = moteur();
         QCOMPARE(c->aliases(), (QStringList{"DataOutils", "Devis", "Compta", "Archives", "Zeta", "Alpha"}));
-        QCOMPARE(c->parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")), QStringLiteral("/srv/Nouveau/Data"));
-        QCOMPARE(c->parametreAlias(QStringLiteral("Compta"), QStringLiteral("DEFAULT DRIVER")), QStringLiteral("INTRBASE"));
+        QCOMPARE(c->parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")),
+                 QStringLiteral("/srv/Nouveau/Data"));
+        QCOMPARE(c->parametreAlias(QStringLiteral("Compta"), QStringLiteral("DEFAULT DRIVER")),
+                 QStringLiteral("INTRBASE"));
         QCOMPARE(c->parametreAlias(QStringLiteral("Compta"), QStringLiteral("PATH")), QStringLiteral("/srv/Compta"));
-        QCOMPARE(c->parametreAlias(QStringLiteral("Zeta"), QStringLiteral("DEFAULT DRIVER")), QStringLiteral("PARADOX"));
+        QCOMPARE(c->parametreAlias(QStringLiteral("Zeta"), QStringLiteral("DEFAULT DRIVER")),
+                 QStringLiteral("PARADOX"));
         QVERIFY(!c->aliasExiste(QStringLiteral("Ignore")));
         const QString log = journal(QStringLiteral("Load_StdAliasFromINI.Log"));
-        QCOMPARE(lignes(log), (QStringList{"Load_StdAliasFromINI == > " + log, "AnIniFile = " + ini,
-                                           ".  Nombre d'Alias = 5",
-                                           "Erreur rencontrée en mise à jour ALIAS : Cassé]  Chemin : /x"}));
+        QCOMPARE(lignes(log),
+                 (QStringList{"Load_StdAliasFromINI == > " + log, "AnIniFile = " + ini, ".  Nombre d'Alias = 5",
+                              "Erreur rencontrée en mise à jour ALIAS : Cassé]  Chemin : /x"}));
     }
 
     void importSansAlias_data()
@@ -384,21 +404,22 @@ path=/k
         const QString ini = dossier(QStringLiteral("vide.ini"));
         ecrire(ini, contenu);
         QCOMPARE(ImporterAlias(ini), 0);
-        QCOMPARE(lignes(journal(QStringLiteral("Load_StdAliasFromINI.Log"))).value(2), QStringLiteral(".  Nombre d'Alias = 0"));
+        QCOMPARE(lignes(journal(QStringLiteral("Load_StdAliasFromINI.Log"))).value(2),
+                 QStringLiteral(".  Nombre d'Alias = 0"));
         QCOMPARE(moteur()->sections(), avant->sections());
     }
 
     void importEnEchec_data()
     {
-        QTest::addColumn<QString>("ini");          // relative to the case folder; "" for none
-        QTest::addColumn<bool>("moteurIlisible");  // moteur.ini replaced by a folder
+        QTest::addColumn<QString>("ini");         // relative to the case folder; "" for none
+        QTest::addColumn<bool>("moteurIlisible"); // moteur.ini replaced by a folder
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("derniereLigne"); // start of the last log line
         QTest::newRow("fichier absent") << "absent.ini" << false << int(SortieBdeEntree) << "Le fichier INI \"";
         QTest::newRow("aucun fichier") << "" << false << int(SortieBdeEntree) << "Le fichier INI \"\" n'existe pas";
         QTest::newRow("un dossier") << "dossier.ini" << false << int(SortieBdeEntree) << "Erreur Le fichier INI « ";
-        QTest::newRow("moteur illisible") << "bon.ini" << true << int(SortieBdeMoteur)
-                                          << "Erreur La configuration du moteur de base de données « ";
+        QTest::newRow("moteur illisible")
+            << "bon.ini" << true << int(SortieBdeMoteur) << "Erreur La configuration du moteur de base de données « ";
     }
     void importEnEchec()
     {
@@ -437,23 +458,27 @@ path=/k
         MoteurConfig c;
         QVERIFY(c.charger(ini));
         QCOMPARE(c.parametres(QStringLiteral("ALIAS")),
-                 (ParametresMoteur{{"Ancien", "/srv/Ancien"}, {"Devis", "/srv/Tavo/Devis"},
-                                   {"DataOutils", "/srv/Tavo/Data"}, {"Archives", "/srv/Tavo/Archives"}}));
+                 (ParametresMoteur{{"Ancien", "/srv/Ancien"},
+                                   {"Devis", "/srv/Tavo/Devis"},
+                                   {"DataOutils", "/srv/Tavo/Data"},
+                                   {"Archives", "/srv/Tavo/Archives"}}));
         QCOMPARE(c.valeur(QStringLiteral("Options"), QStringLiteral("Langue")), QStringLiteral("fr"));
         QVERIFY(lire(ini).startsWith("; aliases of the office"));
         const QString log = journal(QStringLiteral("Save_StdAliasToINI.Log"));
-        QCOMPARE(lignes(log), (QStringList{"Save_StdAliasToINI == > " + log, "AnIniFile = " + ini,
-                                           ".  Nombre d'Alias = 3"}));
+        QCOMPARE(lignes(log),
+                 (QStringList{"Save_StdAliasToINI == > " + log, "AnIniFile = " + ini, ".  Nombre d'Alias = 3"}));
         QCOMPARE(lire(FichierMoteur()), MoteurQuatreAlias); // only read
     }
 
     void exportSansAliasParadox()
     {
-        ecrire(FichierMoteur(), "[ALIAS Compta]\nDEFAULT DRIVER=INTRBASE\nPATH=/c\n[ALIAS Bas]\nDEFAULT DRIVER=paradox\n");
+        ecrire(FichierMoteur(),
+               "[ALIAS Compta]\nDEFAULT DRIVER=INTRBASE\nPATH=/c\n[ALIAS Bas]\nDEFAULT DRIVER=paradox\n");
         const QString ini = dossier(QStringLiteral("export.ini"));
         ExporterAlias(ini);
         QVERIFY(!QFileInfo::exists(ini));
-        QCOMPARE(lignes(journal(QStringLiteral("Save_StdAliasToINI.Log"))).value(2), QStringLiteral(".  Nombre d'Alias = 0"));
+        QCOMPARE(lignes(journal(QStringLiteral("Save_StdAliasToINI.Log"))).value(2),
+                 QStringLiteral(".  Nombre d'Alias = 0"));
     }
 
     void exportImpossible()

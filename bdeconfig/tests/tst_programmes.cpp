@@ -97,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("programme");
         QTest::addColumn<QStringList>("attendu");
         QTest::newRow("ReseauBde") << "ReseauBde"
-                                   << QStringList{"Utilisation de ReseauBde : ", "ReseauBde.exe  [PATH=CheminNetDir]",
+                                   << QStringList{"Utilisation de ReseauBde : ",
+                                                  "ReseauBde.exe  [PATH=CheminNetDir]",
                                                   ".   Si PATH=DEFAUT_TAVO, alors le chemin est celui de : ",
                                                   ".   \"@/machine/partage/TAVO_Applications/NetDir\" ",
                                                   ".   Sinon le chemin est entièrement défini par CheminNetDir. ",
@@ -163,7 +164,8 @@ private slots:
         QDir().mkpath(moteurDe(QStringLiteral("poste")));
         r = executer(QStringLiteral("ExportBde"), {"INI=" + dossier("a.ini")}, env);
         QCOMPARE(r.code, int(SortieBdeMoteur));
-        QVERIFY2(r.erreur.contains(QStringLiteral("La configuration du moteur de base de données")), qPrintable(r.erreur));
+        QVERIFY2(r.erreur.contains(QStringLiteral("La configuration du moteur de base de données")),
+                 qPrintable(r.erreur));
         QVERIFY(!QFileInfo::exists(dossier("a.ini")));
     }
 
@@ -231,8 +233,8 @@ private slots:
 
         if (!QFileInfo::exists(test::DossierProgrammes() + QStringLiteral("/jfl")))
             QSKIP("jfl is not built");
-        r = executer(QStringLiteral("jfl"), {"--calcul", "--portee", "4.50", "--g", "150", "--q", "250", "--largeur", "50", "--json"},
-                     cible);
+        r = executer(QStringLiteral("jfl"),
+                     {"--calcul", "--portee", "4.50", "--g", "150", "--q", "250", "--largeur", "50", "--json"}, cible);
         QVERIFY2(r.code == 0, qPrintable(r.erreur));
         const QJsonObject json = QJsonDocument::fromJson(r.sortie.toUtf8()).object();
         QVERIFY2(json.value(QStringLiteral("solution")).isObject(), qPrintable(r.sortie));

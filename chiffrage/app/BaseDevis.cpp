@@ -123,53 +123,52 @@ QString affectations(const QStringList &champs)
 
 const QStringList &champsEntete()
 {
-    static const QStringList c{QStringLiteral("NumeroDevis"), QStringLiteral("Chantier"), QStringLiteral("Lieu"),
-                               QStringLiteral("Entreprise"), QStringLiteral("TonnageReel"),
-                               QStringLiteral("TranspForfait"), QStringLiteral("Forfait"), QStringLiteral("Zone"),
-                               QStringLiteral("PrixTonneTransp"), QStringLiteral("TotalTransp"),
-                               QStringLiteral("MontantTPF"), QStringLiteral("TotalHT"), QStringLiteral("MontantTVA"),
-                               QStringLiteral("TotalTTC")};
+    static const QStringList c{
+        QStringLiteral("NumeroDevis"), QStringLiteral("Chantier"),    QStringLiteral("Lieu"),
+        QStringLiteral("Entreprise"),  QStringLiteral("TonnageReel"), QStringLiteral("TranspForfait"),
+        QStringLiteral("Forfait"),     QStringLiteral("Zone"),        QStringLiteral("PrixTonneTransp"),
+        QStringLiteral("TotalTransp"), QStringLiteral("MontantTPF"),  QStringLiteral("TotalHT"),
+        QStringLiteral("MontantTVA"),  QStringLiteral("TotalTTC")};
     return c;
 }
 
 QVariantList valeursEntete(const EnteteDevis &e)
 {
-    return {e.NumeroDevis, e.Chantier, e.Lieu, e.Entreprise, e.TonnageReel, e.TranspForfait, e.Forfait, e.Zone,
-            e.PrixTonneTransp, e.TotalTransp, e.MontantTPF, e.TotalHT, e.MontantTVA, e.TotalTTC};
+    return {e.NumeroDevis, e.Chantier,        e.Lieu,        e.Entreprise, e.TonnageReel, e.TranspForfait, e.Forfait,
+            e.Zone,        e.PrixTonneTransp, e.TotalTransp, e.MontantTPF, e.TotalHT,     e.MontantTVA,    e.TotalTTC};
 }
 
 const QStringList &champsTravee()
 {
-    static const QStringList c{QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"),
-                               QStringLiteral("NomTravee"), QStringLiteral("Surface"),
-                               QStringLiteral("TypePoutrelle"), QStringLiteral("PuPoutrelle"),
-                               QStringLiteral("RemisePoutrelle"), QStringLiteral("TypeEntrevous"),
-                               QStringLiteral("PuEntrevous"), QStringLiteral("RemiseEntrevous"),
-                               QStringLiteral("Jumelee"), QStringLiteral("EntrevousBeton"),
-                               QStringLiteral("PrixUnitaire"), QStringLiteral("PrixHT"), QStringLiteral("PoidsM2"),
-                               QStringLiteral("PoidsTravee"), QStringLiteral("PrixEntrevous"),
-                               QStringLiteral("FamilleEntrevous")};
+    static const QStringList c{
+        QStringLiteral("NumeroDevis"),     QStringLiteral("NumeroLigne"),   QStringLiteral("NomTravee"),
+        QStringLiteral("Surface"),         QStringLiteral("TypePoutrelle"), QStringLiteral("PuPoutrelle"),
+        QStringLiteral("RemisePoutrelle"), QStringLiteral("TypeEntrevous"), QStringLiteral("PuEntrevous"),
+        QStringLiteral("RemiseEntrevous"), QStringLiteral("Jumelee"),       QStringLiteral("EntrevousBeton"),
+        QStringLiteral("PrixUnitaire"),    QStringLiteral("PrixHT"),        QStringLiteral("PoidsM2"),
+        QStringLiteral("PoidsTravee"),     QStringLiteral("PrixEntrevous"), QStringLiteral("FamilleEntrevous")};
     return c;
 }
 
 QVariantList valeursTravee(const LigneTravee &l)
 {
-    return {l.NumeroDevis, l.NumeroLigne, l.NomTravee, l.Surface, l.TypePoutrelle, l.PuPoutrelle,
-            l.RemisePoutrelle, l.TypeEntrevous, l.PuEntrevous, l.RemiseEntrevous, l.Jumelee, l.EntrevousBeton,
-            l.PrixUnitaire, l.PrixHT, l.PoidsM2, l.PoidsTravee, l.PrixEntrevous, int(l.FamilleEntrevous)};
+    return {
+        l.NumeroDevis,     l.NumeroLigne,   l.NomTravee,   l.Surface,         l.TypePoutrelle, l.PuPoutrelle,
+        l.RemisePoutrelle, l.TypeEntrevous, l.PuEntrevous, l.RemiseEntrevous, l.Jumelee,       l.EntrevousBeton,
+        l.PrixUnitaire,    l.PrixHT,        l.PoidsM2,     l.PoidsTravee,     l.PrixEntrevous, int(l.FamilleEntrevous)};
 }
 
 QVariantList valeursLigne(const LigneLineaireDevis &l)
 {
-    return {l.NumeroDevis, l.NumeroLigne, l.Longueur, l.Nombre, l.LongueurTotale, l.Type, l.Pu,
-            l.Remise, l.PuHT, l.PrixHT, l.PoidsUnitaire, l.Poids};
+    return {l.NumeroDevis, l.NumeroLigne, l.Longueur, l.Nombre, l.LongueurTotale, l.Type,
+            l.Pu,          l.Remise,      l.PuHT,     l.PrixHT, l.PoidsUnitaire,  l.Poids};
 }
 
 const QStringList &champsForme()
 {
     static const QStringList c{QStringLiteral("NumDevis"), QStringLiteral("NumLigne"), QStringLiteral("NumForme"),
-                               QStringLiteral("Forme"), QStringLiteral("L1"), QStringLiteral("L2"),
-                               QStringLiteral("L3"), QStringLiteral("L4"), QStringLiteral("Surface")};
+                               QStringLiteral("Forme"),    QStringLiteral("L1"),       QStringLiteral("L2"),
+                               QStringLiteral("L3"),       QStringLiteral("L4"),       QStringLiteral("Surface")};
     return c;
 }
 
@@ -312,9 +311,9 @@ bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, Cache
     total = 0;
     Execution x;
     if (!lancer(cache, x,
-                 QStringLiteral("SELECT SUM(\"PrixEntrevous\") AS TOTALHORSBETON FROM DPoutrel"
-                                " WHERE \"NumeroDevis\" = ? AND \"EntrevousBeton\" = 0"),
-                 {numero}, erreur))
+                QStringLiteral("SELECT SUM(\"PrixEntrevous\") AS TOTALHORSBETON FROM DPoutrel"
+                               " WHERE \"NumeroDevis\" = ? AND \"EntrevousBeton\" = 0"),
+                {numero}, erreur))
         return false;
     if (x.q->next())
         total = nombre(*x.q, 0);
@@ -334,8 +333,7 @@ QStringList RemplirListe(const QString &table, const QString &champ, QString *er
         return liste;
     }
     QSqlQuery q;
-    if (!requete(q,
-                 QStringLiteral("SELECT %1 FROM %2").arg(Catalogue::identifiant(c), Catalogue::identifiant(t)), {},
+    if (!requete(q, QStringLiteral("SELECT %1 FROM %2").arg(Catalogue::identifiant(c), Catalogue::identifiant(t)), {},
                  erreur))
         return liste;
     while (q.next())
@@ -385,10 +383,11 @@ bool TarifTransport(const QString &forfait, const QString &zone, double &prix, Q
     if (colonne.isEmpty() || !colonne.contains(QStringLiteral("Zone")) || designation.isEmpty())
         return true; // an unknown zone prices nothing
     QSqlQuery q;
-    if (!requete(q,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(Catalogue::identifiant(colonne), Catalogue::identifiant(t), Catalogue::identifiant(designation)),
-                 {forfait}, erreur))
+    if (!requete(
+            q,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(Catalogue::identifiant(colonne), Catalogue::identifiant(t), Catalogue::identifiant(designation)),
+            {forfait}, erreur))
         return false;
     if (q.next())
         prix = nombre(q, 0);
@@ -413,21 +412,22 @@ bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *
         return true;
     };
     // An average over a zero quantity is left empty rather than divided.
-    if (!lire(QStringLiteral("SELECT SUM(\"PrixHT\") AS PRIXTOTAL, SUM(\"PrixHT\")/NULLIF(SUM(\"Surface\"), 0) AS PRIXMOYEN, "
-                             "SUM(\"PoidsTravee\") AS POIDSTOTAL, SUM(\"PoidsTravee\")/NULLIF(SUM(\"Surface\"), 0) AS POIDSMOYEN, "
-                             "SUM(\"Surface\") AS QTE FROM DPoutrel WHERE \"NumeroDevis\" = ?"),
+    if (!lire(QStringLiteral(
+                  "SELECT SUM(\"PrixHT\") AS PRIXTOTAL, SUM(\"PrixHT\")/NULLIF(SUM(\"Surface\"), 0) AS PRIXMOYEN, "
+                  "SUM(\"PoidsTravee\") AS POIDSTOTAL, SUM(\"PoidsTravee\")/NULLIF(SUM(\"Surface\"), 0) AS POIDSMOYEN, "
+                  "SUM(\"Surface\") AS QTE FROM DPoutrel WHERE \"NumeroDevis\" = ?"),
               recap[RecapPlanchers]))
         return false;
     for (Lineaire genre : {Lineaire::Poutre, Lineaire::Prelinteau}) {
         const DescriptionLineaire &d = Description(genre);
         const QString prix = Catalogue::identifiant(d.prixHT);
         const QString poids = Catalogue::identifiant(d.poids);
-        const QString qte = QStringLiteral("%1*%2").arg(Catalogue::identifiant(d.longueur), Catalogue::identifiant(d.nombre));
-        const QString sql =
-            QStringLiteral("SELECT SUM(%1) AS PRIXTOTAL, SUM(%1)/NULLIF(SUM(%3), 0) AS PRIXMOYEN, "
-                           "SUM(%2) AS POIDSTOTAL, SUM(%2)/NULLIF(SUM(%3), 0) AS POIDSMOYEN, "
-                           "SUM(%3) AS QTE FROM %4 WHERE \"NumeroDevis\" = ?")
-                .arg(prix, poids, qte, d.table);
+        const QString qte
+            = QStringLiteral("%1*%2").arg(Catalogue::identifiant(d.longueur), Catalogue::identifiant(d.nombre));
+        const QString sql = QStringLiteral("SELECT SUM(%1) AS PRIXTOTAL, SUM(%1)/NULLIF(SUM(%3), 0) AS PRIXMOYEN, "
+                                           "SUM(%2) AS POIDSTOTAL, SUM(%2)/NULLIF(SUM(%3), 0) AS POIDSMOYEN, "
+                                           "SUM(%3) AS QTE FROM %4 WHERE \"NumeroDevis\" = ?")
+                                .arg(prix, poids, qte, d.table);
         if (!lire(sql, recap[genre == Lineaire::Poutre ? RecapPoutres : RecapPrelinteaux]))
             return false;
     }
@@ -630,14 +630,16 @@ bool ecrireLigneTable(const QString &table, const QStringList &champs, const QVa
 {
     Execution x;
     if (ancienNumero == 0)
-        return lancer(cache, x, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, listeChamps(champs), marques(champs.size())),
-                        valeurs, erreur);
+        return lancer(
+            cache, x,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, listeChamps(champs), marques(champs.size())),
+            valeurs, erreur);
     QVariantList v = valeurs;
     v << numero << ancienNumero;
-    return lancer(cache, x, QStringLiteral("UPDATE %1 SET %2 WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?")
-                        .arg(table, affectations(champs)),
-                    v, erreur);
+    return lancer(cache, x,
+                  QStringLiteral("UPDATE %1 SET %2 WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?")
+                      .arg(table, affectations(champs)),
+                  v, erreur);
 }
 } // namespace
 
@@ -662,15 +664,17 @@ bool EcrireForme(const FormeTravee &f, bool nouvelle, QString *erreur)
                         valeurs, erreur);
     QVariantList v = valeurs;
     v << f.NumDevis << f.NumLigne << f.NumForme;
-    return executer(QStringLiteral("UPDATE TmpForme SET %1 WHERE \"NumDevis\" = ? AND \"NumLigne\" = ? AND \"NumForme\" = ?")
-                        .arg(affectations(champsForme())),
-                    v, erreur);
+    return executer(
+        QStringLiteral("UPDATE TmpForme SET %1 WHERE \"NumDevis\" = ? AND \"NumLigne\" = ? AND \"NumForme\" = ?")
+            .arg(affectations(champsForme())),
+        v, erreur);
 }
 
 bool SupprimerForme(const QString &numero, int numLigne, int numForme, QString *erreur)
 {
-    return executer(QStringLiteral("DELETE FROM TmpForme WHERE \"NumDevis\" = ? AND \"NumLigne\" = ? AND \"NumForme\" = ?"),
-                    {numero, numLigne, numForme}, erreur);
+    return executer(
+        QStringLiteral("DELETE FROM TmpForme WHERE \"NumDevis\" = ? AND \"NumLigne\" = ? AND \"NumForme\" = ?"),
+        {numero, numLigne, numForme}, erreur);
 }
 
 bool SupprimerFormesTravee(const QString &numero, int numLigne, QString *erreur)

@@ -74,8 +74,7 @@ QStringList RemplirZones(QString *erreur = nullptr);
 bool TarifTransport(const QString &forfait, const QString &zone, double &prix, QString *erreur);
 
 // The three summary queries of a quote (floors, beams, lintels).
-bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur,
-                        CacheRequetes *cache = nullptr);
+bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur, CacheRequetes *cache = nullptr);
 
 // Reading of a stored quote; lines in the order of their numbers.
 bool ChargerEntete(const QString &numero, EnteteDevis &entete, bool &trouve, QString *erreur);
@@ -120,8 +119,7 @@ bool TotalFormes(const QString &numero, int numLigne, double &total, QString *er
 // every call). An empty record when no row matches.
 class LecteurProduits {
 public:
-    bool lire(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne,
-              QString *erreur);
+    bool lire(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne, QString *erreur);
     void oublier() { m_requetes.clear(); }
 
 private:

@@ -27,22 +27,46 @@ QStringList ChoixModeTransport()
 
 QStringList DescriptionLineaire::champs() const
 {
-    return {QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), longueur, nombre, longueurTotale, type, pu,
-            remise, puHT, prixHT, poidsUnitaire, poids};
+    return {QStringLiteral("NumeroDevis"),
+            QStringLiteral("NumeroLigne"),
+            longueur,
+            nombre,
+            longueurTotale,
+            type,
+            pu,
+            remise,
+            puHT,
+            prixHT,
+            poidsUnitaire,
+            poids};
 }
 
 const DescriptionLineaire &Description(Lineaire l)
 {
-    static const DescriptionLineaire poutre{
-        QStringLiteral("DPoutre"), QStringLiteral("PPOUTRE"), QStringLiteral("LongueurPoutre"),
-        QStringLiteral("NbPoutre"), QStringLiteral("LongueurTotalePoutre"), QStringLiteral("TypePoutre"),
-        QStringLiteral("PuPoutre"), QStringLiteral("RemisePoutre"), QStringLiteral("PuHTPoutre"),
-        QStringLiteral("PrixHTPoutre"), QStringLiteral("PoidsUnitairePoutre"), QStringLiteral("PoidsPoutre")};
-    static const DescriptionLineaire prelinteau{
-        QStringLiteral("DPrelint"), QStringLiteral("PPRELINT"), QStringLiteral("LongueurPrelinteaux"),
-        QStringLiteral("NbPrelinteaux"), QStringLiteral("LongueurTotalePrelinteaux"), QStringLiteral("TypePrelinteaux"),
-        QStringLiteral("PuPrelinteaux"), QStringLiteral("RemisePrelinteaux"), QStringLiteral("PuHTPrelinteaux"),
-        QStringLiteral("PrixHTPrelinteaux"), QStringLiteral("PoidsUnitaire"), QStringLiteral("PoidsPrelinteaux")};
+    static const DescriptionLineaire poutre{QStringLiteral("DPoutre"),
+                                            QStringLiteral("PPOUTRE"),
+                                            QStringLiteral("LongueurPoutre"),
+                                            QStringLiteral("NbPoutre"),
+                                            QStringLiteral("LongueurTotalePoutre"),
+                                            QStringLiteral("TypePoutre"),
+                                            QStringLiteral("PuPoutre"),
+                                            QStringLiteral("RemisePoutre"),
+                                            QStringLiteral("PuHTPoutre"),
+                                            QStringLiteral("PrixHTPoutre"),
+                                            QStringLiteral("PoidsUnitairePoutre"),
+                                            QStringLiteral("PoidsPoutre")};
+    static const DescriptionLineaire prelinteau{QStringLiteral("DPrelint"),
+                                                QStringLiteral("PPRELINT"),
+                                                QStringLiteral("LongueurPrelinteaux"),
+                                                QStringLiteral("NbPrelinteaux"),
+                                                QStringLiteral("LongueurTotalePrelinteaux"),
+                                                QStringLiteral("TypePrelinteaux"),
+                                                QStringLiteral("PuPrelinteaux"),
+                                                QStringLiteral("RemisePrelinteaux"),
+                                                QStringLiteral("PuHTPrelinteaux"),
+                                                QStringLiteral("PrixHTPrelinteaux"),
+                                                QStringLiteral("PoidsUnitaire"),
+                                                QStringLiteral("PoidsPrelinteaux")};
     return l == Lineaire::Poutre ? poutre : prelinteau;
 }
 

@@ -27,8 +27,14 @@ QStringList LibellesModeTransport();
 QStringList ChoixModeTransport();
 
 // The entry heading every product list, and the "none" of forfait and zone.
-inline QString TexteAucune() { return QStringLiteral("Aucune"); }
-inline QString TexteAucun() { return QStringLiteral("Aucun"); }
+inline QString TexteAucune()
+{
+    return QStringLiteral("Aucune");
+}
+inline QString TexteAucun()
+{
+    return QStringLiteral("Aucun");
+}
 
 struct EnteteDevis {
     QString NumeroDevis;
@@ -72,8 +78,21 @@ struct LigneTravee {
 
 // The fields of a floor line whose change the recalculation listens to.
 enum class ChampTravee {
-    NomTravee, Surface, TypePoutrelle, PuPoutrelle, RemisePoutrelle, TypeEntrevous, PuEntrevous,
-    RemiseEntrevous, Jumelee, EntrevousBeton, PrixUnitaire, PrixHT, PoidsM2, PoidsTravee, PrixEntrevous,
+    NomTravee,
+    Surface,
+    TypePoutrelle,
+    PuPoutrelle,
+    RemisePoutrelle,
+    TypeEntrevous,
+    PuEntrevous,
+    RemiseEntrevous,
+    Jumelee,
+    EntrevousBeton,
+    PrixUnitaire,
+    PrixHT,
+    PoidsM2,
+    PoidsTravee,
+    PrixEntrevous,
     FamilleEntrevous
 };
 
@@ -97,8 +116,8 @@ struct LigneLineaireDevis {
 
 // Table and field names of a beam or lintel table, in the layout's order.
 struct DescriptionLineaire {
-    QString table;          // DPoutre, DPrelint
-    QString tableProduits;  // PPOUTRE, PPRELINT
+    QString table;         // DPoutre, DPrelint
+    QString tableProduits; // PPOUTRE, PPRELINT
     QString longueur, nombre, longueurTotale, type, pu, remise, puHT, prixHT, poidsUnitaire, poids;
     // The twelve stored fields, NumeroDevis and NumeroLigne first.
     QStringList champs() const;

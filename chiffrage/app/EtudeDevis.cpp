@@ -348,11 +348,11 @@ bool EtudeDevis::CalculerTotaux()
         return false;
     EnteteDevis &e = m_entete;
     GardeCalcul garde;
-    e.TonnageReel = (m_recap[RecapPlanchers].POIDSTOTAL + m_recap[RecapPoutres].POIDSTOTAL
-                     + m_recap[RecapPrelinteaux].POIDSTOTAL)
+    e.TonnageReel
+        = (m_recap[RecapPlanchers].POIDSTOTAL + m_recap[RecapPoutres].POIDSTOTAL + m_recap[RecapPrelinteaux].POIDSTOTAL)
         / 1000;
-    const double G = m_recap[RecapPlanchers].PRIXTOTAL + m_recap[RecapPoutres].PRIXTOTAL
-        + m_recap[RecapPrelinteaux].PRIXTOTAL;
+    const double G
+        = m_recap[RecapPlanchers].PRIXTOTAL + m_recap[RecapPoutres].PRIXTOTAL + m_recap[RecapPrelinteaux].PRIXTOTAL;
     double horsBeton = 0;
     QString err;
     const double transportAvant = e.TotalTransp;
@@ -667,20 +667,47 @@ void EtudeDevis::ecrire(ChampTravee c, double v)
 {
     LigneTravee &l = m_tampon;
     switch (c) {
-    case ChampTravee::Surface: l.Surface = v; break;
-    case ChampTravee::PuPoutrelle: l.PuPoutrelle = v; break;
-    case ChampTravee::RemisePoutrelle: l.RemisePoutrelle = v; break;
-    case ChampTravee::PuEntrevous: l.PuEntrevous = v; break;
-    case ChampTravee::RemiseEntrevous: l.RemiseEntrevous = v; break;
-    case ChampTravee::Jumelee: l.Jumelee = int(v); break;
-    case ChampTravee::EntrevousBeton: l.EntrevousBeton = int(v); break;
-    case ChampTravee::PrixUnitaire: l.PrixUnitaire = v; break;
-    case ChampTravee::PrixHT: l.PrixHT = v; break;
-    case ChampTravee::PoidsM2: l.PoidsM2 = v; break;
-    case ChampTravee::PoidsTravee: l.PoidsTravee = v; break;
-    case ChampTravee::PrixEntrevous: l.PrixEntrevous = v; break;
-    case ChampTravee::FamilleEntrevous: l.FamilleEntrevous = Famille(int(v)); break;
-    default: return;
+    case ChampTravee::Surface:
+        l.Surface = v;
+        break;
+    case ChampTravee::PuPoutrelle:
+        l.PuPoutrelle = v;
+        break;
+    case ChampTravee::RemisePoutrelle:
+        l.RemisePoutrelle = v;
+        break;
+    case ChampTravee::PuEntrevous:
+        l.PuEntrevous = v;
+        break;
+    case ChampTravee::RemiseEntrevous:
+        l.RemiseEntrevous = v;
+        break;
+    case ChampTravee::Jumelee:
+        l.Jumelee = int(v);
+        break;
+    case ChampTravee::EntrevousBeton:
+        l.EntrevousBeton = int(v);
+        break;
+    case ChampTravee::PrixUnitaire:
+        l.PrixUnitaire = v;
+        break;
+    case ChampTravee::PrixHT:
+        l.PrixHT = v;
+        break;
+    case ChampTravee::PoidsM2:
+        l.PoidsM2 = v;
+        break;
+    case ChampTravee::PoidsTravee:
+        l.PoidsTravee = v;
+        break;
+    case ChampTravee::PrixEntrevous:
+        l.PrixEntrevous = v;
+        break;
+    case ChampTravee::FamilleEntrevous:
+        l.FamilleEntrevous = Famille(int(v));
+        break;
+    default:
+        return;
     }
     notificationChamp(c);
 }
@@ -689,10 +716,17 @@ void EtudeDevis::ecrireTexte(ChampTravee c, const QString &v)
 {
     LigneTravee &l = m_tampon;
     switch (c) {
-    case ChampTravee::NomTravee: l.NomTravee = v; break;
-    case ChampTravee::TypePoutrelle: l.TypePoutrelle = v; break;
-    case ChampTravee::TypeEntrevous: l.TypeEntrevous = v; break;
-    default: return;
+    case ChampTravee::NomTravee:
+        l.NomTravee = v;
+        break;
+    case ChampTravee::TypePoutrelle:
+        l.TypePoutrelle = v;
+        break;
+    case ChampTravee::TypeEntrevous:
+        l.TypeEntrevous = v;
+        break;
+    default:
+        return;
     }
     notificationChamp(c);
 }
@@ -776,7 +810,8 @@ bool EtudeDevis::traveeComplete()
     if (p.isEmpty() || e.isEmpty())
         return false;
     const double Ce = NombreDe(e, QStringLiteral("Coupe"));
-    const double E = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), NombreDe(e, QStringLiteral("Largeur")));
+    const double E
+        = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), NombreDe(e, QStringLiteral("Largeur")));
     return Ce != 0 && E != 0;
 }
 

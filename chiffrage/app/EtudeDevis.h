@@ -30,16 +30,16 @@ enum class TableDevis { Entete, Travees, Poutres, Prelinteaux };
 
 // Working values of the pricing (symbols of the price formulas).
 struct ContextePrix {
-    double n = 1;  // joists per rib
+    double n = 1; // joists per rib
     double Pp = 0, Rp = 0, Wp = 0, bp = 0;
     double Pe = 0, Re = 0, We = 0, Le = 0, Ce = 1;
-    double E = 1;  // rib spacing, cm
+    double E = 1; // rib spacing, cm
     double TVA = 0, TPF = 0;
 };
 
 // Texts of the study.
-QString TexteParametresManquants();   // refusal of a floor line without joist or block
-QString TexteModifierLigne();         // question before a stored line is changed
+QString TexteParametresManquants(); // refusal of a floor line without joist or block
+QString TexteModifierLigne();       // question before a stored line is changed
 
 class EtudeDevis {
 public:

@@ -10,11 +10,11 @@
 namespace tavo::chiffrage {
 
 namespace {
-const char *const Noms[NombreFormes] = {"Rectangle", "Parallèlogramme", "Trapèze", "Triangle",
-                                        "Cercle",    "Demi-Cercle",     "En L"};
-const char *const Legendes[NombreFormes] = {
-    "Surface du rectangle ", "Surface du parallèlogramme ", "Surface du trapèze ", "Surface du triangle ",
-    "Surface du cercle ",    "Surface du demi-cercle ",     "Surface de la forme en L "};
+const char *const Noms[NombreFormes]
+    = {"Rectangle", "Parallèlogramme", "Trapèze", "Triangle", "Cercle", "Demi-Cercle", "En L"};
+const char *const Legendes[NombreFormes]
+    = {"Surface du rectangle ", "Surface du parallèlogramme ", "Surface du trapèze ",      "Surface du triangle ",
+       "Surface du cercle ",    "Surface du demi-cercle ",     "Surface de la forme en L "};
 } // namespace
 
 QString NomForme(Forme f)

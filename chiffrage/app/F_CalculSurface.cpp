@@ -40,33 +40,48 @@ std::optional<Fleche> flecheDe(Forme f, int i)
     const double g = 110, d = 320, h = 50, bas = 210;
     switch (f) {
     case Forme::Rectangle:
-        if (i == 1) return Fleche{{g, 30}, {d, 30}};
-        if (i == 2) return Fleche{{d + 25, h}, {d + 25, bas}};
+        if (i == 1)
+            return Fleche{{g, 30}, {d, 30}};
+        if (i == 2)
+            return Fleche{{d + 25, h}, {d + 25, bas}};
         break;
     case Forme::Parallelogramme:
-        if (i == 1) return Fleche{{g + 50, 30}, {d, 30}};
-        if (i == 2) return Fleche{{d + 25, h}, {d + 25, bas}};
+        if (i == 1)
+            return Fleche{{g + 50, 30}, {d, 30}};
+        if (i == 2)
+            return Fleche{{d + 25, h}, {d + 25, bas}};
         break;
     case Forme::Trapeze:
-        if (i == 1) return Fleche{{g + 60, 30}, {d - 60, 30}};
-        if (i == 2) return Fleche{{d + 25, h}, {d + 25, bas}};
-        if (i == 3) return Fleche{{g, bas + 22}, {d, bas + 22}};
+        if (i == 1)
+            return Fleche{{g + 60, 30}, {d - 60, 30}};
+        if (i == 2)
+            return Fleche{{d + 25, h}, {d + 25, bas}};
+        if (i == 3)
+            return Fleche{{g, bas + 22}, {d, bas + 22}};
         break;
     case Forme::Triangle:
-        if (i == 2) return Fleche{{d + 25, h}, {d + 25, bas}};
-        if (i == 3) return Fleche{{g, bas + 22}, {d, bas + 22}};
+        if (i == 2)
+            return Fleche{{d + 25, h}, {d + 25, bas}};
+        if (i == 3)
+            return Fleche{{g, bas + 22}, {d, bas + 22}};
         break;
     case Forme::Cercle:
-        if (i == 3) return Fleche{{135, bas + 22}, {295, bas + 22}};
+        if (i == 3)
+            return Fleche{{135, bas + 22}, {295, bas + 22}};
         break;
     case Forme::DemiCercle:
-        if (i == 3) return Fleche{{135, 185}, {295, 185}};
+        if (i == 3)
+            return Fleche{{135, 185}, {295, 185}};
         break;
     case Forme::EnL:
-        if (i == 1) return Fleche{{g, 30}, {g + 90, 30}};
-        if (i == 2) return Fleche{{d + 25, 150}, {d + 25, bas}};
-        if (i == 3) return Fleche{{g, bas + 22}, {d, bas + 22}};
-        if (i == 4) return Fleche{{g - 45, h}, {g - 45, bas}};
+        if (i == 1)
+            return Fleche{{g, 30}, {g + 90, 30}};
+        if (i == 2)
+            return Fleche{{d + 25, 150}, {d + 25, bas}};
+        if (i == 3)
+            return Fleche{{g, bas + 22}, {d, bas + 22}};
+        if (i == 4)
+            return Fleche{{g - 45, h}, {g - 45, bas}};
         break;
     }
     return std::nullopt;
@@ -89,8 +104,7 @@ void dessinerFleche(QPainter &p, const Fleche &f)
 // The drawing of the chosen shape with its dimension arrows.
 class DessinForme : public QWidget {
 public:
-    explicit DessinForme(QWidget *parent)
-        : QWidget(parent)
+    explicit DessinForme(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("PDessin"));
         setFixedSize(LargeurDessin, HauteurDessin);
@@ -249,7 +263,8 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
         m_cotes[i]->hide();
         m_legendesCotes[i] = new QLabel(QStringLiteral("L%1").arg(i + 1), m_dessin);
         m_legendesCotes[i]->hide();
-        connect(m_cotes[i], &QLineEdit::textEdited, this, [this, i](const QString &t) { m_etude.saisirCote(i + 1, t); });
+        connect(m_cotes[i], &QLineEdit::textEdited, this,
+                [this, i](const QString &t) { m_etude.saisirCote(i + 1, t); });
     }
     milieu->addWidget(m_dessin);
 
@@ -282,7 +297,8 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     commandes->addLayout(hs);
     DBGFormes = new QTableWidget(0, 3, this);
     DBGFormes->setObjectName(QStringLiteral("DBGFormes"));
-    DBGFormes->setHorizontalHeaderLabels({QStringLiteral("NumForme"), QStringLiteral("Forme"), QStringLiteral("Surface")});
+    DBGFormes->setHorizontalHeaderLabels(
+        {QStringLiteral("NumForme"), QStringLiteral("Forme"), QStringLiteral("Surface")});
     DBGFormes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGFormes->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGFormes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -304,8 +320,8 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     milieu->addLayout(commandes, 1);
     v->addLayout(milieu);
 
-    auto *attention = new QLabel(QStringLiteral("Le logiciel tient compte d'un appui de 5 cm sur la périphérie de la pièce"),
-                                 this);
+    auto *attention
+        = new QLabel(QStringLiteral("Le logiciel tient compte d'un appui de 5 cm sur la périphérie de la pièce"), this);
     attention->setObjectName(QStringLiteral("LAppui"));
     attention->setAlignment(Qt::AlignCenter);
     attention->setStyleSheet(
@@ -373,8 +389,8 @@ void TFCalculSurface::afficher()
     const QList<FormeTravee> &formes = m_etude.formes();
     DBGFormes->setRowCount(int(formes.size()));
     for (int r = 0; r < formes.size(); ++r) {
-        const QStringList t = {QString::number(formes[r].NumForme), formes[r].Forme,
-                               TexteCourt(formes[r].Surface, QLatin1Char('.'))};
+        const QStringList t
+            = {QString::number(formes[r].NumForme), formes[r].Forme, TexteCourt(formes[r].Surface, QLatin1Char('.'))};
         for (int c = 0; c < 3; ++c) {
             auto *it = new QTableWidgetItem(t[c]);
             if (c != 1)

@@ -33,11 +33,11 @@ public:
     EtudeSurface &etude() { return m_etude; }
     QLineEdit *cote(int i) const { return m_cotes[i - 1]; }
 
-    void choisirForme(int indice);          // a click in "Formes"
-    void BCalculerClick();                  // "&Calculer la surface"
-    void BSupprimerClick();                 // "&Supprimer la forme"
-    void BNouvelleClick();                  // "&Nouvelle forme"
-    void allerAForme(int ligne);            // moving in the grid
+    void choisirForme(int indice); // a click in "Formes"
+    void BCalculerClick();         // "&Calculer la surface"
+    void BSupprimerClick();        // "&Supprimer la forme"
+    void BNouvelleClick();         // "&Nouvelle forme"
+    void allerAForme(int ligne);   // moving in the grid
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

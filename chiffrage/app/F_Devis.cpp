@@ -167,11 +167,11 @@ QVariant cellule(double v, const QString &masque, int role)
 
 TFDevis::OuvreurCalculSurface &ouvreurCalcul()
 {
-    static TFDevis::OuvreurCalculSurface o = [](QWidget *parent, const QString &numDevis, const QString &numLigne,
-                                                 const QString &chantier, double &surface, const QString &travee,
-                                                 const QString &entreprise, const QString &lieu) {
-        return TFCalculSurface::Calculer(parent, numDevis, numLigne, chantier, surface, travee, entreprise, lieu);
-    };
+    static TFDevis::OuvreurCalculSurface o
+        = [](QWidget *parent, const QString &numDevis, const QString &numLigne, const QString &chantier,
+             double &surface, const QString &travee, const QString &entreprise, const QString &lieu) {
+              return TFCalculSurface::Calculer(parent, numDevis, numLigne, chantier, surface, travee, entreprise, lieu);
+          };
     return o;
 }
 
@@ -184,14 +184,10 @@ QString TitreFenetreDevis()
 
 // ------------------------------------------------------------------ grid model
 
-ModeleLignesDevis::ModeleLignesDevis(QStringList titres, std::function<int()> nombre, Cellule cellule,
-                                     QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_titres(std::move(titres))
-    , m_nombre(std::move(nombre))
-    , m_cellule(std::move(cellule))
-{
-}
+ModeleLignesDevis::ModeleLignesDevis(QStringList titres, std::function<int()> nombre, Cellule cellule, QObject *parent)
+    : QAbstractTableModel(parent), m_titres(std::move(titres)), m_nombre(std::move(nombre)),
+      m_cellule(std::move(cellule))
+{}
 
 int ModeleLignesDevis::rowCount(const QModelIndex &parent) const
 {
@@ -233,12 +229,12 @@ TFDevis::OuvreurCalculSurface TFDevis::InstallerCalculSurface(OuvreurCalculSurfa
     return avant;
 }
 
-TFDevis::TFDevis(QWidget *parent)
-    : QMainWindow(parent)
+TFDevis::TFDevis(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FDevis"));
     // Fields the user cannot type in look so.
-    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); } QHeaderView::section { padding: 0 8px; }"));
+    setStyleSheet(QStringLiteral(
+        "QLineEdit[readOnly=\"true\"] { background: palette(window); } QHeaderView::section { padding: 0 8px; }"));
     // FormCreate: the path and update level of the tool, the help file.
     DescriptionOutil outil;
     outil.valeurChemin = ValCheminDevis;
@@ -535,9 +531,7 @@ QWidget *TFDevis::construireOngletPlancher()
         {QStringLiteral("NomTravee"), QStringLiteral("Surface"), QStringLiteral("Poutrelle"), QStringLiteral("S/J"),
          QStringLiteral("Remise"), QStringLiteral("Entrevous"), QStringLiteral("Remise"), QStringLiteral("Prix/m2"),
          QStringLiteral("Prix HT"), QStringLiteral("Poids/M2"), QStringLiteral("Poids Travee")},
-        [this] {
-            return int(m_etude.travees().size()) + (m_etude.etatTravees() == EtatTable::Insertion ? 1 : 0);
-        },
+        [this] { return int(m_etude.travees().size()) + (m_etude.etatTravees() == EtatTable::Insertion ? 1 : 0); },
         [this](int r, int c) -> QVariant {
             const int role = (c & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
             c &= 0xff;
@@ -545,17 +539,28 @@ QWidget *TFDevis::construireOngletPlancher()
                 || (m_etude.etatTravees() == EtatTable::Edition && r == m_etude.indiceTravee());
             const LigneTravee l = enCours ? m_etude.travee() : m_etude.travees().value(r);
             switch (c) {
-            case 0: return role == Qt::DisplayRole ? QVariant(l.NomTravee) : QVariant();
-            case 1: return cellule(l.Surface, MasqueSurface, role);
-            case 2: return role == Qt::DisplayRole ? QVariant(l.TypePoutrelle) : QVariant();
-            case 3: return role == Qt::DisplayRole ? QVariant(l.Jum()) : QVariant(int(Qt::AlignCenter));
-            case 4: return cellule(l.RemisePoutrelle, MasqueMontant, role);
-            case 5: return role == Qt::DisplayRole ? QVariant(l.TypeEntrevous) : QVariant();
-            case 6: return cellule(l.RemiseEntrevous, MasqueMontant, role);
-            case 7: return cellule(l.PrixUnitaire, MasqueMontant, role);
-            case 8: return cellule(l.PrixHT, MasqueMontant, role);
-            case 9: return cellule(l.PoidsM2, MasqueMontant, role);
-            case 10: return cellule(l.PoidsTravee, MasqueMontant, role);
+            case 0:
+                return role == Qt::DisplayRole ? QVariant(l.NomTravee) : QVariant();
+            case 1:
+                return cellule(l.Surface, MasqueSurface, role);
+            case 2:
+                return role == Qt::DisplayRole ? QVariant(l.TypePoutrelle) : QVariant();
+            case 3:
+                return role == Qt::DisplayRole ? QVariant(l.Jum()) : QVariant(int(Qt::AlignCenter));
+            case 4:
+                return cellule(l.RemisePoutrelle, MasqueMontant, role);
+            case 5:
+                return role == Qt::DisplayRole ? QVariant(l.TypeEntrevous) : QVariant();
+            case 6:
+                return cellule(l.RemiseEntrevous, MasqueMontant, role);
+            case 7:
+                return cellule(l.PrixUnitaire, MasqueMontant, role);
+            case 8:
+                return cellule(l.PrixHT, MasqueMontant, role);
+            case 9:
+                return cellule(l.PoidsM2, MasqueMontant, role);
+            case 10:
+                return cellule(l.PoidsTravee, MasqueMontant, role);
             }
             return {};
         },
@@ -636,9 +641,9 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
                        poutre ? QStringLiteral("Nouvelle poutre") : QStringLiteral("Nouveau prélinteau"), page);
     c.valider = bouton(poutre ? QStringLiteral("BValiderPoutre") : QStringLiteral("BValiderPrelinteau"),
                        poutre ? QStringLiteral("Valider la poutre") : QStringLiteral("Valider le prélinteau"), page);
-    c.supprimer = bouton(poutre ? QStringLiteral("BSupprimerPoutre") : QStringLiteral("BSupprimerPrelinteau"),
-                         poutre ? QStringLiteral("Supprimer la poutre") : QStringLiteral("Supprimer le prélinteau"),
-                         page);
+    c.supprimer
+        = bouton(poutre ? QStringLiteral("BSupprimerPoutre") : QStringLiteral("BSupprimerPrelinteau"),
+                 poutre ? QStringLiteral("Supprimer la poutre") : QStringLiteral("Supprimer le prélinteau"), page);
     boutons->addWidget(c.nouveau);
     boutons->addWidget(c.valider);
     boutons->addWidget(c.supprimer);
@@ -668,19 +673,19 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
 
     c.grille = grille(poutre ? QStringLiteral("DBGPoutre") : QStringLiteral("DBGPrelinteaux"), page);
     const QStringList titres = poutre
-        ? QStringList{QStringLiteral("N°"), QStringLiteral("LongueurPoutre"), QStringLiteral("Nb Poutres"),
-                      QStringLiteral("Longueur totale"), QStringLiteral("Poutre"), QStringLiteral("Remise"),
-                      QStringLiteral("Pu (F/ml)"), QStringLiteral("Prix HT"), QStringLiteral("Poids Unit."),
-                      QStringLiteral("Poids Poutre")}
-        : QStringList{QStringLiteral("N°"), QStringLiteral("LongueurPrelinteaux"), QStringLiteral("Nb Prelint."),
-                      QStringLiteral("Longueur totale"), QStringLiteral("Prelinteaux"), QStringLiteral("Remise"),
-                      QStringLiteral("Pu (F/ml)"), QStringLiteral("Prix HT"), QStringLiteral("Poids Unit."),
-                      QStringLiteral("Poids Prelint.")};
+        ? QStringList{QStringLiteral("N°"),          QStringLiteral("LongueurPoutre"),
+                      QStringLiteral("Nb Poutres"),  QStringLiteral("Longueur totale"),
+                      QStringLiteral("Poutre"),      QStringLiteral("Remise"),
+                      QStringLiteral("Pu (F/ml)"),   QStringLiteral("Prix HT"),
+                      QStringLiteral("Poids Unit."), QStringLiteral("Poids Poutre")}
+        : QStringList{QStringLiteral("N°"),          QStringLiteral("LongueurPrelinteaux"),
+                      QStringLiteral("Nb Prelint."), QStringLiteral("Longueur totale"),
+                      QStringLiteral("Prelinteaux"), QStringLiteral("Remise"),
+                      QStringLiteral("Pu (F/ml)"),   QStringLiteral("Prix HT"),
+                      QStringLiteral("Poids Unit."), QStringLiteral("Poids Prelint.")};
     c.modele = new ModeleLignesDevis(
         titres,
-        [this, g] {
-            return int(m_etude.lignes(g).size()) + (m_etude.etatLignes(g) == EtatTable::Insertion ? 1 : 0);
-        },
+        [this, g] { return int(m_etude.lignes(g).size()) + (m_etude.etatLignes(g) == EtatTable::Insertion ? 1 : 0); },
         [this, g](int r, int col) -> QVariant {
             const int role = (col & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
             col &= 0xff;
@@ -688,16 +693,27 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
                 || (m_etude.etatLignes(g) == EtatTable::Edition && r == m_etude.indiceLigne(g));
             const LigneLineaireDevis l = enCours ? m_etude.ligne(g) : m_etude.lignes(g).value(r);
             switch (col) {
-            case 0: return role == Qt::DisplayRole ? QVariant(l.NumeroLigne) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-            case 1: return cellule(l.Longueur, MasqueCourt, role);
-            case 2: return role == Qt::DisplayRole ? QVariant(l.Nombre) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-            case 3: return cellule(l.LongueurTotale, MasqueSurface, role);
-            case 4: return role == Qt::DisplayRole ? QVariant(l.Type) : QVariant();
-            case 5: return cellule(l.Remise, MasqueMontant, role);
-            case 6: return cellule(l.PuHT, MasqueMontant, role);
-            case 7: return cellule(l.PrixHT, MasqueMontant, role);
-            case 8: return cellule(l.PoidsUnitaire, MasqueMontant, role);
-            case 9: return cellule(l.Poids, MasqueMontant, role);
+            case 0:
+                return role == Qt::DisplayRole ? QVariant(l.NumeroLigne)
+                                               : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+            case 1:
+                return cellule(l.Longueur, MasqueCourt, role);
+            case 2:
+                return role == Qt::DisplayRole ? QVariant(l.Nombre) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+            case 3:
+                return cellule(l.LongueurTotale, MasqueSurface, role);
+            case 4:
+                return role == Qt::DisplayRole ? QVariant(l.Type) : QVariant();
+            case 5:
+                return cellule(l.Remise, MasqueMontant, role);
+            case 6:
+                return cellule(l.PuHT, MasqueMontant, role);
+            case 7:
+                return cellule(l.PrixHT, MasqueMontant, role);
+            case 8:
+                return cellule(l.PoidsUnitaire, MasqueMontant, role);
+            case 9:
+                return cellule(l.Poids, MasqueMontant, role);
             }
             return {};
         },
@@ -830,9 +846,7 @@ QWidget *TFDevis::construireOngletTransport()
         m_etude.choisirZone(DBCBZone->itemText(i));
         apresAction();
     });
-    connect(DBEPrixTonne, &QLineEdit::textEdited, this, [this](const QString &t) {
-        m_etude.saisirPrixTonne(lire(t));
-    });
+    connect(DBEPrixTonne, &QLineEdit::textEdited, this, [this](const QString &t) { m_etude.saisirPrixTonne(lire(t)); });
     connect(DBEPrixTonne, &QLineEdit::editingFinished, this, [this] {
         m_etude.quitterPrixTonne();
         apresAction();
@@ -853,7 +867,8 @@ QWidget *TFDevis::construireOngletRecap()
     auto bandeau = [page](const QString &texte) {
         auto *l = new QLabel(texte, page);
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; font-weight: bold; padding: 3px; }"));
+        l->setStyleSheet(
+            QStringLiteral("QLabel { background: #1f4e79; color: white; font-weight: bold; padding: 3px; }"));
         return l;
     };
     v->addWidget(bandeau(QStringLiteral("RECAPITULATIF")));
@@ -1365,9 +1380,9 @@ void TFDevis::afficherTravee()
         (m_etude.contexte().n == 2 ? RBJumelee : RBSimple)->setChecked(true);
     }
     {
-        QRadioButton *f = m_etude.famille() == Famille::Beton      ? RBBeton
-            : m_etude.famille() == Famille::Polystyrene ? RBPolyst
-                                                        : RBAutre;
+        QRadioButton *f = m_etude.famille() == Famille::Beton ? RBBeton
+            : m_etude.famille() == Famille::Polystyrene       ? RBPolyst
+                                                              : RBAutre;
         if (!f->isChecked()) {
             const QSignalBlocker b(f);
             f->setChecked(true);
@@ -1376,13 +1391,13 @@ void TFDevis::afficherTravee()
         }
     }
     m_modeleTravees->relire();
-    const int r = m_etude.etatTravees() == EtatTable::Insertion ? int(m_etude.travees().size())
-                                                                : m_etude.indiceTravee();
+    const int r
+        = m_etude.etatTravees() == EtatTable::Insertion ? int(m_etude.travees().size()) : m_etude.indiceTravee();
     if (r >= 0)
         DBGPoutrelle->selectRow(r);
-    for (QWidget *w : std::initializer_list<QWidget *>{DBETravee, DBESurface, DBCBPoutrelle, DBERemisePout,
-                                                       DBCBEntrevous, DBERemiseEnt, RBSimple, RBJumelee,
-                                                       SBCalculGraphique})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{DBETravee, DBESurface, DBCBPoutrelle, DBERemisePout, DBCBEntrevous,
+                                          DBERemiseEnt, RBSimple, RBJumelee, SBCalculGraphique})
         w->setEnabled(ligne);
 }
 
@@ -1400,7 +1415,8 @@ void TFDevis::afficherLigne(Lineaire g)
     for (QWidget *w : std::initializer_list<QWidget *>{c.longueur, c.nombre, c.type, c.remise})
         w->setEnabled(ligne);
     c.modele->relire();
-    const int r = m_etude.etatLignes(g) == EtatTable::Insertion ? int(m_etude.lignes(g).size()) : m_etude.indiceLigne(g);
+    const int r
+        = m_etude.etatLignes(g) == EtatTable::Insertion ? int(m_etude.lignes(g).size()) : m_etude.indiceLigne(g);
     if (r >= 0)
         c.grille->selectRow(r);
 }

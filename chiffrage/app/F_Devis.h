@@ -33,7 +33,7 @@ class QTableWidget;
 namespace tavo {
 class EditNumerique;
 class TFParametres;
-}
+} // namespace tavo
 
 namespace tavo::chiffrage {
 
@@ -97,10 +97,9 @@ public:
 
     // The surface calculator as "Calcul graphique" opens it; tests replace it.
     // Returns true with the total when the calculator is validated.
-    using OuvreurCalculSurface = std::function<bool(QWidget *parent, const QString &numDevis,
-                                                    const QString &numLigne, const QString &chantier,
-                                                    double &surface, const QString &travee,
-                                                    const QString &entreprise, const QString &lieu)>;
+    using OuvreurCalculSurface
+        = std::function<bool(QWidget *parent, const QString &numDevis, const QString &numLigne, const QString &chantier,
+                             double &surface, const QString &travee, const QString &entreprise, const QString &lieu)>;
     static OuvreurCalculSurface InstallerCalculSurface(OuvreurCalculSurface o);
 
 protected:
@@ -140,16 +139,15 @@ private:
     EtudeDevis m_etude;
     TFParametres *m_parametres = nullptr;
     bool m_dejaAffichee = false;
-    bool m_maj = false;       // the controls are being filled from the study
-    int m_ongletCourant = 0;  // inner tab shown before a change
+    bool m_maj = false;                                  // the controls are being filled from the study
+    int m_ongletCourant = 0;                             // inner tab shown before a change
     QList<QPair<QLineEdit *, TableDevis>> m_champsTable; // edits of a record, by table
 
     // top bar
-    QPushButton *SBParams = nullptr, *SBPrint = nullptr, *SBPrintNeg = nullptr, *SBHelp = nullptr,
-                *SBQuit = nullptr, *SBAjout = nullptr, *SBSupprimer = nullptr, *SBValider = nullptr,
-                *SBAnnuler = nullptr;
-    QAction *AAjouter = nullptr, *ASupprimer = nullptr, *AValider = nullptr, *AAnnuler = nullptr,
-            *AImprimer = nullptr, *AQuitter = nullptr;
+    QPushButton *SBParams = nullptr, *SBPrint = nullptr, *SBPrintNeg = nullptr, *SBHelp = nullptr, *SBQuit = nullptr,
+                *SBAjout = nullptr, *SBSupprimer = nullptr, *SBValider = nullptr, *SBAnnuler = nullptr;
+    QAction *AAjouter = nullptr, *ASupprimer = nullptr, *AValider = nullptr, *AAnnuler = nullptr, *AImprimer = nullptr,
+            *AQuitter = nullptr;
     QTabWidget *PageControl = nullptr;
 
     // search
@@ -168,8 +166,7 @@ private:
     EditNumerique *DBESurface = nullptr, *DBEPrixPout = nullptr, *DBERemisePout = nullptr, *DBEPrixEnt = nullptr,
                   *DBERemiseEnt = nullptr;
     QComboBox *DBCBPoutrelle = nullptr, *DBCBEntrevous = nullptr;
-    QRadioButton *RBSimple = nullptr, *RBJumelee = nullptr, *RBBeton = nullptr, *RBPolyst = nullptr,
-                 *RBAutre = nullptr;
+    QRadioButton *RBSimple = nullptr, *RBJumelee = nullptr, *RBBeton = nullptr, *RBPolyst = nullptr, *RBAutre = nullptr;
     QTableView *DBGPoutrelle = nullptr;
     ModeleLignesDevis *m_modeleTravees = nullptr;
 

@@ -264,8 +264,9 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
                 QStringList noms;
                 for (int k = 0; k < NombreFormes; ++k)
                     noms << NomForme(Forme(k));
-                f.refuser(QStringLiteral("forme"), QStringLiteral("« %1 » n'est pas une forme (formes : %2).")
-                                                       .arg(nom, noms.join(QStringLiteral(", "))));
+                f.refuser(QStringLiteral("forme"),
+                          QStringLiteral("« %1 » n'est pas une forme (formes : %2).")
+                              .arg(nom, noms.join(QStringLiteral(", "))));
             }
             for (int k = 1; f.ok() && k <= 4; ++k) {
                 const QString champ = QStringLiteral("L%1").arg(k);
@@ -428,7 +429,9 @@ void ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie)
         return;
     }
     const QJsonObject d = sortie.value(QStringLiteral("devis")).toObject();
-    auto montant = [&](const char *champ) { return FormatFloat(QStringLiteral("### ### ### ##0.00"), d.value(QLatin1String(champ)).toDouble()).trimmed(); };
+    auto montant = [&](const char *champ) {
+        return FormatFloat(QStringLiteral("### ### ### ##0.00"), d.value(QLatin1String(champ)).toDouble()).trimmed();
+    };
     const QJsonValue num = d.value(QStringLiteral("NumeroDevis"));
     EcrireSortie(QStringLiteral("Devis : %1").arg(num.isNull() ? QStringLiteral("(non enregistré)") : num.toString()));
     EcrireSortie(QStringLiteral("Chantier : %1").arg(d.value(QStringLiteral("Chantier")).toString()));
@@ -477,7 +480,9 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMess
                 if (!calcul.calculerSurface()) {
                     Issue e;
                     e.code = calcul.erreurBase().isEmpty() ? SortieEntree : SortieBase;
-                    e.erreur = QStringLiteral("%1, forme %2 : %3").arg(lieu).arg(j + 1)
+                    e.erreur = QStringLiteral("%1, forme %2 : %3")
+                                   .arg(lieu)
+                                   .arg(j + 1)
                                    .arg(calcul.erreurBase().isEmpty() ? messages.dernierTexte() : calcul.erreurBase());
                     return e;
                 }
@@ -500,7 +505,8 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMess
         const QList<LineaireDoc> &lignes = doc.lignes[int(g)];
         for (int i = 0; i < lignes.size(); ++i) {
             const LineaireDoc &d = lignes[i];
-            const QString lieu = (g == Lineaire::Poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
+            const QString lieu
+                = (g == Lineaire::Poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
             if (!etude.nouvelleLigne(g))
                 return echec(lieu, QStringLiteral("la ligne ne peut pas être ajoutée."));
             etude.saisirLongueur(g, d.longueur);
@@ -559,8 +565,8 @@ bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QStrin
     Recapitulatif recap[3];
     if (!ChargerEntete(numero, e, trouve, erreur) || !ChargerTravees(numero, travees, erreur)
         || !ChargerLignes(Lineaire::Poutre, numero, lignes[0], erreur)
-        || !ChargerLignes(Lineaire::Prelinteau, numero, lignes[1], erreur)
-        || !ChargerFormes(numero, 0, formes, erreur) || !LireRecapitulatifs(numero, recap, erreur))
+        || !ChargerLignes(Lineaire::Prelinteau, numero, lignes[1], erreur) || !ChargerFormes(numero, 0, formes, erreur)
+        || !LireRecapitulatifs(numero, recap, erreur))
         return false;
 
     const QJsonObject devis{{QStringLiteral("NumeroDevis"), texteOuNul(e.NumeroDevis, stocke)},
@@ -656,7 +662,8 @@ bool LigneCommandeDemandee(const QStringList &arguments)
 {
     QString fichier;
     bool donne = false;
-    const LigneCommande lc(separerFichier(arguments, fichier, donne), {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
+    const LigneCommande lc(separerFichier(arguments, fichier, donne),
+                           {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
     return lc.aide() || lc.calcul() || lc.present(QStringLiteral("devis")) || !arguments.isEmpty();
 }
 
@@ -664,7 +671,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
 {
     QString fichier;
     bool fichierDonne = false;
-    const LigneCommande lc(separerFichier(arguments, fichier, fichierDonne), {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
+    const LigneCommande lc(separerFichier(arguments, fichier, fichierDonne),
+                           {QStringLiteral("enregistrer"), QStringLiteral("negociant")});
     if (lc.aide()) {
         EcrireSortie(Usage);
         return SortieOk;

@@ -31,9 +31,9 @@ QString nombre(const QString &masque, double v)
 
 // Layout of the block (mm, inside the 10 mm margins of an A4 page).
 constexpr double Largeur = 190;
-constexpr double HautHeader = 34;   // page header: logo, company, title
-constexpr double DebutPied = 259;   // page footer: the company's address
-constexpr double Ligne = 5;         // one line of a section
+constexpr double HautHeader = 34; // page header: logo, company, title
+constexpr double DebutPied = 259; // page footer: the company's address
+constexpr double Ligne = 5;       // one line of a section
 
 struct Colonne {
     QString titre;
@@ -44,10 +44,7 @@ struct Colonne {
 // The pages being filled, one section line after the other.
 class MiseEnPage {
 public:
-    MiseEnPage(DocumentEtat &doc, const DonneesEdition &d, const QString &titre)
-        : m_doc(doc)
-        , m_d(d)
-        , m_titre(titre)
+    MiseEnPage(DocumentEtat &doc, const DonneesEdition &d, const QString &titre) : m_doc(doc), m_d(d), m_titre(titre)
     {
         const QImage logo = d.societe.CheminLogo.isEmpty() ? QImage() : QImage(d.societe.CheminLogo);
         m_logo = logo;
@@ -83,8 +80,9 @@ public:
         // Footer: address, town, telephone, fax and mail.
         p.trait(s + QStringLiteral("TraitBas"), 0, DebutPied, Largeur, 0.4);
         const QFont f = PoliceArial(8), g = PoliceArial(8, true);
-        p.textesALaSuite(0, DebutPied + 2, {{s + QStringLiteral("Adresse"), QStringLiteral("Adresse : "), m_d.societe.Adresse()}},
-                         g, f, 0);
+        p.textesALaSuite(0, DebutPied + 2,
+                         {{s + QStringLiteral("Adresse"), QStringLiteral("Adresse : "), m_d.societe.Adresse()}}, g, f,
+                         0);
         p.texte(s + QStringLiteral("Ville"), 0, DebutPied + 6.5,
                 m_d.societe.CodePostal + QLatin1Char(' ') + m_d.societe.Ville, f);
         // The captions are bold, the values plain.
@@ -289,8 +287,8 @@ bool completer(DonneesEdition &d, double tpf, double tva, QString *erreur)
 {
     const QString n = d.entete.NumeroDevis;
     if (!ChargerTravees(n, d.travees, erreur) || !ChargerLignes(Lineaire::Poutre, n, d.poutres, erreur)
-        || !ChargerLignes(Lineaire::Prelinteau, n, d.prelinteaux, erreur)
-        || !LireRecapitulatifs(n, d.recap, erreur) || !LireSociete(d.societe, erreur))
+        || !ChargerLignes(Lineaire::Prelinteau, n, d.prelinteaux, erreur) || !LireRecapitulatifs(n, d.recap, erreur)
+        || !LireSociete(d.societe, erreur))
         return false;
     d.LTPF = LibelleTaux(QStringLiteral("TPF"), tpf);
     d.LTVA = LibelleTaux(QStringLiteral("TVA"), tva);
@@ -325,10 +323,7 @@ bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QStr
 
 // ------------------------------------------------------------------ report
 
-TFEditionDevis::TFEditionDevis(bool negociant)
-    : m_negociant(negociant)
-{
-}
+TFEditionDevis::TFEditionDevis(bool negociant) : m_negociant(negociant) {}
 
 QString TFEditionDevis::titre() const
 {
@@ -345,11 +340,13 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
     {
         PageEtat &p = m.page();
         const QFont f = PoliceArial(10), g = PoliceArial(10, true);
-        p.texte(QStringLiteral("LDate"), 0, m.y, QStringLiteral("Le  ") + QLocale(QLocale::French).toString(d.date, QStringLiteral("dd/MM/yyyy")), f);
-        p.textesALaSuite(0, m.y + 6, {{QStringLiteral("Chantier"), QStringLiteral("Chantier : "), e.Chantier}}, g, f, 0);
+        p.texte(QStringLiteral("LDate"), 0, m.y,
+                QStringLiteral("Le  ") + QLocale(QLocale::French).toString(d.date, QStringLiteral("dd/MM/yyyy")), f);
+        p.textesALaSuite(0, m.y + 6, {{QStringLiteral("Chantier"), QStringLiteral("Chantier : "), e.Chantier}}, g, f,
+                         0);
         p.textesALaSuite(110, m.y + 6, {{QStringLiteral("Lieu"), QStringLiteral("Lieu : "), e.Lieu}}, g, f, 0);
-        p.textesALaSuite(0, m.y + 12, {{QStringLiteral("Entreprise"), QStringLiteral("Entreprise : "), e.Entreprise}}, g,
-                         f, 0);
+        p.textesALaSuite(0, m.y + 12, {{QStringLiteral("Entreprise"), QStringLiteral("Entreprise : "), e.Entreprise}},
+                         g, f, 0);
         m.y += 18;
     }
 
@@ -357,15 +354,15 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
     {
         QList<Colonne> cols;
         if (m_negociant)
-            cols = {{QStringLiteral("Travée"), 24, false},          {QStringLiteral("Surface (m2)"), 16, true},
-                    {QStringLiteral("Poutrelle"), 20, false},       {QStringLiteral("Hourdis"), 22, false},
-                    {QStringLiteral("Prix/m2 (€/m2)"), 18, true},   {QStringLiteral("Prix travée (€)"), 20, true},
+            cols = {{QStringLiteral("Travée"), 24, false},           {QStringLiteral("Surface (m2)"), 16, true},
+                    {QStringLiteral("Poutrelle"), 20, false},        {QStringLiteral("Hourdis"), 22, false},
+                    {QStringLiteral("Prix/m2 (€/m2)"), 18, true},    {QStringLiteral("Prix travée (€)"), 20, true},
                     {QStringLiteral("Poids/m2 (daN/m2)"), 18, true}, {QStringLiteral("Poids travée (daN)"), 22, true},
-                    {QStringLiteral("Poutrelle"), 15, true},        {QStringLiteral("Entrevous"), 15, true}};
+                    {QStringLiteral("Poutrelle"), 15, true},         {QStringLiteral("Entrevous"), 15, true}};
         else
-            cols = {{QStringLiteral("Travée"), 30, false},          {QStringLiteral("Surface (m2)"), 18, true},
-                    {QStringLiteral("Poutrelle"), 22, false},       {QStringLiteral("Hourdis"), 26, false},
-                    {QStringLiteral("Prix/m2 (€/m2)"), 22, true},   {QStringLiteral("Prix travée (€)"), 24, true},
+            cols = {{QStringLiteral("Travée"), 30, false},           {QStringLiteral("Surface (m2)"), 18, true},
+                    {QStringLiteral("Poutrelle"), 22, false},        {QStringLiteral("Hourdis"), 26, false},
+                    {QStringLiteral("Prix/m2 (€/m2)"), 22, true},    {QStringLiteral("Prix travée (€)"), 24, true},
                     {QStringLiteral("Poids/m2 (daN/m2)"), 22, true}, {QStringLiteral("Poids travée (daN)"), 26, true}};
         QList<QStringList> valeurs;
         for (const LigneTravee &l : d.travees) {
@@ -381,9 +378,13 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
                 v << pourcent(l.RemisePoutrelle) << pourcent(l.RemiseEntrevous);
             valeurs << v;
         }
-        const QStringList total = {QStringLiteral("Total"), nombre(Masque, somme(d.travees, &LigneTravee::Surface)),
-                                   QString(), QString(), QString(),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::PrixHT)), QString(),
+        const QStringList total = {QStringLiteral("Total"),
+                                   nombre(Masque, somme(d.travees, &LigneTravee::Surface)),
+                                   QString(),
+                                   QString(),
+                                   QString(),
+                                   nombre(Masque, somme(d.travees, &LigneTravee::PrixHT)),
+                                   QString(),
                                    nombre(Masque, somme(d.travees, &LigneTravee::PoidsTravee))};
         section(m, QStringLiteral("PLANCHERS"), QStringLiteral("Planchers"), cols, m_negociant ? 2 : 0, valeurs, total);
     }
@@ -392,12 +393,12 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
 
     // Summary.
     {
-        const QList<Colonne> cols = {{QString(), 50, false},
-                                     {QStringLiteral("Unité"), 20, false},
-                                     {QStringLiteral("Poids Total (€)"), 38, true},
-                                     {QStringLiteral("Prix moyen (€/u)"), 38, true},
-                                     {m_negociant ? QStringLiteral("Prix total HT (€)") : QStringLiteral("Prix total HT(€)"),
-                                      44, true}};
+        const QList<Colonne> cols
+            = {{QString(), 50, false},
+               {QStringLiteral("Unité"), 20, false},
+               {QStringLiteral("Poids Total (€)"), 38, true},
+               {QStringLiteral("Prix moyen (€/u)"), 38, true},
+               {m_negociant ? QStringLiteral("Prix total HT (€)") : QStringLiteral("Prix total HT(€)"), 44, true}};
         m.y += 3;
         m.place(7 + 10.5 + 8 * Ligne + 2);
         PageEtat &p = m.page();
@@ -417,8 +418,9 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
               QStringLiteral("RecapTransport"));
         m.page().trait(QStringLiteral("RecapTrait"), 0, m.y + 0.5, Largeur, 0.2);
         m.y += 1;
-        ligne(m, cols, {QString(), QString(), nombre(Masque, e.TonnageReel) + QStringLiteral(" T"), QString(),
-                        nombre(Masque, e.TotalHT)},
+        ligne(m, cols,
+              {QString(), QString(), nombre(Masque, e.TonnageReel) + QStringLiteral(" T"), QString(),
+               nombre(Masque, e.TotalHT)},
               QStringLiteral("RecapTotalHT"), true);
         ligne(m, cols, {d.LTPF, QString(), QString(), QString(), nombre(Masque, e.MontantTPF)},
               QStringLiteral("RecapTPF"));

@@ -66,10 +66,7 @@ private:
 
 class TFEditionDevisNeg : public TFEditionDevis {
 public:
-    TFEditionDevisNeg()
-        : TFEditionDevis(true)
-    {
-    }
+    TFEditionDevisNeg() : TFEditionDevis(true) {}
 };
 
 // "Client" / "Négociant" of the quote window: the copy of the study's quote in

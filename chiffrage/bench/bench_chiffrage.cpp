@@ -67,14 +67,18 @@ int main(int argc, char **argv)
     QByteArray sortie;
     for (int i = 0; i < 5; ++i) {
         calcul << lancer({QStringLiteral("--calcul"), fichier, QStringLiteral("--json")});
-        enregistrement << lancer({QStringLiteral("--calcul"), fichier, QStringLiteral("--enregistrer"),
-                                  QStringLiteral("--json")},
-                                 &sortie);
+        enregistrement << lancer(
+            {QStringLiteral("--calcul"), fichier, QStringLiteral("--enregistrer"), QStringLiteral("--json")}, &sortie);
     }
-    if (*std::min_element(calcul.begin(), calcul.end()) < 0 || *std::min_element(enregistrement.begin(), enregistrement.end()) < 0)
+    if (*std::min_element(calcul.begin(), calcul.end()) < 0
+        || *std::min_element(enregistrement.begin(), enregistrement.end()) < 0)
         return 1;
-    const QString numero = QJsonDocument::fromJson(sortie).object().value(QStringLiteral("devis")).toObject()
-                               .value(QStringLiteral("NumeroDevis")).toString();
+    const QString numero = QJsonDocument::fromJson(sortie)
+                               .object()
+                               .value(QStringLiteral("devis"))
+                               .toObject()
+                               .value(QStringLiteral("NumeroDevis"))
+                               .toString();
 
     tavo::EnregistreurMessages messages;
     EtudeDevis etude;
@@ -93,6 +97,7 @@ int main(int argc, char **argv)
     const double mCalcul = mediane(calcul), mEnr = mediane(enregistrement), mTotaux = mediane(totaux);
     std::printf("Chiffrage --calcul, document de 500 lignes : %.0f ms (médiane de 5)\n", mCalcul);
     std::printf("Chiffrage --calcul --enregistrer, 500 lignes : %.0f ms (médiane de 5)\n", mEnr);
-    std::printf("CalculerTotaux et enregistrement de l'en-tête, devis de 500 lignes : %.2f ms (médiane de 20)\n", mTotaux);
+    std::printf("CalculerTotaux et enregistrement de l'en-tête, devis de 500 lignes : %.2f ms (médiane de 20)\n",
+                mTotaux);
     return mCalcul < 1000 && mEnr < 1000 && mTotaux < 1000 ? 0 : 1;
 }

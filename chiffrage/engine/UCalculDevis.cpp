@@ -4,8 +4,8 @@ namespace tavo::chiffrage {
 
 namespace {
 // The bearing constants and π are taken in extended precision.
-constexpr long double Appui = 0.1L;        // 5 cm on each side
-constexpr long double DemiAppui = 0.05L;   // 5 cm on the radius
+constexpr long double Appui = 0.1L;      // 5 cm on each side
+constexpr long double DemiAppui = 0.05L; // 5 cm on the radius
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 } // namespace
 

@@ -39,11 +39,11 @@ double CoutEntrevousM2(double Pen, double Ce, double E);
 
 // A line of stock beams or lintels: lengths × count of one type.
 struct LigneLineaire {
-    double longueur = 0;       // one piece, m
-    double nombre = 0;         // number of pieces
-    double pu = 0;             // price per metre
-    double remise = 0;         // discount, %
-    double poidsUnitaire = 0;  // weight per metre, daN/m
+    double longueur = 0;      // one piece, m
+    double nombre = 0;        // number of pieces
+    double pu = 0;            // price per metre
+    double remise = 0;        // discount, %
+    double poidsUnitaire = 0; // weight per metre, daN/m
     // results
     double longueurTotale = 0;
     double puHT = 0;

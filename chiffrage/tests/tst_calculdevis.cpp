@@ -104,7 +104,8 @@ private slots:
         QTest::addColumn<QList<double>>("cotes");
         QTest::addColumn<double>("attendu");
         QTest::newRow("rectangle 4 × 5") << int(Forme::Rectangle) << QList<double>{4, 5, 0, 0} << 20.91;
-        QTest::newRow("parallélogramme non arrondi") << int(Forme::Parallelogramme) << QList<double>{3, 2.333, 0, 0} << 7.5423;
+        QTest::newRow("parallélogramme non arrondi")
+            << int(Forme::Parallelogramme) << QList<double>{3, 2.333, 0, 0} << 7.5423;
         QTest::newRow("trapèze") << int(Forme::Trapeze) << QList<double>{2, 3, 4, 0} << 9.61;
         QTest::newRow("triangle") << int(Forme::Triangle) << QList<double>{0, 3, 4, 0} << 6.36;
         QTest::newRow("cercle de 2") << int(Forme::Cercle) << QList<double>{0, 0, 2, 0} << 3.46;
@@ -129,7 +130,8 @@ private slots:
         const ControleEnL deux = ControlerEnL(2, 4, 1, 4);
         QVERIFY(deux.largeurRefusee && deux.hauteurRefusee);
         QVERIFY(ControlerEnL(2, 1, 5, 4).admise());
-        QVERIFY(CoteUtilisee(Forme::Triangle, 2) && CoteUtilisee(Forme::Triangle, 3) && !CoteUtilisee(Forme::Triangle, 1));
+        QVERIFY(CoteUtilisee(Forme::Triangle, 2) && CoteUtilisee(Forme::Triangle, 3)
+                && !CoteUtilisee(Forme::Triangle, 1));
     }
 };
 

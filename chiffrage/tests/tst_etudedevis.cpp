@@ -95,8 +95,9 @@ private slots:
         // Stored with the header, which carries the totals of its line.
         const QString numero = e.entete().NumeroDevis;
         QCOMPARE(numero.size(), 8);
-        QVERIFY(proche(Lire(QStringLiteral("SELECT \"PrixHT\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
-                       prixUnitaire * 20));
+        QVERIFY(proche(
+            Lire(QStringLiteral("SELECT \"PrixHT\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+            prixUnitaire * 20));
         QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
                  Arrondir(prixUnitaire * 20, 2));
     }
@@ -123,8 +124,9 @@ private slots:
         QVERIFY(proche(h.TotalTTC, 630.15));
         QVERIFY(proche(h.TonnageReel, 3.9285714285714284));
         QCOMPARE(e.etatEntete(), EtatTable::Parcours);
-        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {h.NumeroDevis}).toDouble(),
-                 525.0);
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {h.NumeroDevis}).toDouble(),
+            525.0);
 
         // Zone back to "Aucun": the forfait's price stays.
         e.choisirZone(QStringLiteral("Aucun"));
@@ -169,8 +171,8 @@ private slots:
         e.saisirSurface(40);
         QVERIFY(!e.CalculerTotaux());
         QCOMPARE(e.entete().TotalHT, 525.0); // goods not saved yet
-        QVERIFY(e.enregistrerTravee()); // the failure of the totals does not stop the save
-        QCOMPARE(e.entete().TotalHT, 900.0);  // 750.00 of goods + the forfait as it stood
+        QVERIFY(e.enregistrerTravee());      // the failure of the totals does not stop the save
+        QCOMPARE(e.entete().TotalHT, 900.0); // 750.00 of goods + the forfait as it stood
         QCOMPARE(e.entete().MontantTPF, 3.75);
         QCOMPARE(e.entete().TotalTransp, 150.0);
         QCOMPARE(rec.textes(), QStringList{TexteModifierLigne()});
@@ -203,7 +205,8 @@ private slots:
         QCOMPARE(e.travee().EntrevousBeton, 0);
         QVERIFY(proche(e.travee().PrixHT, 187.5));
         QVERIFY(e.enregistrerTravee());
-        QCOMPARE(Lire(QStringLiteral("SELECT \"FamilleEntrevous\" FROM DPoutrel WHERE \"NumeroLigne\" = 1")).toInt(), 1);
+        QCOMPARE(Lire(QStringLiteral("SELECT \"FamilleEntrevous\" FROM DPoutrel WHERE \"NumeroLigne\" = 1")).toInt(),
+                 1);
         // Levy: 0.5 % of (562.50 − 107.14…) = 2.2768 → 2.28.
         QCOMPARE(e.entete().MontantTPF, 2.28);
     }
@@ -258,12 +261,18 @@ private slots:
         QTest::addColumn<QString>("poutrelle");
         QTest::addColumn<QString>("entrevous");
         QTest::addColumn<bool>("changerDeFamille");
-        QTest::newRow("sans entrevous") << "P100" << "" << false;
-        QTest::newRow("sans poutrelle") << "" << "B50" << false;
-        QTest::newRow("entrevous Aucune") << "P100" << "Aucune" << false;
-        QTest::newRow("poutrelle inconnue") << "P999" << "B50" << false;
-        QTest::newRow("entrevous sans coupe") << "P100" << "SansCoupe" << false;
-        QTest::newRow("famille changée ensuite") << "P100" << "B50" << true;
+        QTest::newRow("sans entrevous") << "P100"
+                                        << "" << false;
+        QTest::newRow("sans poutrelle") << ""
+                                        << "B50" << false;
+        QTest::newRow("entrevous Aucune") << "P100"
+                                          << "Aucune" << false;
+        QTest::newRow("poutrelle inconnue") << "P999"
+                                            << "B50" << false;
+        QTest::newRow("entrevous sans coupe") << "P100"
+                                              << "SansCoupe" << false;
+        QTest::newRow("famille changée ensuite") << "P100"
+                                                 << "B50" << true;
     }
     void traveesRefusees()
     {
@@ -366,16 +375,19 @@ private slots:
         QCOMPARE(noms, (QStringList{"1:T1", "2:T3", "3:T4"}));
         QCOMPARE(e.travee().NomTravee, QStringLiteral("T3"));
         QCOMPARE(e.entete().TotalHT, 1500.0);
-        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(), 1500.0);
+        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+                 1500.0);
         // The shapes follow their spans; those of the deleted span are gone.
-        QCOMPARE(Lire(QStringLiteral("SELECT \"L1\" FROM TmpForme WHERE \"NumLigne\" = 2")).toString(), QStringLiteral("3"));
+        QCOMPARE(Lire(QStringLiteral("SELECT \"L1\" FROM TmpForme WHERE \"NumLigne\" = 2")).toString(),
+                 QStringLiteral("3"));
         QCOMPARE(compte(QStringLiteral("TmpForme"), numero, QStringLiteral("NumDevis")), 3);
         // Deleting the last line also recomputes and saves the totals.
         QVERIFY(e.allerATravee(2));
         QVERIFY(e.supprimerTravee());
         QCOMPARE(e.travees().size(), 2);
         QCOMPARE(e.entete().TotalHT, 750.0);
-        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(), 750.0);
+        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+                 750.0);
         // After a deletion no question is asked before a change.
         e.saisirSurface(5);
         QVERIFY(rec.textes().isEmpty());
@@ -529,7 +541,9 @@ private slots:
         QVERIFY(Executer(QStringLiteral("DELETE FROM TavoSchema WHERE Unite = '40_devis'")));
         Catalogue::Deconnecter();
         QVERIFY(Catalogue::ConnecterCatalogue());
-        QCOMPARE(Catalogue::champVerifie(QStringLiteral("DPoutrel"), QStringLiteral("famille" "entrevous")),
+        QCOMPARE(Catalogue::champVerifie(QStringLiteral("DPoutrel"),
+                                         QStringLiteral("famille"
+                                                        "entrevous")),
                  QStringLiteral("FamilleEntrevous"));
         EtudeDevis e;
         QVERIFY(e.ouvrir());

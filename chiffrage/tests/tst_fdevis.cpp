@@ -36,7 +36,8 @@ using essai::Lire;
 
 namespace {
 
-template <typename T> T *controle(QWidget &w, const char *nom)
+template <typename T>
+T *controle(QWidget &w, const char *nom)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(nom));
     if (!c)
@@ -159,8 +160,9 @@ private slots:
         EnregistreurMessages rec;
         TFDevis f;
         f.show();
-        QCOMPARE(f.windowTitle(), QStringLiteral("Saisie d'une étude de prix Plancher Poutrelles Hourdis")
-                                      + QStringLiteral("  Version ") + FormatFloat(QStringLiteral("0.00"), 4));
+        QCOMPARE(f.windowTitle(),
+                 QStringLiteral("Saisie d'une étude de prix Plancher Poutrelles Hourdis") + QStringLiteral("  Version ")
+                     + FormatFloat(QStringLiteral("0.00"), 4));
         // The window fits a 1366 x 768 laptop.
         QVERIFY(f.frameGeometry().height() <= 728 + 1);
         capturer(&f, QStringLiteral("recherche"));
@@ -266,9 +268,10 @@ private slots:
         QCOMPARE(controle<QLineEdit>(f, "DBEChantier")->text(), QStringLiteral("ECOLE"));
         // The site is stored as soon as its field is left.
         emit controle<QLineEdit>(f, "DBEChantier")->editingFinished();
-        QCOMPARE(Lire(QStringLiteral("SELECT Chantier FROM Devis WHERE NumeroDevis = ?"),
-                      {f.etude().entete().NumeroDevis}).toString(),
-                 QStringLiteral("ECOLE"));
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT Chantier FROM Devis WHERE NumeroDevis = ?"), {f.etude().entete().NumeroDevis})
+                .toString(),
+            QStringLiteral("ECOLE"));
         QCOMPARE(f.etude().etatEntete(), EtatTable::Parcours);
         saisirTraveeType(f);
         const QString numero = f.etude().entete().NumeroDevis;
@@ -289,7 +292,8 @@ private slots:
         QCOMPARE(f.etude().entete().TotalTransp, 150.0);
         capturer(&f, QStringLiteral("transport"));
         // The header saved at that moment carries the forfait in its total.
-        QCOMPARE(Lire(QStringLiteral("SELECT TotalTransp FROM Devis WHERE NumeroDevis = ?"), {numero}).toDouble(), 150.0);
+        QCOMPARE(Lire(QStringLiteral("SELECT TotalTransp FROM Devis WHERE NumeroDevis = ?"), {numero}).toDouble(),
+                 150.0);
         QCOMPARE(Lire(QStringLiteral("SELECT TotalHT FROM Devis WHERE NumeroDevis = ?"), {numero}).toDouble(), 525.0);
         QCOMPARE(Lire(QStringLiteral("SELECT TotalTTC FROM Devis WHERE NumeroDevis = ?"), {numero}).toDouble(), 630.15);
         QVERIFY(f.afficherOnglet(TFDevis::OngletRecapitulatif));
@@ -314,7 +318,7 @@ private slots:
             controle<QRadioButton>(c, "RBForme0")->click();
             QVERIFY(c.cote(1)->isVisible() && c.cote(2)->isVisible() && !c.cote(3)->isVisible());
             c.cote(1)->selectAll();
-            QTest::keyClicks(c.cote(1), QStringLiteral("4a,"));   // letters and commas refused
+            QTest::keyClicks(c.cote(1), QStringLiteral("4a,")); // letters and commas refused
             QCOMPARE(c.cote(1)->text(), QStringLiteral("4"));
             c.cote(2)->selectAll();
             QTest::keyClicks(c.cote(2), QStringLiteral("5"));
@@ -358,12 +362,12 @@ private slots:
         QCOMPARE(c2.findChild<QLineEdit *>(QStringLiteral("ETotal"))->text(), QStringLiteral("24.37"));
 
         // "Calcul graphique" writes the validated total into the span's surface.
-        const auto avant = TFDevis::InstallerCalculSurface(
-            [](QWidget *, const QString &, const QString &ligne, const QString &, double &s, const QString &,
-               const QString &, const QString &) {
-                s = ligne == QStringLiteral("1") ? 24.37 : -1;
-                return true;
-            });
+        const auto avant
+            = TFDevis::InstallerCalculSurface([](QWidget *, const QString &, const QString &ligne, const QString &,
+                                                 double &s, const QString &, const QString &, const QString &) {
+                  s = ligne == QStringLiteral("1") ? 24.37 : -1;
+                  return true;
+              });
         f.SBCalculGraphiqueClick();
         TFDevis::InstallerCalculSurface(avant);
         QCOMPARE(f.etude().travee().Surface, 24.37);
@@ -395,9 +399,9 @@ private slots:
         QVERIFY(c.contains(QStringLiteral("ETUDE DE PRIX")));
         QVERIFY(n.contains(QStringLiteral("ETUDE DE PRIX - Edition négociant")));
         QVERIFY(c.contains(QStringLiteral("P137_J")) || c.contains(QStringLiteral("P100_J")));
-        for (const QString &t : {QStringLiteral("PLANCHERS"), QStringLiteral("POUTRES DE STOCK"),
-                                 QStringLiteral("PRELINTEAUX"), QStringLiteral("RECAPITULATIF"),
-                                 LibelleTaux(QStringLiteral("TPF"), 0.5), QStringLiteral("Total TTC :")})
+        for (const QString &t :
+             {QStringLiteral("PLANCHERS"), QStringLiteral("POUTRES DE STOCK"), QStringLiteral("PRELINTEAUX"),
+              QStringLiteral("RECAPITULATIF"), LibelleTaux(QStringLiteral("TPF"), 0.5), QStringLiteral("Total TTC :")})
             QVERIFY2(c.contains(t) && n.contains(t), qPrintable(t));
         // Beam and lintel sections print their total of zeros.
         QCOMPARE(c.count(QStringLiteral("Total")), 3);
@@ -459,8 +463,9 @@ private slots:
                  0);
         QVERIFY(pagesPdf(client) >= 2);
         const QString numero = Lire(QStringLiteral("SELECT MAX(NumeroDevis) FROM Devis")).toString();
-        QCOMPARE(lancer({QStringLiteral("--devis"), numero, QStringLiteral("--pdf"), neg, QStringLiteral("--negociant")}),
-                 0);
+        QCOMPARE(
+            lancer({QStringLiteral("--devis"), numero, QStringLiteral("--pdf"), neg, QStringLiteral("--negociant")}),
+            0);
         QVERIFY(pagesPdf(neg) >= 2);
         // Read back from the files: the company on each page, the sections,
         // the discounts followed by "%" on the dealer copy only.
@@ -468,8 +473,8 @@ private slots:
         if (texteClient.isEmpty() || texteNeg.isEmpty())
             QSKIP("pdftotext (poppler-utils) n'est pas installé : les pages ne sont pas relues");
         for (const QString &t : {texteClient, texteNeg}) {
-            for (const char *attendu : {"ETUDE DE PRIX", "PLANCHERS", "POUTRES DE STOCK", "PRELINTEAUX", "RECAPITULATIF",
-                                        "Page 2"})
+            for (const char *attendu :
+                 {"ETUDE DE PRIX", "PLANCHERS", "POUTRES DE STOCK", "PRELINTEAUX", "RECAPITULATIF", "Page 2"})
                 QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
             const QString societe = Lire(QStringLiteral("SELECT \"Raison Sociale\" FROM PSOCIETE")).toString();
             QVERIFY(!societe.isEmpty());

@@ -156,7 +156,8 @@ private slots:
         QTest::addColumn<QJsonObject>("document");
         QTest::addColumn<QVariantMap>("attendu");
         QTest::newRow("polystyrène") << avecTravee({{"famille", "polystyrene"}, {"entrevous", "PS50"}})
-                                     << QVariantMap{{"devis/MontantTPF", 0.80}, {"travees/0/EntrevousBeton", 0},
+                                     << QVariantMap{{"devis/MontantTPF", 0.80},
+                                                    {"travees/0/EntrevousBeton", 0},
                                                     {"travees/0/FamilleEntrevous", 1}};
         QTest::newRow("jumelée 137") << avecTravee({{"poutrelle", "P137"}, {"jumelee", true}})
                                      << QVariantMap{{"travees/0/PrixUnitaire", 20.547945205479451},
@@ -164,36 +165,46 @@ private slots:
         QTest::newRow("remises saisies") << avecTravee({{"remise_poutrelle", 0}, {"remise_entrevous", 50}})
                                          << QVariantMap{{"travees/0/PrixUnitaire", (5.0 + 0.6 * 5) * 100 / 56},
                                                         {"travees/0/RemiseEntrevous", 50}};
-        QTest::newRow("à la tonne")
-            << avec(DocumentType(), "transport", QJsonObject{{"mode", "tonne"}, {"prix_tonne", 12}})
-            << QVariantMap{{"devis/TotalTransp", 47.142857142857146}, {"devis/MontantTPF", 1.88},
-                           {"devis/TotalHT", 422.14}, {"devis/TranspForfait", 2}};
+        QTest::newRow("à la tonne") << avec(DocumentType(), "transport",
+                                            QJsonObject{{"mode", "tonne"}, {"prix_tonne", 12}})
+                                    << QVariantMap{{"devis/TotalTransp", 47.142857142857146},
+                                                   {"devis/MontantTPF", 1.88},
+                                                   {"devis/TotalHT", 422.14},
+                                                   {"devis/TranspForfait", 2}};
         QTest::newRow("sans transport") << avec(DocumentType(), "transport", QJsonObject{{"mode", "aucun"}})
                                         << QVariantMap{{"devis/TotalHT", 375.0}, {"devis/TotalTransp", 0.0}};
         QJsonObject poutres = avec(DocumentType(), "travees", QJsonArray());
         poutres.insert("transport", QJsonObject{{"mode", "aucun"}});
         poutres.insert("poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", 2}, {"type", "PR30"}}});
         QTest::newRow("ligne de poutres") << poutres
-                                          << QVariantMap{{"poutres/0/PrixHTPoutre", 285.0}, {"poutres/0/PuHTPoutre", 28.5},
-                                                         {"poutres/0/PoidsPoutre", 500.0}, {"devis/TotalHT", 285.0},
+                                          << QVariantMap{{"poutres/0/PrixHTPoutre", 285.0},
+                                                         {"poutres/0/PuHTPoutre", 28.5},
+                                                         {"poutres/0/PoidsPoutre", 500.0},
+                                                         {"devis/TotalHT", 285.0},
                                                          {"recapitulatif/poutres/QTE", 10.0}};
         QJsonObject prelinteau = avec(poutres, "poutres", QJsonArray());
         prelinteau.insert("prelinteaux", QJsonArray{QJsonObject{{"longueur", 1}, {"nombre", 1}, {"type", "PL25"}}});
-        QTest::newRow("redevance de 0,125") << prelinteau
-                                            << QVariantMap{{"devis/TotalHT", 25.0}, {"devis/MontantTPF", 0.12}};
+        QTest::newRow("redevance de 0,125")
+            << prelinteau << QVariantMap{{"devis/TotalHT", 25.0}, {"devis/MontantTPF", 0.12}};
         const QJsonArray formes{QJsonObject{{"forme", "Rectangle"}, {"L1", 4}, {"L2", 5}},
                                 QJsonObject{{"forme", "Cercle"}, {"L3", 2}},
                                 QJsonObject{{"forme", "Demi-Cercle"}, {"L3", 2}},
                                 QJsonObject{{"forme", "En L"}, {"L1", 2}, {"L2", 1}, {"L3", 5}, {"L4", 4}},
                                 QJsonObject{{"forme", "Parallèlogramme"}, {"L1", 3}, {"L2", 2.333}}};
-        QTest::newRow("formes") << [&] {
-            QJsonObject t = traveeType();
-            t.remove("surface");
-            t.insert("formes", formes);
-            return avec(DocumentType(), "travees", QJsonArray{t});
-        }() << QVariantMap{{"formes/0/Surface", 20.91}, {"formes/1/Surface", 3.46}, {"formes/2/Surface", 1.73},
-                           {"formes/3/Surface", 11.91}, {"formes/4/Surface", 7.5423}, {"formes/4/NumForme", 5},
-                           {"travees/0/Surface", 20.91 + 3.46 + 1.73 + 11.91 + 7.5423}};
+        QTest::newRow("formes") <<
+            [&] {
+                QJsonObject t = traveeType();
+                t.remove("surface");
+                t.insert("formes", formes);
+                return avec(DocumentType(), "travees", QJsonArray{t});
+            }()
+                                << QVariantMap{{"formes/0/Surface", 20.91},
+                                               {"formes/1/Surface", 3.46},
+                                               {"formes/2/Surface", 1.73},
+                                               {"formes/3/Surface", 11.91},
+                                               {"formes/4/Surface", 7.5423},
+                                               {"formes/4/NumForme", 5},
+                                               {"travees/0/Surface", 20.91 + 3.46 + 1.73 + 11.91 + 7.5423}};
     }
     void variantes()
     {
@@ -216,7 +227,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(EnJson(essai::DocumentLong(12)));
         f.close();
-        const Sortie s = lancer({QStringLiteral("--calcul"), fichier, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+        const Sortie s
+            = lancer({QStringLiteral("--calcul"), fichier, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
         QCOMPARE(s.code, 0);
         const QString numero = valeur(s.json, QStringLiteral("devis/NumeroDevis")).toString();
         QCOMPARE(numero.size(), 8);
@@ -237,32 +249,32 @@ private slots:
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QString>("message");
         QTest::newRow("pas du JSON") << QByteArray("{\"chantier\": ") << "n'est pas du JSON valide";
-        QTest::newRow("poutrelle manquante") << EnJson(avecTravee({}, {"poutrelle"}))
-                                             << "Travée 1, champ « poutrelle » : il manque.";
-        QTest::newRow("surface en texte") << EnJson(avecTravee({{"surface", "20"}}))
-                                          << "Travée 1, champ « surface » : un nombre est attendu.";
+        QTest::newRow("poutrelle manquante")
+            << EnJson(avecTravee({}, {"poutrelle"})) << "Travée 1, champ « poutrelle » : il manque.";
+        QTest::newRow("surface en texte")
+            << EnJson(avecTravee({{"surface", "20"}})) << "Travée 1, champ « surface » : un nombre est attendu.";
         QTest::newRow("famille inconnue") << EnJson(avecTravee({{"famille", "bois"}}))
                                           << "Travée 1, champ « famille » : « bois » n'est pas une famille";
         QTest::newRow("champ mal écrit") << EnJson(avecTravee({{"remise_poutrele", 3}}))
                                          << "Travée 1 : le champ « remise_poutrele » est inconnu.";
-        QTest::newRow("nombre négatif")
-            << EnJson(avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", -2}, {"type", "PR30"}}}))
-            << "Poutre 1, champ « nombre » : un nombre positif ou nul est attendu.";
-        QTest::newRow("forme inconnue")
-            << EnJson(avecTravee({{"formes", QJsonArray{QJsonObject{{"forme", "Losange"}, {"L1", 2}}}}}, {"surface"}))
-            << "Travée 1, forme 1, champ « forme » : « Losange » n'est pas une forme";
-        QTest::newRow("forme en L refusée")
-            << EnJson(avecTravee({{"formes", QJsonArray{QJsonObject{{"forme", "En L"}, {"L1", 2}, {"L2", 1}, {"L3", 2}, {"L4", 6}}}}},
-                                 {"surface"}))
-            << "Travée 1, forme 1 : L3 doit être plus grand que L1";
-        QTest::newRow("poutre inconnue")
-            << EnJson(avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", 2}, {"type", "PR99"}}}))
-            << "Poutre 1, champ « type » : « PR99 » n'est pas dans la base de prix.";
-        QTest::newRow("zone inconnue")
-            << EnJson(avec(DocumentType(), "transport", QJsonObject{{"mode", "forfait"}, {"forfait", "F150"}, {"zone", "Zone 9"}}))
-            << "Transport, champ « zone » : « Zone 9 » n'est pas une zone";
-        QTest::newRow("poutrelle hors base") << EnJson(avecTravee({{"poutrelle", "P999"}}))
-                                             << "Travée 1 : Paramètres manquants, la poutrelle ou l'entrevous est manquant. ";
+        QTest::newRow("nombre négatif") << EnJson(
+            avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", -2}, {"type", "PR30"}}}))
+                                        << "Poutre 1, champ « nombre » : un nombre positif ou nul est attendu.";
+        QTest::newRow("forme inconnue") << EnJson(
+            avecTravee({{"formes", QJsonArray{QJsonObject{{"forme", "Losange"}, {"L1", 2}}}}}, {"surface"}))
+                                        << "Travée 1, forme 1, champ « forme » : « Losange » n'est pas une forme";
+        QTest::newRow("forme en L refusée") << EnJson(avecTravee(
+            {{"formes", QJsonArray{QJsonObject{{"forme", "En L"}, {"L1", 2}, {"L2", 1}, {"L3", 2}, {"L4", 6}}}}},
+            {"surface"})) << "Travée 1, forme 1 : L3 doit être plus grand que L1";
+        QTest::newRow("poutre inconnue") << EnJson(
+            avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", 2}, {"type", "PR99"}}}))
+                                         << "Poutre 1, champ « type » : « PR99 » n'est pas dans la base de prix.";
+        QTest::newRow("zone inconnue") << EnJson(avec(
+            DocumentType(), "transport", QJsonObject{{"mode", "forfait"}, {"forfait", "F150"}, {"zone", "Zone 9"}}))
+                                       << "Transport, champ « zone » : « Zone 9 » n'est pas une zone";
+        QTest::newRow("poutrelle hors base")
+            << EnJson(avecTravee({{"poutrelle", "P999"}}))
+            << "Travée 1 : Paramètres manquants, la poutrelle ou l'entrevous est manquant. ";
     }
     void documentsRefuses()
     {
@@ -304,8 +316,9 @@ private slots:
         QList<QProcess *> programmes;
         for (int i = 0; i < 6; ++i) {
             auto *p = new QProcess(this);
-            p->start(programme(), {QStringLiteral("--calcul"), QStringLiteral("-"), QStringLiteral("--enregistrer"),
-                                   QStringLiteral("--json")});
+            p->start(programme(),
+                     {QStringLiteral("--calcul"), QStringLiteral("-"), QStringLiteral("--enregistrer"),
+                      QStringLiteral("--json")});
             p->write(doc);
             p->closeWriteChannel();
             programmes << p;
@@ -346,8 +359,8 @@ private slots:
             QVERIFY(e.ouvrir());
             QVERIFY(e.allerAuDevis(h.NumeroDevis));
             const EnteteDevis stocke = e.entete();
-            const int lignes = int(e.travees().size() + e.lignes(Lineaire::Poutre).size()
-                                   + e.lignes(Lineaire::Prelinteau).size());
+            const int lignes
+                = int(e.travees().size() + e.lignes(Lineaire::Poutre).size() + e.lignes(Lineaire::Prelinteau).size());
             QCOMPARE(lignes, 30);
             QVERIFY(e.CalculerTotaux());
             QCOMPARE(e.entete().TotalHT, stocke.TotalHT);

@@ -46,11 +46,11 @@ struct Etat {
     QString fichier;
     bool motDePasse = false;
     bool lectureSeule = false;
-    QString secret; // kept for the session only
-    bool serveur = false;     // the alias names a PostgreSQL database
-    QString nomServeur;       // "database (host:port)" for the messages
-    bool perdue = false;      // the server stopped answering: reconnect before the next query
-    QString definition;       // server: a statement that changes the tables, run unprepared
+    QString secret;               // kept for the session only
+    bool serveur = false;         // the alias names a PostgreSQL database
+    QString nomServeur;           // "database (host:port)" for the messages
+    bool perdue = false;          // the server stopped answering: reconnect before the next query
+    QString definition;           // server: a statement that changes the tables, run unprepared
     QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
 };
 
@@ -81,7 +81,8 @@ QList<UniteSchema> unitesSchema()
         u.nom = QFileInfo(chemin).completeBaseName();
         u.sql = QString::fromUtf8(f.readAll());
         static const QRegularExpression re(QStringLiteral("^--\\s*tables\\s*:\\s*(.*)$"),
-                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+                                           QRegularExpression::MultilineOption
+                                               | QRegularExpression::CaseInsensitiveOption);
         const auto m = re.match(u.sql);
         if (m.hasMatch())
             for (const QString &t : m.captured(1).split(',', Qt::SkipEmptyParts))
@@ -139,20 +140,20 @@ bool estServeur(const QSqlDatabase &db)
 bool motSql(const QString &mot)
 {
     static const QSet<QString> mots = {
-        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
-        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("null"), QStringLiteral("order"),
-        QStringLiteral("by"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("limit"),
-        QStringLiteral("offset"), QStringLiteral("distinct"), QStringLiteral("as"), QStringLiteral("in"),
-        QStringLiteral("is"), QStringLiteral("set"), QStringLiteral("values"), QStringLiteral("into"),
-        QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"), QStringLiteral("like"),
-        QStringLiteral("between"), QStringLiteral("join"), QStringLiteral("on"), QStringLiteral("group"),
-        QStringLiteral("having"), QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"),
-        QStringLiteral("else"), QStringLiteral("end"), QStringLiteral("returning"), QStringLiteral("create"),
-        QStringLiteral("table"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("exists"),
-        QStringLiteral("if"), QStringLiteral("union"), QStringLiteral("all"), QStringLiteral("left"),
-        QStringLiteral("inner"), QStringLiteral("outer"), QStringLiteral("true"), QStringLiteral("false"),
-        QStringLiteral("primary"), QStringLiteral("key"), QStringLiteral("default"), QStringLiteral("with"),
-        QStringLiteral("for"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback")};
+        QStringLiteral("select"),  QStringLiteral("from"),     QStringLiteral("where"),     QStringLiteral("and"),
+        QStringLiteral("or"),      QStringLiteral("not"),      QStringLiteral("null"),      QStringLiteral("order"),
+        QStringLiteral("by"),      QStringLiteral("asc"),      QStringLiteral("desc"),      QStringLiteral("limit"),
+        QStringLiteral("offset"),  QStringLiteral("distinct"), QStringLiteral("as"),        QStringLiteral("in"),
+        QStringLiteral("is"),      QStringLiteral("set"),      QStringLiteral("values"),    QStringLiteral("into"),
+        QStringLiteral("insert"),  QStringLiteral("update"),   QStringLiteral("delete"),    QStringLiteral("like"),
+        QStringLiteral("between"), QStringLiteral("join"),     QStringLiteral("on"),        QStringLiteral("group"),
+        QStringLiteral("having"),  QStringLiteral("case"),     QStringLiteral("when"),      QStringLiteral("then"),
+        QStringLiteral("else"),    QStringLiteral("end"),      QStringLiteral("returning"), QStringLiteral("create"),
+        QStringLiteral("table"),   QStringLiteral("drop"),     QStringLiteral("alter"),     QStringLiteral("exists"),
+        QStringLiteral("if"),      QStringLiteral("union"),    QStringLiteral("all"),       QStringLiteral("left"),
+        QStringLiteral("inner"),   QStringLiteral("outer"),    QStringLiteral("true"),      QStringLiteral("false"),
+        QStringLiteral("primary"), QStringLiteral("key"),      QStringLiteral("default"),   QStringLiteral("with"),
+        QStringLiteral("for"),     QStringLiteral("begin"),    QStringLiteral("commit"),    QStringLiteral("rollback")};
     return mots.contains(mot.toLower());
 }
 
@@ -444,9 +445,9 @@ bool connecterServeur(const MoteurConfig &moteur)
             return echec(QStringLiteral("Le port « %1 » de l'alias « %2 » n'est pas un numéro de port (1 à 65535).")
                              .arg(port, AliasCatalogue));
     }
-    static const QStringList modesSsl = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
-                                         QStringLiteral("require"), QStringLiteral("verify-ca"),
-                                         QStringLiteral("verify-full")};
+    static const QStringList modesSsl
+        = {QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
+           QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     if (!ssl.isEmpty() && !modesSsl.contains(ssl.toLower()))
         return echec(QStringLiteral("Le mode SSL « %1 » de l'alias « %2 » n'est pas connu (%3).")
                          .arg(ssl, AliasCatalogue, modesSsl.join(QStringLiteral(", "))));
@@ -467,9 +468,9 @@ bool connecterServeur(const MoteurConfig &moteur)
     db.setUserName(utilisateur);
     db.setPassword(QString());
     QStringList options{QStringLiteral("connect_timeout=5"),
-                        QStringLiteral("application_name=tavo-%1").arg(QCoreApplication::applicationName().isEmpty()
-                                                                           ? QStringLiteral("outils")
-                                                                           : QCoreApplication::applicationName())};
+                        QStringLiteral("application_name=tavo-%1")
+                            .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("outils")
+                                                                               : QCoreApplication::applicationName())};
     options.last().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_=-]")));
     if (!ssl.isEmpty())
         options << QStringLiteral("sslmode=") + ssl.toLower();
@@ -828,7 +829,8 @@ QString Catalogue::champVerifie(const QString &table, const QString &champ)
         return QString();
     const QSqlRecord r = base().record(t);
     for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(champ, Qt::CaseInsensitive) == 0 && !(etat().serveur && r.fieldName(i) == ColonneOrdre()))
+        if (r.fieldName(i).compare(champ, Qt::CaseInsensitive) == 0
+            && !(etat().serveur && r.fieldName(i) == ColonneOrdre()))
             return r.fieldName(i);
     return QString();
 }
@@ -858,8 +860,9 @@ QList<QPair<QString, QString>> Catalogue::typesChamps(const QString &table, QStr
     }
     QSqlQuery q;
     const QString sql = etat().serveur
-        ? QStringLiteral("SELECT column_name, upper(data_type), character_maximum_length FROM information_schema.columns "
-                         "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position")
+        ? QStringLiteral(
+            "SELECT column_name, upper(data_type), character_maximum_length FROM information_schema.columns "
+            "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position")
         : QStringLiteral("SELECT name, type, NULL FROM pragma_table_info(?)");
     if (!preparer(q, sql, erreur))
         return types;
@@ -872,7 +875,8 @@ QList<QPair<QString, QString>> Catalogue::typesChamps(const QString &table, QStr
             continue;
         QString type = q.value(1).toString();
         if (type == QLatin1String("CHARACTER VARYING"))
-            type = q.value(2).isNull() ? QStringLiteral("VARCHAR") : QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
+            type = q.value(2).isNull() ? QStringLiteral("VARCHAR")
+                                       : QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt());
         types << qMakePair(nom, type);
     }
     return types;
@@ -962,7 +966,8 @@ bool Catalogue::creerCatalogueDemo(const QString &fichier, QString *erreur)
         else if (!QFile::rename(tmp, fichier)) {
             QFile::remove(tmp);
             if (erreur)
-                *erreur = QStringLiteral("Le catalogue « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(fichier));
+                *erreur = QStringLiteral("Le catalogue « %1 » ne peut pas être créé.")
+                              .arg(QDir::toNativeSeparators(fichier));
             return false;
         }
     } else {
@@ -1027,8 +1032,8 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             return false;
         }
         bool ok;
-        const bool dejaLa = std::any_of(u.tables.begin(), u.tables.end(),
-                                        [&](const QString &t) { return tableDans(presentes, t); });
+        const bool dejaLa
+            = std::any_of(u.tables.begin(), u.tables.end(), [&](const QString &t) { return tableDans(presentes, t); });
         if (dejaLa) {
             // Tables brought by the user: keep them as they are.
             QSqlQuery q(db);
@@ -1084,10 +1089,10 @@ CauseBase CauseEtatSql(const QString &etat)
 CauseBase CauseErreurBase(int codeNatif, const QString &texte)
 {
     switch (codeNatif >= 0 ? (codeNatif & 0xFF) : -1) {
-    case 5:  // SQLITE_BUSY
-    case 6:  // SQLITE_LOCKED
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
         return CauseBase::Occupee;
-    case 8:  // SQLITE_READONLY
+    case 8: // SQLITE_READONLY
         return CauseBase::LectureSeule;
     case 26: // SQLITE_NOTADB
         return CauseBase::PasUneBase;
@@ -1125,9 +1130,10 @@ CauseBase CauseErreurBase(int codeNatif, const QString &texte)
     if (t.contains(QLatin1String("disk i/o error")))
         return CauseBase::Disque;
     // The PostgreSQL client's own texts when the server does not answer.
-    if (t.contains(QLatin1String("server closed the connection")) || t.contains(QLatin1String("no connection to the server"))
-        || t.contains(QLatin1String("could not connect")) || t.contains(QLatin1String("connection refused"))
-        || t.contains(QLatin1String("terminating connection")) || t.contains(QLatin1String("connection to server")))
+    if (t.contains(QLatin1String("server closed the connection"))
+        || t.contains(QLatin1String("no connection to the server")) || t.contains(QLatin1String("could not connect"))
+        || t.contains(QLatin1String("connection refused")) || t.contains(QLatin1String("terminating connection"))
+        || t.contains(QLatin1String("connection to server")))
         return CauseBase::Injoignable;
     if (t.contains(QLatin1String("duplicate key value")))
         return CauseBase::Contrainte;
@@ -1144,9 +1150,10 @@ QString texteDeCause(CauseBase cause, const QString &texte)
                               "en cours) et ne s'est pas libéré à temps. Attendez que ce programme ait fini, puis "
                               "recommencez.");
     case CauseBase::LectureSeule:
-        return QStringLiteral("le catalogue est en lecture seule (son fichier ou son dossier est protégé en écriture) : "
-                              "il ne peut pas être modifié. Demandez le droit d'y écrire à la personne qui gère le "
-                              "catalogue, ou faites la modification depuis un poste qui a ce droit.");
+        return QStringLiteral(
+            "le catalogue est en lecture seule (son fichier ou son dossier est protégé en écriture) : "
+            "il ne peut pas être modifié. Demandez le droit d'y écrire à la personne qui gère le "
+            "catalogue, ou faites la modification depuis un poste qui a ce droit.");
     case CauseBase::PasUneBase:
         return QStringLiteral("ce fichier n'est pas une base de données (il est endommagé, ou ce n'est pas le "
                               "catalogue). Remplacez-le par une copie de sauvegarde du catalogue.");
@@ -1162,12 +1169,12 @@ QString texteDeCause(CauseBase cause, const QString &texte)
         if (m.hasMatch() || texte.contains(QLatin1String("PRIMARY KEY")))
             return QStringLiteral("une ligne de la table a déjà cette valeur dans %1, qui doit être unique. "
                                   "Corrigez la valeur en double ou retirez la ligne déjà présente.")
-                .arg(m.hasMatch() ? QStringLiteral("« %1 »").arg(Abreger(m.captured(1)))
-                                  : QStringLiteral("sa clé"));
+                .arg(m.hasMatch() ? QStringLiteral("« %1 »").arg(Abreger(m.captured(1))) : QStringLiteral("sa clé"));
         static const QRegularExpression nonNul(QStringLiteral("NOT NULL constraint failed: ([^ ]+)"));
         const auto n = nonNul.match(texte);
         if (n.hasMatch())
-            return QStringLiteral("le champ « %1 » doit être rempli. Donnez-lui une valeur.").arg(Abreger(n.captured(1)));
+            return QStringLiteral("le champ « %1 » doit être rempli. Donnez-lui une valeur.")
+                .arg(Abreger(n.captured(1)));
         return QStringLiteral("la table refuse cet enregistrement (%1). Corrigez la valeur refusée.")
             .arg(Abreger(texte, 120));
     }
@@ -1198,9 +1205,10 @@ QString TexteErreurBase(const QSqlError &e)
     const QString t = texteDe(e);
     const CauseBase cause = connexionServeurPerdue() ? CauseBase::Injoignable : CauseErreurBase(e);
     if (cause == CauseBase::Injoignable)
-        return QStringLiteral("La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
-                              "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste peut "
-                              "le joindre, puis recommencez : rien n'a été enregistré à moitié.")
+        return QStringLiteral(
+                   "La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
+                   "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste peut "
+                   "le joindre, puis recommencez : rien n'a été enregistré à moitié.")
             .arg(etat().nomServeur.isEmpty() ? QStringLiteral("« %1 »").arg(AliasCatalogue) : etat().nomServeur);
     return QStringLiteral("Erreur de la base de données : %1").arg(texteDeCause(cause, t));
 }
@@ -1227,8 +1235,8 @@ QString Catalogue::MessageLectureSeule()
 QStringList TablesParametres()
 {
     return {QStringLiteral("PPOUTREL"), QStringLiteral("PENTBET"), QStringLiteral("PENTPOL"),
-            QStringLiteral("PENTAUT"), QStringLiteral("PPOUTRE"), QStringLiteral("PPRELINT"),
-            QStringLiteral("PTRANSP"), QStringLiteral("PTAXES"), QStringLiteral("PSOCIETE")};
+            QStringLiteral("PENTAUT"),  QStringLiteral("PPOUTRE"), QStringLiteral("PPRELINT"),
+            QStringLiteral("PTRANSP"),  QStringLiteral("PTAXES"),  QStringLiteral("PSOCIETE")};
 }
 
 bool LireLigneParametre(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne,
@@ -1258,10 +1266,10 @@ bool LireLigneParametre(const QString &table, const QString &champ, const QStrin
         return false;
     }
     QSqlQuery q;
-    if (!Catalogue::preparer(q,
-                             QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                 .arg(Catalogue::identifiant(t), Catalogue::identifiant(c)),
-                             erreur))
+    if (!Catalogue::preparer(
+            q,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Catalogue::identifiant(t), Catalogue::identifiant(c)),
+            erreur))
         return false;
     q.addBindValue(valeur);
     if (!Catalogue::executer(q, erreur))

@@ -105,8 +105,8 @@ enum class CauseBase {
     Inaccessible, // cannot be opened: missing, unreadable, a folder
     Contrainte,   // a record the table refuses (duplicate key, required field)
     DisquePlein,
-    Injoignable,  // the database server does not answer (stopped, network, access refused)
-    Disque        // a read or write error of the disk
+    Injoignable, // the database server does not answer (stopped, network, access refused)
+    Disque       // a read or write error of the disk
 };
 // The cause of an error, from the database's own code (SQLite's numbers, the
 // extended ones included) or, failing that, its text.

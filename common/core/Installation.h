@@ -9,13 +9,13 @@
 namespace tavo {
 
 struct CoordonneesInstallation {
-    QString bureauEtudes;   // "Bureau d'études TAVO" is printed before it by the reports
-    QString adresse;        // postal address of the design office
+    QString bureauEtudes; // "Bureau d'études TAVO" is printed before it by the reports
+    QString adresse;      // postal address of the design office
     QString telephone;
     QString fax;
     QString mailCommercial; // sales e-mail address
     QString mailBureauEtudes;
-    QString siteInternet;   // maker's web address
+    QString siteInternet; // maker's web address
 };
 
 // The values in force (placeholders of the demonstration installation unless

@@ -14,8 +14,8 @@ namespace tavo {
 
 LigneCommande::LigneCommande(const QStringList &arguments, const QStringList &sansValeur)
 {
-    static const QStringList seuls = {QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("calcul"),
-                                      QStringLiteral("json")};
+    static const QStringList seuls
+        = {QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("calcul"), QStringLiteral("json")};
     m_sansValeur = seuls + sansValeur;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
@@ -118,8 +118,7 @@ bool LigneCommande::nombres(const QString &nom, int combien, QList<double> &v, Q
 {
     const auto t = valeur(nom);
     v.clear();
-    const QStringList parts = t ? t->split(QChar(','))
-                                : QStringList();
+    const QStringList parts = t ? t->split(QChar(',')) : QStringList();
     bool ok = t && parts.size() == combien;
     for (int i = 0; ok && i < parts.size(); ++i) {
         double x = 0;
@@ -160,8 +159,9 @@ QString LigneCommande::verifier(const QStringList &connus) const
         // The terminal's bytes that do not form UTF-8 arrive as replacement
         // characters: a file would be written under another name.
         if (v.contains(QChar::ReplacementCharacter))
-            return QStringLiteral("La valeur de --%1 contient des caractères illisibles (le texte n'est pas en UTF-8) : "
-                                  "écrivez-la en UTF-8.")
+            return QStringLiteral(
+                       "La valeur de --%1 contient des caractères illisibles (le texte n'est pas en UTF-8) : "
+                       "écrivez-la en UTF-8.")
                 .arg(n);
         if (n == QLatin1String("pdf")) {
             const QString cause = CauseCheminFichier(v);

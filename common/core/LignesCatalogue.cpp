@@ -59,8 +59,8 @@ bool LectureLigne::nombre(const QVariant &valeur, QAnyStringView champ, double &
     }
     }
     if (!ok || !std::isfinite(x))
-        return refuser(champ, QStringLiteral("contient « %1 », qui n'est pas un nombre")
-                                  .arg(Abreger(valeur.toString())));
+        return refuser(champ,
+                       QStringLiteral("contient « %1 », qui n'est pas un nombre").arg(Abreger(valeur.toString())));
     v = x;
     return true;
 }
@@ -71,8 +71,8 @@ bool LectureLigne::entier(const QVariant &valeur, QAnyStringView champ, int &v)
     if (!nombre(valeur, champ, x))
         return false;
     if (x != std::trunc(x) || std::fabs(x) > 2147483647.0)
-        return refuser(champ, QStringLiteral("contient %1, qui n'est pas un nombre entier")
-                                  .arg(TexteCourt(x, QLatin1Char('.'))));
+        return refuser(
+            champ, QStringLiteral("contient %1, qui n'est pas un nombre entier").arg(TexteCourt(x, QLatin1Char('.'))));
     v = static_cast<int>(x);
     return true;
 }
@@ -81,22 +81,22 @@ QStringList ChampsNumeriquesLus(const QString &table)
 {
     // Kept here, in one list, for every reader of these tables (the import
     // today, the taking over of older tables tomorrow).
-    static const QStringList montage = {
-        QStringLiteral("Num_Ordre"), QStringLiteral("Ep_Table"), QStringLiteral("Nb_Poutrelle"),
-        QStringLiteral("Etais"),     QStringLiteral("G1"),       QStringLiteral("G2"),
-        QStringLiteral("Hm"),        QStringLiteral("MRB7"),     QStringLiteral("Mra"),
-        QStringLiteral("Mfl"),       QStringLiteral("Mr_et"),    QStringLiteral("Vu_mini"),
-        QStringLiteral("Fa"),        QStringLiteral("M"),        QStringLiteral("Fp"),
-        QStringLiteral("E"),         QStringLiteral("Fbup"),     QStringLiteral("B"),
-        QStringLiteral("Im"),        QStringLiteral("Mb"),       QStringLiteral("Alpha"),
-        QStringLiteral("D")};
-    static const QStringList dalle = {
-        QStringLiteral("Num_Ordre"), QStringLiteral("G1"),    QStringLiteral("G2"),    QStringLiteral("AlphaI"),
-        QStringLiteral("AlphaE"),    QStringLiteral("MuR"),   QStringLiteral("MeR"),   QStringLiteral("MraRs"),
-        QStringLiteral("MraRe"),     QStringLiteral("MraRi"), QStringLiteral("MfrR"),  QStringLiteral("MqpR"),
-        QStringLiteral("MpR"),       QStringLiteral("Vu2"),   QStringLiteral("Vu3"),   QStringLiteral("Evd"),
-        QStringLiteral("Id"),        QStringLiteral("Evm"),   QStringLiteral("Im"),    QStringLiteral("Fe"),
-        QStringLiteral("M"),         QStringLiteral("Ki"),    QStringLiteral("Ep_Table")};
+    static const QStringList montage
+        = {QStringLiteral("Num_Ordre"), QStringLiteral("Ep_Table"), QStringLiteral("Nb_Poutrelle"),
+           QStringLiteral("Etais"),     QStringLiteral("G1"),       QStringLiteral("G2"),
+           QStringLiteral("Hm"),        QStringLiteral("MRB7"),     QStringLiteral("Mra"),
+           QStringLiteral("Mfl"),       QStringLiteral("Mr_et"),    QStringLiteral("Vu_mini"),
+           QStringLiteral("Fa"),        QStringLiteral("M"),        QStringLiteral("Fp"),
+           QStringLiteral("E"),         QStringLiteral("Fbup"),     QStringLiteral("B"),
+           QStringLiteral("Im"),        QStringLiteral("Mb"),       QStringLiteral("Alpha"),
+           QStringLiteral("D")};
+    static const QStringList dalle
+        = {QStringLiteral("Num_Ordre"), QStringLiteral("G1"),    QStringLiteral("G2"),      QStringLiteral("AlphaI"),
+           QStringLiteral("AlphaE"),    QStringLiteral("MuR"),   QStringLiteral("MeR"),     QStringLiteral("MraRs"),
+           QStringLiteral("MraRe"),     QStringLiteral("MraRi"), QStringLiteral("MfrR"),    QStringLiteral("MqpR"),
+           QStringLiteral("MpR"),       QStringLiteral("Vu2"),   QStringLiteral("Vu3"),     QStringLiteral("Evd"),
+           QStringLiteral("Id"),        QStringLiteral("Evm"),   QStringLiteral("Im"),      QStringLiteral("Fe"),
+           QStringLiteral("M"),         QStringLiteral("Ki"),    QStringLiteral("Ep_Table")};
     static const QStringList poutre = {QStringLiteral("NbFils"), QStringLiteral("HA"), QStringLiteral("HF"),
                                        QStringLiteral("HP"), QStringLiteral("BP")};
     const QString t = table.trimmed();

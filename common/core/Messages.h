@@ -18,9 +18,9 @@ enum Bouton : int { BoutonAucun = 0, BoutonOk = 1, BoutonOui = 2, BoutonNon = 4,
 
 struct Message {
     TypeMessage type = TypeMessage::Information;
-    QString titre;   // empty: the program's title
+    QString titre; // empty: the program's title
     QString texte;
-    int boutons = BoutonOk;  // combination of Bouton
+    int boutons = BoutonOk; // combination of Bouton
     Bouton defaut = BoutonOk;
 };
 

@@ -35,10 +35,7 @@ const QString PrefixeAlias = QStringLiteral("ALIAS ");
 const QString PrefixeDriver = QStringLiteral("DRIVER ");
 } // namespace
 
-MoteurConfig::MoteurConfig()
-    : d(std::make_unique<Impl>())
-{
-}
+MoteurConfig::MoteurConfig() : d(std::make_unique<Impl>()) {}
 
 MoteurConfig::~MoteurConfig() = default;
 
@@ -92,8 +89,7 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"
                                      "Vérifiez que ce fichier existe et que vous avez le droit de le lire ; il n'a "
                                      "pas été modifié.")
-                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.")
-                                               : f.errorString());
+                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.") : f.errorString());
         return false;
     }
     const QByteArray contenu = f.readAll();
@@ -108,8 +104,9 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » est illisible%2.\n"
                                      "Corrigez ce fichier avec un éditeur de texte (sections « [ALIAS DataOutils] », "
                                      "lignes « PATH=dossier ») ; il n'a pas été modifié.")
-                          .arg(nom, ligne > 0 ? QStringLiteral(" à la ligne %1 (« %2 »)").arg(ligne).arg(Abreger(extrait))
-                                              : QString());
+                          .arg(nom,
+                               ligne > 0 ? QStringLiteral(" à la ligne %1 (« %2 »)").arg(ligne).arg(Abreger(extrait))
+                                         : QString());
         }
         d->ini.Reset();
         return false;
@@ -134,8 +131,9 @@ bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
     if (!f.open(QIODevice::WriteOnly) || f.write(texte.data(), qint64(texte.size())) != qint64(texte.size())
         || !f.commit()) {
         if (erreur)
-            *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être écrite : %2")
-                          .arg(fichier, f.errorString());
+            *erreur
+                = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être écrite : %2")
+                      .arg(fichier, f.errorString());
         return false;
     }
     return true;
@@ -160,8 +158,7 @@ struct VerrouMoteur::Impl {
     QString erreur;
 };
 
-VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs)
-    : d(std::make_unique<Impl>())
+VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs) : d(std::make_unique<Impl>())
 {
     d->chemin = QFileInfo(fichier).absoluteFilePath() + QStringLiteral(".lock");
     auto tenu = verrousTenus().find(d->chemin);

@@ -57,7 +57,8 @@ QString texteStatut(QSettings::Status st, const QString &fichier)
 {
     switch (st) {
     case QSettings::AccessError:
-        return QStringLiteral("Le fichier de réglages « %1 » ne peut pas être lu ou écrit (droits d'accès).").arg(fichier);
+        return QStringLiteral("Le fichier de réglages « %1 » ne peut pas être lu ou écrit (droits d'accès).")
+            .arg(fichier);
     case QSettings::FormatError:
         return QStringLiteral("Le fichier de réglages « %1 » est endommagé : il n'a pas été modifié.").arg(fichier);
     default:
@@ -110,7 +111,8 @@ bool ecrire(const QString &nom, const QString &texte, const QString &groupe)
     const QString fichier = FichierReglages(cleCourante());
     QFileInfo fi(fichier);
     if (!QDir().mkpath(fi.absolutePath())) {
-        derniereErreur() = QStringLiteral("Le dossier de réglages « %1 » ne peut pas être créé.").arg(fi.absolutePath());
+        derniereErreur()
+            = QStringLiteral("Le dossier de réglages « %1 » ne peut pas être créé.").arg(fi.absolutePath());
         return false;
     }
     auto s = ouvrir();

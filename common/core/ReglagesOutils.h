@@ -18,7 +18,7 @@ namespace tavo {
 // query itself fails. On this platform the query does not exist and the answer
 // is always "native"; the seam lets tests exercise the other branches.
 struct RequeteWow64 {
-    bool disponible = false; // the system offers the query at all
+    bool disponible = false;                     // the system offers the query at all
     std::function<bool(bool &estWow64)> appeler; // false when the call fails
 };
 void DefinirRequeteWow64(RequeteWow64 requete);
@@ -52,7 +52,7 @@ bool LireValeurMachine(const QString &nom, QString &texte);
 // empty there, in the workstation's file (same key and subkey): the package
 // records every tool's path there for all users. Writers and ValeurOutilsExiste
 // see the user's store only, so a tool still records its own path there.
-bool LireValeurOutils(const QString &nom, QString &texte);  // missing/empty -> "0"
+bool LireValeurOutils(const QString &nom, QString &texte);         // missing/empty -> "0"
 bool EcrireValeurOutils(const QString &nom, const QString &texte); // errors ignored
 bool ValeurOutilsExiste(const QString &nom);
 // Writes a path value; a failure of the store is reported to the user through

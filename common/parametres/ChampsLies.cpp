@@ -7,11 +7,7 @@
 
 namespace tavo {
 
-ChampsLies::ChampsLies(TableParametre *table, QObject *parent)
-    : QObject(parent)
-    , m_table(table)
-{
-}
+ChampsLies::ChampsLies(TableParametre *table, QObject *parent) : QObject(parent), m_table(table) {}
 
 void ChampsLies::ajouter(QLineEdit *edit, const QString &champ, const QString &libelle, bool lectureSeule)
 {

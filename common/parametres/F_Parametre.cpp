@@ -99,8 +99,7 @@ ChoixFichier InstallerChoixFichier(ChoixFichier choix)
     return ancien;
 }
 
-TFParametres::TFParametres(QWidget *parent)
-    : QDialog(parent)
+TFParametres::TFParametres(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FParametres"));
     setWindowTitle(QStringLiteral("Paramètrage des outils"));
@@ -168,8 +167,8 @@ QWidget *TFParametres::construireOngletPoutrelles()
     page->setObjectName(QStringLiteral("TSPoutrelles"));
     auto *v = new QVBoxLayout(page);
     auto *g = bande();
-    placer(g, 0, 0, QStringLiteral("Type"), creerEdit(QStringLiteral("EPoutrelleType"), o, QStringLiteral("Type"),
-                                                      QStringLiteral("Type"), false));
+    placer(g, 0, 0, QStringLiteral("Type"),
+           creerEdit(QStringLiteral("EPoutrelleType"), o, QStringLiteral("Type"), QStringLiteral("Type"), false));
     auto *stock = new QCheckBox(QStringLiteral("Poutrelle en stock"));
     stock->setObjectName(QStringLiteral("CBPoutrelleStock"));
     m_champs[o]->ajouterCase(stock, QStringLiteral("Utilisable"), QStringLiteral("Poutrelle en stock"));
@@ -177,10 +176,12 @@ QWidget *TFParametres::construireOngletPoutrelles()
     g->addWidget(stock, 0, 3, 1, 2);
     placer(g, 1, 0, QStringLiteral("Prix au ml"),
            creerEdit(QStringLiteral("EPoutrellePrix"), o, QStringLiteral("Prix"), QStringLiteral("Prix au ml"), true));
-    placer(g, 1, 1, QStringLiteral("Poids"),
-           creerEdit(QStringLiteral("EPoutrellePoids"), o, QStringLiteral("Poids"), QStringLiteral("Poids"), true, true));
-    placer(g, 1, 2, QStringLiteral("Remise (%)"),
-           creerEdit(QStringLiteral("EPoutrelleRemise"), o, QStringLiteral("Remise"), QStringLiteral("Remise (%)"), true));
+    placer(
+        g, 1, 1, QStringLiteral("Poids"),
+        creerEdit(QStringLiteral("EPoutrellePoids"), o, QStringLiteral("Poids"), QStringLiteral("Poids"), true, true));
+    placer(
+        g, 1, 2, QStringLiteral("Remise (%)"),
+        creerEdit(QStringLiteral("EPoutrelleRemise"), o, QStringLiteral("Remise"), QStringLiteral("Remise (%)"), true));
     placer(g, 2, 0, QStringLiteral("Longueur mini"),
            creerEdit(QStringLiteral("EPoutrelleLongMini"), o, QStringLiteral("LongMiniTavo"),
                      QStringLiteral("Longueur mini"), true));
@@ -233,18 +234,21 @@ QWidget *TFParametres::construireOngletEntrevous()
     placer(g, 0, 0, QStringLiteral("Désignation"),
            creerEdit(QStringLiteral("EEntrevousDesignation"), o, QStringLiteral("Designation"),
                      QStringLiteral("Désignation"), false));
-    placer(g, 0, 1, QStringLiteral("Prix unitaire"),
-           creerEdit(QStringLiteral("EEntrevousPrix"), o, QStringLiteral("Prix"), QStringLiteral("Prix unitaire"), true));
-    placer(g, 0, 2, QStringLiteral("Remise (%)"),
-           creerEdit(QStringLiteral("EEntrevousRemise"), o, QStringLiteral("Remise"), QStringLiteral("Remise (%)"), true));
+    placer(
+        g, 0, 1, QStringLiteral("Prix unitaire"),
+        creerEdit(QStringLiteral("EEntrevousPrix"), o, QStringLiteral("Prix"), QStringLiteral("Prix unitaire"), true));
+    placer(
+        g, 0, 2, QStringLiteral("Remise (%)"),
+        creerEdit(QStringLiteral("EEntrevousRemise"), o, QStringLiteral("Remise"), QStringLiteral("Remise (%)"), true));
     placer(g, 1, 0, QStringLiteral("Hauteur (cm)"),
            creerEdit(QStringLiteral("EEntrevousHauteur"), o, QStringLiteral("Hauteur"), QStringLiteral("Hauteur (cm)"),
                      true));
     placer(g, 1, 1, QStringLiteral("Largeur (cm)"),
            creerEdit(QStringLiteral("EEntrevousLargeur"), o, QStringLiteral("Largeur"), QStringLiteral("Largeur (cm)"),
                      true));
-    placer(g, 1, 2, QStringLiteral("Coupe (cm)"),
-           creerEdit(QStringLiteral("EEntrevousCoupe"), o, QStringLiteral("Coupe"), QStringLiteral("Coupe (cm)"), true));
+    placer(
+        g, 1, 2, QStringLiteral("Coupe (cm)"),
+        creerEdit(QStringLiteral("EEntrevousCoupe"), o, QStringLiteral("Coupe"), QStringLiteral("Coupe (cm)"), true));
     placer(g, 2, 0, QStringLiteral("DaN"),
            creerEdit(QStringLiteral("EEntrevousDaN"), o, QStringLiteral("DaN"), QStringLiteral("DaN"), true, true));
     placer(g, 3, 0, QStringLiteral("Commentaire"),
@@ -272,10 +276,12 @@ QWidget *TFParametres::construireOngletEntrevous()
                                          {QStringLiteral("Remise"), {}},
                                          {QStringLiteral("Commentaire"), {}}};
     auto *place = new QGridLayout;
-    m_grilleFamille[FamilleBeton] = creerGrille(QStringLiteral("DBGEntrevousBeton"), QStringLiteral("PENTBET"), beton, false);
-    m_grilleFamille[FamillePolystyrene] =
-        creerGrille(QStringLiteral("DBGEntrevousPolystyrene"), QStringLiteral("PENTPOL"), autres, true);
-    m_grilleFamille[FamilleAutre] = creerGrille(QStringLiteral("DBGEntrevousAutre"), QStringLiteral("PENTAUT"), autres, true);
+    m_grilleFamille[FamilleBeton]
+        = creerGrille(QStringLiteral("DBGEntrevousBeton"), QStringLiteral("PENTBET"), beton, false);
+    m_grilleFamille[FamillePolystyrene]
+        = creerGrille(QStringLiteral("DBGEntrevousPolystyrene"), QStringLiteral("PENTPOL"), autres, true);
+    m_grilleFamille[FamilleAutre]
+        = creerGrille(QStringLiteral("DBGEntrevousAutre"), QStringLiteral("PENTAUT"), autres, true);
     for (GrilleParametre *gr : m_grilleFamille)
         place->addWidget(gr, 0, 0);
     v->addLayout(place, 1);
@@ -292,13 +298,14 @@ QWidget *TFParametres::construireOngletPoutres(const QString &prefixe, int o)
     placer(g, 0, 0, QStringLiteral("Type"),
            creerEdit(QStringLiteral("E%1Type").arg(prefixe), o, QStringLiteral("Type"), QStringLiteral("Type"), false));
     placer(g, 1, 0, QStringLiteral("Prix au ml"),
-           creerEdit(QStringLiteral("E%1Prix").arg(prefixe), o, QStringLiteral("Prix"), QStringLiteral("Prix au ml"), true));
+           creerEdit(QStringLiteral("E%1Prix").arg(prefixe), o, QStringLiteral("Prix"), QStringLiteral("Prix au ml"),
+                     true));
     placer(g, 1, 1, QStringLiteral("Poids"),
            creerEdit(QStringLiteral("E%1Poids").arg(prefixe), o, QStringLiteral("Poids"), QStringLiteral("Poids"), true,
                      true));
     placer(g, 1, 2, QStringLiteral("Remise (%)"),
-           creerEdit(QStringLiteral("E%1Remise").arg(prefixe), o, QStringLiteral("Remise"), QStringLiteral("Remise (%)"),
-                     true));
+           creerEdit(QStringLiteral("E%1Remise").arg(prefixe), o, QStringLiteral("Remise"),
+                     QStringLiteral("Remise (%)"), true));
     placer(g, 2, 0, QStringLiteral("Commentaire"),
            creerEdit(QStringLiteral("E%1Commentaire").arg(prefixe), o, QStringLiteral("Commentaire"),
                      QStringLiteral("Commentaire"), false),
@@ -327,14 +334,15 @@ QWidget *TFParametres::construireOngletTransport()
     placer(g, 0, 0, QStringLiteral("Designation"),
            creerEdit(QStringLiteral("ETransportDesignation"), o, QStringLiteral("Designation"),
                      QStringLiteral("Designation"), false));
-    placer(g, 0, 1, QStringLiteral("Tonnage"),
-           creerEdit(QStringLiteral("ETransportTonnage"), o, QStringLiteral("Tonnage"), QStringLiteral("Tonnage"), true));
-    QList<ColonneGrille> colonnes = {{QStringLiteral("Designation"), QStringLiteral("Désignation")},
-                                     {QStringLiteral("Tonnage"), {}}};
+    placer(
+        g, 0, 1, QStringLiteral("Tonnage"),
+        creerEdit(QStringLiteral("ETransportTonnage"), o, QStringLiteral("Tonnage"), QStringLiteral("Tonnage"), true));
+    QList<ColonneGrille> colonnes
+        = {{QStringLiteral("Designation"), QStringLiteral("Désignation")}, {QStringLiteral("Tonnage"), {}}};
     // Captions of the edits and titles of the grid columns, zone by zone.
-    const QString libelles[5] = {QStringLiteral("Prix Zone 1"), QStringLiteral("Prix Zone 2"),
-                                 QStringLiteral("Prix Zone 3"), QStringLiteral("Prix Zone 4"),
-                                 QStringLiteral("Prix Zone 5")};
+    const QString libelles[5]
+        = {QStringLiteral("Prix Zone 1"), QStringLiteral("Prix Zone 2"), QStringLiteral("Prix Zone 3"),
+           QStringLiteral("Prix Zone 4"), QStringLiteral("Prix Zone 5")};
     const QString titres[5] = {QStringLiteral("Prix Zone1"), QStringLiteral("Prix Zone2"), QStringLiteral("Prix Zone3"),
                                QStringLiteral("Prix Zone4"), QStringLiteral("Prix Zone5")};
     for (int z = 1; z <= 5; ++z) {
@@ -431,7 +439,8 @@ void TFParametres::construire()
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
     m_pageControl->addTab(construireOngletPoutrelles(), QStringLiteral("Poutrelles"));
     m_pageControl->addTab(construireOngletEntrevous(), QStringLiteral("Entrevous"));
-    m_pageControl->addTab(construireOngletPoutres(QStringLiteral("Poutre"), OngletPoutres), QStringLiteral("Poutres de stock"));
+    m_pageControl->addTab(construireOngletPoutres(QStringLiteral("Poutre"), OngletPoutres),
+                          QStringLiteral("Poutres de stock"));
     m_pageControl->addTab(construireOngletPoutres(QStringLiteral("Prelinteau"), OngletPrelinteaux),
                           QStringLiteral("Prélinteaux"));
     m_pageControl->addTab(construireOngletTransport(), QStringLiteral("Forfaits transport"));
@@ -569,14 +578,21 @@ void TFParametres::keyPressEvent(QKeyEvent *e)
 QString TFParametres::tableOnglet(int onglet) const
 {
     switch (onglet) {
-    case OngletPoutrelles: return QStringLiteral("PPOUTREL");
+    case OngletPoutrelles:
+        return QStringLiteral("PPOUTREL");
     // The table of the family shown, so that the grid and the rows always agree.
-    case OngletEntrevous: return QLatin1String(TablesFamille[m_famille]);
-    case OngletPoutres: return QStringLiteral("PPOUTRE");
-    case OngletPrelinteaux: return QStringLiteral("PPRELINT");
-    case OngletTransport: return QStringLiteral("PTRANSP");
-    case OngletTaxes: return QStringLiteral("PTAXES");
-    default: return QStringLiteral("PSOCIETE");
+    case OngletEntrevous:
+        return QLatin1String(TablesFamille[m_famille]);
+    case OngletPoutres:
+        return QStringLiteral("PPOUTRE");
+    case OngletPrelinteaux:
+        return QStringLiteral("PPRELINT");
+    case OngletTransport:
+        return QStringLiteral("PTRANSP");
+    case OngletTaxes:
+        return QStringLiteral("PTAXES");
+    default:
+        return QStringLiteral("PSOCIETE");
     }
 }
 
@@ -636,8 +652,8 @@ void TFParametres::synchroniserGrille()
     }
     const int colonne = qBound(0, m_grilleLiee->currentIndex().column(), m_table->columnCount() - 1);
     const QModelIndex idx = m_table->index(ligne, colonne);
-    m_grilleLiee->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect
-                                                             | QItemSelectionModel::Rows);
+    m_grilleLiee->selectionModel()->setCurrentIndex(idx,
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_grilleLiee->scrollTo(idx);
 }
 
@@ -723,10 +739,11 @@ void TFParametres::signalerChampsAbsents(int onglet)
     const QStringList absents = m_champs[onglet]->champsAbsents();
     if (absents.isEmpty())
         return;
-    MessageErreur(absents.size() == 1
-                      ? QStringLiteral("Le champ « %1 » est absent de la table « %2 ».").arg(absents.first(), m_table->nom())
-                      : QStringLiteral("Les champs « %1 » sont absents de la table « %2 ».")
-                            .arg(absents.join(QStringLiteral(" », « ")), m_table->nom()));
+    MessageErreur(
+        absents.size() == 1
+            ? QStringLiteral("Le champ « %1 » est absent de la table « %2 ».").arg(absents.first(), m_table->nom())
+            : QStringLiteral("Les champs « %1 » sont absents de la table « %2 ».")
+                  .arg(absents.join(QStringLiteral(" », « ")), m_table->nom()));
 }
 
 // ---------------------------------------------------------------------------
@@ -762,8 +779,7 @@ bool TFParametres::ConfirmerEnregistrement()
     }
     if (!m_table->enSaisie())
         return true;
-    const QString question =
-        m_table->etat() == TableParametre::Etat::Modification ? TexteModifier : TexteAjouter;
+    const QString question = m_table->etat() == TableParametre::Etat::Modification ? TexteModifier : TexteAjouter;
     switch (DemanderOuiNonAnnuler(question)) {
     case BoutonOui:
         return enregistrer();

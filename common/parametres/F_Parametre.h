@@ -55,16 +55,24 @@ class GrilleParametre;
 
 // The file-open dialog of the logo's browse button (tests install their own).
 // Returns the chosen file, empty when the user gave up.
-using ChoixFichier = std::function<QString(QWidget *parent, const QString &titre, const QString &dossier,
-                                           const QString &filtre)>;
+using ChoixFichier
+    = std::function<QString(QWidget *parent, const QString &titre, const QString &dossier, const QString &filtre)>;
 ChoixFichier InstallerChoixFichier(ChoixFichier choix);
 
 class TFParametres : public QDialog {
     Q_OBJECT
 public:
     // Tabs, in order.
-    enum Onglet { OngletPoutrelles, OngletEntrevous, OngletPoutres, OngletPrelinteaux, OngletTransport, OngletTaxes,
-                  OngletSociete, NombreOnglets };
+    enum Onglet {
+        OngletPoutrelles,
+        OngletEntrevous,
+        OngletPoutres,
+        OngletPrelinteaux,
+        OngletTransport,
+        OngletTaxes,
+        OngletSociete,
+        NombreOnglets
+    };
     // Block families of the "Entrevous" tab.
     enum Famille { FamilleBeton, FamillePolystyrene, FamilleAutre };
 
@@ -129,8 +137,8 @@ private:
     QWidget *construireOngletSociete();
     GrilleParametre *creerGrille(const QString &nom, const QString &table, const QList<ColonneGrille> &colonnes,
                                  bool editionEnPlace);
-    QLineEdit *creerEdit(const QString &nom, int onglet, const QString &champ, const QString &libelle,
-                         bool numerique, bool lectureSeule = false);
+    QLineEdit *creerEdit(const QString &nom, int onglet, const QString &champ, const QString &libelle, bool numerique,
+                         bool lectureSeule = false);
 
     void FormShow();
     void PageControlChange(int nouveau);
@@ -148,7 +156,7 @@ private:
 
     TableParametre *m_table = nullptr;
     QTabWidget *m_pageControl = nullptr;
-    QList<ChampsLies *> m_champs;      // one per tab
+    QList<ChampsLies *> m_champs;          // one per tab
     QList<QList<QWidget *>> m_ordreSaisie; // editable fields of each tab, in typing order
     QList<Grille> m_grilles;
     GrilleParametre *m_grilleLiee = nullptr;

@@ -11,8 +11,7 @@
 
 namespace tavo {
 
-GrilleParametre::GrilleParametre(QWidget *parent)
-    : QTableView(parent)
+GrilleParametre::GrilleParametre(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -30,7 +29,7 @@ void GrilleParametre::definirEditionEnPlace(bool oui)
 {
     m_editionEnPlace = oui;
     setEditTriggers(oui ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                         : QAbstractItemView::NoEditTriggers);
 }
 
@@ -54,17 +53,40 @@ void GrilleParametre::keyPressEvent(QKeyEvent *e)
     CursorAction action;
     bool deplacement = true;
     switch (e->key()) {
-    case Qt::Key_Up: action = MoveUp; break;
-    case Qt::Key_Down: action = MoveDown; break;
-    case Qt::Key_PageUp: action = MovePageUp; break;
-    case Qt::Key_PageDown: action = MovePageDown; break;
-    case Qt::Key_Home: action = MoveHome; break;
-    case Qt::Key_End: action = MoveEnd; break;
-    case Qt::Key_Left: action = MoveLeft; break;
-    case Qt::Key_Right: action = MoveRight; break;
-    case Qt::Key_Tab: action = MoveNext; break;
-    case Qt::Key_Backtab: action = MovePrevious; break;
-    default: deplacement = false; action = MoveNext; break;
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    case Qt::Key_Left:
+        action = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        action = MoveRight;
+        break;
+    case Qt::Key_Tab:
+        action = MoveNext;
+        break;
+    case Qt::Key_Backtab:
+        action = MovePrevious;
+        break;
+    default:
+        deplacement = false;
+        action = MoveNext;
+        break;
     }
     if (deplacement && state() != EditingState && model()) {
         const QModelIndex cible = moveCursor(action, e->modifiers());
@@ -120,8 +142,8 @@ void GrilleParametre::closeEditor(QWidget *editeur, QAbstractItemDelegate::EndEd
 {
     // Tab at the end of a row would move to the next row: ask first.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
-        const QModelIndex cible = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
-                                             Qt::NoModifier);
+        const QModelIndex cible
+            = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (cible.isValid() && cible.row() != currentIndex().row()) {
             QTableView::closeEditor(editeur, QAbstractItemDelegate::NoHint);
             if (accepterLigne(cible.row()))
@@ -132,17 +154,14 @@ void GrilleParametre::closeEditor(QWidget *editeur, QAbstractItemDelegate::EndEd
     QTableView::closeEditor(editeur, hint);
 }
 
-DelegueGrille::DelegueGrille(GrilleParametre *grille)
-    : QStyledItemDelegate(grille)
-    , m_grille(grille)
-{
-}
+DelegueGrille::DelegueGrille(GrilleParametre *grille) : QStyledItemDelegate(grille), m_grille(grille) {}
 
 QWidget *DelegueGrille::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *table = qobject_cast<TableParametre *>(const_cast<QAbstractItemModel *>(index.model()));
-    const TableParametre::Champ *c =
-        table && index.column() < table->colonnes().size() ? table->champ(table->colonnes()[index.column()].champ) : nullptr;
+    const TableParametre::Champ *c = table && index.column() < table->colonnes().size()
+        ? table->champ(table->colonnes()[index.column()].champ)
+        : nullptr;
     QLineEdit *e;
     if (c && c->numerique) {
         e = new EditNumerique(parent);

@@ -57,10 +57,7 @@ bool ValeurUtilisable(const QString &texte, QVariant &valeur)
     return false;
 }
 
-TableParametre::TableParametre(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+TableParametre::TableParametre(QObject *parent) : QAbstractTableModel(parent) {}
 
 bool TableParametre::ajoutAutorise() const
 {
@@ -149,7 +146,8 @@ bool TableParametre::ouvrir(const QString &nom, QString *erreur)
 {
     fermer();
     const QStringList permises = TablesParametres();
-    const bool permise = std::any_of(permises.begin(), permises.end(), [&](const QString &t) { return memeNom(t, nom); });
+    const bool permise
+        = std::any_of(permises.begin(), permises.end(), [&](const QString &t) { return memeNom(t, nom); });
     if (!permise) {
         if (erreur)
             *erreur = QStringLiteral("« %1 » n'est pas une table de paramètres.").arg(nom);
@@ -468,11 +466,12 @@ bool TableParametre::valider(QString *erreur)
             noms << Catalogue::identifiant(c.nom);
             marques << QStringLiteral("?");
         }
-        if (!Catalogue::preparer(q,
-                                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(table, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")))
-                                     + Catalogue::RetourRang(),
-                                 &err)) {
+        if (!Catalogue::preparer(
+                q,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")))
+                    + Catalogue::RetourRang(),
+                &err)) {
             if (erreur)
                 *erreur = err;
             return false;
@@ -505,8 +504,8 @@ void TableParametre::annuler()
         beginRemoveRows(QModelIndex(), n, n);
         m_lignes.removeAt(n);
         endRemoveRows();
-        m_courante = m_avantInsertion >= 0 && m_avantInsertion < m_lignes.size() ? m_avantInsertion
-                                                                                 : m_lignes.size() - 1;
+        m_courante
+            = m_avantInsertion >= 0 && m_avantInsertion < m_lignes.size() ? m_avantInsertion : m_lignes.size() - 1;
         m_tampon.clear();
         m_modifies.clear();
         m_avantInsertion = -1;

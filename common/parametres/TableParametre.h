@@ -47,10 +47,10 @@ public:
     enum class Etat { Ferme, Consultation, Modification, Insertion };
 
     struct Champ {
-        QString nom;        // the catalogue's spelling
+        QString nom; // the catalogue's spelling
         bool numerique = false;
         bool entier = false;
-        int largeur = 0;    // text width; 0 when none
+        int largeur = 0; // text width; 0 when none
     };
 
     explicit TableParametre(QObject *parent = nullptr);

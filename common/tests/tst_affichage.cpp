@@ -46,15 +46,9 @@ class TestAffichage : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        test::ViderConfiguration();
-    }
+    void init() { test::ViderConfiguration(); }
 
-    void cleanup()
-    {
-        DefinirZoneEcran(QRect());
-    }
+    void cleanup() { DefinirZoneEcran(QRect()); }
 
     void textesDeQtEnFrancais()
     {
@@ -141,8 +135,8 @@ private slots:
             QCOMPARE(p.marges(), QMarginsF(5, 5, 5, 5));
             p.texte(QStringLiteral("a"), 0, 0, t, PoliceArial(10));
         }
-        QCOMPARE(doc.textes(), (QStringList{QStringLiteral("Première"), QStringLiteral("Deuxième"),
-                                            QStringLiteral("Troisième")}));
+        QCOMPARE(doc.textes(),
+                 (QStringList{QStringLiteral("Première"), QStringLiteral("Deuxième"), QStringLiteral("Troisième")}));
         QTemporaryDir dossier;
         const QString fichier = dossier.filePath(QStringLiteral("doc.pdf"));
         QString err;

@@ -33,10 +33,7 @@ class TestCatalogue : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        test::ViderConfiguration();
-    }
+    void init() { test::ViderConfiguration(); }
 
     void premiereConnexionCreeLeCatalogueParDefaut()
     {
@@ -49,7 +46,8 @@ private slots:
         // the alias, written so that a person can read and edit it
         const QString ini = QString::fromUtf8(lireFichier(FichierMoteur()));
         QVERIFY2(ini.contains(QStringLiteral("[ALIAS DataOutils]")), qPrintable(ini));
-        QVERIFY(ini.contains(QStringLiteral("DEFAULT DRIVER = PARADOX")) || ini.contains(QStringLiteral("DEFAULT DRIVER=PARADOX")));
+        QVERIFY(ini.contains(QStringLiteral("DEFAULT DRIVER = PARADOX"))
+                || ini.contains(QStringLiteral("DEFAULT DRIVER=PARADOX")));
         QVERIFY(ini.contains(QStringLiteral("[DRIVER PARADOX]")));
         QVERIFY(ini.contains(QStringLiteral("NET DIR")));
 
@@ -78,7 +76,8 @@ private slots:
         QVERIFY(NombreDe(r, QStringLiteral("Taux")) > 0);
 
         // no matching row: every number is 0
-        QVERIFY(LireLigneParametre(QStringLiteral("PPOUTRE"), QStringLiteral("Type"), QStringLiteral("Aucune"), r, &err));
+        QVERIFY(
+            LireLigneParametre(QStringLiteral("PPOUTRE"), QStringLiteral("Type"), QStringLiteral("Aucune"), r, &err));
         QVERIFY(r.isEmpty());
         QCOMPARE(NombreDe(r, QStringLiteral("Prix")), 0.0);
 
@@ -88,11 +87,14 @@ private slots:
         QCOMPARE(TexteDe(r, QStringLiteral("Raison Sociale")), QStringLiteral("Matériaux du Val"));
 
         // a value is never pasted into the statement
-        QVERIFY(LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("1' OR '1'='1"), r, &err));
+        QVERIFY(LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("1' OR '1'='1"),
+                                   r, &err));
         QVERIFY(r.isEmpty());
         // neither is a table or field name
-        QVERIFY(!LireLigneParametre(QStringLiteral("Poutre; DROP TABLE PPOUTREL"), QStringLiteral("Type"), QString(), r, &err));
-        QVERIFY(!LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type\" OR 1=1 --"), QString(), r, &err));
+        QVERIFY(!LireLigneParametre(QStringLiteral("Poutre; DROP TABLE PPOUTREL"), QStringLiteral("Type"), QString(), r,
+                                    &err));
+        QVERIFY(
+            !LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type\" OR 1=1 --"), QString(), r, &err));
         QVERIFY(err.contains(QStringLiteral("absent")));
     }
 
@@ -130,14 +132,16 @@ private slots:
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(types.contains(qMakePair(QStringLiteral("Raison Sociale"), QStringLiteral("VARCHAR(50)")))
                 || std::any_of(types.begin(), types.end(), [](const auto &p) {
-                       return p.first == QLatin1String("Raison Sociale") && p.second.startsWith(QLatin1String("VARCHAR("));
+                       return p.first == QLatin1String("Raison Sociale")
+                           && p.second.startsWith(QLatin1String("VARCHAR("));
                    }));
 
         const auto ordre = [&] {
             QStringList l;
             QSqlQuery q;
             QString e;
-            if (Catalogue::preparer(q, QStringLiteral("SELECT \"Type\" FROM %1 ORDER BY rowid").arg(Catalogue::identifiant(t)), &e)
+            if (Catalogue::preparer(
+                    q, QStringLiteral("SELECT \"Type\" FROM %1 ORDER BY rowid").arg(Catalogue::identifiant(t)), &e)
                 && Catalogue::executer(q, &e))
                 while (q.next())
                     l << q.value(0).toString();
@@ -146,11 +150,15 @@ private slots:
         const QStringList avant = ordre();
         QVERIFY(avant.size() > 3);
         QSqlQuery q;
-        QVERIFY(Catalogue::preparer(q, QStringLiteral("UPDATE %1 SET \"Prix\" = \"Prix\" + 1").arg(Catalogue::identifiant(t)), &err));
+        QVERIFY(Catalogue::preparer(
+            q, QStringLiteral("UPDATE %1 SET \"Prix\" = \"Prix\" + 1").arg(Catalogue::identifiant(t)), &err));
         QVERIFY2(Catalogue::executer(q, &err), qPrintable(err));
         QCOMPARE(ordre(), avant);
-        QVERIFY(Catalogue::preparer(q, QStringLiteral("INSERT INTO %1 (\"Type\") VALUES (?)").arg(Catalogue::identifiant(t))
-                                          + Catalogue::RetourRang(), &err));
+        QVERIFY(
+            Catalogue::preparer(q,
+                                QStringLiteral("INSERT INTO %1 (\"Type\") VALUES (?)").arg(Catalogue::identifiant(t))
+                                    + Catalogue::RetourRang(),
+                                &err));
         q.addBindValue(QStringLiteral("999"));
         QVERIFY2(Catalogue::executer(q, &err), qPrintable(err));
         QVERIFY(Catalogue::rangInsere(q) > 0);
@@ -174,7 +182,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!(Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1").arg(Catalogue::identifiant(t)), &err)
                   && Catalogue::executer(q, &err)));
-        QVERIFY2(err.startsWith(QStringLiteral("La base de données « ")) && err.contains(QStringLiteral("n'est pas joignable")),
+        QVERIFY2(err.startsWith(QStringLiteral("La base de données « "))
+                     && err.contains(QStringLiteral("n'est pas joignable")),
                  qPrintable(err));
         // the program kept running: its next query finds the server again
         QVERIFY2(Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1").arg(Catalogue::identifiant(t)), &err),
@@ -197,8 +206,9 @@ private slots:
         QSqlRecord r;
         QString err;
         QVERIFY(!LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r, &err));
-        QVERIFY2(err.startsWith(QStringLiteral("La base de données « %1 » (serveur 127.0.0.1, port 1) n'est pas joignable : ")
-                                    .arg(test::BaseServeurEssai())),
+        QVERIFY2(err.startsWith(
+                     QStringLiteral("La base de données « %1 » (serveur 127.0.0.1, port 1) n'est pas joignable : ")
+                         .arg(test::BaseServeurEssai())),
                  qPrintable(err));
         QVERIFY(!err.contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive));
     }
@@ -250,9 +260,10 @@ private slots:
     {
         // a file written by hand, with comments and another alias, is read as
         // it stands and never rewritten by the connection
-        const QByteArray texte = "; configuration du poste\n[ALIAS Archives]\nDEFAULT DRIVER=PARADOX\nPATH=/srv/archives\n\n"
-                                 "[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH="
-                                 + Catalogue::DossierParDefaut().toUtf8() + "\n\n[DRIVER PARADOX]\nNET DIR=/srv/net\n";
+        const QByteArray texte
+            = "; configuration du poste\n[ALIAS Archives]\nDEFAULT DRIVER=PARADOX\nPATH=/srv/archives\n\n"
+              "[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH="
+            + Catalogue::DossierParDefaut().toUtf8() + "\n\n[DRIVER PARADOX]\nNET DIR=/srv/net\n";
         ecrireFichier(FichierMoteur(), texte);
         QVERIFY(Catalogue::ConnecterCatalogue());
         MoteurConfig m;
@@ -297,7 +308,8 @@ private slots:
         QDir().mkpath(bureau);
         QString err;
         QVERIFY2(Catalogue::creerCatalogueDemo(bureau + QStringLiteral("/catalogue.sqlite"), &err), qPrintable(err));
-        const QByteArray poste = "; catalogue du bureau\n[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=" + bureau.toUtf8() + "\n";
+        const QByteArray poste
+            = "; catalogue du bureau\n[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=" + bureau.toUtf8() + "\n";
         ecrireFichier(FichierMoteurMachine(), poste);
 
         // no file of the user's: the office's catalogue, nothing written anywhere
@@ -405,10 +417,10 @@ private slots:
         QTest::addColumn<bool>("dossier");
         QTest::addColumn<QString>("attendu");
         QTest::newRow("section sans crochet")
-            << QByteArray("; poste du bureau\n[ALIAS DataOutils\nDEFAULT DRIVER=PARADOX\nPATH=/srv/catalogue\n") << false
-            << QStringLiteral("est illisible à la ligne 2 (« [ALIAS DataOutils »)");
-        QTest::newRow("octets au hasard") << QByteArray("\x8f\x03\xff\x00\x7f[a\x01=\n", 10) << false
-                                          << QStringLiteral("est illisible à la ligne 1");
+            << QByteArray("; poste du bureau\n[ALIAS DataOutils\nDEFAULT DRIVER=PARADOX\nPATH=/srv/catalogue\n")
+            << false << QStringLiteral("est illisible à la ligne 2 (« [ALIAS DataOutils »)");
+        QTest::newRow("octets au hasard")
+            << QByteArray("\x8f\x03\xff\x00\x7f[a\x01=\n", 10) << false << QStringLiteral("est illisible à la ligne 1");
         QTest::newRow("sans l'alias") << QByteArray("[ALIAS Archives]\nPATH=/srv/archives\n") << false
                                       << QStringLiteral("ne déclare pas l'alias « DataOutils »");
         QTest::newRow("fichier vide") << QByteArray() << false << QStringLiteral("ne déclare pas l'alias");
@@ -470,7 +482,8 @@ private slots:
         QFile::remove(f + QStringLiteral("-shm"));
         const QString dossier = QFileInfo(f).absolutePath();
         QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(
+            QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
         const bool ouvert = Catalogue::ConnecterCatalogue();
         const QString erreur = Catalogue::derniereErreur();
         QSqlRecord r;
@@ -499,16 +512,24 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("occupé") << 5 << "database is locked" << "occupé par un autre programme";
-        QTest::newRow("occupé, sans code") << -1 << "database is locked" << "Attendez que ce programme ait fini";
-        QTest::newRow("lecture seule") << 8 << "attempt to write a readonly database" << "en lecture seule";
-        QTest::newRow("pas une base") << 26 << "file is not a database" << "n'est pas une base de données";
-        QTest::newRow("endommagé") << 11 << "database disk image is malformed" << "copie de sauvegarde";
-        QTest::newRow("inaccessible") << 14 << "unable to open database file" << "ne peut pas être ouvert";
+        QTest::newRow("occupé") << 5 << "database is locked"
+                                << "occupé par un autre programme";
+        QTest::newRow("occupé, sans code") << -1 << "database is locked"
+                                           << "Attendez que ce programme ait fini";
+        QTest::newRow("lecture seule") << 8 << "attempt to write a readonly database"
+                                       << "en lecture seule";
+        QTest::newRow("pas une base") << 26 << "file is not a database"
+                                      << "n'est pas une base de données";
+        QTest::newRow("endommagé") << 11 << "database disk image is malformed"
+                                   << "copie de sauvegarde";
+        QTest::newRow("inaccessible") << 14 << "unable to open database file"
+                                      << "ne peut pas être ouvert";
         QTest::newRow("clé en double") << 2067 << "UNIQUE constraint failed: CLE_ESSAI.Code"
                                        << "a déjà cette valeur dans « CLE_ESSAI.Code », qui doit être unique";
-        QTest::newRow("disque plein") << 13 << "database or disk is full" << "Libérez de la place";
-        QTest::newRow("autre") << 1 << "near \"x\": syntax error" << "near \"x\": syntax error";
+        QTest::newRow("disque plein") << 13 << "database or disk is full"
+                                      << "Libérez de la place";
+        QTest::newRow("autre") << 1 << "near \"x\": syntax error"
+                               << "near \"x\": syntax error";
     }
 
     void causesTraduites()
@@ -532,7 +553,8 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE TavoSchema (Autre INTEGER)")));
         q = QSqlQuery();
         QVERIFY(!Catalogue::ConnecterCatalogue());
-        QVERIFY2(Catalogue::derniereErreur().contains(QStringLiteral("« TavoSchema »")), qPrintable(Catalogue::derniereErreur()));
+        QVERIFY2(Catalogue::derniereErreur().contains(QStringLiteral("« TavoSchema »")),
+                 qPrintable(Catalogue::derniereErreur()));
         QString err;
         QVERIFY(!Catalogue::preparer(q, QStringLiteral("SELECT 1"), &err));
         QVERIFY2(!err.contains(QStringLiteral("n'est pas ouvert")), qPrintable(err));

@@ -22,10 +22,7 @@ class TestEcran : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        test::ViderConfiguration();
-    }
+    void init() { test::ViderConfiguration(); }
 
     void filtreDuClavier()
     {
@@ -88,8 +85,14 @@ private slots:
         lay->addWidget(a);
         lay->addWidget(b);
         EnregistreurMessages msgs;
-        a->definirControle([] { MessageErreur(QStringLiteral("A refusé")); return false; });
-        b->definirControle([] { MessageErreur(QStringLiteral("B refusé")); return false; });
+        a->definirControle([] {
+            MessageErreur(QStringLiteral("A refusé"));
+            return false;
+        });
+        b->definirControle([] {
+            MessageErreur(QStringLiteral("B refusé"));
+            return false;
+        });
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         a->setFocus();
@@ -126,7 +129,10 @@ private slots:
         const QString dossier = test::DossierProgrammes();
         DefinirFichierAide(dossier + QStringLiteral("/OUTILS TAVO.HLP"));
         QList<QUrl> ouvertes;
-        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) { ouvertes << u; return true; });
+        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) {
+            ouvertes << u;
+            return true;
+        });
         EnregistreurMessages msgs;
         QWidget w;
         auto *e = new EditNumerique(&w);
@@ -153,7 +159,10 @@ private slots:
         page.close();
 
         QList<QUrl> ouvertes;
-        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) { ouvertes << u; return true; });
+        auto ancien = InstallerOuvreurAdresse([&](const QUrl &u) {
+            ouvertes << u;
+            return true;
+        });
         EnregistreurMessages msgs;
         QVERIFY(AfficherAide(fichierAide, 7));
         QCOMPARE(ouvertes.size(), 1);
@@ -170,15 +179,17 @@ private slots:
     void pageImprimee()
     {
         PageEtat page;
-        page.texte(QStringLiteral("titre"), 61.4, 6.6, QStringLiteral("Planchers Poutrelles Hourdis"), PoliceArial(14, true, true));
+        page.texte(QStringLiteral("titre"), 61.4, 6.6, QStringLiteral("Planchers Poutrelles Hourdis"),
+                   PoliceArial(14, true, true));
         page.texte(QStringLiteral("portee"), 100.1, 29.2, QStringLiteral("4,50"), PoliceArial(10, true));
         page.texte(QStringLiteral("legende"), 39.8, 29.2, QStringLiteral("Portées entre appuis :"), PoliceArial(10));
-        page.bloc(QStringLiteral("hyp"), QRectF(4.2, 219.3, 185.7, 38.1), {QStringLiteral("ligne 1"), QStringLiteral("ligne 2")},
-                  PoliceArial(10));
+        page.bloc(QStringLiteral("hyp"), QRectF(4.2, 219.3, 185.7, 38.1),
+                  {QStringLiteral("ligne 1"), QStringLiteral("ligne 2")}, PoliceArial(10));
         page.texte(QStringLiteral("cache"), 1, 1, QStringLiteral("invisible"), PoliceArial(10)).visible = false;
         page.trait(QStringLiteral("regle"), 5.0, 260.9, 180.2);
-        QCOMPARE(page.textes(), (QStringList{QStringLiteral("Planchers Poutrelles Hourdis"), QStringLiteral("Portées entre appuis :"),
-                                             QStringLiteral("4,50"), QStringLiteral("ligne 1"), QStringLiteral("ligne 2")}));
+        QCOMPARE(page.textes(),
+                 (QStringList{QStringLiteral("Planchers Poutrelles Hourdis"), QStringLiteral("Portées entre appuis :"),
+                              QStringLiteral("4,50"), QStringLiteral("ligne 1"), QStringLiteral("ligne 2")}));
         QVERIFY(PageEtat::largeurTexte(QStringLiteral("Vide sanitaire"), PoliceArial(10)) > 15);
 
         const QString pdf = qEnvironmentVariable("TAVO_CONFIG_DIR") + QStringLiteral("/page.pdf");
@@ -197,9 +208,12 @@ private slots:
     {
         QTest::addColumn<QString>("chemin"); // relative to the test's folder
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("dossier absent") << "absent/page.pdf" << "le dossier « %1/absent » n'existe pas";
-        QTest::newRow("un dossier") << "." << "c'est un dossier. Donnez un nom de fichier";
-        QTest::newRow("sans nom") << "" << "aucun nom de fichier n'est donné";
+        QTest::newRow("dossier absent") << "absent/page.pdf"
+                                        << "le dossier « %1/absent » n'existe pas";
+        QTest::newRow("un dossier") << "."
+                                    << "c'est un dossier. Donnez un nom de fichier";
+        QTest::newRow("sans nom") << ""
+                                  << "aucun nom de fichier n'est donné";
     }
 
     void pdfImpossible()
@@ -214,7 +228,8 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
         QString err;
         QVERIFY(!page.ecrirePdf(f, QStringLiteral("Essai"), &err));
-        QVERIFY2(err.startsWith(QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit : ").arg(f)), qPrintable(err));
+        QVERIFY2(err.startsWith(QStringLiteral("Le fichier PDF « %1 » ne peut pas être écrit : ").arg(f)),
+                 qPrintable(err));
         QVERIFY2(err.contains(attendu.arg(dossier)), qPrintable(err));
     }
 
@@ -225,18 +240,20 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("attendu"); // empty: accepted
         const QString illisible = QStringLiteral("plan") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf");
-        QTest::newRow("correcte") << QStringList{"--calcul", "--portee", "4.5", "--json", "--pdf", "p.pdf"} << QString();
+        QTest::newRow("correcte") << QStringList{"--calcul", "--portee", "4.5", "--json", "--pdf", "p.pdf"}
+                                  << QString();
         QTest::newRow("option répétée") << QStringList{"--portee", "4.5", "--portee", "9"}
                                         << "L'option --portee est donnée plusieurs fois : donnez-la une seule fois.";
         QTest::newRow("pdf vide") << QStringList{"--pdf", ""} << "La valeur de --pdf manque.";
         QTest::newRow("pdf pdf") << QStringList{"--pdf", "--pdf"} << "L'option --pdf est donnée plusieurs fois";
-        QTest::newRow("valeur absente à la fin") << QStringList{"--calcul", "--portee"} << "La valeur de --portee manque.";
+        QTest::newRow("valeur absente à la fin")
+            << QStringList{"--calcul", "--portee"} << "La valeur de --portee manque.";
         QTest::newRow("valeur faite de blancs") << QStringList{"--portee", "  "} << "La valeur de --portee manque.";
         QTest::newRow("pdf illisible") << QStringList{"--pdf", illisible}
                                        << "La valeur de --pdf contient des caractères illisibles";
         QTest::newRow("json avec une valeur") << QStringList{"--json=oui"} << "L'option --json ne prend pas de valeur";
-        QTest::newRow("pdf dans un dossier absent") << QStringList{"--pdf", "/nulle/part/p.pdf"}
-                                                    << "le dossier « /nulle/part » n'existe pas";
+        QTest::newRow("pdf dans un dossier absent")
+            << QStringList{"--pdf", "/nulle/part/p.pdf"} << "le dossier « /nulle/part » n'existe pas";
         QTest::newRow("option inconnue très longue") << QStringList{QStringLiteral("--") + QString(100000, 'x')}
                                                      << QStringLiteral("Option inconnue : --") + QString(60, 'x') + "…";
     }
@@ -261,7 +278,7 @@ private slots:
         QCOMPARE(l.horsBornes(QStringLiteral("portee"), Bornes::Positif()),
                  QStringLiteral("La valeur « 0 » de --portee doit être supérieure à 0."));
         QCOMPARE(l.horsBornes(QStringLiteral("g"), Bornes::Positif()), QString()); // the window's own message
-        QCOMPARE(l.horsBornes(QStringLiteral("q"), Bornes::Positif()), QString());  // absent
+        QCOMPARE(l.horsBornes(QStringLiteral("q"), Bornes::Positif()), QString()); // absent
         QCOMPARE(l.horsBornes(QStringLiteral("epaisseur"), Bornes::Entre(1, 999)),
                  QStringLiteral("La valeur « 1000 » de --epaisseur doit être comprise entre 1 et 999."));
         QCOMPARE(l.exclusives({QStringLiteral("retombee"), QStringLiteral("largeur")}),
@@ -290,7 +307,8 @@ private slots:
         QList<double> n;
         QVERIFY(l.nombres(QStringLiteral("gauche"), 4, n, &err));
         QCOMPARE(n, (QList<double>{4.5, 20, 150, 250}));
-        QCOMPARE(l.verifier({QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("famille"), QStringLiteral("gauche")}),
+        QCOMPARE(l.verifier({QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("famille"),
+                             QStringLiteral("gauche")}),
                  QString());
         QVERIFY(l.verifier({QStringLiteral("portee")}).contains(QStringLiteral("--g")));
 

@@ -14,10 +14,7 @@ class TestFormatage : public QObject {
     Q_OBJECT
 
     // Expected texts are written with "." and adapted to the locale separator.
-    static QString loc(QString s)
-    {
-        return s.replace('.', SeparateurDecimal());
-    }
+    static QString loc(QString s) { return s.replace('.', SeparateurDecimal()); }
 
 private slots:
     void initTestCase()
@@ -131,10 +128,7 @@ private slots:
             QCOMPARE(v, valeur);
     }
 
-    void version()
-    {
-        QCOMPARE(TexteVersion(QStringLiteral(" Version ")), loc(QStringLiteral(" Version 4.00")));
-    }
+    void version() { QCOMPARE(TexteVersion(QStringLiteral(" Version ")), loc(QStringLiteral(" Version 4.00"))); }
 
     void filtreNumerique()
     {

@@ -108,7 +108,10 @@ private slots:
         int appels = 0;
         DescriptionOutil d = jfl();
         d.quitterAuDessus = predalle;
-        d.mettreAJour = [&] { ++appels; return true; };
+        d.mettreAJour = [&] {
+            ++appels;
+            return true;
+        };
         QCOMPARE(DemarrerFenetrePrincipale(d) == ResultatDemarrage::Quitter, quitte);
         QCOMPARE(lire(ValNiveauJFL), apres);
         QCOMPARE(appels, misesAJour);
@@ -130,7 +133,10 @@ private slots:
         EnregistreurMessages msgs;
         int appels = 0;
         DescriptionOutil d = jfl();
-        d.mettreAJour = [&] { ++appels; return true; };
+        d.mettreAJour = [&] {
+            ++appels;
+            return true;
+        };
         QCOMPARE(DemarrerFenetrePrincipale(d), ResultatDemarrage::Continuer);
         QCOMPARE(msgs.messages().size(), 1);
         QCOMPARE(msgs.messages()[0].type, TypeMessage::Erreur);
@@ -148,14 +154,20 @@ private slots:
         QCOMPARE(RacineOutils(), CleNative);
 
         // a 32-bit process on a 64-bit system: the twin key, in its own file
-        DefinirRequeteWow64({true, [](bool &w) { w = true; return true; }});
+        DefinirRequeteWow64({true, [](bool &w) {
+                                 w = true;
+                                 return true;
+                             }});
         ChoisirRacineOutils();
         QCOMPARE(RacineOutils(), CleWow64);
         EcrireValeurOutils(ValNiveauJFL, QStringLiteral("400"));
         QVERIFY(QFile::exists(FichierReglages(CleWow64)));
         QVERIFY(!QFile::exists(FichierReglages(CleNative)));
 
-        DefinirRequeteWow64({true, [](bool &w) { w = false; return true; }});
+        DefinirRequeteWow64({true, [](bool &w) {
+                                 w = false;
+                                 return true;
+                             }});
         ChoisirRacineOutils();
         QCOMPARE(RacineOutils(), CleNative);
 

@@ -26,19 +26,18 @@ private slots:
         QTest::addColumn<QString>("programme");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("ecritSonChemin"); // Sommier records no path at start
-        const QStringList dalle = {"--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"};
+        const QStringList dalle
+            = {"--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"};
         QTest::newRow("jfl") << "jfl" << QStringList{"--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50"}
                              << true;
         QTest::newRow("Dalle") << "Dalle" << dalle << true;
         QTest::newRow("Portane") << "Portane" << dalle << true;
         QTest::newRow("Predalle") << "Predalle" << QStringList{"--portee", "6", "--g", "150", "--q", "250"} << true;
-        QTest::newRow("PoutreS") << "PoutreS"
-                                 << QStringList{"--portee", "4", "--poutre", "20x20", "--plancher-associe", "0",
-                                                "--plancher1", "4,227,0,150"}
+        QTest::newRow("PoutreS") << "PoutreS" << QStringList{"--portee",           "4", "--poutre",    "20x20",
+                                                             "--plancher-associe", "0", "--plancher1", "4,227,0,150"}
                                  << true;
-        QTest::newRow("Sommier") << "Sommier"
-                                 << QStringList{"--portee", "5.50", "--plancher", "0", "--epaisseur", "20", "--gauche",
-                                                "5.00,260,100,250"}
+        QTest::newRow("Sommier") << "Sommier" << QStringList{"--portee",    "5.50", "--plancher", "0",
+                                                             "--epaisseur", "20",   "--gauche",   "5.00,260,100,250"}
                                  << false;
     }
 

@@ -11,10 +11,7 @@
 
 namespace tavo {
 
-EditNumerique::EditNumerique(QWidget *parent)
-    : QLineEdit(parent)
-{
-}
+EditNumerique::EditNumerique(QWidget *parent) : QLineEdit(parent) {}
 
 bool EditNumerique::valeur(double &v) const
 {

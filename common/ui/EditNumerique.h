@@ -31,8 +31,8 @@ public:
     bool controler();
 
 signals:
-    void entree();      // the edit receives the focus
-    void sortie();      // the edit is left (before the check)
+    void entree();       // the edit receives the focus
+    void sortie();       // the edit is left (before the check)
     void toucheEntree(); // Enter pressed
 
 protected:

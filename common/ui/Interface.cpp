@@ -52,10 +52,18 @@ Bouton afficherBoite(const Message &m)
     QString titre = m.titre;
     if (titre.isEmpty()) {
         switch (m.type) {
-        case TypeMessage::Information: titre = QStringLiteral("Information"); break;
-        case TypeMessage::Avertissement: titre = QStringLiteral("Avertissement"); break;
-        case TypeMessage::Erreur: titre = QStringLiteral("Erreur"); break;
-        case TypeMessage::Confirmation: titre = QStringLiteral("Confirmation"); break;
+        case TypeMessage::Information:
+            titre = QStringLiteral("Information");
+            break;
+        case TypeMessage::Avertissement:
+            titre = QStringLiteral("Avertissement");
+            break;
+        case TypeMessage::Erreur:
+            titre = QStringLiteral("Erreur");
+            break;
+        case TypeMessage::Confirmation:
+            titre = QStringLiteral("Confirmation");
+            break;
         }
     }
     boite.setWindowTitle(titre);
@@ -211,9 +219,7 @@ namespace {
 // told that the keyboard moves the focus whenever an option receives it.
 class FiltreFocusOptions : public QObject {
 public:
-    explicit FiltreFocusOptions(QWidget *fenetre)
-        : QObject(fenetre)
-        , m_fenetre(fenetre)
+    explicit FiltreFocusOptions(QWidget *fenetre) : QObject(fenetre), m_fenetre(fenetre)
     {
         qApp->installEventFilter(this);
     }
@@ -285,8 +291,9 @@ bool AfficherAide(const QString &fichier, int sujet)
         return false;
     }
     if (!OuvrirAdresse(QUrl::fromLocalFile(page))) {
-        MessageErreur(QStringLiteral("L'aide ne peut pas être ouverte : aucun navigateur n'est disponible pour afficher %1.")
-                          .arg(QDir::toNativeSeparators(page)));
+        MessageErreur(
+            QStringLiteral("L'aide ne peut pas être ouverte : aucun navigateur n'est disponible pour afficher %1.")
+                .arg(QDir::toNativeSeparators(page)));
         return false;
     }
     return true;
@@ -295,9 +302,7 @@ bool AfficherAide(const QString &fichier, int sujet)
 namespace {
 class FiltreAvertissement : public QObject {
 public:
-    FiltreAvertissement(QWidget *fenetre, QLabel *label, int delai)
-        : QObject(fenetre)
-        , m_label(label)
+    FiltreAvertissement(QWidget *fenetre, QLabel *label, int delai) : QObject(fenetre), m_label(label)
     {
         m_minuterie.setInterval(delai);
         m_minuterie.setSingleShot(false);
@@ -348,10 +353,7 @@ void PreparerLabelAvertissement(QLabel *label)
 namespace {
 class FiltreTouches : public QObject {
 public:
-    FiltreTouches(QWidget *fenetre, int sujet)
-        : QObject(fenetre)
-        , m_fenetre(fenetre)
-        , m_sujet(sujet)
+    FiltreTouches(QWidget *fenetre, int sujet) : QObject(fenetre), m_fenetre(fenetre), m_sujet(sujet)
     {
         qApp->installEventFilter(this);
     }

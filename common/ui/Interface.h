@@ -82,10 +82,10 @@ void InstallerTouchesPrincipales(QWidget *fenetre, int sujetAide);
 // Start of a tool's main window: path recorded when missing (never
 // overwritten), update level checked and written, help file set.
 struct DescriptionOutil {
-    QString valeurChemin;  // e.g. "CheminPoutrelle"; empty: the tool does not record its path
-    QString valeurNiveau;  // e.g. "PlancherPoutrelle"
+    QString valeurChemin; // e.g. "CheminPoutrelle"; empty: the tool does not record its path
+    QString valeurNiveau; // e.g. "PlancherPoutrelle"
     int niveau = 400;
-    bool quitterAuDessus = false; // a newer installation's level makes the program quit
+    bool quitterAuDessus = false;      // a newer installation's level makes the program quit
     std::function<bool()> mettreAJour; // the update step; none: does nothing and succeeds
 };
 enum class ResultatDemarrage { Continuer, Quitter };

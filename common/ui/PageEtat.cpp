@@ -35,11 +35,7 @@ QFont PoliceArial(double points, bool gras, bool italique, bool souligne)
     return f;
 }
 
-PageEtat::PageEtat()
-    : m_page(210, 297)
-    , m_marges(10, 10, 10, 10)
-{
-}
+PageEtat::PageEtat() : m_page(210, 297), m_marges(10, 10, 10, 10) {}
 
 void PageEtat::definirPage(const QSizeF &mm, const QMarginsF &margesMm)
 {
@@ -196,8 +192,8 @@ void PageEtat::dessiner(QPainter &p) const
     const double pxParMm = p.device()->logicalDpiX() / 25.4;
     const double pyParMm = p.device()->logicalDpiY() / 25.4;
     auto versDevice = [&](const QRectF &mm) {
-        return QRectF((m_marges.left() + mm.x()) * pxParMm, (m_marges.top() + mm.y()) * pyParMm,
-                      mm.width() * pxParMm, mm.height() * pyParMm);
+        return QRectF((m_marges.left() + mm.x()) * pxParMm, (m_marges.top() + mm.y()) * pyParMm, mm.width() * pxParMm,
+                      mm.height() * pyParMm);
     };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -296,8 +292,7 @@ bool ecrirePages(QPainter &p, QPagedPaintDevice &appareil, const QList<const Pag
     return true;
 }
 
-bool ecrirePdfPages(const QList<const PageEtat *> &pages, const QString &fichier, const QString &titre,
-                    QString *erreur)
+bool ecrirePdfPages(const QList<const PageEtat *> &pages, const QString &fichier, const QString &titre, QString *erreur)
 {
     if (pages.isEmpty())
         return false;
@@ -421,9 +416,9 @@ std::unique_ptr<QPrintPreviewDialog> creerApercu(const QSizeF &taille, std::func
         QAction *pdf = barre->addAction(QStringLiteral("Enregistrer en PDF"));
         pdf->setObjectName(QStringLiteral("ActionPdf"));
         QObject::connect(pdf, &QAction::triggered, a, [versPdf, a, titre] {
-            const QString f = QFileDialog::getSaveFileName(a, QStringLiteral("Enregistrer en PDF"),
-                                                           titre + QStringLiteral(".pdf"),
-                                                           QStringLiteral("Document PDF (*.pdf)"));
+            const QString f
+                = QFileDialog::getSaveFileName(a, QStringLiteral("Enregistrer en PDF"), titre + QStringLiteral(".pdf"),
+                                               QStringLiteral("Document PDF (*.pdf)"));
             if (f.isEmpty())
                 return;
             QString err;

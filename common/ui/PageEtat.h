@@ -34,10 +34,10 @@ QFont PoliceArial(double points, bool gras = false, bool italique = false, bool 
 struct ElementEtat {
     enum class Genre { Texte, Bloc, Image, Trait, Cadre, Dessin };
     Genre genre = Genre::Texte;
-    QString nom;            // to find it again (e.g. "LPortee")
-    QRectF rect;            // mm; for a text, width/height 0 = natural size
-    QString texte;          // Texte
-    QStringList lignes;     // Bloc
+    QString nom;        // to find it again (e.g. "LPortee")
+    QRectF rect;        // mm; for a text, width/height 0 = natural size
+    QString texte;      // Texte
+    QStringList lignes; // Bloc
     QFont police = PoliceArial(10);
     Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop;
     QColor couleur = Qt::black;
@@ -46,15 +46,15 @@ struct ElementEtat {
     double epaisseur = 0.2; // Trait/Cadre: mm
     std::function<void(QPainter &, const QRectF &)> dessin; // Dessin: rect in device units
     bool visible = true;
-    bool grise = false;     // captions greyed (disabled) print in grey
+    bool grise = false; // captions greyed (disabled) print in grey
 };
 
 class PageEtat {
 public:
     PageEtat();
 
-    QSizeF taillePage() const { return m_page; }     // mm, A4 portrait by default
-    QMarginsF marges() const { return m_marges; }    // mm
+    QSizeF taillePage() const { return m_page; }  // mm, A4 portrait by default
+    QMarginsF marges() const { return m_marges; } // mm
     void definirPage(const QSizeF &mm, const QMarginsF &margesMm);
     void vider() { m_elements.clear(); }
 
@@ -90,8 +90,8 @@ public:
         QString libelle;
         QString valeur;
     };
-    double textesALaSuite(double x, double y, const QList<Coordonnee> &paires, const QFont &police,
-                          const QFont &gras, double ecart);
+    double textesALaSuite(double x, double y, const QList<Coordonnee> &paires, const QFont &police, const QFont &gras,
+                          double ecart);
 
     // Draws the page on a painter whose device has the page's size.
     void dessiner(QPainter &p) const;
@@ -128,8 +128,7 @@ void OuvrirApercu(const PageEtat &page, const QString &titre, QWidget *parent = 
 
 // The preview window OuvrirApercu shows, ready to be opened: within the
 // available screen, the whole page in view. The page must outlive it.
-std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre,
-                                                 QWidget *parent = nullptr);
+std::unique_ptr<QPrintPreviewDialog> CreerApercu(const PageEtat &page, const QString &titre, QWidget *parent = nullptr);
 // The same for a report of several pages (the document must outlive it).
 void OuvrirApercu(const DocumentEtat &document, const QString &titre, QWidget *parent = nullptr);
 std::unique_ptr<QPrintPreviewDialog> CreerApercu(const DocumentEtat &document, const QString &titre,

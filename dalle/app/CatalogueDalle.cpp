@@ -41,8 +41,8 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
     if (table.isEmpty()) {
         if (erreur) {
             const QString cause = Catalogue::estConnecte() ? QString() : Catalogue::derniereErreur();
-            *erreur = cause.isEmpty() ? QStringLiteral("La table « CaractDA » est introuvable dans le catalogue.")
-                                      : cause;
+            *erreur
+                = cause.isEmpty() ? QStringLiteral("La table « CaractDA » est introuvable dans le catalogue.") : cause;
         }
         return false;
     }
@@ -51,9 +51,11 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
     // The catalogue is visited in its key order: the first row that passes wins.
     // The Paradox tools spelt this "Select * from CaractDA.DB" and relied on the
     // table's key; here the table name is checked and the key order made explicit.
-    if (!Catalogue::preparer(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2")
-                                    .arg(Catalogue::identifiant(table), Catalogue::identifiant(QStringLiteral("Num_Ordre"))),
-                             erreur)
+    if (!Catalogue::preparer(
+            q,
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                .arg(Catalogue::identifiant(table), Catalogue::identifiant(QStringLiteral("Num_Ordre"))),
+            erreur)
         || !Catalogue::executer(q, erreur))
         return false;
 

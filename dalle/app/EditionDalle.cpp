@@ -11,10 +11,8 @@ namespace tavo::dalle {
 using Saisie = EtudeDalle::Saisie;
 
 TEditionDalle::TEditionDalle(const ConfigEditionDalle &config, const EtudeDalle &etude)
-    : m_config(config)
-    , m_etude(etude)
-{
-}
+    : m_config(config), m_etude(etude)
+{}
 
 void TEditionDalle::Remplir()
 {
@@ -51,8 +49,8 @@ void TEditionDalle::Remplir()
           QStringLiteral("m"));
     ligne(QStringLiteral("LChargePerm"), QStringLiteral("Charges permanentes :"), m_etude.texte(Saisie::ChargePerm),
           QStringLiteral("daN/m2"));
-    ligne(QStringLiteral("LChargeExpl"), QStringLiteral("Charges d'exploitation :"),
-          m_etude.texte(Saisie::ChargeExpl), QStringLiteral("daN/m2"));
+    ligne(QStringLiteral("LChargeExpl"), QStringLiteral("Charges d'exploitation :"), m_etude.texte(Saisie::ChargeExpl),
+          QStringLiteral("daN/m2"));
     for (int i : {1, 2}) {
         const QString n = QString::number(i);
         const QFont police = arial(11);
@@ -66,11 +64,13 @@ void TEditionDalle::Remplir()
         y += pas;
     }
     ligne(QStringLiteral("LOuvrage"), QStringLiteral("Ouvrage supportés de type"),
-          m_etude.ouvrage() == EtudeDalle::Ouvrage::Fragile ? QStringLiteral("fragile") : QStringLiteral("non fragile"), {});
+          m_etude.ouvrage() == EtudeDalle::Ouvrage::Fragile ? QStringLiteral("fragile") : QStringLiteral("non fragile"),
+          {});
 
     // The build-up.
     const bool sansTable = m_etude.montage() == EtudeDalle::Montage::SansTable;
-    p.texte(QStringLiteral("LMontage"), xLib, 98 * f, QStringLiteral("Montage proposé :"), arial(12, true, false, true));
+    p.texte(QStringLiteral("LMontage"), xLib, 98 * f, QStringLiteral("Montage proposé :"),
+            arial(12, true, false, true));
     const ParametresDalle &parametres = m_etude.parametres();
     const QImage dessin(CheminImage(sansTable ? parametres.imageSansTable : parametres.imageAvecTable));
     if (!dessin.isNull()) {
@@ -97,10 +97,11 @@ void TEditionDalle::Remplir()
 
     x = xLib;
     y += pas;
-    const QString epaisseur = sansTable ? QStringLiteral(" ")
-                              : m_config.epaisseurFixe.isEmpty() ? TexteCourt(m_etude.donnees().EpTable)
-                                                                 : m_config.epaisseurFixe;
-    suite(QStringLiteral("LEpTableLib"), QStringLiteral("Epaisseur de la table de compression :"), arial(11), sansTable);
+    const QString epaisseur = sansTable    ? QStringLiteral(" ")
+        : m_config.epaisseurFixe.isEmpty() ? TexteCourt(m_etude.donnees().EpTable)
+                                           : m_config.epaisseurFixe;
+    suite(QStringLiteral("LEpTableLib"), QStringLiteral("Epaisseur de la table de compression :"), arial(11),
+          sansTable);
     suite(QStringLiteral("LEpTable"), epaisseur, arial(11, true));
     if (sansTable)
         x += PageEtat::largeurTexte(QStringLiteral("10"), arial(11, true));

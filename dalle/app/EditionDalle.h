@@ -16,9 +16,9 @@ namespace tavo::dalle {
 class EtudeDalle;
 
 struct ConfigEditionDalle {
-    QString titre;                 // title of the sheet
-    QString epaisseurFixe;         // printed thickness with topping; empty: the topping of the calculation
-    double echelle = 1.0;          // the wide-slab sheet is drawn slightly smaller
+    QString titre;         // title of the sheet
+    QString epaisseurFixe; // printed thickness with topping; empty: the topping of the calculation
+    double echelle = 1.0;  // the wide-slab sheet is drawn slightly smaller
 };
 
 class TEditionDalle {

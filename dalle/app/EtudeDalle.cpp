@@ -13,8 +13,8 @@ namespace tavo::dalle {
 
 namespace {
 
-const QString MsgChargesPermVides =
-    QStringLiteral("ATTENTION\rLe calcul est fait avec des charges permanentes égales à Zéro");
+const QString MsgChargesPermVides
+    = QStringLiteral("ATTENTION\rLe calcul est fait avec des charges permanentes égales à Zéro");
 const QString MsgChargesExplVides = QStringLiteral("Entrez les charges d'exploitation");
 const QString MsgChargesExplNulles = QStringLiteral("ATTENTION\rVous devez entrer des charges d'exploitation");
 const QString MsgTypePlancher = QStringLiteral("choisir le type de dalle de compression");
@@ -57,36 +57,53 @@ QString CheminImage(const QString &relatif)
 }
 
 EtudeDalle::EtudeDalle(ParametresDalle parametres)
-    : m_parametres(std::move(parametres))
-    , m_psi1(TexteAvecSeparateur(QStringLiteral(" 1.00")))
-    , m_psi2(m_psi1)
-    , m_epaisseur(m_parametres.epaisseurs.value(0))
-{
-}
+    : m_parametres(std::move(parametres)), m_psi1(TexteAvecSeparateur(QStringLiteral(" 1.00"))), m_psi2(m_psi1),
+      m_epaisseur(m_parametres.epaisseurs.value(0))
+{}
 
 QString EtudeDalle::texte(Saisie s) const
 {
     switch (s) {
-    case Saisie::Portee: return m_portee;
-    case Saisie::ChargePerm: return m_chargePerm;
-    case Saisie::ChargeExpl: return m_chargeExpl;
-    case Saisie::Psi1: return m_psi1;
-    case Saisie::Psi2: return m_psi2;
-    case Saisie::Epaisseur: return m_epaisseur;
-    default: return {};
+    case Saisie::Portee:
+        return m_portee;
+    case Saisie::ChargePerm:
+        return m_chargePerm;
+    case Saisie::ChargeExpl:
+        return m_chargeExpl;
+    case Saisie::Psi1:
+        return m_psi1;
+    case Saisie::Psi2:
+        return m_psi2;
+    case Saisie::Epaisseur:
+        return m_epaisseur;
+    default:
+        return {};
     }
 }
 
 void EtudeDalle::saisir(Saisie s, const QString &texte)
 {
     switch (s) {
-    case Saisie::Portee: m_portee = texte; break;
-    case Saisie::ChargePerm: m_chargePerm = texte; break;
-    case Saisie::ChargeExpl: m_chargeExpl = texte; break;
-    case Saisie::Psi1: m_psi1 = texte; break;
-    case Saisie::Psi2: m_psi2 = texte; break;
-    case Saisie::Epaisseur: m_epaisseur = texte; break;
-    default: break;
+    case Saisie::Portee:
+        m_portee = texte;
+        break;
+    case Saisie::ChargePerm:
+        m_chargePerm = texte;
+        break;
+    case Saisie::ChargeExpl:
+        m_chargeExpl = texte;
+        break;
+    case Saisie::Psi1:
+        m_psi1 = texte;
+        break;
+    case Saisie::Psi2:
+        m_psi2 = texte;
+        break;
+    case Saisie::Epaisseur:
+        m_epaisseur = texte;
+        break;
+    default:
+        break;
     }
 }
 
@@ -166,12 +183,18 @@ bool EtudeDalle::controlerPsi2()
 bool EtudeDalle::controler(Saisie s)
 {
     switch (s) {
-    case Saisie::Portee: return controlerPortee();
-    case Saisie::ChargePerm: return controlerChargePerm();
-    case Saisie::ChargeExpl: return controlerChargeExpl();
-    case Saisie::Psi1: return controlerPsi1();
-    case Saisie::Psi2: return controlerPsi2();
-    default: return true;
+    case Saisie::Portee:
+        return controlerPortee();
+    case Saisie::ChargePerm:
+        return controlerChargePerm();
+    case Saisie::ChargeExpl:
+        return controlerChargeExpl();
+    case Saisie::Psi1:
+        return controlerPsi1();
+    case Saisie::Psi2:
+        return controlerPsi2();
+    default:
+        return true;
     }
 }
 

@@ -25,18 +25,18 @@ namespace tavo::dalle {
 
 struct ParametresDalle {
     UCalculDA::Famille famille = UCalculDA::Famille::DallesAlveolees; // slab width and row filter
-    double porteeMaxi = 17.001;    // above: refused on leaving the span
+    double porteeMaxi = 17.001;                                       // above: refused on leaving the span
     QString messagePorteeMaxi;
-    QString messagePorteeNulle;    // span 0 on leaving, and empty span at "Calculer"
+    QString messagePorteeNulle; // span 0 on leaving, and empty span at "Calculer"
     QString messagePsi1;
     QString messagePsi2;
-    QStringList epaisseurs;        // the topping thicknesses offered (as listed); empty: a fixed topping
-    double epaisseurFixe = 5;      // topping when nothing is listed
-    QStringList note;              // shown with a result
-    QString prefixeType;           // before the row's Type in the type label
-    QString prefixeEpaisseur;      // around the topping thickness in its label
+    QStringList epaisseurs;   // the topping thicknesses offered (as listed); empty: a fixed topping
+    double epaisseurFixe = 5; // topping when nothing is listed
+    QStringList note;         // shown with a result
+    QString prefixeType;      // before the row's Type in the type label
+    QString prefixeEpaisseur; // around the topping thickness in its label
     QString suffixeEpaisseur;
-    QString imageSansTable;        // drawings of the two build-ups, beside the program (Images/...)
+    QString imageSansTable; // drawings of the two build-ups, beside the program (Images/...)
     QString imageAvecTable;
 };
 
@@ -54,7 +54,7 @@ public:
     const ParametresDalle &parametres() const { return m_parametres; }
 
     // ---- inputs, as typed
-    QString texte(Saisie s) const;           // the span, loads, coefficients and topping thickness
+    QString texte(Saisie s) const; // the span, loads, coefficients and topping thickness
     void saisir(Saisie s, const QString &texte);
     Montage montage() const { return m_montage; }
     void choisirMontage(Montage m) { m_montage = m; }
@@ -71,7 +71,7 @@ public:
     bool controlerChargeExpl();
     bool controlerPsi1();
     bool controlerPsi2();
-    bool controler(Saisie s);  // the rule of that input; true for an input without one
+    bool controler(Saisie s); // the rule of that input; true for an input without one
 
     // ---- "Calculer": the catalogue rows, the inputs again, then the search.
     // `entreCandidats` is called between rows (a window lets its events run).
@@ -83,14 +83,14 @@ public:
     Saisie saisieArretee() const { return m_arret; }
 
     // ---- result
-    bool solutionTrouvee() const { return m_solutionTrouvee; }  // read by printing
+    bool solutionTrouvee() const { return m_solutionTrouvee; } // read by printing
     bool resultatAffiche() const { return m_resultatAffiche; }
     // An input is entered or changed: the result is no longer shown. True
     // when it was.
     bool effacerResultat();
     bool avecTable() const { return m_donnees.EpTable != 0.0; }
-    QString texteTypeDalle() const;        // the type label
-    QString texteEpaisseurTable() const;   // the topping label (with a topping)
+    QString texteTypeDalle() const;      // the type label
+    QString texteEpaisseurTable() const; // the topping label (with a topping)
     const UCalculDA::DonneesDalle &donnees() const { return m_donnees; }
     const UCalculDA::ValeursDalle &valeurs() const { return m_valeurs; }
     const UCalculDA::CaractDA &ligne() const { return m_ligne; }

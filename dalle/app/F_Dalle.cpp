@@ -12,8 +12,7 @@ tavo::dalle::ConfigEcranDalle TFDalle::Configuration()
     return c;
 }
 
-TFDalle::TFDalle(QWidget *parent)
-    : TEcranDalle(Configuration(), tavo::dalle::ParametresDallesAlveolees(), parent)
+TFDalle::TFDalle(QWidget *parent) : TEcranDalle(Configuration(), tavo::dalle::ParametresDallesAlveolees(), parent)
 {
     setObjectName(QStringLiteral("FDalle"));
     tavo::dalle::DemarrerDalle();

@@ -27,10 +27,11 @@ QString UsageLigneCommande(const QString &programme, bool avecEpaisseur)
                         "  --table       sans ou avec table de compression\n");
     if (avecEpaisseur)
         u += QStringLiteral("  --epaisseur   épaisseur de la table de compression en cm (5 si absente)\n");
-    u += QStringLiteral("  --ouvrage     ouvrages supportés fragiles ou non fragiles\n"
-                        "  --json        résultat en JSON sur la sortie standard\n"
-                        "  --pdf         écrit la fiche imprimée dans ce fichier PDF\n\n"
-                        "Code de sortie : 0 calcul effectué (solution ou non), 2 saisie refusée, 3 erreur du catalogue.");
+    u += QStringLiteral(
+        "  --ouvrage     ouvrages supportés fragiles ou non fragiles\n"
+        "  --json        résultat en JSON sur la sortie standard\n"
+        "  --pdf         écrit la fiche imprimée dans ce fichier PDF\n\n"
+        "Code de sortie : 0 calcul effectué (solution ou non), 2 saisie refusée, 3 erreur du catalogue.");
     return u;
 }
 
@@ -40,12 +41,15 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
     using Saisie = EtudeDalle::Saisie;
     const QStringList listeEpaisseurs = etude.parametres().epaisseurs;
     const bool avecListe = !listeEpaisseurs.isEmpty();
-    QStringList connus = {QStringLiteral("portee"), QStringLiteral("g"),     QStringLiteral("q"),
-                          QStringLiteral("psi1"),   QStringLiteral("psi2"),  QStringLiteral("table"),
-                          QStringLiteral("ouvrage"), QStringLiteral("pdf")};
+    QStringList connus
+        = {QStringLiteral("portee"), QStringLiteral("g"),     QStringLiteral("q"),       QStringLiteral("psi1"),
+           QStringLiteral("psi2"),   QStringLiteral("table"), QStringLiteral("ouvrage"), QStringLiteral("pdf")};
     if (avecListe)
         connus << QStringLiteral("epaisseur");
-    auto refuser = [&](const QString &message) { return RefuserLigneCommande(cl, message, {QStringLiteral("solution"), QStringLiteral("valeurs")}, messagesAvant); };
+    auto refuser = [&](const QString &message) {
+        return RefuserLigneCommande(cl, message, {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                                    messagesAvant);
+    };
     QString erreur = cl.verifier(connus);
     if (!erreur.isEmpty())
         return refuser(erreur);
@@ -126,15 +130,15 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
         s.insert(QStringLiteral("G1"), NombreJson(l.G1));
         s.insert(QStringLiteral("G2"), NombreJson(l.G2));
         s.insert(QStringLiteral("ETypeDalle"), etude.texteTypeDalle());
-        s.insert(QStringLiteral("EResEpTable"), etude.avecTable() ? QJsonValue(etude.texteEpaisseurTable())
-                                                                  : QJsonValue(QJsonValue::Null));
+        s.insert(QStringLiteral("EResEpTable"),
+                 etude.avecTable() ? QJsonValue(etude.texteEpaisseurTable()) : QJsonValue(QJsonValue::Null));
         sortie.insert(QStringLiteral("solution"), s);
         const auto &v = etude.valeurs();
         QJsonObject valeurs;
-        const std::pair<const char *, double> champs[] = {
-            {"Mu", v.Mu},   {"Me", v.Me},   {"MraS", v.MraS}, {"MraE", v.MraE}, {"MraI", v.MraI},
-            {"Mfr", v.Mfr}, {"Mqp", v.Mqp}, {"Mp", v.Mp},     {"Vu", v.Vu},     {"f1", v.f1},
-            {"f2", v.f2},   {"fadm", v.fadm}, {"k0", v.k0},   {"k1", v.k1},     {"k2", v.k2}};
+        const std::pair<const char *, double> champs[]
+            = {{"Mu", v.Mu},   {"Me", v.Me},     {"MraS", v.MraS}, {"MraE", v.MraE}, {"MraI", v.MraI},
+               {"Mfr", v.Mfr}, {"Mqp", v.Mqp},   {"Mp", v.Mp},     {"Vu", v.Vu},     {"f1", v.f1},
+               {"f2", v.f2},   {"fadm", v.fadm}, {"k0", v.k0},     {"k1", v.k1},     {"k2", v.k2}};
         for (const auto &[nom, x] : champs)
             valeurs.insert(QString::fromLatin1(nom), NombreJson(x));
         sortie.insert(QStringLiteral("valeurs"), valeurs);

@@ -9,7 +9,4 @@ tavo::dalle::ConfigEditionDalle configuration()
 }
 } // namespace
 
-TFEditionDalle::TFEditionDalle(const tavo::dalle::EtudeDalle &etude)
-    : TEditionDalle(configuration(), etude)
-{
-}
+TFEditionDalle::TFEditionDalle(const tavo::dalle::EtudeDalle &etude) : TEditionDalle(configuration(), etude) {}

@@ -35,8 +35,8 @@ namespace {
 struct PresetPsi {
     const char *nom;
     const char *libelle;
-    int indice;          // 1 or 2
-    const char *valeur;  // written with a point
+    int indice;         // 1 or 2
+    const char *valeur; // written with a point
     const char *bulle;
 };
 
@@ -76,9 +76,7 @@ bool contientSeparateur(const QString &t)
 using Saisie = EtudeDalle::Saisie;
 
 TEcranDalle::TEcranDalle(const ConfigEcranDalle &config, ParametresDalle parametres, QWidget *parent)
-    : QWidget(parent)
-    , m_config(config)
-    , m_etude(std::move(parametres))
+    : QWidget(parent), m_config(config), m_etude(std::move(parametres))
 {
     construire();
 }
@@ -336,8 +334,8 @@ void TEcranDalle::construire()
     gRes->addWidget(Memo2, 0, 2, 2, 1);
     gRes->addWidget(LBCommentaire, 2, 0, 1, 3);
     gRes->setColumnStretch(2, 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable,
-                                                       LResSTable, Memo2, LBCommentaire}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable, LResSTable,
+                                                       Memo2, LBCommentaire}) {
         garderPlace(w);
         w->hide();
     }
@@ -409,16 +407,19 @@ void TEcranDalle::construire()
     EChargeExpl->definirControle([this] { return EChargeExplExit(); });
     ECoef1->definirControle([this] { return ECoef1Exit(); });
     ECoef2->definirControle([this] { return ECoef2Exit(); });
-    const QList<QPair<EditNumerique *, QWidget *>> suivants = {
-        {EPorte, EChargePerm}, {EChargePerm, EChargeExpl}, {EChargeExpl, ECoef1}, {ECoef1, ECoef2}, {ECoef2, RBSansDalle}};
+    const QList<QPair<EditNumerique *, QWidget *>> suivants = {{EPorte, EChargePerm},
+                                                               {EChargePerm, EChargeExpl},
+                                                               {EChargeExpl, ECoef1},
+                                                               {ECoef1, ECoef2},
+                                                               {ECoef2, RBSansDalle}};
     for (const auto &[e, suivant] : suivants) {
         QWidget *s = suivant;
         // Every text typed or written goes to the study first.
         const Saisie saisie = e == EPorte ? Saisie::Portee
-                              : e == EChargePerm ? Saisie::ChargePerm
-                              : e == EChargeExpl ? Saisie::ChargeExpl
-                              : e == ECoef1 ? Saisie::Psi1
-                                            : Saisie::Psi2;
+            : e == EChargePerm            ? Saisie::ChargePerm
+            : e == EChargeExpl            ? Saisie::ChargeExpl
+            : e == ECoef1                 ? Saisie::Psi1
+                                          : Saisie::Psi2;
         connect(e, &QLineEdit::textChanged, this, [this, saisie](const QString &t) { m_etude.saisir(saisie, t); });
         connect(e, &EditNumerique::toucheEntree, this, [s] { s->setFocus(Qt::TabFocusReason); });
         connect(e, &EditNumerique::entree, this, &TEcranDalle::InitialiserLesValeur);
@@ -587,20 +588,26 @@ void TEcranDalle::InitialiserLesValeur()
 
 void TEcranDalle::cacherResultat()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable,
-                                                       LResSTable, Memo2, LBCommentaire})
+    for (QWidget *w : std::initializer_list<QWidget *>{LTypeDalle, ETypeDalle, LResEpTable, EResEpTable, LResSTable,
+                                                       Memo2, LBCommentaire})
         w->hide();
 }
 
 EditNumerique *TEcranDalle::edit(Saisie saisie) const
 {
     switch (saisie) {
-    case Saisie::Portee: return EPorte;
-    case Saisie::ChargePerm: return EChargePerm;
-    case Saisie::ChargeExpl: return EChargeExpl;
-    case Saisie::Psi1: return ECoef1;
-    case Saisie::Psi2: return ECoef2;
-    default: return nullptr;
+    case Saisie::Portee:
+        return EPorte;
+    case Saisie::ChargePerm:
+        return EChargePerm;
+    case Saisie::ChargeExpl:
+        return EChargeExpl;
+    case Saisie::Psi1:
+        return ECoef1;
+    case Saisie::Psi2:
+        return ECoef2;
+    default:
+        return nullptr;
     }
 }
 
@@ -661,14 +668,21 @@ void TEcranDalle::SBCalculerClick()
     });
     relireEtude();
     switch (m_etude.saisieArretee()) {
-    case Saisie::Aucune: break;
-    case Saisie::Montage: RBSansDalle->setFocus(); break;
-    case Saisie::Ouvrage: RBOuvFrag->setFocus(); break;
+    case Saisie::Aucune:
+        break;
+    case Saisie::Montage:
+        RBSansDalle->setFocus();
+        break;
+    case Saisie::Ouvrage:
+        RBOuvFrag->setFocus();
+        break;
     case Saisie::Epaisseur:
         if (CBListeEp)
             CBListeEp->setFocus();
         break;
-    default: edit(m_etude.saisieArretee())->setFocus(); break;
+    default:
+        edit(m_etude.saisieArretee())->setFocus();
+        break;
     }
     if (issue == EtudeDalle::Issue::Solution)
         afficherSolution();

@@ -34,8 +34,8 @@ class EditNumerique;
 namespace tavo::dalle {
 
 struct ConfigEcranDalle {
-    QString titreFenetre;          // window caption
-    bool ajouterVersion = true;    // "  Version 4.00" appended on show
+    QString titreFenetre;       // window caption
+    bool ajouterVersion = true; // "  Version 4.00" appended on show
     int sujetAide = 9;
     int sujetHypotheses = 3;
 };

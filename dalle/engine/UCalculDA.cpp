@@ -16,8 +16,7 @@ double PuissanceDix(double x, int n)
     return x * std::pow(10.0, n);
 }
 
-void CoefficientsDifferes(double G, double G1, double G2, double Psi2, double Q,
-                          double &k0, double &k1, double &k2)
+void CoefficientsDifferes(double G, double G1, double G2, double Psi2, double Q, double &k0, double &k1, double &k2)
 {
     k0 = 14.0 / (7.0 + std::sqrt(54.0));
     // When the superimposed permanent load is a small share of the quasi-permanent
@@ -51,8 +50,8 @@ bool CalculMe(double L, double b, double EpTable, double G1, double G2, double &
     return true;
 }
 
-bool CalculMra(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double AlphaI, double &MraS, double &MraE, double &MraI)
+bool CalculMra(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double AlphaI, double &MraS,
+               double &MraE, double &MraI)
 {
     const double s = L * L * b * (G + Q) / 8.0;
     const double e = L * L * b * (AlphaE * (G1 + G2) + G + Q) / 8.0;
@@ -65,8 +64,7 @@ bool CalculMra(double L, double b, double Q, double G, double G1, double G2,
     return true;
 }
 
-bool CalculMfr(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double Psi1, double &Mfr)
+bool CalculMfr(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double Psi1, double &Mfr)
 {
     const double r = L * L * b * (AlphaE * (G1 + G2) + G + Psi1 * Q) / 8.0;
     if (!tavo::tousFinis({r}))
@@ -75,8 +73,7 @@ bool CalculMfr(double L, double b, double Q, double G, double G1, double G2,
     return true;
 }
 
-bool CalculMqp(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double Psi2, double &Mqp)
+bool CalculMqp(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double Psi2, double &Mqp)
 {
     const double r = L * L * b * (AlphaE * (G1 + G2) + G + Psi2 * Q) / 8.0;
     if (!tavo::tousFinis({r}))
@@ -94,8 +91,8 @@ bool CalculMp(double L, double b, double G, double G1, double G2, double AlphaE,
     return true;
 }
 
-bool CalculFlecheExploitation(double L, double b, double Q, double EpTable,
-                              double Evd, double Evm, double Id, double Im, double &f1)
+bool CalculFlecheExploitation(double L, double b, double Q, double EpTable, double Evd, double Evm, double Id,
+                              double Im, double &f1)
 {
     const double q = 10.0 * Q * b; // N/m
     const double L4 = L * L * L * L;
@@ -114,9 +111,8 @@ bool CalculFlecheExploitation(double L, double b, double Q, double EpTable,
     return true;
 }
 
-bool CalculFlecheDifferee(double L, double b, double Q, double G, double G1, double G2,
-                          double Psi2, double EpTable, double Evd, double Evm,
-                          double Id, double Im, double Fe, double M, double &f2)
+bool CalculFlecheDifferee(double L, double b, double Q, double G, double G1, double G2, double Psi2, double EpTable,
+                          double Evd, double Evm, double Id, double Im, double Fe, double M, double &f2)
 {
     double k0, k1, k2;
     CoefficientsDifferes(G, G1, G2, Psi2, Q, k0, k1, k2);
@@ -133,8 +129,7 @@ bool CalculFlecheDifferee(double L, double b, double Q, double G, double G1, dou
     double R = 1.0;
     if (EpTable == 0.0) {
         const double exploitationCourte = 10.0 * (Q - Q / 2.0) / 3.0;
-        r = K * (A * b * (poidsPropre + permanentes + exploitationDuree + exploitationCourte)
-                 - (k0 / 3.0) * Fe);
+        r = K * (A * b * (poidsPropre + permanentes + exploitationDuree + exploitationCourte) - (k0 / 3.0) * Fe);
     } else {
         // The loads laid after the topping bend the composite section: their share of
         // the bare-slab curvature is scaled by R, and the composite adds its own term.
@@ -172,43 +167,35 @@ bool EffectuerLesCalculs(const DonneesDalle &d, const CaractDA &l, double b, Val
 {
     const double L = d.Portee, G = d.G, Q = d.Q;
     CoefficientsDifferes(G, l.G1, l.G2, d.Psi2, Q, v.k0, v.k1, v.k2);
-    return CalculMu(L, b, Q, G, l.G1, l.G2, v.Mu)
-        && CalculMe(L, b, d.EpTable, l.G1, l.G2, v.Me)
+    return CalculMu(L, b, Q, G, l.G1, l.G2, v.Mu) && CalculMe(L, b, d.EpTable, l.G1, l.G2, v.Me)
         && CalculMra(L, b, Q, G, l.G1, l.G2, l.AlphaE, l.AlphaI, v.MraS, v.MraE, v.MraI)
         && CalculMfr(L, b, Q, G, l.G1, l.G2, l.AlphaE, d.Psi1, v.Mfr)
-        && CalculMqp(L, b, Q, G, l.G1, l.G2, l.AlphaE, d.Psi2, v.Mqp)
-        && CalculMp(L, b, G, l.G1, l.G2, l.AlphaE, v.Mp)
+        && CalculMqp(L, b, Q, G, l.G1, l.G2, l.AlphaE, d.Psi2, v.Mqp) && CalculMp(L, b, G, l.G1, l.G2, l.AlphaE, v.Mp)
         && CalculFlecheExploitation(L, b, Q, d.EpTable, l.Evd, l.Evm, l.Id, l.Im, v.f1)
-        && CalculFlecheDifferee(L, b, Q, G, l.G1, l.G2, d.Psi2, d.EpTable, l.Evd, l.Evm,
-                                l.Id, l.Im, l.Fe, l.M, v.f2)
-        && CalculFlecheAdmissible(L, d.Kf, v.fadm)
-        && CalculVu(L, b, Q, G, l.G1, l.G2, v.Vu);
+        && CalculFlecheDifferee(L, b, Q, G, l.G1, l.G2, d.Psi2, d.EpTable, l.Evd, l.Evm, l.Id, l.Im, l.Fe, l.M, v.f2)
+        && CalculFlecheAdmissible(L, d.Kf, v.fadm) && CalculVu(L, b, Q, G, l.G1, l.G2, v.Vu);
 }
 
-bool VoirSiLaDalleEstBonne(const DonneesDalle &d, const CaractDA &l, const ValeursDalle &v,
-                           Famille famille)
+bool VoirSiLaDalleEstBonne(const DonneesDalle &d, const CaractDA &l, const ValeursDalle &v, Famille famille)
 {
     const bool estPortane = l.Type.find(MarqueurPortane) != std::string::npos;
     if (estPortane != (famille == Famille::Portanes))
         return false;
     if (l.Ep_Table != d.EpTable)
         return false;
-    return l.MuR > v.Mu && l.MeR > v.Me && l.MraRs > v.MraS && l.MraRe > v.MraE
-        && l.MraRi > v.MraI && l.MfrR > v.Mfr && l.MqpR > v.Mqp && l.MpR > v.Mp
-        && l.Vu2 > v.Vu && l.Vu3 > v.Vu
-        && v.fadm > v.f1 && v.fadm > v.f2;
+    return l.MuR > v.Mu && l.MeR > v.Me && l.MraRs > v.MraS && l.MraRe > v.MraE && l.MraRi > v.MraI && l.MfrR > v.Mfr
+        && l.MqpR > v.Mqp && l.MpR > v.Mp && l.Vu2 > v.Vu && l.Vu3 > v.Vu && v.fadm > v.f1 && v.fadm > v.f2;
 }
 
-long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &lignes,
-                       Famille famille, ValeursDalle &v, const EntreCandidats &entreCandidats)
+long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &lignes, Famille famille, ValeursDalle &v,
+                       const EntreCandidats &entreCandidats)
 {
     const double b = LargeurDe(famille);
     ValeursDalle courant;
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (i > 0 && entreCandidats)
             entreCandidats(i);
-        if (EffectuerLesCalculs(d, lignes[i], b, courant)
-            && VoirSiLaDalleEstBonne(d, lignes[i], courant, famille)) {
+        if (EffectuerLesCalculs(d, lignes[i], b, courant) && VoirSiLaDalleEstBonne(d, lignes[i], courant, famille)) {
             v = courant;
             return static_cast<long>(i);
         }

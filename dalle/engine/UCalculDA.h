@@ -40,13 +40,13 @@ enum class Famille {
 
 // One row of the catalogue table CaractDA (fields read by name).
 struct CaractDA {
-    int Num_Ordre = 0;    // order number, no role in the checks
-    std::string Type;     // slab designation
-    double G1 = 0;        // self-weight components (daN/m2)
+    int Num_Ordre = 0; // order number, no role in the checks
+    std::string Type;  // slab designation
+    double G1 = 0;     // self-weight components (daN/m2)
     double G2 = 0;
-    double AlphaI = 0;    // multipliers of G1 + G2 in the stress moments
+    double AlphaI = 0; // multipliers of G1 + G2 in the stress moments
     double AlphaE = 0;
-    double MuR = 0;       // resisting moments (daN.m per slab)
+    double MuR = 0; // resisting moments (daN.m per slab)
     double MeR = 0;
     double MraRs = 0;
     double MraRe = 0;
@@ -54,27 +54,27 @@ struct CaractDA {
     double MfrR = 0;
     double MqpR = 0;
     double MpR = 0;
-    double Vu2 = 0;       // resisting shear forces (daN per slab)
+    double Vu2 = 0; // resisting shear forces (daN per slab)
     double Vu3 = 0;
-    double Evd = 0;       // modulus (MPa) and second moment (cm4) of the bare slab
+    double Evd = 0; // modulus (MPa) and second moment (cm4) of the bare slab
     double Id = 0;
-    double Evm = 0;       // modulus (MPa) and second moment (cm4) with topping
+    double Evm = 0; // modulus (MPa) and second moment (cm4) with topping
     double Im = 0;
-    double Fe = 0;        // prestress moment whose curvature lifts the slab (N.m)
-    double M = 0;         // moment added in the long-term deflection with topping (N.m)
-    double Ki = 0;        // informative, no role in the checks
-    double Ep_Table = 0;  // topping thickness the row is valid for (cm), 0 without
+    double Fe = 0;       // prestress moment whose curvature lifts the slab (N.m)
+    double M = 0;        // moment added in the long-term deflection with topping (N.m)
+    double Ki = 0;       // informative, no role in the checks
+    double Ep_Table = 0; // topping thickness the row is valid for (cm), 0 without
 };
 
 // Inputs given by the screen.
 struct DonneesDalle {
-    double Portee = 0;    // L (m)
-    double G = 0;         // superimposed permanent load (daN/m2)
-    double Q = 0;         // imposed load (daN/m2)
-    double Psi1 = 1;      // frequent coefficient
-    double Psi2 = 1;      // quasi-permanent coefficient
-    double EpTable = 0;   // e_t, topping thickness (cm), 0 without topping
-    double Kf = 1;        // 1 for fragile supported works, 2 for non-fragile
+    double Portee = 0;  // L (m)
+    double G = 0;       // superimposed permanent load (daN/m2)
+    double Q = 0;       // imposed load (daN/m2)
+    double Psi1 = 1;    // frequent coefficient
+    double Psi2 = 1;    // quasi-permanent coefficient
+    double EpTable = 0; // e_t, topping thickness (cm), 0 without topping
+    double Kf = 1;      // 1 for fragile supported works, 2 for non-fragile
 };
 
 // Values computed for one row, kept so that the window, the report and the
@@ -89,18 +89,15 @@ struct ValeursDalle {
 // The ten computations.
 bool CalculMu(double L, double b, double Q, double G, double G1, double G2, double &Mu);
 bool CalculMe(double L, double b, double EpTable, double G1, double G2, double &Me);
-bool CalculMra(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double AlphaI, double &MraS, double &MraE, double &MraI);
-bool CalculMfr(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double Psi1, double &Mfr);
-bool CalculMqp(double L, double b, double Q, double G, double G1, double G2,
-               double AlphaE, double Psi2, double &Mqp);
+bool CalculMra(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double AlphaI, double &MraS,
+               double &MraE, double &MraI);
+bool CalculMfr(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double Psi1, double &Mfr);
+bool CalculMqp(double L, double b, double Q, double G, double G1, double G2, double AlphaE, double Psi2, double &Mqp);
 bool CalculMp(double L, double b, double G, double G1, double G2, double AlphaE, double &Mp);
-bool CalculFlecheExploitation(double L, double b, double Q, double EpTable,
-                              double Evd, double Evm, double Id, double Im, double &f1);
-bool CalculFlecheDifferee(double L, double b, double Q, double G, double G1, double G2,
-                          double Psi2, double EpTable, double Evd, double Evm,
-                          double Id, double Im, double Fe, double M, double &f2);
+bool CalculFlecheExploitation(double L, double b, double Q, double EpTable, double Evd, double Evm, double Id,
+                              double Im, double &f1);
+bool CalculFlecheDifferee(double L, double b, double Q, double G, double G1, double G2, double Psi2, double EpTable,
+                          double Evd, double Evm, double Id, double Im, double Fe, double M, double &f2);
 bool CalculFlecheAdmissible(double L, double Kf, double &fadm);
 bool CalculVu(double L, double b, double Q, double G, double G1, double G2, double &Vu);
 
@@ -109,24 +106,22 @@ bool CalculVu(double L, double b, double Q, double G, double G1, double G2, doub
 
 // Creep coefficients of the long-term deflection, chosen on every call from the
 // share of the superimposed load in the quasi-permanent load.
-void CoefficientsDifferes(double G, double G1, double G2, double Psi2, double Q,
-                          double &k0, double &k1, double &k2);
+void CoefficientsDifferes(double G, double G1, double G2, double Psi2, double Q, double &k0, double &k1, double &k2);
 
 // Runs the ten computations in order for one row and stops at the first failure.
 bool EffectuerLesCalculs(const DonneesDalle &d, const CaractDA &ligne, double b, ValeursDalle &v);
 
 // Acceptance test of a computed row: type filter, topping match, then every
 // resistance strictly above its action.
-[[nodiscard]] bool VoirSiLaDalleEstBonne(const DonneesDalle &d, const CaractDA &ligne,
-                                         const ValeursDalle &v, Famille famille);
+[[nodiscard]] bool VoirSiLaDalleEstBonne(const DonneesDalle &d, const CaractDA &ligne, const ValeursDalle &v,
+                                         Famille famille);
 
 // Called between candidates so that a window can let its events run.
 using EntreCandidats = std::function<void(std::size_t indice)>;
 
 // Walks the rows in the order given and returns the index of the first row that
 // passes (its values in v), or -1 when none does.
-[[nodiscard]] long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &lignes,
-                                     Famille famille, ValeursDalle &v,
-                                     const EntreCandidats &entreCandidats = {});
+[[nodiscard]] long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &lignes, Famille famille,
+                                     ValeursDalle &v, const EntreCandidats &entreCandidats = {});
 
 } // namespace UCalculDA

@@ -58,7 +58,8 @@ private slots:
     void impressionQuitteLaSaisieEnCours();
 
 private:
-    template<class T> T *c(const char *nom) const
+    template <class T>
+    T *c(const char *nom) const
     {
         T *w = m_f->findChild<T *>(QString::fromLatin1(nom));
         if (!w)
@@ -186,13 +187,9 @@ void TstEcranDalle::toucheEntree()
 {
     QApplication::setActiveWindow(m_f.get());
     QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
-    const QList<QPair<const char *, const char *>> chaine = {{"EPorte", "EChargePerm"},
-                                                             {"EChargePerm", "EChargeExpl"},
-                                                             {"EChargeExpl", "ECoef1"},
-                                                             {"ECoef1", "ECoef2"},
-                                                             {"ECoef2", "RBSansDalle"},
-                                                             {"RBSansDalle", "RBOuvFrag"},
-                                                             {"RBAvecDalle", "RBOuvFrag"}};
+    const QList<QPair<const char *, const char *>> chaine
+        = {{"EPorte", "EChargePerm"}, {"EChargePerm", "EChargeExpl"}, {"EChargeExpl", "ECoef1"},   {"ECoef1", "ECoef2"},
+           {"ECoef2", "RBSansDalle"}, {"RBSansDalle", "RBOuvFrag"},   {"RBAvecDalle", "RBOuvFrag"}};
     for (const auto &[de, vers] : chaine) {
         c<QWidget>(de)->setFocus();
         QTest::keyClick(c<QWidget>(de), Qt::Key_Return);
@@ -217,11 +214,11 @@ void TstEcranDalle::toucheEntree()
 
 void TstEcranDalle::coefficientsPredefinis()
 {
-    const QList<QPair<const char *, QPair<const char *, QString>>> cas = {
-        {"RBSalleReunion", {"ECoef1", "0.65"}}, {"RBArchives1", {"ECoef1", "0.90"}},
-        {"RBAutres1", {"ECoef1", "0.75"}},      {"RBHalles", {"ECoef2", "0.25"}},
-        {"RBArchives2", {"ECoef2", "0.80"}},    {"RBSallesClasses", {"ECoef2", "0.40"}},
-        {"RBAutres2", {"ECoef2", "0.65"}}};
+    const QList<QPair<const char *, QPair<const char *, QString>>> cas
+        = {{"RBSalleReunion", {"ECoef1", "0.65"}}, {"RBArchives1", {"ECoef1", "0.90"}},
+           {"RBAutres1", {"ECoef1", "0.75"}},      {"RBHalles", {"ECoef2", "0.25"}},
+           {"RBArchives2", {"ECoef2", "0.80"}},    {"RBSallesClasses", {"ECoef2", "0.40"}},
+           {"RBAutres2", {"ECoef2", "0.65"}}};
     for (const auto &[radio, effet] : cas) {
         auto *rb = c<QRadioButton>(radio);
         QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -313,15 +310,16 @@ void TstEcranDalle::memesResultatsQueLaLigneDeCommande_data()
 {
     QTest::addColumn<QStringList>("arguments");
     const QStringList charges = {"--g", "150", "--q", "250", "--psi1", "0.75", "--psi2", "0.65"};
-    QTest::newRow("sans table") << (charges + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"});
+    QTest::newRow("sans table") << (charges
+                                    + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"});
     QTest::newRow("table de 7, non fragile")
         << (charges + QStringList{"--portee", "8", "--table", "avec", "--epaisseur", "7", "--ouvrage", "non-fragile"});
-    QTest::newRow("table de 5 par défaut") << QStringList{"--portee", "6", "--g", "150", "--q", "250", "--table",
-                                                          "avec", "--ouvrage", "fragile"};
-    QTest::newRow("sans solution") << (charges + QStringList{"--portee", "17", "--table", "avec", "--ouvrage",
-                                                             "fragile"});
-    QTest::newRow("portée refusée") << (charges + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage",
-                                                              "fragile"});
+    QTest::newRow("table de 5 par défaut")
+        << QStringList{"--portee", "6", "--g", "150", "--q", "250", "--table", "avec", "--ouvrage", "fragile"};
+    QTest::newRow("sans solution") << (charges
+                                       + QStringList{"--portee", "17", "--table", "avec", "--ouvrage", "fragile"});
+    QTest::newRow("portée refusée") << (charges
+                                        + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage", "fragile"});
     QTest::newRow("G absente") << QStringList{"--portee", "6", "--q", "250", "--table", "sans", "--ouvrage", "fragile"};
     QTest::newRow("sans ouvrage") << (charges + QStringList{"--portee", "6", "--table", "sans"});
 }
@@ -337,8 +335,11 @@ void TstEcranDalle::memesResultatsQueLaLigneDeCommande()
     };
     // The window, filled and left edit by edit as a user would.
     bool accepte = true;
-    for (const auto &[nom, edit] : {std::pair{"portee", "EPorte"}, {"g", "EChargePerm"}, {"q", "EChargeExpl"},
-                                    {"psi1", "ECoef1"}, {"psi2", "ECoef2"}}) {
+    for (const auto &[nom, edit] : {std::pair{"portee", "EPorte"},
+                                    {"g", "EChargePerm"},
+                                    {"q", "EChargeExpl"},
+                                    {"psi1", "ECoef1"},
+                                    {"psi2", "ECoef2"}}) {
         auto *e = c<EditNumerique>(edit);
         if (const auto v = option(nom))
             e->setText(*v);
@@ -355,8 +356,7 @@ void TstEcranDalle::memesResultatsQueLaLigneDeCommande()
         m_f->SBCalculerClick();
 
     QProcess p;
-    p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"),
-            QStringList{"--calcul", "--json"} + arguments);
+    p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Dalle"), QStringList{"--calcul", "--json"} + arguments);
     QVERIFY(p.waitForFinished(30000));
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     QStringList messages;
@@ -376,10 +376,10 @@ void TstEcranDalle::memesResultatsQueLaLigneDeCommande()
         QVERIFY(s.value(QStringLiteral("EResEpTable")).isNull());
     const QJsonObject v = o.value(QStringLiteral("valeurs")).toObject();
     const auto &w = m_f->etude().valeurs();
-    const std::pair<const char *, double> champs[] = {
-        {"Mu", w.Mu},   {"Me", w.Me},   {"MraS", w.MraS}, {"MraE", w.MraE}, {"MraI", w.MraI},
-        {"Mfr", w.Mfr}, {"Mqp", w.Mqp}, {"Mp", w.Mp},     {"Vu", w.Vu},     {"f1", w.f1},
-        {"f2", w.f2},   {"fadm", w.fadm}, {"k0", w.k0},   {"k1", w.k1},     {"k2", w.k2}};
+    const std::pair<const char *, double> champs[]
+        = {{"Mu", w.Mu},   {"Me", w.Me},     {"MraS", w.MraS}, {"MraE", w.MraE}, {"MraI", w.MraI},
+           {"Mfr", w.Mfr}, {"Mqp", w.Mqp},   {"Mp", w.Mp},     {"Vu", w.Vu},     {"f1", w.f1},
+           {"f2", w.f2},   {"fadm", w.fadm}, {"k0", w.k0},     {"k1", w.k1},     {"k2", w.k2}};
     QCOMPARE(v.size(), int(std::size(champs)));
     for (const auto &[nom, x] : champs)
         QVERIFY2(v.value(QLatin1String(nom)).toDouble() == x, nom); // bit for bit
@@ -390,15 +390,25 @@ void TstEcranDalle::solutions_data()
     QTest::addColumn<QString>("L");
     QTest::addColumn<QString>("G");
     QTest::addColumn<QString>("Q");
-    QTest::addColumn<int>("table");   // 0 without topping, else the thickness
+    QTest::addColumn<int>("table"); // 0 without topping, else the thickness
     QTest::addColumn<bool>("fragile");
     QTest::addColumn<QString>("type");
 
-    QTest::newRow("6 m sans table") << "6" << "150" << "250" << 0 << true << "DA 16-4";
-    QTest::newRow("7.20 m sans table") << "7.20" << "150" << "250" << 0 << true << "DA 16-6";
-    QTest::newRow("10 m sans table") << "10" << "150" << "250" << 0 << true << "DA 25-8";
-    QTest::newRow("8 m table de 7") << "8" << "150" << "250" << 7 << true << "DA 20-9";
-    QTest::newRow("12 m table de 10, non fragile") << "12" << "300" << "500" << 10 << false << "DA 40-13";
+    QTest::newRow("6 m sans table") << "6"
+                                    << "150"
+                                    << "250" << 0 << true << "DA 16-4";
+    QTest::newRow("7.20 m sans table") << "7.20"
+                                       << "150"
+                                       << "250" << 0 << true << "DA 16-6";
+    QTest::newRow("10 m sans table") << "10"
+                                     << "150"
+                                     << "250" << 0 << true << "DA 25-8";
+    QTest::newRow("8 m table de 7") << "8"
+                                    << "150"
+                                    << "250" << 7 << true << "DA 20-9";
+    QTest::newRow("12 m table de 10, non fragile") << "12"
+                                                   << "300"
+                                                   << "500" << 10 << false << "DA 40-13";
 }
 
 void TstEcranDalle::solutions()
@@ -479,8 +489,7 @@ void TstEcranDalle::aucuneSolution()
 
 void TstEcranDalle::imprimer()
 {
-    remplir(QStringLiteral("7.2"), QStringLiteral("150"), QStringLiteral("250"), 1, false,
-            QStringLiteral(" 7"));
+    remplir(QStringLiteral("7.2"), QStringLiteral("150"), QStringLiteral("250"), 1, false, QStringLiteral(" 7"));
     c<EditNumerique>("EPorte")->controler();
     c<QRadioButton>("RBSalleReunion")->click();
     m_f->SBImprimerClick();
@@ -489,8 +498,8 @@ void TstEcranDalle::imprimer()
     const QStringList t = p.textes();
     const int i = t.indexOf(QStringLiteral("Portées entre appuis :"));
     QVERIFY(i >= 0);
-    QCOMPARE(t.mid(i, 3), (QStringList{QStringLiteral("Portées entre appuis :"), sep(QStringLiteral("7.20")),
-                                       QStringLiteral("m")}));
+    QCOMPARE(t.mid(i, 3),
+             (QStringList{QStringLiteral("Portées entre appuis :"), sep(QStringLiteral("7.20")), QStringLiteral("m")}));
     QCOMPARE(p.element(QStringLiteral("LChargePerm"))->texte, QStringLiteral("150")); // never left: raw text
     QCOMPARE(p.element(QStringLiteral("LCoef1"))->texte, sep(QStringLiteral("0.65")));
     QCOMPARE(p.element(QStringLiteral("LCoef2"))->texte, sep(QStringLiteral(" 1.00")));
@@ -526,8 +535,7 @@ void TstEcranDalle::etatSansTable()
     QCOMPARE(p.element(QStringLiteral("LEpTable"))->texte, QStringLiteral(" "));
     QVERIFY(p.element(QStringLiteral("LEpTableLib"))->grise);
     QVERIFY(p.element(QStringLiteral("LEpTableUnite"))->grise);
-    QCOMPARE(p.element(QStringLiteral("IMontage"))->image.size(),
-             m_f->imageSansTable().size());
+    QCOMPARE(p.element(QStringLiteral("IMontage"))->image.size(), m_f->imageSansTable().size());
 }
 
 void TstEcranDalle::lignesIgnorees()
@@ -535,14 +543,14 @@ void TstEcranDalle::lignesIgnorees()
     // Columns: Num_Ordre, Type, G1, G2, AlphaI, AlphaE, MuR, MeR, MraRs, MraRe, MraRi, MfrR,
     // MqpR, MpR, Vu2, Vu3, Evd, Id, Evm, Im, Fe, M, Ki, Ep_Table
     const QString fort = QStringLiteral("1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6");
-    remplacerCatalogue({
-        QStringLiteral("1, 'DA faible', 250, 10, 1, 1, 10, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
-        // Id = 0: the deflection fails, the row is passed over without a word.
-        QStringLiteral("2, 'DA sans inertie', 250, 10, 1, 1, 1e6, %1, 13000, 0, 13000, 50000, 0, 0, 1, 0").arg(fort),
-        QStringLiteral("3, 'PN 20-9', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
-        QStringLiteral("4, 'DA table 6', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 6").arg(fort),
-        QStringLiteral("5, 'DA bonne', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
-        QStringLiteral("6, 'DA suivante', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort)});
+    remplacerCatalogue(
+        {QStringLiteral("1, 'DA faible', 250, 10, 1, 1, 10, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+         // Id = 0: the deflection fails, the row is passed over without a word.
+         QStringLiteral("2, 'DA sans inertie', 250, 10, 1, 1, 1e6, %1, 13000, 0, 13000, 50000, 0, 0, 1, 0").arg(fort),
+         QStringLiteral("3, 'PN 20-9', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+         QStringLiteral("4, 'DA table 6', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 6").arg(fort),
+         QStringLiteral("5, 'DA bonne', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
+         QStringLiteral("6, 'DA suivante', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort)});
     // Rows are met in Num_Ordre order whatever the order of insertion.
     QSqlQuery q(tavo::Catalogue::base());
     QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET Num_Ordre = 0 WHERE Type = 'DA suivante'")));
@@ -627,7 +635,8 @@ void TstEcranDalle::portableDessinEtOptions()
                                 cadre.topRight() + QPoint(-2, 2)})
             QCOMPARE(image.pixelColor(p), fond);
         if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
-            f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/dalle-%1.png").arg(QLatin1String(option)));
+            f.grab().save(qEnvironmentVariable("TAVO_CAPTURES")
+                          + QStringLiteral("/dalle-%1.png").arg(QLatin1String(option)));
     }
 
     // The coefficient under the mouse on the tooltip colour, the others plain.

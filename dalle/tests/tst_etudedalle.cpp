@@ -135,7 +135,8 @@ void TstEtudeDalle::calculerEtapes()
     QCOMPARE(calculer(Saisie::Montage), QStringList{QStringLiteral("choisir le type de dalle de compression")});
     etude.choisirMontage(EtudeDalle::Montage::AvecTable);
     etude.saisir(Saisie::Epaisseur, QStringLiteral("x"));
-    QCOMPARE(calculer(Saisie::Epaisseur), QStringList{QStringLiteral("« x » n'est pas une valeur numérique correcte.")});
+    QCOMPARE(calculer(Saisie::Epaisseur),
+             QStringList{QStringLiteral("« x » n'est pas une valeur numérique correcte.")});
     QVERIFY(!etude.solutionTrouvee());
     etude.saisir(Saisie::Epaisseur, QStringLiteral("5"));
     QCOMPARE(calculer(Saisie::Ouvrage), QStringList{QStringLiteral("sélectionner un type d'ouvrage supporté")});
@@ -160,8 +161,8 @@ void TstEtudeDalle::ligneDeCommandeSansFenetre()
 {
     QTemporaryDir dossier;
     const QString fiche = dossier.filePath(QStringLiteral("fiche.pdf"));
-    const QStringList arguments = {"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250",
-                                   "--table", "avec", "--epaisseur", "7", "--ouvrage", "fragile", "--pdf", fiche};
+    const QStringList arguments = {"--calcul", "--json", "--portee",    "7.20", "--g",       "150",     "--q",   "250",
+                                   "--table",  "avec",   "--epaisseur", "7",    "--ouvrage", "fragile", "--pdf", fiche};
     const tavo::LigneCommande cl(arguments);
     EtudeDalle etude(tavo::dalle::ParametresDallesAlveolees());
     TFEditionDalle edition(etude);
@@ -177,7 +178,7 @@ void TstEtudeDalle::ligneDeCommandeSansFenetre()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv); // the printed sheet needs fonts, not windows
+    QApplication app(argc, argv);    // the printed sheet needs fonts, not windows
     std::setlocale(LC_NUMERIC, "C"); // as the programs do
     TstEtudeDalle t;
     return QTest::qExec(&t, argc, argv);

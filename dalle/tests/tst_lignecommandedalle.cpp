@@ -42,65 +42,70 @@ void TstLigneCommandeDalle::calcul_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("type");      // empty: no solution
-    QTest::addColumn<QString>("message");   // last message, if any
+    QTest::addColumn<QString>("type");    // empty: no solution
+    QTest::addColumn<QString>("message"); // last message, if any
 
     const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250", "--psi1", "0.75", "--psi2", "0.65"};
-    QTest::newRow("sans table") << (charges + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"})
+    QTest::newRow("sans table") << (charges
+                                    + QStringList{"--portee", "7.20", "--table", "sans", "--ouvrage", "fragile"})
                                 << 0 << "DA 16-6" << QString();
-    QTest::newRow("table de 7") << (charges + QStringList{"--portee", "8", "--table", "avec", "--epaisseur", "7",
-                                                          "--ouvrage", "fragile"})
-                                << 0 << "DA 20-9" << QString();
-    QTest::newRow("portée à virgule") << (charges + QStringList{"--portee", "7,2", "--table", "sans", "--ouvrage",
-                                                                "fragile"})
+    QTest::newRow("table de 7")
+        << (charges + QStringList{"--portee", "8", "--table", "avec", "--epaisseur", "7", "--ouvrage", "fragile"}) << 0
+        << "DA 20-9" << QString();
+    QTest::newRow("portée à virgule") << (charges
+                                          + QStringList{"--portee", "7,2", "--table", "sans", "--ouvrage", "fragile"})
                                       << 0 << "DA 16-6" << QString();
     QTest::newRow("17 m sans solution")
         << (charges + QStringList{"--portee", "17", "--table", "avec", "--ouvrage", "non-fragile"}) << 0 << QString()
         << "Aucune solution n'est possible avec ces hypothèses. Modifiez les ou contactez notre bureau d'études";
-    QTest::newRow("17.01 m refusée")
-        << (charges + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage", "fragile"}) << 2 << QString()
-        << "Pour des portées supérieures à 17.00 m consultez notre burau d'études";
+    QTest::newRow("17.01 m refusée") << (charges
+                                         + QStringList{"--portee", "17.01", "--table", "sans", "--ouvrage", "fragile"})
+                                     << 2 << QString()
+                                     << "Pour des portées supérieures à 17.00 m consultez notre burau d'études";
     QTest::newRow("point seul") << (charges + QStringList{"--portee", ".", "--table", "sans", "--ouvrage", "fragile"})
                                 << 2 << QString() << "« . » n'est pas une valeur numérique correcte.";
-    QTest::newRow("psi1 hors limites")
-        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--psi1", "1.01",
-                       "--table", "sans", "--ouvrage", "fragile"}
-        << 2 << QString() << "Entrez le coefficient Psi 1 (voir la norme NF P 006-01)";
-    QTest::newRow("G absente")
-        << QStringList{"--calcul", "--json", "--portee", "6", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}
-        << 2 << QString() << "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro";
-    QTest::newRow("Q nulle")
-        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "0", "--table", "sans",
-                       "--ouvrage", "fragile"}
-        << 2 << QString() << "ATTENTION\nVous devez entrer des charges d'exploitation";
-    QTest::newRow("sans montage")
-        << QStringList{"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--ouvrage", "fragile"}
-        << 2 << QString() << "choisir le type de dalle de compression";
+    QTest::newRow("psi1 hors limites") << QStringList{"--calcul", "--json", "--portee",  "6",      "--g",
+                                                      "150",      "--q",    "250",       "--psi1", "1.01",
+                                                      "--table",  "sans",   "--ouvrage", "fragile"}
+                                       << 2 << QString() << "Entrez le coefficient Psi 1 (voir la norme NF P 006-01)";
+    QTest::newRow("G absente") << QStringList{"--calcul", "--json",  "--portee", "6",         "--q",
+                                              "250",      "--table", "sans",     "--ouvrage", "fragile"}
+                               << 2 << QString()
+                               << "ATTENTION\nLe calcul est fait avec des charges permanentes égales à Zéro";
+    QTest::newRow("Q nulle") << QStringList{"--calcul", "--json", "--portee", "6",    "--g",       "150",
+                                            "--q",      "0",      "--table",  "sans", "--ouvrage", "fragile"}
+                             << 2 << QString() << "ATTENTION\nVous devez entrer des charges d'exploitation";
+    QTest::newRow("sans montage") << QStringList{"--calcul", "--json", "--portee", "6",         "--g",
+                                                 "150",      "--q",    "250",      "--ouvrage", "fragile"}
+                                  << 2 << QString() << "choisir le type de dalle de compression";
     for (const char *ep : {"4", "11", "99", "0,5", "0"})
         QTest::newRow(qPrintable(QStringLiteral("épaisseur %1 hors de la liste").arg(QLatin1String(ep))))
             << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", ep, "--ouvrage", "fragile"})
             << 2 << QString()
-            << QStringLiteral("La valeur « %1 » de --epaisseur n'est pas admise (valeurs possibles : 5, 6, 7, 8, 9, 10).")
+            << QStringLiteral(
+                   "La valeur « %1 » de --epaisseur n'est pas admise (valeurs possibles : 5, 6, 7, 8, 9, 10).")
                    .arg(QLatin1String(ep));
     QTest::newRow("épaisseur sans table")
         << (charges + QStringList{"--portee", "6", "--table", "sans", "--epaisseur", "7", "--ouvrage", "fragile"}) << 2
         << QString() << "--epaisseur ne s'emploie qu'avec --table avec (la table de compression).";
-    QTest::newRow("pdf vide") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
-                                                        "--pdf", ""})
-                              << 2 << QString() << "La valeur de --pdf manque.";
-    QTest::newRow("pdf pdf") << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile",
-                                                       "--pdf", "--pdf"})
-                             << 2 << QString() << "L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.";
+    QTest::newRow("pdf vide")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf", ""}) << 2
+        << QString() << "La valeur de --pdf manque.";
+    QTest::newRow("pdf pdf")
+        << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf", "--pdf"}) << 2
+        << QString() << "L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.";
     QTest::newRow("pdf au nom illisible")
-        << (charges + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf",
-                                  QStringLiteral("fiche") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf")})
-        << 2 << QString() << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
-                             "écrivez-la en UTF-8.";
+        << (charges
+            + QStringList{"--portee", "6", "--table", "sans", "--ouvrage", "fragile", "--pdf",
+                          QStringLiteral("fiche") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdf")})
+        << 2 << QString()
+        << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
+           "écrivez-la en UTF-8.";
     QTest::newRow("portée nulle") << (charges + QStringList{"--portee", "0", "--table", "sans", "--ouvrage", "fragile"})
                                   << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0.";
     QTest::newRow("épaisseur lettre")
-        << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"})
-        << 2 << QString() << "« a » n'est pas une valeur numérique correcte.";
+        << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"}) << 2
+        << QString() << "« a » n'est pas une valeur numérique correcte.";
 }
 
 void TstLigneCommandeDalle::calcul()
@@ -138,8 +143,8 @@ void TstLigneCommandeDalle::valeursCompletes()
 {
     // The numbers come out at full precision and are those of the engine for the row found.
     QByteArray sortie, erreurs;
-    QCOMPARE(lancer({"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250", "--psi1", "0.75",
-                     "--psi2", "0.65", "--table", "sans", "--ouvrage", "fragile"},
+    QCOMPARE(lancer({"--calcul", "--json", "--portee", "7.20", "--g", "150", "--q", "250", "--psi1", "0.75", "--psi2",
+                     "0.65", "--table", "sans", "--ouvrage", "fragile"},
                     sortie, erreurs),
              0);
     const QJsonObject o = QJsonDocument::fromJson(sortie).object();
@@ -170,8 +175,8 @@ void TstLigneCommandeDalle::fichePdf()
     QTemporaryDir dossier;
     const QString fiche = dossier.filePath(QStringLiteral("fiche.pdf"));
     QByteArray sortie, erreurs;
-    QCOMPARE(lancer({"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec", "--ouvrage",
-                     "fragile", "--pdf", fiche},
+    QCOMPARE(lancer({"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec", "--ouvrage", "fragile",
+                     "--pdf", fiche},
                     sortie, erreurs),
              0);
     QVERIFY(QFileInfo(fiche).size() > 1000);
@@ -219,18 +224,20 @@ void TstLigneCommandeDalle::portaneMemesRegles()
 {
     if (!QFileInfo(tavo::test::DossierProgrammes() + QStringLiteral("/Portane")).isExecutable())
         QSKIP("Portane n'est pas construit");
-    const QStringList base = {"--calcul", "--json", "--portee", "6", "--g", "150", "--q", "250", "--table", "avec",
-                              "--ouvrage", "fragile"};
+    const QStringList base = {"--calcul", "--json", "--portee", "6",    "--g",       "150",
+                              "--q",      "250",    "--table",  "avec", "--ouvrage", "fragile"};
     const struct {
         QStringList ajout;
         QString message;
-    } cas[] = {{{"--pdf", ""}, QStringLiteral("La valeur de --pdf manque.")},
-               {{"--pdf", "--pdf"}, QStringLiteral("L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.")},
-               {{"--epaisseur", "7"}, QStringLiteral("Option inconnue : --epaisseur (--help pour l'aide).")}};
+    } cas[]
+        = {{{"--pdf", ""}, QStringLiteral("La valeur de --pdf manque.")},
+           {{"--pdf", "--pdf"}, QStringLiteral("L'option --pdf est donnée plusieurs fois : donnez-la une seule fois.")},
+           {{"--epaisseur", "7"}, QStringLiteral("Option inconnue : --epaisseur (--help pour l'aide).")}};
     for (const auto &c : cas) {
         QByteArray sortie, erreurs;
         QCOMPARE(lancer(base + c.ajout, sortie, erreurs, QStringLiteral("Portane")), 2);
-        const QJsonArray messages = QJsonDocument::fromJson(sortie).object().value(QStringLiteral("messages")).toArray();
+        const QJsonArray messages
+            = QJsonDocument::fromJson(sortie).object().value(QStringLiteral("messages")).toArray();
         QCOMPARE(messages, QJsonArray{c.message});
     }
 }

@@ -88,18 +88,36 @@ void TstUCalculDA::formules_data()
     // Expected: Mu Me MraS MraE MraI Mfr Mqp Mp Vu f1 f2 fadm, computed apart.
     QTest::addColumn<QList<double>>("attendu");
 
-    QTest::newRow("sans table, 7.20 m")
-        << 7.2 << 1.2 << 150.0 << 250.0 << 0.75 << 0.65 << 0.0 << 1.0
-        << QList<double>{7429.968, 3001.536, 3110.4, 8553.6, 5940.864, 8067.6, 7873.2, 6609.6,
-                         4127.76, 0.004893986013986014, 0.0016162425383489843, 0.0122};
-    QTest::newRow("table de 5, 7.20 m")
-        << 7.2 << 1.2 << 150.0 << 250.0 << 0.75 << 0.65 << 5.0 << 1.0
-        << QList<double>{8742.168, 4556.736, 3110.4, 10983.6, 7204.464, 10497.6, 10303.2, 9039.6,
-                         4856.76, 0.0020187692307692307, 0.006640583320717396, 0.0122};
+    QTest::newRow("sans table, 7.20 m") << 7.2 << 1.2 << 150.0 << 250.0 << 0.75 << 0.65 << 0.0 << 1.0
+                                        << QList<double>{7429.968,
+                                                         3001.536,
+                                                         3110.4,
+                                                         8553.6,
+                                                         5940.864,
+                                                         8067.6,
+                                                         7873.2,
+                                                         6609.6,
+                                                         4127.76,
+                                                         0.004893986013986014,
+                                                         0.0016162425383489843,
+                                                         0.0122};
+    QTest::newRow("table de 5, 7.20 m") << 7.2 << 1.2 << 150.0 << 250.0 << 0.75 << 0.65 << 5.0 << 1.0
+                                        << QList<double>{8742.168,
+                                                         4556.736,
+                                                         3110.4,
+                                                         10983.6,
+                                                         7204.464,
+                                                         10497.6,
+                                                         10303.2,
+                                                         9039.6,
+                                                         4856.76,
+                                                         0.0020187692307692307,
+                                                         0.006640583320717396,
+                                                         0.0122};
     QTest::newRow("largeur 0.60, contreflèche, non fragile")
         << 4.5 << 0.6 << 50.0 << 400.0 << 0.9 << 0.8 << 5.0 << 2.0
-        << QList<double>{1844.1421875, 889.9875, 683.4375, 2221.171875, 1483.059375, 2160.421875,
-                         2099.671875, 1613.671875, 1639.2375, 0.0002464317908653846,
+        << QList<double>{1844.1421875,          889.9875,    683.4375,    2221.171875, 1483.059375,
+                         2160.421875,           2099.671875, 1613.671875, 1639.2375,   0.0002464317908653846,
                          -0.002336864382325706, 0.018};
 }
 
@@ -119,14 +137,13 @@ void TstUCalculDA::formules()
     const DonneesDalle d = donnees(L, G, Q, psi1, psi2, et, kf);
     ValeursDalle v;
     QVERIFY(EffectuerLesCalculs(d, l, b, v));
-    const double obtenu[] = {v.Mu, v.Me, v.MraS, v.MraE, v.MraI, v.Mfr, v.Mqp, v.Mp,
-                             v.Vu, v.f1, v.f2, v.fadm};
-    const char *noms[] = {"Mu", "Me", "MraS", "MraE", "MraI", "Mfr", "Mqp", "Mp",
-                          "Vu", "f1", "f2", "fadm"};
+    const double obtenu[] = {v.Mu, v.Me, v.MraS, v.MraE, v.MraI, v.Mfr, v.Mqp, v.Mp, v.Vu, v.f1, v.f2, v.fadm};
+    const char *noms[] = {"Mu", "Me", "MraS", "MraE", "MraI", "Mfr", "Mqp", "Mp", "Vu", "f1", "f2", "fadm"};
     for (int i = 0; i < 12; ++i)
-        QVERIFY2(proches(obtenu[i], attendu[i]),
-                 qPrintable(QString("%1 = %2, attendu %3").arg(noms[i]).arg(obtenu[i], 0, 'g', 17)
-                                .arg(attendu[i], 0, 'g', 17)));
+        QVERIFY2(
+            proches(obtenu[i], attendu[i]),
+            qPrintable(
+                QString("%1 = %2, attendu %3").arg(noms[i]).arg(obtenu[i], 0, 'g', 17).arg(attendu[i], 0, 'g', 17)));
 }
 
 void TstUCalculDA::coefficientsDifferes_data()
@@ -222,11 +239,16 @@ void TstUCalculDA::defautsArithmetiques()
     QFETCH(bool, reussit);
 
     CaractDA l = ligneType(et);
-    if (champ == "Evd") l.Evd = 0;
-    if (champ == "Id") l.Id = 0;
-    if (champ == "Evm") l.Evm = 0;
-    if (champ == "Im") l.Im = 0;
-    if (champ == "Im+Id") l.Im = l.Id = 0;
+    if (champ == "Evd")
+        l.Evd = 0;
+    if (champ == "Id")
+        l.Id = 0;
+    if (champ == "Evm")
+        l.Evm = 0;
+    if (champ == "Im")
+        l.Im = 0;
+    if (champ == "Im+Id")
+        l.Im = l.Id = 0;
     ValeursDalle v;
     QCOMPARE(EffectuerLesCalculs(donnees(7.2, 150, 250, 0.75, 0.65, et, 1), l, 1.2, v), reussit);
 
@@ -254,8 +276,8 @@ void TstUCalculDA::arretAuPremierEchec()
 void TstUCalculDA::egaliteRefusee_data()
 {
     QTest::addColumn<int>("indice");
-    const char *noms[] = {"MuR", "MeR", "MraRs", "MraRe", "MraRi", "MfrR", "MqpR", "MpR",
-                          "Vu2", "Vu3", "fadm = f1", "fadm = f2"};
+    const char *noms[]
+        = {"MuR", "MeR", "MraRs", "MraRe", "MraRi", "MfrR", "MqpR", "MpR", "Vu2", "Vu3", "fadm = f1", "fadm = f2"};
     for (int i = 0; i < 12; ++i)
         QTest::newRow(noms[i]) << i;
 }
@@ -270,18 +292,42 @@ void TstUCalculDA::egaliteRefusee()
     QVERIFY(VoirSiLaDalleEstBonne(d, l, v, Famille::DallesAlveolees));
 
     switch (indice) {
-    case 0: l.MuR = v.Mu; break;
-    case 1: l.MeR = v.Me; break;
-    case 2: l.MraRs = v.MraS; break;
-    case 3: l.MraRe = v.MraE; break;
-    case 4: l.MraRi = v.MraI; break;
-    case 5: l.MfrR = v.Mfr; break;
-    case 6: l.MqpR = v.Mqp; break;
-    case 7: l.MpR = v.Mp; break;
-    case 8: l.Vu2 = v.Vu; break;
-    case 9: l.Vu3 = v.Vu; break;
-    case 10: v.f1 = v.fadm; break;
-    case 11: v.f2 = v.fadm; break;
+    case 0:
+        l.MuR = v.Mu;
+        break;
+    case 1:
+        l.MeR = v.Me;
+        break;
+    case 2:
+        l.MraRs = v.MraS;
+        break;
+    case 3:
+        l.MraRe = v.MraE;
+        break;
+    case 4:
+        l.MraRi = v.MraI;
+        break;
+    case 5:
+        l.MfrR = v.Mfr;
+        break;
+    case 6:
+        l.MqpR = v.Mqp;
+        break;
+    case 7:
+        l.MpR = v.Mp;
+        break;
+    case 8:
+        l.Vu2 = v.Vu;
+        break;
+    case 9:
+        l.Vu3 = v.Vu;
+        break;
+    case 10:
+        v.f1 = v.fadm;
+        break;
+    case 11:
+        v.f2 = v.fadm;
+        break;
     }
     QVERIFY(!VoirSiLaDalleEstBonne(d, l, v, Famille::DallesAlveolees));
 }
@@ -323,9 +369,15 @@ void TstUCalculDA::largeur()
         ValeursDalle v12, v06;
         QVERIFY(EffectuerLesCalculs(d, l, LargeurDe(Famille::DallesAlveolees), v12));
         QVERIFY(EffectuerLesCalculs(d, l, LargeurDe(Famille::Portanes), v06));
-        for (auto [a, b] : {std::pair{v12.Mu, v06.Mu}, {v12.Me, v06.Me}, {v12.MraS, v06.MraS},
-                            {v12.MraE, v06.MraE}, {v12.MraI, v06.MraI}, {v12.Mfr, v06.Mfr},
-                            {v12.Mqp, v06.Mqp}, {v12.Mp, v06.Mp}, {v12.Vu, v06.Vu},
+        for (auto [a, b] : {std::pair{v12.Mu, v06.Mu},
+                            {v12.Me, v06.Me},
+                            {v12.MraS, v06.MraS},
+                            {v12.MraE, v06.MraE},
+                            {v12.MraI, v06.MraI},
+                            {v12.Mfr, v06.Mfr},
+                            {v12.Mqp, v06.Mqp},
+                            {v12.Mp, v06.Mp},
+                            {v12.Vu, v06.Vu},
                             {v12.f1, v06.f1}})
             QVERIFY(proches(a, 2 * b));
         QCOMPARE(v12.fadm, v06.fadm);
@@ -367,8 +419,7 @@ void TstUCalculDA::recherche()
 
     ValeursDalle v;
     std::vector<std::size_t> vus;
-    const long i = RechercherLaDalle(d, lignes, Famille::DallesAlveolees, v,
-                                     [&](std::size_t k) { vus.push_back(k); });
+    const long i = RechercherLaDalle(d, lignes, Famille::DallesAlveolees, v, [&](std::size_t k) { vus.push_back(k); });
     QCOMPARE(i, 4L);
     QCOMPARE(lignes[i].Type, std::string("DA 25-8"));
     // The rows after the solution are not reached.
@@ -406,8 +457,7 @@ void TstUCalculDA::debit()
     }
     const double secondes = chrono.nsecsElapsed() / 1e9;
     const double parSeconde = tours * double(lignes.size()) / secondes;
-    qInfo("%.1f millions de lignes par seconde, %.2f ms pour 10 000 lignes",
-          parSeconde / 1e6, 1000 * secondes / tours);
+    qInfo("%.1f millions de lignes par seconde, %.2f ms pour 10 000 lignes", parSeconde / 1e6, 1000 * secondes / tours);
     // The speed promise is checked by the benchmark run (ctest -L bench), alone
     // on the machine: timings taken among the other tests would mean nothing.
     if (qEnvironmentVariableIsSet("TAVO_BANC_ESSAI"))

@@ -36,8 +36,8 @@ bool chargerImage(const QString &fichier, QImage &image)
     const QString chemin = EtudeJFL::DossierImages() + QLatin1Char('/') + fichier;
     QImage lue;
     if (!lue.load(chemin)) {
-        tavo::MessageErreur(QStringLiteral("L'image « %1 » est introuvable ou illisible.")
-                                .arg(QDir::toNativeSeparators(chemin)));
+        tavo::MessageErreur(
+            QStringLiteral("L'image « %1 » est introuvable ou illisible.").arg(QDir::toNativeSeparators(chemin)));
         return false;
     }
     image = lue;
@@ -384,8 +384,8 @@ bool EtudeJFL::AfficherResultat()
     const auto &r = m_recherche;
     const DescriptionFamille &famille = Description(r.famille);
     const QString &continuite = r.cas.cont == 0 ? TextesJFL::ImageContinuiteSans
-                                : r.cas.cont == 1 ? TextesJFL::ImageContinuite1
-                                                  : TextesJFL::ImageContinuite2;
+        : r.cas.cont == 1                       ? TextesJFL::ImageContinuite1
+                                                : TextesJFL::ImageContinuite2;
     QImage montage, cont;
     if (!chargerImage(r.choixPoutrelle == 1 ? famille.imageSimple : famille.imageJumelee, montage)
         || !chargerImage(continuite, cont))
@@ -396,18 +396,17 @@ bool EtudeJFL::AfficherResultat()
     m_texteGauche = QString::fromStdString(r.valeurs.texteGauche);
     m_texteDroite = QString::fromStdString(r.valeurs.texteDroite);
     m_lignePoutrelle = TextesJFL::LignePoutrelle + r.ligne.poutrelle
-                       + (r.choixPoutrelle == 1 ? TextesJFL::SuffixeSimple : TextesJFL::SuffixeJumelee);
+        + (r.choixPoutrelle == 1 ? TextesJFL::SuffixeSimple : TextesJFL::SuffixeJumelee);
     m_ligneEntrevous = TextesJFL::LigneEntrevous + r.materiau + TextesJFL::De + r.resteEntrevous + TextesJFL::Cm;
     m_ligneTable = TextesJFL::LigneTable + QString::number(r.ligne.epTable) + TextesJFL::EspaceCm;
     m_ligneEtaiement = r.valeurs.r == 0 ? TextesJFL::SansEtai
-                       : r.valeurs.r == 1 ? TextesJFL::UneFile
-                                          : TextesJFL::DeuxFiles;
+        : r.valeurs.r == 1              ? TextesJFL::UneFile
+                                        : TextesJFL::DeuxFiles;
     m_lignePoids = TextesJFL::LignePoids
-                   + tavo::FormatFloat(TextesJFL::MasquePoids, r.ligne.ligne.G1 + r.ligne.ligne.G2)
-                   + TextesJFL::FinPoids;
+        + tavo::FormatFloat(TextesJFL::MasquePoids, r.ligne.ligne.G1 + r.ligne.ligne.G2) + TextesJFL::FinPoids;
 
     m_texteConserver = TextesJFL::ConserverDebut + r.ligne.entrevous + TextesJFL::ConserverMilieu
-                       + QString::number(r.ligne.epTable) + TextesJFL::EspaceCm;
+        + QString::number(r.ligne.epTable) + TextesJFL::EspaceCm;
     m_conserverPossible = true;
     m_recherche.conserver.entrevous = r.ligne.entrevous;
     m_recherche.conserver.epTable = r.ligne.epTable;

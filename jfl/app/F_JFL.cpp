@@ -56,8 +56,9 @@ QLabel *libelle(const QString &texte, QWidget *parent)
 } // namespace
 
 TFPlancherPoutrelle::TFPlancherPoutrelle(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
 {
     construire();
     FormCreate();
@@ -162,9 +163,8 @@ void TFPlancherPoutrelle::construire()
     for (QRadioButton *r : {RBAvecTableCompres, RBSansTableCompres, RBTCI, RBPolystyrene, RBAcoustique})
         vFamille->addWidget(r);
 
-    auto groupe = [this, &nommer, &serrer](const QString &titre, const char *nom,
-                                           const QList<QRadioButton **> &options, const QStringList &textes,
-                                           const QList<const char *> &noms) {
+    auto groupe = [this, &nommer, &serrer](const QString &titre, const char *nom, const QList<QRadioButton **> &options,
+                                           const QStringList &textes, const QList<const char *> &noms) {
         auto *g = new QGroupBox(titre, this);
         nommer(g, nom);
         auto *v = new QVBoxLayout(g);
@@ -179,16 +179,16 @@ void TFPlancherPoutrelle::construire()
         v->addStretch(1);
         return g;
     };
-    GBEtaiement = groupe(TextesJFL::GroupeEtaiement, "GBEtaiement", {&RBOui, &RBNon},
-                         {TextesJFL::Oui, TextesJFL::Non}, {"RBOui", "RBNon"});
+    GBEtaiement = groupe(TextesJFL::GroupeEtaiement, "GBEtaiement", {&RBOui, &RBNon}, {TextesJFL::Oui, TextesJFL::Non},
+                         {"RBOui", "RBNon"});
     GBPoutrelle = groupe(TextesJFL::GroupePoutrelle, "GBPoutrelle", {&RBSimple, &RBJumelee},
                          {TextesJFL::Simple, TextesJFL::Jumelee}, {"RBSimple", "RBJumelee"});
     GBContinuite = groupe(TextesJFL::GroupeContinuite, "GBContinuite", {&RBAucunCote, &RBUnCote, &RBDeuxCote},
                           {TextesJFL::PasDeContinuite, TextesJFL::DUnCote, TextesJFL::DesDeuxCote},
                           {"RBAucunCote", "RBUnCote", "RBDeuxCote"});
-    GBPosition = groupe(TextesJFL::GroupePosition, "GBPosition", {&RBPlancherHautEtage, &RBVideSanitaire},
-                        {TextesJFL::PlancherHautEtage, TextesJFL::VideSanitaire},
-                        {"RBPlancherHautEtage", "RBVideSanitaire"});
+    GBPosition
+        = groupe(TextesJFL::GroupePosition, "GBPosition", {&RBPlancherHautEtage, &RBVideSanitaire},
+                 {TextesJFL::PlancherHautEtage, TextesJFL::VideSanitaire}, {"RBPlancherHautEtage", "RBVideSanitaire"});
 
     CBImposerEpaisseur = new QCheckBox(TextesJFL::ImposerMontage, this);
     nommer(CBImposerEpaisseur, "CBImposerEpaisseur");
@@ -347,8 +347,7 @@ void TFPlancherPoutrelle::construire()
     // Enter moves on: span, G, Q, block width, then the first family option.
     connect(EPortee, &tavo::EditNumerique::toucheEntree, this, [this] { ECharge->setFocus(Qt::TabFocusReason); });
     connect(ECharge, &tavo::EditNumerique::toucheEntree, this, [this] { ESurcharge->setFocus(Qt::TabFocusReason); });
-    connect(ESurcharge, &tavo::EditNumerique::toucheEntree, this,
-            [this] { ELargeur->setFocus(Qt::TabFocusReason); });
+    connect(ESurcharge, &tavo::EditNumerique::toucheEntree, this, [this] { ELargeur->setFocus(Qt::TabFocusReason); });
     connect(ELargeur, &tavo::EditNumerique::toucheEntree, this,
             [this] { RBAvecTableCompres->setFocus(Qt::TabFocusReason); });
 

@@ -67,12 +67,11 @@ QJsonObject valeurs(const jfl::ValeursMontage &v)
     const struct {
         const char *nom;
         double valeur;
-    } nombres[] = {{"G50", v.G50}, {"Gx", v.Gx},   {"Gt", v.Gt},       {"MraC", v.MraC}, {"a", v.a},
-                   {"M0", v.M0},   {"alpha", v.alpha}, {"ct", v.ct},   {"Mt", v.Mt},     {"k1", v.k1},
-                   {"k2", v.k2},   {"Ms0", v.Ms0}, {"Ms", v.Ms},       {"Mbs", v.Mbs},   {"MrC", v.MrC},
-                   {"l", v.l},     {"MC", v.MC},   {"ME", v.ME},       {"V", v.V},       {"Vr", v.Vr},
-                   {"kh", v.kh},   {"kE", v.kE},   {"kc", v.kc},       {"w", v.w},       {"f", v.f},
-                   {"fadm", v.fadm}};
+    } nombres[] = {{"G50", v.G50},     {"Gx", v.Gx},    {"Gt", v.Gt},   {"MraC", v.MraC}, {"a", v.a},   {"M0", v.M0},
+                   {"alpha", v.alpha}, {"ct", v.ct},    {"Mt", v.Mt},   {"k1", v.k1},     {"k2", v.k2}, {"Ms0", v.Ms0},
+                   {"Ms", v.Ms},       {"Mbs", v.Mbs},  {"MrC", v.MrC}, {"l", v.l},       {"MC", v.MC}, {"ME", v.ME},
+                   {"V", v.V},         {"Vr", v.Vr},    {"kh", v.kh},   {"kE", v.kE},     {"kc", v.kc}, {"w", v.w},
+                   {"f", v.f},         {"fadm", v.fadm}};
     for (const auto &n : nombres)
         o.insert(QString::fromLatin1(n.nom), tavo::NombreJson(n.valeur));
     // An area the section cannot carry is not a number.
@@ -102,10 +101,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
     QString erreur = lc.verifier({QStringLiteral("hors-stock"), QStringLiteral("portee"), QStringLiteral("g"),
                                   QStringLiteral("q"), QStringLiteral("largeur"), QStringLiteral("famille"),
                                   QStringLiteral("etaiement"), QStringLiteral("poutrelle"),
-                                  QStringLiteral("continuite"), QStringLiteral("position"),
-                                  QStringLiteral("imposer")});
-    for (const QString &nom : {QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("q"),
-                               QStringLiteral("largeur")}) {
+                                  QStringLiteral("continuite"), QStringLiteral("position"), QStringLiteral("imposer")});
+    for (const QString &nom :
+         {QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("q"), QStringLiteral("largeur")}) {
         double v = 0;
         if (erreur.isEmpty() && lc.present(nom))
             lc.nombre(nom, v, &erreur);

@@ -20,8 +20,7 @@ QSizeF tailleNaturelle(const QImage &image)
 
 } // namespace
 
-TFEditionJFL::TFEditionJFL(QObject *parent)
-    : QObject(parent)
+TFEditionJFL::TFEditionJFL(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("FEditionJFL"));
 }
@@ -87,12 +86,11 @@ void TFEditionJFL::QRBand1BeforePrint(const jfl::EtudeJFL &etude)
 
     // The options as they are on the screen now.
     p.texte(QStringLiteral("QRLabelEtaiement"), 39.8, 50.6, TextesJFL::EtatEtaiement, normale);
-    p.texte(QStringLiteral("LEtaiement"), 100.1, 50.6, etude.etaiement() ? TextesJFL::Oui : TextesJFL::Non,
-            grasse);
+    p.texte(QStringLiteral("LEtaiement"), 100.1, 50.6, etude.etaiement() ? TextesJFL::Oui : TextesJFL::Non, grasse);
     p.texte(QStringLiteral("QRLabelContinuite"), 39.8, 55.9, TextesJFL::EtatContinuite, normale);
     const QString &continuite = r.cas.cont == 0 ? TextesJFL::EtatContinuiteNon
-                                : r.cas.cont == 1 ? TextesJFL::EtatContinuiteUnCote
-                                                  : TextesJFL::EtatContinuiteDeuxCotes;
+        : r.cas.cont == 1                       ? TextesJFL::EtatContinuiteUnCote
+                                                : TextesJFL::EtatContinuiteDeuxCotes;
     p.texte(QStringLiteral("LContinuite"), 100.1, 55.9, continuite, grasse);
     p.texte(QStringLiteral("LPoutrelles"), 39.8, 61.2,
             etude.choixPoutrelle() == 1 ? TextesJFL::EtatPoutrelleSimple : TextesJFL::EtatPoutrelleJumelee, normale);

@@ -95,7 +95,7 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
                     acceptee = stockJumeleeTrouve;
                 }
                 proposerRemplacement = !montagePremier.poutrelle.isEmpty() && !montageStock.poutrelle.isEmpty()
-                                       && montagePremier.poutrelle != montageStock.poutrelle;
+                    && montagePremier.poutrelle != montageStock.poutrelle;
                 proposerCommande = !stockJumeleeTrouve && !jumeleeAuDepart && !stockTrouve;
                 if (proposerCommande)
                     proposerRemplacement = false;
@@ -150,17 +150,17 @@ QString RechercheJFL::MessageRemplacement() const
 {
     return TextesJFL::RemplirS(TextesJFL::Remplacement1,
                                {nomPremierSauve, montagePremier.mot, montagePremier.entrevous, montagePremier.epTable})
-           + QLatin1Char('\n') + TextesJFL::Remplacement2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer
-           + QLatin1Char('\n')
-           + TextesJFL::RemplirS(TextesJFL::Remplacement3, {montageStock.poutrelle, montageStock.mot,
-                                                            montageStock.entrevous, montageStock.epTable});
+        + QLatin1Char('\n') + TextesJFL::Remplacement2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer
+        + QLatin1Char('\n')
+        + TextesJFL::RemplirS(TextesJFL::Remplacement3,
+                              {montageStock.poutrelle, montageStock.mot, montageStock.entrevous, montageStock.epTable});
 }
 
 QString RechercheJFL::MessageCommande() const
 {
     const MontageMemorise &m = (premierEnregistre && !stockJumeleeTrouve) ? montagePremier : montageStock;
-    return TextesJFL::RemplirS(TextesJFL::Commande1, {m.poutrelle, m.mot, m.entrevous, m.epTable})
-           + QLatin1Char('\n') + TextesJFL::Commande2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer;
+    return TextesJFL::RemplirS(TextesJFL::Commande1, {m.poutrelle, m.mot, m.entrevous, m.epTable}) + QLatin1Char('\n')
+        + TextesJFL::Commande2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer;
 }
 
 } // namespace jfl

@@ -37,16 +37,16 @@ public:
     // ---- Working values of the case ----
     CasPlancher cas;
     Famille famille = Famille::AvecTable;
-    int choixPoutrelle = 1;     // n-choice: 1 single, 2 twin
-    QString motPoutrelle;       // "simple" or "jumelée"
-    Restriction conserver;      // kept block and topping
-    Restriction imposer;        // imposed block and topping
+    int choixPoutrelle = 1; // n-choice: 1 single, 2 twin
+    QString motPoutrelle;   // "simple" or "jumelée"
+    Restriction conserver;  // kept block and topping
+    Restriction imposer;    // imposed block and topping
 
     // ---- The row on which the search stopped, and its values ----
     LigneCatalogue ligne;
     ValeursMontage valeurs;
-    QString materiau;           // material word of the block ("Béton", "Polystyrene", "TCI")
-    QString resteEntrevous;     // block designation without the material word
+    QString materiau;       // material word of the block ("Béton", "Polystyrene", "TCI")
+    QString resteEntrevous; // block designation without the material word
 
     // ---- Search on stock ----
     MontageMemorise montagePremier;

@@ -15,19 +15,18 @@ namespace jfl {
 
 namespace {
 
-const char *const ChampsLigne[24] = {"Num_Ordre", "Entrevous", "Ep_Table", "Poutrelle", "Nb_Poutrelle", "Etais",
-                                     "G1",        "G2",        "Hm",       "MRB7",      "Mra",          "Mfl",
-                                     "Mr_et",     "Vu_mini",   "Fa",       "M",         "Fp",           "E",
-                                     "Fbup",      "B",         "Im",       "Mb",        "Alpha",        "D"};
+const char *const ChampsLigne[24]
+    = {"Num_Ordre", "Entrevous", "Ep_Table", "Poutrelle", "Nb_Poutrelle", "Etais",   "G1",    "G2",
+       "Hm",        "MRB7",      "Mra",      "Mfl",       "Mr_et",        "Vu_mini", "Fa",    "M",
+       "Fp",        "E",         "Fbup",     "B",         "Im",           "Mb",      "Alpha", "D"};
 
 // The family's table in the catalogue's own spelling, or a message.
 bool tableFamille(Famille famille, QString &table, QString *erreur)
 {
     if (!tavo::Catalogue::estConnecte()) {
         if (erreur)
-            *erreur = tavo::Catalogue::derniereErreur().isEmpty()
-                ? QStringLiteral("Le catalogue n'est pas ouvert.")
-                : tavo::Catalogue::derniereErreur();
+            *erreur = tavo::Catalogue::derniereErreur().isEmpty() ? QStringLiteral("Le catalogue n'est pas ouvert.")
+                                                                  : tavo::Catalogue::derniereErreur();
         return false;
     }
     table = tavo::Catalogue::tableVerifiee(Description(famille).table);
@@ -63,12 +62,12 @@ const std::array<DescriptionFamille, NombreFamilles> &Familles()
          QStringLiteral("table-partielle")},
         {Famille::TCI, QStringLiteral("TCI"), TextesJFL::FamilleTCI, TextesJFL::EnteteTCI,
          QStringLiteral("Ent TCI.jpg"), QStringLiteral("Ent TCI 2 poutrelles.jpg"), QStringLiteral("tci")},
-        {Famille::Polystyrene, QStringLiteral("POLYSTYR"), TextesJFL::FamillePolystyrene,
-         TextesJFL::EntetePolystyrene, QStringLiteral("mont polyst découpé.jpg"),
-         QStringLiteral("mont polyst découpé 2 poutrelles.jpg"), QStringLiteral("polystyrene")},
-        {Famille::Acoustique, QStringLiteral("ACOUSTIQ"), TextesJFL::FamilleAcoustique,
-         TextesJFL::EnteteAcoustique, QStringLiteral("montage acoustique.jpg"),
-         QStringLiteral("montage acoustique 2 poutrelles.jpg"), QStringLiteral("acoustique")},
+        {Famille::Polystyrene, QStringLiteral("POLYSTYR"), TextesJFL::FamillePolystyrene, TextesJFL::EntetePolystyrene,
+         QStringLiteral("mont polyst découpé.jpg"), QStringLiteral("mont polyst découpé 2 poutrelles.jpg"),
+         QStringLiteral("polystyrene")},
+        {Famille::Acoustique, QStringLiteral("ACOUSTIQ"), TextesJFL::FamilleAcoustique, TextesJFL::EnteteAcoustique,
+         QStringLiteral("montage acoustique.jpg"), QStringLiteral("montage acoustique 2 poutrelles.jpg"),
+         QStringLiteral("acoustique")},
     }};
     return familles;
 }
@@ -145,8 +144,8 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
     auto nombre = [this](int i, double &v) {
         return m_lecture.nombre(m_q.value(m_index[i]), QLatin1StringView(ChampsLigne[i]), v);
     };
-    double *champs[] = {&m.G1,      &m.G2, &m.Hm, &m.MRB7, &m.Mra,  &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
-                        &m.M,       &m.Fp, &m.E,  &m.Fbup, &m.B,    &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
+    double *champs[] = {&m.G1, &m.G2, &m.Hm, &m.MRB7, &m.Mra, &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
+                        &m.M,  &m.Fp, &m.E,  &m.Fbup, &m.B,   &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
     bool ok = nombre(2, m.epTable);
     for (int i = 0; ok && i < 18; ++i)
         ok = nombre(6 + i, *champs[i]);
@@ -253,9 +252,8 @@ bool StockPoutrelles::lire(double longueur, QString *erreur)
     if (!m_prepare || !tavo::Catalogue::estConnecte()) {
         if (!tavo::Catalogue::estConnecte()) {
             if (erreur)
-                *erreur = tavo::Catalogue::derniereErreur().isEmpty()
-                    ? QStringLiteral("Le catalogue n'est pas ouvert.")
-                    : tavo::Catalogue::derniereErreur();
+                *erreur = tavo::Catalogue::derniereErreur().isEmpty() ? QStringLiteral("Le catalogue n'est pas ouvert.")
+                                                                      : tavo::Catalogue::derniereErreur();
             return false;
         }
         const QString table = tavo::Catalogue::tableVerifiee(QStringLiteral("PPOUTREL"));

@@ -106,9 +106,9 @@ private:
     QSqlQuery m_q;
     bool m_prepare = false;
     bool m_lu = false;
-    double m_longueur = 0.0;      // length whose designations are held
-    QSet<QString> m_types;        // designations in stock, case-folded
-    QString m_derniere;           // last designation looked up, and its answer
+    double m_longueur = 0.0;        // length whose designations are held
+    QSet<QString> m_types;          // designations in stock, case-folded
+    QString m_derniere;             // last designation looked up, and its answer
     bool m_derniereEnStock = false; // (consecutive candidates often share it)
 };
 

@@ -67,8 +67,8 @@ inline const QString MotJumelee = QStringLiteral("jumelée");
 
 // Result.
 inline const QString TitreResultat = QStringLiteral("Section d'acier en chapeau sur appuis (par nervure) :");
-inline const QString CommentaireEcran =
-    QStringLiteral("Ce prédimensionnement, peut dans certains cas, être optimisé par notre bureau d'études.");
+inline const QString CommentaireEcran
+    = QStringLiteral("Ce prédimensionnement, peut dans certains cas, être optimisé par notre bureau d'études.");
 inline const QString MotBeton = QStringLiteral("Béton");
 inline const QString MotPolyst = QStringLiteral("Polyst");
 inline const QString MotPolystyrene = QStringLiteral("Polystyrene");
@@ -96,8 +96,8 @@ inline const QString DeuxFiles = QStringLiteral("2 Files d'étaiement");
 inline const QString PorteeHorsBornes = QStringLiteral("Vous devez entrer une valeurs de portée entre 0.50 et 8.00 m");
 inline const QString PorteeTropGrande = QStringLiteral("Pour une portée supérieure à %s mètres, ");
 inline const QString ContacterBureau = QStringLiteral("veuillez contacter notre bureau d'études.");
-inline const QString ChargesTropFortes =
-    QStringLiteral("Pour des charges G + Q supérieures à 1 000 daN/m², consultez notre bureau d'études");
+inline const QString ChargesTropFortes
+    = QStringLiteral("Pour des charges G + Q supérieures à 1 000 daN/m², consultez notre bureau d'études");
 inline const QString LargeurHorsBornes = QStringLiteral(
     "La largeur entre talon de l'entrevous doit être comprise entre 40 et 60 cm. Pour des valeurs autres, consultez notre bureau d'étude");
 inline const QString AucuneSolution = QStringLiteral(
@@ -106,8 +106,8 @@ inline const QString CalculAvantImpression = QStringLiteral("Vous devez éffectu
 inline const QString LancerHorsStock = QStringLiteral("\"calcul hors stock\"");
 inline const QString Remplacement1 = QStringLiteral(
     "La poutrelle %S %S  associée à un entrevous %S épaisseur de table %S cm serait suffisante dans ce cas de charge.");
-inline const QString Remplacement2 =
-    QStringLiteral("Mais elle n'existe pas dans votre stock. Pour le détail de ce montage, lancer ");
+inline const QString Remplacement2
+    = QStringLiteral("Mais elle n'existe pas dans votre stock. Pour le détail de ce montage, lancer ");
 inline const QString Remplacement3 = QStringLiteral(
     "Vous pouvez la commander ou bien la remplacer par la %S %S associée à un entrevous %S épaisseur de table %S cm de votre stock.");
 inline const QString Commande1 = QStringLiteral(
@@ -142,17 +142,19 @@ inline const QString EntetePolystyrene = QStringLiteral("ENTREVOUS POLYSTYRENE A
 inline const QString EnteteAcoustique = QStringLiteral("ENTREVOUS PLANCHER ACOUSTIQUE");
 inline const QString EtatTitreAciers = QStringLiteral("Section d'acier en chapeaux sur appuis (par nervure)");
 inline const QString EtatEntraxe = QStringLiteral("Entraxe des poutrelles = ");
-inline const QString EtatConseil =
-    QStringLiteral("Ce prédimentionnement peut, dans certain cas être optimisé par notre bureau d'études.");
+inline const QString EtatConseil
+    = QStringLiteral("Ce prédimentionnement peut, dans certain cas être optimisé par notre bureau d'études.");
 inline const QStringList EtatHypotheses = {
-    QStringLiteral("Ce logiciel ne peut être utilisé que pour des charges uniformément réparties. La limitation de la flèche est calculée pour"),
+    QStringLiteral(
+        "Ce logiciel ne peut être utilisé que pour des charges uniformément réparties. La limitation de la flèche est calculée pour"),
     QStringLiteral("des ouvrages supportés de type fragiles."),
     QStringLiteral("Les continuités sont calculées par la méthode forfaitaire avec les hypothèses suivantes : "),
     QStringLiteral("  - Moments sur appuis égal à 50 % du moment isostatique en travée"),
     QStringLiteral("  - Rapport des portées de part et d'autre de l'appuis compris entre 0.80 et 1.25"),
     QStringLiteral("  - Epaisseurs des planchers identiques de part et d'autre de l'appuis"),
     QStringLiteral("  - Surcharge libre inférieure à deux fois le total des surcharges permanentes et du poids propre"),
-    QStringLiteral("Les résultats obtenus à l'aide de ce logiciel de PREDIMENSIONNEMENT sont donnés à titre purement indicatif et"),
+    QStringLiteral(
+        "Les résultats obtenus à l'aide de ce logiciel de PREDIMENSIONNEMENT sont donnés à titre purement indicatif et"),
     QStringLiteral("doivent être confirmés par notre bureau d'études."),
 };
 inline const QString EtatLegal1 = QStringLiteral(

@@ -35,7 +35,7 @@ std::vector<jfl::LigneMontage> lignesGenerees(int nombre)
     for (int i = 0; i < nombre; ++i) {
         jfl::LigneMontage l;
         const int type = i % 8;
-        const double force = 0.4 + 0.2 * type;   // strand area, cm²
+        const double force = 0.4 + 0.2 * type;      // strand area, cm²
         const double hb = 12.0 + 4.0 * (i / 8 % 4); // block height
         l.numOrdre = i + 1;
         l.entrevous = "Béton" + std::to_string(int(hb));

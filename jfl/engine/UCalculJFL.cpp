@@ -93,8 +93,7 @@ inline void repartirG(double G, double &G50, double &Gx)
     }
 }
 
-inline void chargeTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt,
-                         double &MraC)
+inline void chargeTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt, double &MraC)
 {
     Gt = G1 + G2 + G50 + Gx;
     MraC = Mra * (kChargeUltimeG * Gt + kChargeUltimeQ * Q) / (1.5 * Gt + 2.0 * Q);
@@ -125,8 +124,8 @@ inline double coefficientTravee(double alpha, double pL, double pR)
     return 1.0;
 }
 
-inline double coefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2,
-                                   double G50, double Gx, double Q)
+inline double coefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50, double Gx,
+                                   double Q)
 {
     switch (r) {
     case 0:
@@ -140,8 +139,8 @@ inline double coefficientEtaiement(int r, ModeEtaiement mode, double Alpha, doub
     }
 }
 
-inline double momentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx,
-                                       double k1, double Q, double a, double L)
+inline double momentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1, double Q,
+                                       double a, double L)
 {
     return L * L * a * ((G1 + G2) * Alpha - (Alpha - 1.0) * k1 * G2 + G50 + Gx + Q) / 8.0;
 }
@@ -233,7 +232,7 @@ inline double fleche(double L, double kE, double Im, double w, double kc, double
 {
     const double Lc = 100.0 * L; // span in cm
     return Lc * Lc / (8.0 * kE * 10.0 * 13000.0 * Im)
-           * (Lc * Lc / 9.6 * (w / 100.0) * kc + 0.33 * M * 3.0 * 10.0 - 0.1 * Fp * E);
+        * (Lc * Lc / 9.6 * (w / 100.0) * kc + 0.33 * M * 3.0 * 10.0 - 0.1 * Fp * E);
 }
 
 inline double flecheAdmissible(double L)
@@ -254,7 +253,7 @@ inline bool racineQuadratique(double a, double b, double c, double &x)
 inline bool sectionAcier(double M, double sigmaS, double b, double fbu, double h, double &A, double &profondeur)
 {
     const double fsu = 10.0 * sigmaS / 1.15; // daN/cm²
-    const double d = h - 3.0;                 // effective depth, cm
+    const double d = h - 3.0;                // effective depth, cm
     const double coef = fsu * fsu / (20.0 * b * fbu);
     if (!racineQuadratique(coef, -d * fsu, 100.0 * M, A))
         return false;
@@ -270,12 +269,12 @@ void sectionChapeaux(double Fbup, double B, double Hm, double M0, AiresChapeaux 
     {
         GardeLigne garde;
         aires.acontDefinie = sectionAcier(0.5 * M0, 500.0, B, Fbup, Hm, aires.Acont, profondeur)
-                             && garde.ok({aires.Acont, profondeur});
+            && garde.ok({aires.Acont, profondeur});
     }
     {
         GardeLigne garde;
-        aires.aendDefinie = sectionAcier(0.15 * M0, 500.0, B, Fbup, Hm, aires.Aend, profondeur)
-                            && garde.ok({aires.Aend, profondeur});
+        aires.aendDefinie
+            = sectionAcier(0.15 * M0, 500.0, B, Fbup, Hm, aires.Aend, profondeur) && garde.ok({aires.Aend, profondeur});
     }
 }
 
@@ -317,7 +316,8 @@ unsigned long long centiemes(double ax)
     while (*point && *point != '.')
         ++point;
     unsigned long long resultat = std::strtoull(tampon, nullptr, 10) * 100ULL;
-    resultat += static_cast<unsigned long long>(point[1] - '0') * 10ULL + static_cast<unsigned long long>(point[2] - '0');
+    resultat
+        += static_cast<unsigned long long>(point[1] - '0') * 10ULL + static_cast<unsigned long long>(point[2] - '0');
     if (point[3] >= '5')
         ++resultat;
     return resultat;
@@ -425,8 +425,7 @@ bool RepartirChargePermanente(double G, double &G50, double &Gx)
     return true;
 }
 
-bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt,
-                            double &MraC)
+bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt, double &MraC)
 {
     tavo::GardeCalcul garde;
     double gt = 0, mrac = 0;
@@ -439,14 +438,14 @@ bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G
 }
 
 // Runs one formula under its own guard and writes the result only on success.
-#define JFL_ROUTINE(sortie, expression)          \
-    do {                                         \
-        tavo::GardeCalcul garde;                 \
-        const double resultat_ = (expression);   \
-        if (!garde.ok({resultat_}))              \
-            return false;                        \
-        sortie = resultat_;                      \
-        return true;                             \
+#define JFL_ROUTINE(sortie, expression)                                                                                \
+    do {                                                                                                               \
+        tavo::GardeCalcul garde;                                                                                       \
+        const double resultat_ = (expression);                                                                         \
+        if (!garde.ok({resultat_}))                                                                                    \
+            return false;                                                                                              \
+        sortie = resultat_;                                                                                            \
+        return true;                                                                                                   \
     } while (false)
 
 bool Entraxe(std::string_view poutrelle, int n, double lb, double &a)
@@ -474,14 +473,14 @@ bool MomentTravee(double ct, double M0, double &Mt)
     JFL_ROUTINE(Mt, ct * M0);
 }
 
-bool CoefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50,
-                          double Gx, double Q, double &k)
+bool CoefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50, double Gx,
+                          double Q, double &k)
 {
     JFL_ROUTINE(k, coefficientEtaiement(r, mode, Alpha, G1, G2, G50, Gx, Q));
 }
 
-bool MomentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1,
-                              double Q, double a, double L, double &Ms0)
+bool MomentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1, double Q, double a,
+                              double L, double &Ms0)
 {
     JFL_ROUTINE(Ms0, momentServiceIsostatique(Alpha, G1, G2, G50, Gx, k1, Q, a, L));
 }
@@ -664,40 +663,40 @@ inline bool calculerEtapes(const CasPlancher &cas, const LigneMontage &ligne, Va
     const double G1 = ligne.G1, G2 = ligne.G2;
     const int n = ligne.nbPoutrelle;
 
-    if (!filesEtais(cas.textePortee, L, cas.etaiement, cas.acoustique, v.r))                       // 1
+    if (!filesEtais(cas.textePortee, L, cas.etaiement, cas.acoustique, v.r)) // 1
         return false;
-    repartirG(cas.G, v.G50, v.Gx);                                                                  // 2
-    chargeTotale(ligne.Mra, Q, G1, G2, v.G50, v.Gx, v.Gt, v.MraC);                                  // 3
-    v.a = entraxe(ligne.poutrelle, n, cas.lb);                                                      // 4
-    v.M0 = momentIsostatique(Q, v.Gt, L, v.a);                                                      // 5
-    v.alpha = rapportAlpha(Q, v.Gt);                                                                // 6
-    v.ct = coefficientTravee(v.alpha, cas.pL, cas.pR);                                              // 7
-    v.Mt = v.ct * v.M0;                                                                             // 8
+    repartirG(cas.G, v.G50, v.Gx);                                                                          // 2
+    chargeTotale(ligne.Mra, Q, G1, G2, v.G50, v.Gx, v.Gt, v.MraC);                                          // 3
+    v.a = entraxe(ligne.poutrelle, n, cas.lb);                                                              // 4
+    v.M0 = momentIsostatique(Q, v.Gt, L, v.a);                                                              // 5
+    v.alpha = rapportAlpha(Q, v.Gt);                                                                        // 6
+    v.ct = coefficientTravee(v.alpha, cas.pL, cas.pR);                                                      // 7
+    v.Mt = v.ct * v.M0;                                                                                     // 8
     v.k1 = coefficientEtaiement(v.r, ModeEtaiement::AvecPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 9
-    v.Ms0 = momentServiceIsostatique(ligne.Alpha, G1, G2, v.G50, v.Gx, v.k1, Q, v.a, L);          // 10
-    v.Ms = v.Ms0 * v.ct;                                                                            // 11
+    v.Ms0 = momentServiceIsostatique(ligne.Alpha, G1, G2, v.G50, v.Gx, v.k1, Q, v.a, L);                    // 10
+    v.Ms = v.Ms0 * v.ct;                                                                                    // 11
     v.k2 = coefficientEtaiement(v.r, ModeEtaiement::SansPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 12
-    v.Mbs = momentServiceMb(G2, v.G50, v.Gx, v.k2, Q, v.a, L);                                      // 13
-    v.MrC = momentResistantChantier(n, ligne.MRB7, G1, G2, cas.c, v.a);                             // 14
-    v.l = distanceEtais(v.r, L);                                                                    // 15
-    v.MC = momentChantier(cas.c, G1, G2, v.l, v.a);                                                 // 16
-    v.ME = momentSurEtais(v.r, G2, v.a, v.l, G1, L);                                                // 17
-    v.V = effortTranchant(v.Gt, Q, v.a, L, v.M0, cas.pL, cas.pR);                                   // 18
-    v.Vr = effortTranchantReduit(v.V, v.M0, cas.pL, cas.pR, ligne.D);                               // 19
-    v.kh = coefficientHauteur(ligne.Hm);                                                            // 20
-    v.kE = coefficientModule(cas.nonPolystyrene, v.kh);                                             // 21
-    v.kc = coefficientContinuiteFleche(cas.cont, cas.pR, cas.pL, v.alpha);                          // 22
-    v.w = chargeFleche(G1, G2, v.G50, v.Gx, Q, v.a);                                                // 23
-    v.f = fleche(L, v.kE, ligne.Im, v.w, v.kc, ligne.M, ligne.Fp, ligne.E);               // 24
-    v.fadm = flecheAdmissible(L);                                                                   // 25
+    v.Mbs = momentServiceMb(G2, v.G50, v.Gx, v.k2, Q, v.a, L);                                              // 13
+    v.MrC = momentResistantChantier(n, ligne.MRB7, G1, G2, cas.c, v.a);                                     // 14
+    v.l = distanceEtais(v.r, L);                                                                            // 15
+    v.MC = momentChantier(cas.c, G1, G2, v.l, v.a);                                                         // 16
+    v.ME = momentSurEtais(v.r, G2, v.a, v.l, G1, L);                                                        // 17
+    v.V = effortTranchant(v.Gt, Q, v.a, L, v.M0, cas.pL, cas.pR);                                           // 18
+    v.Vr = effortTranchantReduit(v.V, v.M0, cas.pL, cas.pR, ligne.D);                                       // 19
+    v.kh = coefficientHauteur(ligne.Hm);                                                                    // 20
+    v.kE = coefficientModule(cas.nonPolystyrene, v.kh);                                                     // 21
+    v.kc = coefficientContinuiteFleche(cas.cont, cas.pR, cas.pL, v.alpha);                                  // 22
+    v.w = chargeFleche(G1, G2, v.G50, v.Gx, Q, v.a);                                                        // 23
+    v.f = fleche(L, v.kE, ligne.Im, v.w, v.kc, ligne.M, ligne.Fp, ligne.E);                                 // 24
+    v.fadm = flecheAdmissible(L);                                                                           // 25
 
     return true;
 }
 
 inline bool valeursFinies(const ValeursMontage &v)
 {
-    return tavo::tousFinis({v.G50, v.Gx, v.Gt, v.MraC, v.a, v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
-                            v.Mbs, v.MrC, v.l, v.MC, v.ME, v.V, v.Vr, v.kh, v.kE, v.kc, v.w, v.f, v.fadm});
+    return tavo::tousFinis({v.G50, v.Gx,  v.Gt, v.MraC, v.a,  v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
+                            v.Mbs, v.MrC, v.l,  v.MC,   v.ME, v.V,  v.Vr,    v.kh, v.kE, v.kc, v.w,   v.f,  v.fadm});
 }
 
 // 26. Hat steel. The end-support area is always shown; the continuous-support
@@ -727,9 +726,9 @@ bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMo
     {
         double profondeur = 0.0;
         aires.acontDefinie = sectionAcier(0.5 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Acont, profondeur)
-                             && tavo::tousFinis({aires.Acont, profondeur});
+            && tavo::tousFinis({aires.Acont, profondeur});
         aires.aendDefinie = sectionAcier(0.15 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Aend, profondeur)
-                            && tavo::tousFinis({aires.Aend, profondeur});
+            && tavo::tousFinis({aires.Aend, profondeur});
     }
     if (!fautesLevees())
         return valeursFinies(v) && garderAires(cas, aires, v);
@@ -748,14 +747,14 @@ bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMo
 
 bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne)
 {
-    return v.MraC > v.Mt           // 1. ultimate bending in span
-           && ligne.Mfl > v.Ms     // 2. service bending
-           && ligne.Mb > v.Mbs     // 3. second service bending
-           && v.MrC > v.MC         // 4. construction stage
-           && ligne.Mr_et > v.ME   // 5. over the props
-           && ligne.Vu_mini > v.V  // 6. shear
-           && ligne.Fa > v.Vr      // 7. reduced shear
-           && v.f < v.fadm;        // 8. deflection
+    return v.MraC > v.Mt       // 1. ultimate bending in span
+        && ligne.Mfl > v.Ms    // 2. service bending
+        && ligne.Mb > v.Mbs    // 3. second service bending
+        && v.MrC > v.MC        // 4. construction stage
+        && ligne.Mr_et > v.ME  // 5. over the props
+        && ligne.Vu_mini > v.V // 6. shear
+        && ligne.Fa > v.Vr     // 7. reduced shear
+        && v.f < v.fadm;       // 8. deflection
 }
 
 } // namespace jfl

@@ -16,46 +16,46 @@ namespace jfl {
 
 // The case entered on the floor screen.
 struct CasPlancher {
-    std::string textePortee; // span as typed; an empty text rejects every row
-    double L = 0.0;          // span between supports, m
-    double G = 0.0;          // added permanent load, daN/m²
-    double Q = 0.0;          // imposed load, daN/m²
-    double lb = 0.0;         // block width between joist heels, cm
-    int cont = 0;            // continuity: 0 none, 1 one side, 2 both sides
-    double pL = 0.0;         // left support moment, % of M0
-    double pR = 0.0;         // right support moment, % of M0
-    double c = 50.0;         // construction load, daN/ml of joist (50 storey floor, 30 crawl space)
-    bool etaiement = true;   // propped floor
-    bool acoustique = false; // acoustic build-up family
-    bool nonPolystyrene = true; // any family but the polystyrene one
+    std::string textePortee;      // span as typed; an empty text rejects every row
+    double L = 0.0;               // span between supports, m
+    double G = 0.0;               // added permanent load, daN/m²
+    double Q = 0.0;               // imposed load, daN/m²
+    double lb = 0.0;              // block width between joist heels, cm
+    int cont = 0;                 // continuity: 0 none, 1 one side, 2 both sides
+    double pL = 0.0;              // left support moment, % of M0
+    double pR = 0.0;              // right support moment, % of M0
+    double c = 50.0;              // construction load, daN/ml of joist (50 storey floor, 30 crawl space)
+    bool etaiement = true;        // propped floor
+    bool acoustique = false;      // acoustic build-up family
+    bool nonPolystyrene = true;   // any family but the polystyrene one
     char separateurDecimal = ','; // decimal separator of the texts shown to the user
 };
 
 // One row of a build-up table.
 struct LigneMontage {
     int numOrdre = 0;
-    std::string entrevous;   // block designation
-    double epTable = 0.0;    // topping thickness, cm
-    std::string poutrelle;   // joist designation
-    int nbPoutrelle = 1;     // joists per rib
-    int etais = 0;           // 1 propped build-up, 0 unpropped
-    double G1 = 0, G2 = 0;   // self-weight: joists and blocks / topping, daN/m²
-    double Hm = 0;           // floor depth, cm
-    double MRB7 = 0;         // construction-stage resisting moment of one joist, daN·m
-    double Mra = 0;          // ultimate resisting moment of the rib, daN·m
-    double Mfl = 0;          // service resisting moment, daN·m
-    double Mr_et = 0;        // resisting moment over the props, daN·m
-    double Vu_mini = 0;      // shear resistance, daN
-    double Fa = 0;           // second shear resistance, daN
-    double M = 0;            // moment term of the deflection, daN·m
-    double Fp = 0;           // prestress force term of the deflection, daN
-    double E = 0;            // prestress eccentricity term of the deflection, cm
-    double Fbup = 0;         // concrete design strength for the hat steel, MPa
-    double B = 0;            // width of the section for the hat steel, cm
-    double Im = 0;           // second moment of area for the deflection, cm⁴
-    double Mb = 0;           // resisting moment of the second service check, daN·m
-    double Alpha = 0;        // self-weight coefficient of the service moment and of the props
-    double D = 0;            // depth used in the reduced shear, cm
+    std::string entrevous; // block designation
+    double epTable = 0.0;  // topping thickness, cm
+    std::string poutrelle; // joist designation
+    int nbPoutrelle = 1;   // joists per rib
+    int etais = 0;         // 1 propped build-up, 0 unpropped
+    double G1 = 0, G2 = 0; // self-weight: joists and blocks / topping, daN/m²
+    double Hm = 0;         // floor depth, cm
+    double MRB7 = 0;       // construction-stage resisting moment of one joist, daN·m
+    double Mra = 0;        // ultimate resisting moment of the rib, daN·m
+    double Mfl = 0;        // service resisting moment, daN·m
+    double Mr_et = 0;      // resisting moment over the props, daN·m
+    double Vu_mini = 0;    // shear resistance, daN
+    double Fa = 0;         // second shear resistance, daN
+    double M = 0;          // moment term of the deflection, daN·m
+    double Fp = 0;         // prestress force term of the deflection, daN
+    double E = 0;          // prestress eccentricity term of the deflection, cm
+    double Fbup = 0;       // concrete design strength for the hat steel, MPa
+    double B = 0;          // width of the section for the hat steel, cm
+    double Im = 0;         // second moment of area for the deflection, cm⁴
+    double Mb = 0;         // resisting moment of the second service check, daN·m
+    double Alpha = 0;      // self-weight coefficient of the service moment and of the props
+    double D = 0;          // depth used in the reduced shear, cm
 };
 
 // Working values of one evaluated row: what the screen, the report and the
@@ -107,20 +107,19 @@ struct AiresChapeaux {
 
 bool NombreFilesEtais(std::string_view textePortee, double L, bool etaiement, bool acoustique, int &r);
 bool RepartirChargePermanente(double G, double &G50, double &Gx);
-bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G50, double Gx,
-                            double &Gt, double &MraC);
+bool ChargePermanenteTotale(double Mra, double Q, double G1, double G2, double G50, double Gx, double &Gt,
+                            double &MraC);
 bool Entraxe(std::string_view poutrelle, int n, double lb, double &a);
 bool MomentIsostatique(double Q, double Gt, double L, double a, double &M0);
 bool RapportAlpha(double Q, double Gt, double &alpha);
 bool CoefficientTravee(double alpha, double pL, double pR, double &ct);
 bool MomentTravee(double ct, double M0, double &Mt);
-bool CoefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50,
-                          double Gx, double Q, double &k);
-bool MomentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1,
-                              double Q, double a, double L, double &Ms0);
+bool CoefficientEtaiement(int r, ModeEtaiement mode, double Alpha, double G1, double G2, double G50, double Gx,
+                          double Q, double &k);
+bool MomentServiceIsostatique(double Alpha, double G1, double G2, double G50, double Gx, double k1, double Q, double a,
+                              double L, double &Ms0);
 bool MomentServiceTravee(double Ms0, double ct, double &Ms);
-bool MomentServiceMb(double G2, double G50, double Gx, double k2, double Q, double a, double L,
-                     double &Mbs);
+bool MomentServiceMb(double G2, double G50, double Gx, double k2, double Q, double a, double L, double &Mbs);
 bool MomentResistantChantier(int n, double MRB7, double G1, double G2, double c, double a, double &MrC);
 bool DistanceEtais(int r, double L, double &l);
 bool MomentChantier(double c, double G1, double G2, double l, double a, double &MC);
@@ -139,16 +138,15 @@ bool RacineQuadratique(double a, double b, double c, double &x);
 // Bending steel of a rectangular section with a rectangular stress block:
 // moment M (daN·m), steel stress sigmaS (MPa), width b (cm), concrete strength
 // fbu (MPa), height h (cm). Gives the area A (cm²) and the depth of the block (cm).
-bool SectionAcierFlexion(double M, double sigmaS, double b, double fbu, double h, double &A,
-                         double &profondeur);
+bool SectionAcierFlexion(double M, double sigmaS, double b, double fbu, double h, double &A, double &profondeur);
 // Hat steel over a continuous support (0.5·M0) and over an end support (0.15·M0).
 // True when both areas are defined; the flags of `aires` tell which one is.
 bool SectionChapeaux(double Fbup, double B, double Hm, double M0, AiresChapeaux &aires);
 bool DesignationBarres(double A, char separateur, std::string &texte);
 bool LongueurChapeau(bool appuiContinu, double L, char separateur, std::string &texte);
 bool ArrondiDecimales(int n, double x, double &arrondi);
-bool TextesChapeaux(int cont, double L, double Acont, double Aend, char separateur,
-                    std::string &texteGauche, std::string &texteDroite);
+bool TextesChapeaux(int cont, double L, double Acont, double Aend, char separateur, std::string &texteGauche,
+                    std::string &texteDroite);
 
 // All the values of one row, in order; false as soon as a step fails, and
 // false when a hat steel area that the result shows cannot be computed.

@@ -69,8 +69,9 @@ inline void definirStock(const QList<Stock> &stock)
 {
     executer(QStringLiteral("DELETE FROM PPOUTREL"));
     for (const Stock &s : stock)
-        executer(QStringLiteral("INSERT INTO PPOUTREL (Type, LongMiniTavo, LongMaxiTavo, Utilisable) VALUES (?, ?, ?, ?)"),
-                 {s.type, s.mini, s.maxi, s.utilisable});
+        executer(
+            QStringLiteral("INSERT INTO PPOUTREL (Type, LongMiniTavo, LongMaxiTavo, Utilisable) VALUES (?, ?, ?, ?)"),
+            {s.type, s.mini, s.maxi, s.utilisable});
 }
 
 } // namespace fixtures

@@ -64,11 +64,11 @@ bool proche(double a, double b)
     return std::fabs(a - b) <= 1e-12 * std::fmax(1.0, std::fabs(b));
 }
 
-#define QCOMPARE_PROCHE(actuel, attendu)                                                                   \
-    QVERIFY2(proche((actuel), (attendu)),                                                                  \
-             qPrintable(QStringLiteral("%1 = %2, attendu %3")                                              \
-                            .arg(QLatin1String(#actuel))                                                   \
-                            .arg(actuel, 0, 'g', 17)                                                       \
+#define QCOMPARE_PROCHE(actuel, attendu)                                                                               \
+    QVERIFY2(proche((actuel), (attendu)),                                                                              \
+             qPrintable(QStringLiteral("%1 = %2, attendu %3")                                                          \
+                            .arg(QLatin1String(#actuel))                                                               \
+                            .arg(actuel, 0, 'g', 17)                                                                   \
                             .arg(attendu, 0, 'g', 17)))
 
 } // namespace
@@ -274,17 +274,28 @@ void TestCalculJFL::designationBarres_data()
     QTest::addColumn<double>("A");
     QTest::addColumn<QString>("separateur");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("0,28") << 0.28 << "," << "1 HA 6";
-    QTest::newRow("juste au-dessus de 0,28") << 0.2800001 << "," << "1 HA 8";
-    QTest::newRow("0,50") << 0.50 << "," << "1 HA 8";
-    QTest::newRow("0,78") << 0.78 << "," << "1 HA 10";
-    QTest::newRow("1,13") << 1.13 << "," << "1 HA 12";
-    QTest::newRow("1,57") << 1.57 << "," << "2 HA 10";
-    QTest::newRow("2,26") << 2.26 << "," << "2 HA 12";
-    QTest::newRow("2,27") << 2.27 << "," << "2,27 cm2";
-    QTest::newRow("2,27 séparateur point") << 2.27 << "." << "2.27 cm2";
-    QTest::newRow("12,5") << 12.5 << "," << "12,50 cm2";
-    QTest::newRow("demi exact arrondi au-dessus") << 3.125 << "," << "3,13 cm2";
+    QTest::newRow("0,28") << 0.28 << ","
+                          << "1 HA 6";
+    QTest::newRow("juste au-dessus de 0,28") << 0.2800001 << ","
+                                             << "1 HA 8";
+    QTest::newRow("0,50") << 0.50 << ","
+                          << "1 HA 8";
+    QTest::newRow("0,78") << 0.78 << ","
+                          << "1 HA 10";
+    QTest::newRow("1,13") << 1.13 << ","
+                          << "1 HA 12";
+    QTest::newRow("1,57") << 1.57 << ","
+                          << "2 HA 10";
+    QTest::newRow("2,26") << 2.26 << ","
+                          << "2 HA 12";
+    QTest::newRow("2,27") << 2.27 << ","
+                          << "2,27 cm2";
+    QTest::newRow("2,27 séparateur point") << 2.27 << "."
+                                           << "2.27 cm2";
+    QTest::newRow("12,5") << 12.5 << ","
+                          << "12,50 cm2";
+    QTest::newRow("demi exact arrondi au-dessus") << 3.125 << ","
+                                                  << "3,13 cm2";
 }
 
 void TestCalculJFL::designationBarres()
@@ -352,14 +363,17 @@ void TestCalculJFL::textesChapeaux_data()
     QTest::addColumn<QString>("droite");
     QTest::newRow("sans continuité") << 0 << 4.0 << 0.6 << 0.4 << "1 HA 8 L=0,80 + 0.15 m"
                                      << "1 HA 8 L=0,80 + 0.15 m";
-    QTest::newRow("d'un côté") << 1 << 4.0 << 0.6 << 0.4 << "1 HA 8 L=0,80 + 0.15 m" << "1 HA 10 L=2,20 m";
-    QTest::newRow("des deux côtés") << 2 << 4.0 << 0.6 << 0.4 << "1 HA 10 L=2,20 m" << "1 HA 10 L=2,20 m";
+    QTest::newRow("d'un côté") << 1 << 4.0 << 0.6 << 0.4 << "1 HA 8 L=0,80 + 0.15 m"
+                               << "1 HA 10 L=2,20 m";
+    QTest::newRow("des deux côtés") << 2 << 4.0 << 0.6 << 0.4 << "1 HA 10 L=2,20 m"
+                                    << "1 HA 10 L=2,20 m";
     // L/5 = 0.875 and L/2 + 0.2 = 2.3875: halves go to the even hundredth.
     QTest::newRow("longueurs arrondies au pair") << 1 << 4.375 << 2.5 << 0.2 << "1 HA 6 L=0,88 + 0.15 m"
                                                  << "2,50 cm2 L=2,39 m";
     // The area of a support the texts do not show may be undefined.
-    QTest::newRow("aire continue absente") << 0 << 5.0 << std::numeric_limits<double>::quiet_NaN() << 0.3
-                                           << "1 HA 8 L=1,00 + 0.15 m" << "1 HA 8 L=1,00 + 0.15 m";
+    QTest::newRow("aire continue absente")
+        << 0 << 5.0 << std::numeric_limits<double>::quiet_NaN() << 0.3 << "1 HA 8 L=1,00 + 0.15 m"
+        << "1 HA 8 L=1,00 + 0.15 m";
 }
 
 void TestCalculJFL::textesChapeaux()
@@ -418,17 +432,17 @@ void TestCalculJFL::fautesArithmetiquesRefusees()
 {
     // Each fault is caught inside its routine: false, and the output untouched.
     double sortie = 42;
-    QVERIFY(!RapportAlpha(0, 0, sortie));                                  // 0/0
-    QVERIFY(!MomentResistantChantier(1, 500, 0, 0, 0, 0.6, sortie));       // 0/0
-    QVERIFY(!Fleche(4, 1.2, 0, 150, 1, 100, 8000, 10, sortie));            // inertia zero
-    QVERIFY(!DistanceEtais(-1, 4, sortie));                                // division by zero
+    QVERIFY(!RapportAlpha(0, 0, sortie));                            // 0/0
+    QVERIFY(!MomentResistantChantier(1, 500, 0, 0, 0, 0.6, sortie)); // 0/0
+    QVERIFY(!Fleche(4, 1.2, 0, 150, 1, 100, 8000, 10, sortie));      // inertia zero
+    QVERIFY(!DistanceEtais(-1, 4, sortie));                          // division by zero
     QVERIFY(!CoefficientEtaiement(1, ModeEtaiement::AvecPartDeCharge, 0, 0, 0, 0, 0, 0, sortie));
-    QVERIFY(!MomentIsostatique(1e300, 1e300, 1e200, 1, sortie));          // overflow
+    QVERIFY(!MomentIsostatique(1e300, 1e300, 1e200, 1, sortie));           // overflow
     QVERIFY(!ChargePermanenteTotale(1000, 0, 0, 0, 0, 0, sortie, sortie)); // 0/0
     // A fault whose result is then clamped to a finite value is still a fault.
     QVERIFY(!EffortTranchantReduit(1000, 1000, 100, 0, 0, sortie));
     double A = 42, profondeur = 42;
-    QVERIFY(!SectionAcierFlexion(100, 500, 0, 14.2, 20, A, profondeur));   // zero width
+    QVERIFY(!SectionAcierFlexion(100, 500, 0, 14.2, 20, A, profondeur)); // zero width
     QCOMPARE(sortie, 42.0);
     QCOMPARE(A, 42.0);
 
@@ -463,26 +477,105 @@ void TestCalculJFL::evaluationComplete()
     QFETCH(int, numero);
     struct Attendu {
         int r;
-        double G50, Gx, Gt, MraC, a, M0, alpha, ct, Mt, k1, k2, Ms0, Ms, Mbs, MrC, l, MC, ME, V, kh, kE, kc, w,
-            f, fadm, Acont, Aend;
+        double G50, Gx, Gt, MraC, a, M0, alpha, ct, Mt, k1, k2, Ms0, Ms, Mbs, MrC, l, MC, ME, V, kh, kE, kc, w, f, fadm,
+            Acont, Aend;
         const char *gauche, *droite;
         bool accepte;
     };
     static const Attendu attendus[] = {
-        {1, 50.0, 100.0, 380.0, 1493.8317757009345, 0.6, 1348.6499999999999, 0.3968253968253968, 1.0,
-         1348.6499999999999, 1.2315584763948497, 1.25, 999.8820786111856, 999.8820786111856, 816.328125,
-         413.1449631449631, 2.25, 212.81484375, -189.65390625, 1198.8, 1.0, 1.2, 1.0, 169.79999999999998,
-         0.6489500879979394, 0.9, 0.9851559722285432, 0.2795617688955119, "1 HA 6 L=0,90 + 0.15 m",
-         "1 HA 6 L=0,90 + 0.15 m", true},
-        {2, 40, 0.0, 270.0, 1505.1063829787233, 0.87, 2307.8925, 0.35714285714285715, 0.6071428571428572,
-         1401.2204464285714, 1.063, 1.063, 1777.100715, 1078.9540055357145, 1201.63095, 857.1581578007856,
-         2.0, 180.06750000000002, -582.552, 1538.595, 0.95, 0.95, 0.5285714285714286, 124.671,
-         0.5128716563042222, 1.1, 1.2518358798177462, 0.3657992720603895, "2 HA 10 L=3,20 m",
-         "2 HA 10 L=3,20 m", true},
-        {0, 50.0, 70.0, 350.0, 1521.8181818181818, 0.65, 906.75, 0.3, 0.8400000000000001, 761.6700000000001, 0.0,
-         0.0, 739.7, 621.3480000000001, 351.0, 414.6434885091338, 4.0, 703.6500000000001, 0.0, 906.75, 1.0,
-         1.2, 0.808, 143.0, 0.2094566544566545, 0.8, 0.6445686985280734, 0.18663082029680853,
-         "1 HA 6 L=0,80 + 0.15 m", "1 HA 10 L=2,20 m", false /* the joist alone cannot take the wet concrete */},
+        {1,
+         50.0,
+         100.0,
+         380.0,
+         1493.8317757009345,
+         0.6,
+         1348.6499999999999,
+         0.3968253968253968,
+         1.0,
+         1348.6499999999999,
+         1.2315584763948497,
+         1.25,
+         999.8820786111856,
+         999.8820786111856,
+         816.328125,
+         413.1449631449631,
+         2.25,
+         212.81484375,
+         -189.65390625,
+         1198.8,
+         1.0,
+         1.2,
+         1.0,
+         169.79999999999998,
+         0.6489500879979394,
+         0.9,
+         0.9851559722285432,
+         0.2795617688955119,
+         "1 HA 6 L=0,90 + 0.15 m",
+         "1 HA 6 L=0,90 + 0.15 m",
+         true},
+        {2,
+         40,
+         0.0,
+         270.0,
+         1505.1063829787233,
+         0.87,
+         2307.8925,
+         0.35714285714285715,
+         0.6071428571428572,
+         1401.2204464285714,
+         1.063,
+         1.063,
+         1777.100715,
+         1078.9540055357145,
+         1201.63095,
+         857.1581578007856,
+         2.0,
+         180.06750000000002,
+         -582.552,
+         1538.595,
+         0.95,
+         0.95,
+         0.5285714285714286,
+         124.671,
+         0.5128716563042222,
+         1.1,
+         1.2518358798177462,
+         0.3657992720603895,
+         "2 HA 10 L=3,20 m",
+         "2 HA 10 L=3,20 m",
+         true},
+        {0,
+         50.0,
+         70.0,
+         350.0,
+         1521.8181818181818,
+         0.65,
+         906.75,
+         0.3,
+         0.8400000000000001,
+         761.6700000000001,
+         0.0,
+         0.0,
+         739.7,
+         621.3480000000001,
+         351.0,
+         414.6434885091338,
+         4.0,
+         703.6500000000001,
+         0.0,
+         906.75,
+         1.0,
+         1.2,
+         0.808,
+         143.0,
+         0.2094566544566545,
+         0.8,
+         0.6445686985280734,
+         0.18663082029680853,
+         "1 HA 6 L=0,80 + 0.15 m",
+         "1 HA 10 L=2,20 m",
+         false /* the joist alone cannot take the wet concrete */},
     };
     const Attendu &e = attendus[numero];
 
@@ -586,14 +679,30 @@ void TestCalculJFL::comparaisonsStrictes()
     LigneMontage l = reference;
     ValeursMontage w = v;
     switch (controle) {
-    case 1: w.MraC = w.Mt; break;
-    case 2: l.Mfl = w.Ms; break;
-    case 3: l.Mb = w.Mbs; break;
-    case 4: w.MrC = w.MC; break;
-    case 5: l.Mr_et = w.ME; break;
-    case 6: l.Vu_mini = w.V; break;
-    case 7: l.Fa = w.Vr; break;
-    default: w.f = w.fadm; break;
+    case 1:
+        w.MraC = w.Mt;
+        break;
+    case 2:
+        l.Mfl = w.Ms;
+        break;
+    case 3:
+        l.Mb = w.Mbs;
+        break;
+    case 4:
+        w.MrC = w.MC;
+        break;
+    case 5:
+        l.Mr_et = w.ME;
+        break;
+    case 6:
+        l.Vu_mini = w.V;
+        break;
+    case 7:
+        l.Fa = w.Vr;
+        break;
+    default:
+        w.f = w.fadm;
+        break;
     }
     QVERIFY(!VerifierMontage(w, l));
 }

@@ -73,10 +73,11 @@ void TestEditionJFL::pageDuResultat()
     QCOMPARE(element(edition, "LEtaiement").texte, QStringLiteral("Oui"));
     // The options read as on the screen (Simple again), the block reports the twin joists.
     QCOMPARE(element(edition, "LPoutrelles").texte, QStringLiteral("Poutrelle Simple"));
-    QCOMPARE(element(edition, "QRMemoResultat").lignes,
-             (QStringList{QStringLiteral("Poutrelle 113 jumelée, Entrevous Béton de 16cm, Table de compression de 4 cm"),
-                          QString(), QStringLiteral("Entraxe des poutrelles = 70 cm, 1 File d'étaiement"), QString(),
-                          QStringLiteral("Poids propre du plancher fini :  230 daN/m2")}));
+    QCOMPARE(
+        element(edition, "QRMemoResultat").lignes,
+        (QStringList{QStringLiteral("Poutrelle 113 jumelée, Entrevous Béton de 16cm, Table de compression de 4 cm"),
+                     QString(), QStringLiteral("Entraxe des poutrelles = 70 cm, 1 File d'étaiement"), QString(),
+                     QStringLiteral("Poids propre du plancher fini :  230 daN/m2")}));
     QCOMPARE(element(edition, "LResultatGauche").texte, f.LResultatGauche->text());
     QVERIFY(element(edition, "LResultatGauche").texte.endsWith(QStringLiteral(" L=2,45 m")));
     const tavo::ElementEtat &droite = element(edition, "LResultatDroite");
@@ -87,8 +88,9 @@ void TestEditionJFL::pageDuResultat()
     QVERIFY(!element(edition, "ImageResultat").image.isNull());
     QCOMPARE(element(edition, "QRMemoHypotheses").lignes, TextesJFL::EtatHypotheses);
     QVERIFY(textes.contains(QStringLiteral("Bureau d'études TAVO")));
-    QVERIFY(textes.contains(QStringLiteral("Ce prédimentionnement peut, dans certain cas être optimisé par notre bureau "
-                                           "d'études.")));
+    QVERIFY(
+        textes.contains(QStringLiteral("Ce prédimentionnement peut, dans certain cas être optimisé par notre bureau "
+                                       "d'études.")));
     // Without the keep and impose boxes there is no imposed floor.
     QVERIFY(!textes.contains(QStringLiteral("Epaisseur de plancher imposée à")));
     QVERIFY(!edition.page().element(QStringLiteral("LImpose")));
@@ -103,10 +105,12 @@ void TestEditionJFL::optionsDeLaPage_data()
     QTest::addColumn<QString>("entete");
     QTest::addColumn<QString>("entraxe");
     QTest::addColumn<QString>("chantier");
-    QTest::newRow("polystyrène, 137, vide sanitaire")
-        << "POLYSTYR" << true << false << "137" << "ENTREVOUS POLYSTYRENE AVEC TABLE"
-        << "Entraxe des poutrelles = 63,5 cm, 1 File d'étaiement" << "(charge de chantier de 30 daN/ml de poutrelle)";
-    QTest::newRow("acoustique, conservé") << "ACOUSTIQ" << false << true << "113" << "ENTREVOUS PLANCHER ACOUSTIQUE"
+    QTest::newRow("polystyrène, 137, vide sanitaire") << "POLYSTYR" << true << false << "137"
+                                                      << "ENTREVOUS POLYSTYRENE AVEC TABLE"
+                                                      << "Entraxe des poutrelles = 63,5 cm, 1 File d'étaiement"
+                                                      << "(charge de chantier de 30 daN/ml de poutrelle)";
+    QTest::newRow("acoustique, conservé") << "ACOUSTIQ" << false << true << "113"
+                                          << "ENTREVOUS PLANCHER ACOUSTIQUE"
                                           << "Entraxe des poutrelles = 60 cm, 1 File d'étaiement"
                                           << "(charge de chantier de 50 daN/ml de poutrelle)";
 }
@@ -142,10 +146,12 @@ void TestEditionJFL::optionsDeLaPage()
     QCOMPARE(element(edition, "QRMemoResultat").lignes.at(2), entraxe);
     const tavo::ElementEtat &position = element(edition, "LPosition");
     const tavo::ElementEtat &charge = element(edition, "LChargeChantier");
-    QCOMPARE(position.texte, videSanitaire ? QStringLiteral("Vide sanitaire") : QStringLiteral("Plancher haut d'étage"));
+    QCOMPARE(position.texte,
+             videSanitaire ? QStringLiteral("Vide sanitaire") : QStringLiteral("Plancher haut d'étage"));
     QCOMPARE(charge.texte, chantier);
     // About 2 mm after the end of the position caption.
-    QVERIFY(qAbs(charge.rect.x() - (39.8 + tavo::PageEtat::largeurTexte(position.texte, position.police) + 2.0)) < 1e-9);
+    QVERIFY(qAbs(charge.rect.x() - (39.8 + tavo::PageEtat::largeurTexte(position.texte, position.police) + 2.0))
+            < 1e-9);
     QCOMPARE(edition.page().element(QStringLiteral("LImpose")) != nullptr, conserver);
     if (conserver) {
         QCOMPARE(element(edition, "LImpose").texte, QStringLiteral("Béton20 + 5"));

@@ -48,48 +48,58 @@ void TestEtudeJFL::regles_data()
         return QStringList{QStringLiteral("Le texte « %1 » tapé pour %2 n'est pas un nombre.")
                                .arg(QString::fromUtf8(texte), QString::fromUtf8(champ))};
     };
-    QTest::newRow("portée 4,5") << Champ::Portee << "4,5" << "" << Validation::Valide << "4,50" << 4.5 << QStringList{};
+    QTest::newRow("portée 4,5") << Champ::Portee << "4,5"
+                                << "" << Validation::Valide << "4,50" << 4.5 << QStringList{};
     QTest::newRow("portée au point, arrondie au centième")
-        << Champ::Portee << "4.567" << "" << Validation::Valide << "4,57" << 4.57 << QStringList{};
-    QTest::newRow("portée de 8 m : admise") << Champ::Portee << "8" << "" << Validation::Valide << "8,00" << 8.0
-                                             << QStringList{};
-    QTest::newRow("portée de 0,50 m : admise") << Champ::Portee << "0,5" << "" << Validation::Valide << "0,50" << 0.5
-                                                << QStringList{};
-    QTest::newRow("portée de 0,3 m") << Champ::Portee << "0.3" << "" << Validation::Refusee << "0,30" << 0.3
+        << Champ::Portee << "4.567"
+        << "" << Validation::Valide << "4,57" << 4.57 << QStringList{};
+    QTest::newRow("portée de 8 m : admise") << Champ::Portee << "8"
+                                            << "" << Validation::Valide << "8,00" << 8.0 << QStringList{};
+    QTest::newRow("portée de 0,50 m : admise") << Champ::Portee << "0,5"
+                                               << "" << Validation::Valide << "0,50" << 0.5 << QStringList{};
+    QTest::newRow("portée de 0,3 m") << Champ::Portee << "0.3"
+                                     << "" << Validation::Refusee << "0,30" << 0.3
                                      << QStringList{TextesJFL::PorteeHorsBornes};
-    QTest::newRow("portée vide : 0") << Champ::Portee << " " << "" << Validation::Refusee << "0,00" << 0.0
+    QTest::newRow("portée vide : 0") << Champ::Portee << " "
+                                     << "" << Validation::Refusee << "0,00" << 0.0
                                      << QStringList{TextesJFL::PorteeHorsBornes};
-    QTest::newRow("portée de 9 m : remise à 0") << Champ::Portee << "9" << "" << Validation::Refusee << "0,00" << 0.0
-                                                << QStringList{tropGrande};
+    QTest::newRow("portée de 9 m : remise à 0")
+        << Champ::Portee << "9"
+        << "" << Validation::Refusee << "0,00" << 0.0 << QStringList{tropGrande};
     QTest::newRow("portée qui n'est pas un nombre")
-        << Champ::Portee << "4m" << "" << Validation::PasUnNombre << "4m" << 0.0
-        << pasUnNombre("4m", "la portée entre appuis");
-    QTest::newRow("G vide : 0") << Champ::Charge << "" << "" << Validation::Valide << "0" << 0.0 << QStringList{};
-    QTest::newRow("G + Q de 1 100 : conseil") << Champ::Charge << "700" << "400" << Validation::Conseil << "700"
-                                              << 700.0 << QStringList{TextesJFL::ChargesTropFortes};
-    QTest::newRow("G + Q de 1 000 : admis") << Champ::Charge << "600" << "400" << Validation::Valide << "600" << 600.0
-                                            << QStringList{};
-    QTest::newRow("G qui n'est pas un nombre") << Champ::Charge << "lourd" << "" << Validation::PasUnNombre
-                                               << "lourd" << 0.0
-                                               << pasUnNombre("lourd", "les charges permanentes G");
-    QTest::newRow("Q vide : 0") << Champ::Surcharge << "  " << "" << Validation::Valide << "0" << 0.0
-                                << QStringList{};
-    QTest::newRow("Q qui n'est pas un nombre") << Champ::Surcharge << "1,2,3" << "" << Validation::PasUnNombre
-                                               << "1,2,3" << 0.0
-                                               << pasUnNombre("1,2,3", "les charges d'exploitation Q");
-    QTest::newRow("largeur de 40 cm") << Champ::Largeur << "40" << "" << Validation::Valide << "40" << 40.0
-                                      << QStringList{};
-    QTest::newRow("largeur de 60 cm") << Champ::Largeur << "60" << "" << Validation::Valide << "60" << 60.0
-                                      << QStringList{};
-    QTest::newRow("largeur de 35 cm") << Champ::Largeur << "35" << "" << Validation::Refusee << "35" << 35.0
+        << Champ::Portee << "4m"
+        << "" << Validation::PasUnNombre << "4m" << 0.0 << pasUnNombre("4m", "la portée entre appuis");
+    QTest::newRow("G vide : 0") << Champ::Charge << ""
+                                << "" << Validation::Valide << "0" << 0.0 << QStringList{};
+    QTest::newRow("G + Q de 1 100 : conseil")
+        << Champ::Charge << "700"
+        << "400" << Validation::Conseil << "700" << 700.0 << QStringList{TextesJFL::ChargesTropFortes};
+    QTest::newRow("G + Q de 1 000 : admis") << Champ::Charge << "600"
+                                            << "400" << Validation::Valide << "600" << 600.0 << QStringList{};
+    QTest::newRow("G qui n'est pas un nombre")
+        << Champ::Charge << "lourd"
+        << "" << Validation::PasUnNombre << "lourd" << 0.0 << pasUnNombre("lourd", "les charges permanentes G");
+    QTest::newRow("Q vide : 0") << Champ::Surcharge << "  "
+                                << "" << Validation::Valide << "0" << 0.0 << QStringList{};
+    QTest::newRow("Q qui n'est pas un nombre")
+        << Champ::Surcharge << "1,2,3"
+        << "" << Validation::PasUnNombre << "1,2,3" << 0.0 << pasUnNombre("1,2,3", "les charges d'exploitation Q");
+    QTest::newRow("largeur de 40 cm") << Champ::Largeur << "40"
+                                      << "" << Validation::Valide << "40" << 40.0 << QStringList{};
+    QTest::newRow("largeur de 60 cm") << Champ::Largeur << "60"
+                                      << "" << Validation::Valide << "60" << 60.0 << QStringList{};
+    QTest::newRow("largeur de 35 cm") << Champ::Largeur << "35"
+                                      << "" << Validation::Refusee << "35" << 35.0
                                       << QStringList{TextesJFL::LargeurHorsBornes};
-    QTest::newRow("largeur de 60,5 cm") << Champ::Largeur << "60,5" << "" << Validation::Refusee << "60,5" << 60.5
+    QTest::newRow("largeur de 60,5 cm") << Champ::Largeur << "60,5"
+                                        << "" << Validation::Refusee << "60,5" << 60.5
                                         << QStringList{TextesJFL::LargeurHorsBornes};
     QTest::newRow("largeur vide : refusée, gardée vide")
-        << Champ::Largeur << "" << "" << Validation::Refusee << "" << 0.0 << QStringList{TextesJFL::LargeurHorsBornes};
-    QTest::newRow("largeur qui n'est pas un nombre") << Champ::Largeur << "cinquante" << "" << Validation::PasUnNombre
-                                                     << "cinquante" << 0.0
-                                                     << pasUnNombre("cinquante", "la largeur entrevous");
+        << Champ::Largeur << ""
+        << "" << Validation::Refusee << "" << 0.0 << QStringList{TextesJFL::LargeurHorsBornes};
+    QTest::newRow("largeur qui n'est pas un nombre")
+        << Champ::Largeur << "cinquante"
+        << "" << Validation::PasUnNombre << "cinquante" << 0.0 << pasUnNombre("cinquante", "la largeur entrevous");
 }
 
 void TestEtudeJFL::regles()
@@ -118,9 +128,9 @@ void TestEtudeJFL::regles()
     QCOMPARE(reecrits.isEmpty(), texteApres == texte);
     const jfl::CasPlancher &cas = e.recherche().cas;
     const double lue = champ == Champ::Portee ? cas.L
-                       : champ == Champ::Charge ? cas.G
-                       : champ == Champ::Surcharge ? cas.Q
-                                                   : cas.lb;
+        : champ == Champ::Charge              ? cas.G
+        : champ == Champ::Surcharge           ? cas.Q
+                                              : cas.lb;
     QCOMPARE(lue, valeur);
 }
 

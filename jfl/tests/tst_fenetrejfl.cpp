@@ -137,8 +137,9 @@ void TestFenetreJFL::etatInitial()
         QCOMPARE(c.controle->text(), QString::fromUtf8(c.texte));
         QCOMPARE(f.findChild<QAbstractButton *>(QString::fromUtf8(c.nom)), c.controle);
     }
-    QCOMPARE(f.SBCalculer->toolTip(), QStringLiteral("Calcule le prédimensionnement en tenant compte\ndes longueurs "
-                                                     "disponibles dans votre stock"));
+    QCOMPARE(f.SBCalculer->toolTip(),
+             QStringLiteral("Calcule le prédimensionnement en tenant compte\ndes longueurs "
+                            "disponibles dans votre stock"));
     QCOMPARE(f.SBParams->toolTip(), QStringLiteral("Voir les paramètres"));
     for (QRadioButton *r : {f.RBAvecTableCompres, f.RBOui, f.RBSimple, f.RBAucunCote, f.RBPlancherHautEtage})
         QVERIFY(r->isChecked());
@@ -167,22 +168,35 @@ void TestFenetreJFL::validations_data()
     QTest::addColumn<QString>("porteeAffichee");
     QTest::addColumn<bool>("resultat");
     const QString aucune = TextesJFL::AucuneSolution;
-    QTest::newRow("portée de 9 m") << "9" << "150" << "250" << "50"
+    QTest::newRow("portée de 9 m") << "9"
+                                   << "150"
+                                   << "250"
+                                   << "50"
                                    << QStringList{QStringLiteral("Pour une portée supérieure à 8 mètres, veuillez "
                                                                  "contacter notre bureau d'études."),
                                                   aucune}
                                    << "0,00" << false;
-    QTest::newRow("portée de 0,3 m") << "0.3" << "150" << "250" << "50"
+    QTest::newRow("portée de 0,3 m") << "0.3"
+                                     << "150"
+                                     << "250"
+                                     << "50"
                                      << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée entre 0.50 "
                                                                    "et 8.00 m")}
                                      << "0,30" << true;
     // Q is still 0 when G is checked: only the check of Q sees 1 100 daN/m².
-    QTest::newRow("G + Q au-dessus de 1 000") << "4,5" << "700" << "400" << "50"
-                                              << QStringList{TextesJFL::ChargesTropFortes, aucune} << "4,50" << false;
-    QTest::newRow("largeur de 35 cm") << "4,5" << "150" << "250" << "35"
-                                      << QStringList{TextesJFL::LargeurHorsBornes} << "4,50" << true;
-    QTest::newRow("portée vide") << "" << "150" << "250" << "50"
-                                 << QStringList{TextesJFL::PorteeHorsBornes, aucune} << "0,00" << false;
+    QTest::newRow("G + Q au-dessus de 1 000")
+        << "4,5"
+        << "700"
+        << "400"
+        << "50" << QStringList{TextesJFL::ChargesTropFortes, aucune} << "4,50" << false;
+    QTest::newRow("largeur de 35 cm") << "4,5"
+                                      << "150"
+                                      << "250"
+                                      << "35" << QStringList{TextesJFL::LargeurHorsBornes} << "4,50" << true;
+    QTest::newRow("portée vide") << ""
+                                 << "150"
+                                 << "250"
+                                 << "50" << QStringList{TextesJFL::PorteeHorsBornes, aucune} << "0,00" << false;
 }
 
 void TestFenetreJFL::validations()
@@ -213,8 +227,9 @@ void TestFenetreJFL::texteQuiNEstPasUnNombre()
     EnregistreurMessages rec;
     saisir(f, QStringLiteral("4,5"), QStringLiteral("1,5,0"), QStringLiteral("250"), QStringLiteral("50"));
     f.SBCalculerClick();
-    QCOMPARE(rec.textes(),
-             QStringList{QStringLiteral("Le texte « 1,5,0 » tapé pour les charges permanentes G n'est pas un nombre.")});
+    QCOMPARE(
+        rec.textes(),
+        QStringList{QStringLiteral("Le texte « 1,5,0 » tapé pour les charges permanentes G n'est pas un nombre.")});
     QVERIFY(f.entreeRefusee());
     QVERIFY(!f.calculFait() && !f.resultatAffiche());
 }
@@ -306,7 +321,8 @@ void TestFenetreJFL::commandeQuandRienNEstEnStock()
     QVERIFY(f.RBSimple->isChecked()); // the user's choice is selected again
 
     // Without any single row, the order names the first twin row.
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{3, QStringLiteral("Béton16"), 5, QStringLiteral("158"), 2}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {Ligne{3, QStringLiteral("Béton16"), 5, QStringLiteral("158"), 2}});
     rec.vider();
     f.SBCalculerClick();
     QCOMPARE(rec.textes().size(), 1);
@@ -316,7 +332,8 @@ void TestFenetreJFL::commandeQuandRienNEstEnStock()
 
 void TestFenetreJFL::jumeleesAuDepartJamaisDeCommande()
 {
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("137"), 2}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("137"), 2}});
     TFPlancherPoutrelle f;
     EnregistreurMessages rec;
     saisirReference(f);
@@ -346,8 +363,8 @@ void TestFenetreJFL::repliSurPoutrellesJumelees()
 
 void TestFenetreJFL::horsStockSansSolution()
 {
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"),
-                                                              1, 1, false}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"), 1, 1, false}});
     TFPlancherPoutrelle f;
     EnregistreurMessages rec;
     saisirReference(f);
@@ -355,8 +372,8 @@ void TestFenetreJFL::horsStockSansSolution()
     QCOMPARE(rec.textes(), QStringList{TextesJFL::AucuneSolution});
     QVERIFY(!f.resultatAffiche());
     // Unpropped rows are never tried for a propped floor.
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"),
-                                                              1, 0}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"), 1, 0}});
     rec.vider();
     f.SBHorsStockClick();
     QCOMPARE(rec.textes(), QStringList{TextesJFL::AucuneSolution});
@@ -495,8 +512,8 @@ void TestFenetreJFL::familles()
 
 void TestFenetreJFL::impression()
 {
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"),
-                                                              1, 1, false}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {Ligne{1, QStringLiteral("Béton16"), 4, QStringLiteral("115"), 1, 1, false}});
     TFPlancherPoutrelle f;
     EnregistreurMessages rec;
     f.SBPrintClick();
@@ -648,10 +665,7 @@ void TestFenetreJFL::fenetreDansUnPortable()
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QMargins m = tavo::MargesCadreHabituelles;
-    auto dansLEcran = [&] {
-        return QRect(0, 0, 1366, 728)
-            .contains(QRect(f.pos(), f.size().grownBy(m)));
-    };
+    auto dansLEcran = [&] { return QRect(0, 0, 1366, 728).contains(QRect(f.pos(), f.size().grownBy(m))); };
     QVERIFY2(dansLEcran(), qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
     EnregistreurMessages rec;
     saisirReference(f);

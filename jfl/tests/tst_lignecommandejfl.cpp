@@ -64,16 +64,16 @@ void TestLigneCommandeJFL::memeResultatQueLaFenetre_data()
     QTest::newRow("remplacement sur stock")
         << QStringList{"--portee", "5,50", "--g", "150", "--q", "150", "--largeur", "55"};
     QTest::newRow("commande") << QStringList{"--portee", "7.6", "--g", "150", "--q", "150", "--largeur", "55"};
-    QTest::newRow("sans étai, jumelées")
-        << QStringList{"--portee", "5", "--g", "150", "--q", "150", "--largeur", "50", "--etaiement", "non"};
-    QTest::newRow("hors stock, polystyrène, continuité, vide sanitaire")
-        << QStringList{"--hors-stock", "--portee", "6.2", "--g", "200", "--q", "250", "--largeur", "60", "--famille",
-                       "polystyrene", "--continuite", "2", "--position", "vide-sanitaire"};
+    QTest::newRow("sans étai, jumelées") << QStringList{"--portee", "5",         "--g", "150",         "--q",
+                                                        "150",      "--largeur", "50",  "--etaiement", "non"};
+    QTest::newRow("hors stock, polystyrène, continuité, vide sanitaire") << QStringList{
+        "--hors-stock", "--portee",  "6.2",         "--g",          "200", "--q",        "250",           "--largeur",
+        "60",           "--famille", "polystyrene", "--continuite", "2",   "--position", "vide-sanitaire"};
     QTest::newRow("acoustique, étaiement non ignoré")
-        << QStringList{"--portee", "4", "--g", "100", "--q", "150", "--largeur", "50", "--famille", "acoustique",
-                       "--etaiement", "non", "--continuite", "1"};
-    QTest::newRow("montage imposé") << QStringList{"--portee", "4", "--g", "100", "--q", "150", "--largeur", "50",
-                                                   "--imposer", "Béton20 + 5"};
+        << QStringList{"--portee", "4",         "--g",        "100",         "--q", "150",          "--largeur",
+                       "50",       "--famille", "acoustique", "--etaiement", "non", "--continuite", "1"};
+    QTest::newRow("montage imposé") << QStringList{"--portee", "4",         "--g", "100",       "--q",
+                                                   "150",      "--largeur", "50",  "--imposer", "Béton20 + 5"};
     QTest::newRow("portée de 9 m") << QStringList{"--portee", "9", "--g", "100", "--q", "150", "--largeur", "50"};
     QTest::newRow("largeur absente") << QStringList{"--portee", "4", "--g", "100", "--q", "150"};
 }
@@ -145,9 +145,10 @@ void TestLigneCommandeJFL::memeResultatQueLaFenetre()
     const struct {
         const char *nom;
         double valeur;
-    } nombres[] = {{"M0", w.M0}, {"Mt", w.Mt}, {"f", w.f}, {"fadm", w.fadm}, {"a", w.a}, {"alpha", w.alpha},
-                   {"k1", w.k1}, {"Ms", w.Ms}, {"MrC", w.MrC}, {"ME", w.ME}, {"Vr", w.Vr}, {"kc", w.kc},
-                   {"Aend", w.Aend}, {"Acont", w.Acont}, {"w", w.w}, {"MraC", w.MraC}};
+    } nombres[]
+        = {{"M0", w.M0},     {"Mt", w.Mt},       {"f", w.f},     {"fadm", w.fadm}, {"a", w.a},   {"alpha", w.alpha},
+           {"k1", w.k1},     {"Ms", w.Ms},       {"MrC", w.MrC}, {"ME", w.ME},     {"Vr", w.Vr}, {"kc", w.kc},
+           {"Aend", w.Aend}, {"Acont", w.Acont}, {"w", w.w},     {"MraC", w.MraC}};
     for (const auto &n : nombres)
         QVERIFY2(v.value(QString::fromLatin1(n.nom)).toDouble() == n.valeur, n.nom);
 }
@@ -159,13 +160,13 @@ void TestLigneCommandeJFL::entreesRefusees_data()
     QTest::newRow("charge en lettres") << QStringList{"--portee", "4", "--g", "abc"} << "--g";
     QTest::newRow("famille inconnue") << QStringList{"--famille", "bois"} << "avec-table, table-partielle, tci";
     QTest::newRow("option inconnue") << QStringList{"--portee", "4", "--epaisseur", "20"} << "epaisseur";
-    QTest::newRow("portée répétée") << QStringList{"--portee", "4.5", "--portee", "9", "--g", "150", "--q", "250",
-                                                   "--largeur", "50"}
+    QTest::newRow("portée répétée") << QStringList{"--portee", "4.5", "--portee", "9",         "--g",
+                                                   "150",      "--q", "250",      "--largeur", "50"}
                                     << "L'option --portee est donnée plusieurs fois";
     QTest::newRow("portée nulle") << QStringList{"--portee", "0", "--g", "150", "--q", "250", "--largeur", "50"}
                                   << "La valeur « 0 » de --portee doit être supérieure à 0.";
-    QTest::newRow("pdf vide") << QStringList{"--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--pdf",
-                                             ""}
+    QTest::newRow("pdf vide") << QStringList{"--portee", "4.5",       "--g", "150",   "--q",
+                                             "250",      "--largeur", "50",  "--pdf", ""}
                               << "La valeur de --pdf manque.";
     QTest::newRow("montage imposé absent de la liste")
         << QStringList{"--portee", "4", "--g", "100", "--q", "150", "--largeur", "50", "--imposer", "Bois12 + 4"}
@@ -192,8 +193,8 @@ void TestLigneCommandeJFL::pdf()
 {
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("plancher.pdf"));
-    const Execution e = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--pdf",
-                                fichier});
+    const Execution e
+        = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--pdf", fichier});
     QCOMPARE(e.code, 0);
     QFile pdf(fichier);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -208,7 +209,8 @@ void TestLigneCommandeJFL::catalogueInutilisable()
 {
     QSqlQuery q(tavo::Catalogue::base());
     QVERIFY(q.exec(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL")));
-    const Execution e = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
+    const Execution e
+        = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
     fixtures::preparer();
     QCOMPARE(e.code, 3);
     const QJsonObject json = QJsonDocument::fromJson(e.sortie).object();
@@ -226,10 +228,12 @@ void TestLigneCommandeJFL::catalogueInutilisable()
     QVERIFY(moteur.open(QIODevice::WriteOnly));
     moteur.write("[ALIAS Archives]\nPATH=/srv/archives\n");
     moteur.close();
-    const Execution f = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
+    const Execution f
+        = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
     fixtures::preparer();
     QCOMPARE(f.code, 3);
-    const QStringList une = QJsonDocument::fromJson(f.sortie).object().value(QStringLiteral("messages")).toVariant().toStringList();
+    const QStringList une
+        = QJsonDocument::fromJson(f.sortie).object().value(QStringLiteral("messages")).toVariant().toStringList();
     QCOMPARE(une.size(), 1);
     QVERIFY2(une.first().contains(QStringLiteral("ne déclare pas l'alias « DataOutils »")), qPrintable(une.first()));
 }

@@ -86,7 +86,9 @@ void TestRequetesJFL::candidatsDuCatalogueDemo()
 void TestRequetesJFL::restrictionConservee()
 {
     fixtures::remplirTable(QStringLiteral("HOURDIAT"),
-                           {{1, QStringLiteral("X"), 4}, {2, QStringLiteral("X"), 5}, {3, QStringLiteral("Y"), 4},
+                           {{1, QStringLiteral("X"), 4},
+                            {2, QStringLiteral("X"), 5},
+                            {3, QStringLiteral("Y"), 4},
                             {4, QStringLiteral("X"), 4, QStringLiteral("118")}});
     Restriction garde{true, QStringLiteral("X"), 4};
     RequeteMontages q;
@@ -186,13 +188,16 @@ void TestRequetesJFL::valeurInutilisable()
 void TestRequetesJFL::listeDesMontages()
 {
     fixtures::remplirTable(QStringLiteral("POLYSTYR"),
-                           {{1, QStringLiteral("Polyst20"), 5}, {2, QStringLiteral("Polyst12"), 4},
-                            {3, QStringLiteral("Polyst12"), 4, QStringLiteral("118")}, {4, QStringLiteral("Polyst12"), 4.5}});
+                           {{1, QStringLiteral("Polyst20"), 5},
+                            {2, QStringLiteral("Polyst12"), 4},
+                            {3, QStringLiteral("Polyst12"), 4, QStringLiteral("118")},
+                            {4, QStringLiteral("Polyst12"), 4.5}});
     QStringList items;
     QString erreur;
     QVERIFY(RequeteListeMontages(Famille::Polystyrene, items, &erreur));
-    QCOMPARE(items, (QStringList{QStringLiteral("Aucun"), QStringLiteral("Polyst12 + 4"),
-                                 QStringLiteral("Polyst12 + 4,5"), QStringLiteral("Polyst20 + 5")}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("Aucun"), QStringLiteral("Polyst12 + 4"), QStringLiteral("Polyst12 + 4,5"),
+                          QStringLiteral("Polyst20 + 5")}));
 }
 
 void TestRequetesJFL::itemDeLaListe_data()
@@ -266,11 +271,26 @@ void TestRequetesJFL::separerEntrevous_data()
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QString>("materiau");
     QTest::addColumn<QString>("reste");
-    QTest::newRow("béton") << "Béton16" << "" << "Béton" << "16";
-    QTest::newRow("polystyrène") << "Polyst20" << "Béton" << "Polystyrene" << "20";
-    QTest::newRow("TCI, espaces gardés") << "TCI 25 " << "" << "TCI" << " 25 ";
-    QTest::newRow("aucun mot : matériau inchangé") << "Hourdis 16" << "TCI" << "TCI" << "Hourdis 16";
-    QTest::newRow("première occurrence seulement") << "BétonBéton12" << "" << "Béton" << "Béton12";
+    QTest::newRow("béton") << "Béton16"
+                           << ""
+                           << "Béton"
+                           << "16";
+    QTest::newRow("polystyrène") << "Polyst20"
+                                 << "Béton"
+                                 << "Polystyrene"
+                                 << "20";
+    QTest::newRow("TCI, espaces gardés") << "TCI 25 "
+                                         << ""
+                                         << "TCI"
+                                         << " 25 ";
+    QTest::newRow("aucun mot : matériau inchangé") << "Hourdis 16"
+                                                   << "TCI"
+                                                   << "TCI"
+                                                   << "Hourdis 16";
+    QTest::newRow("première occurrence seulement") << "BétonBéton12"
+                                                   << ""
+                                                   << "Béton"
+                                                   << "Béton12";
 }
 
 void TestRequetesJFL::separerEntrevous()

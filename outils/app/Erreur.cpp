@@ -11,8 +11,7 @@
 #include <QScreen>
 #include <QUrl>
 
-TFErreur::TFErreur(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TFErreur::TFErreur(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FErreur"));
     setWindowTitle(QStringLiteral("Les Outils TAVO"));

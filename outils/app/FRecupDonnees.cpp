@@ -47,8 +47,7 @@ QToolButton *boutonPlat(QWidget *parent, const QString &nom, QStyle::StandardPix
 
 } // namespace
 
-TFRecupData::TFRecupData(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TFRecupData::TFRecupData(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FRecupData"));
     setWindowTitle(QStringLiteral("Importation des données Excel"));
@@ -230,7 +229,8 @@ void TFRecupData::SBRecupClick()
     options.lignesParLot = m_lignesParLot;
     options.progression = [this](int faites, int total) {
         const QLocale l;
-        m_panneau->setText(QStringLiteral("Traitement en cours : ligne %1 sur %2").arg(l.toString(faites), l.toString(total)));
+        m_panneau->setText(
+            QStringLiteral("Traitement en cours : ligne %1 sur %2").arg(l.toString(faites), l.toString(total)));
         // The window stays alive between two batches (moved, redrawn, closed).
         QCoreApplication::processEvents();
         return !m_interrompre;

@@ -36,7 +36,8 @@ int importer(const QStringList &arguments)
     const bool json = reste.removeAll(QStringLiteral("--json")) > 0;
     const int position = int(reste.indexOf(QStringLiteral("--importer")));
     if (reste.size() < position + 3) {
-        tavo::EcrireErreur(QStringLiteral("--importer attend deux valeurs : le fichier SOURCE et la table DESTINATION."));
+        tavo::EcrireErreur(
+            QStringLiteral("--importer attend deux valeurs : le fichier SOURCE et la table DESTINATION."));
         return tavo::SortieEntree;
     }
     for (int i = 0; i < reste.size(); ++i) {
@@ -74,7 +75,8 @@ int importer(const QStringList &arguments)
         o.insert(QStringLiteral("enteteIgnoree"), b.enteteIgnoree);
         o.insert(QStringLiteral("statut"), fiche.texteStatut());
         o.insert(QStringLiteral("erreur"), b.erreur.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(b.erreur));
-        o.insert(QStringLiteral("ligneErreur"), b.ligneErreur ? QJsonValue(b.ligneErreur) : QJsonValue(QJsonValue::Null));
+        o.insert(QStringLiteral("ligneErreur"),
+                 b.ligneErreur ? QJsonValue(b.ligneErreur) : QJsonValue(QJsonValue::Null));
         o.insert(QStringLiteral("champErreur"),
                  b.champErreur.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(b.champErreur));
         o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));

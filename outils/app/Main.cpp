@@ -81,8 +81,9 @@ void colorer(QLabel *l, const QColor &couleur, bool souligne)
 } // namespace
 
 TFMain::TFMain()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Les outils T.A.V.O."));
@@ -93,19 +94,20 @@ TFMain::TFMain()
     LPredimensionnement = titre(this, QStringLiteral("LPredimensionnement"), QStringLiteral("Prédimensionnement"));
     LEtudeDePrix = titre(this, QStringLiteral("LEtudeDePrix"), QStringLiteral("Etude de prix"));
 
-    auto lien = [this](const QString &nom, const QString &texte, QLabel *&label, const QString &nomImage,
-                       QLabel *&image) {
-        label = new QLabel(texte, this);
-        label->setObjectName(nom);
-        label->setCursor(Qt::PointingHandCursor);
-        label->setMouseTracking(true);
-        label->installEventFilter(this);
-        colorer(label, Qt::black, false);
-        image = new QLabel(this);
-        image->setObjectName(nomImage);
-        image->setFixedSize(16, 16);
-    };
-    lien(QStringLiteral("LPlancher"), QStringLiteral("Plancher poutrelles hourdis"), LPlancher, QStringLiteral("IJFL"), IJFL);
+    auto lien
+        = [this](const QString &nom, const QString &texte, QLabel *&label, const QString &nomImage, QLabel *&image) {
+              label = new QLabel(texte, this);
+              label->setObjectName(nom);
+              label->setCursor(Qt::PointingHandCursor);
+              label->setMouseTracking(true);
+              label->installEventFilter(this);
+              colorer(label, Qt::black, false);
+              image = new QLabel(this);
+              image->setObjectName(nomImage);
+              image->setFixedSize(16, 16);
+          };
+    lien(QStringLiteral("LPlancher"), QStringLiteral("Plancher poutrelles hourdis"), LPlancher, QStringLiteral("IJFL"),
+         IJFL);
     lien(QStringLiteral("LDalle"), QStringLiteral("Dalles alvéolées"), LDalle, QStringLiteral("IDA"), IDA);
     lien(QStringLiteral("LPredalle"), QStringLiteral("Prédalles"), LPredalle, QStringLiteral("IPRED"), IPRED);
     lien(QStringLiteral("LSommier"), QStringLiteral("Poutres industrielles"), LSommier, QStringLiteral("IPI"), IPI);
@@ -284,12 +286,30 @@ void TFMain::EffacerSurlignage()
     m_surligne = nullptr;
 }
 
-void TFMain::LPlancherClick() { LancerOutil(m_outils[0].chemin); }
-void TFMain::LDalleClick() { LancerOutil(m_outils[1].chemin); }
-void TFMain::LPredalleClick() { LancerOutil(m_outils[2].chemin); }
-void TFMain::LSommierClick() { LancerOutil(m_outils[3].chemin); }
-void TFMain::LPoutreSClick() { LancerOutil(m_outils[4].chemin); }
-void TFMain::LEtudePPXPlancherClick() { LancerOutil(m_outils[5].chemin); }
+void TFMain::LPlancherClick()
+{
+    LancerOutil(m_outils[0].chemin);
+}
+void TFMain::LDalleClick()
+{
+    LancerOutil(m_outils[1].chemin);
+}
+void TFMain::LPredalleClick()
+{
+    LancerOutil(m_outils[2].chemin);
+}
+void TFMain::LSommierClick()
+{
+    LancerOutil(m_outils[3].chemin);
+}
+void TFMain::LPoutreSClick()
+{
+    LancerOutil(m_outils[4].chemin);
+}
+void TFMain::LEtudePPXPlancherClick()
+{
+    LancerOutil(m_outils[5].chemin);
+}
 
 void TFMain::LPlancherMouseMove(QLabel *label)
 {
@@ -335,12 +355,24 @@ bool TFMain::eventFilter(QObject *objet, QEvent *evenement)
         auto *souris = static_cast<QMouseEvent *>(evenement);
         if (souris->button() == Qt::LeftButton && label->rect().contains(souris->position().toPoint())) {
             switch (index) {
-            case 0: LPlancherClick(); break;
-            case 1: LDalleClick(); break;
-            case 2: LPredalleClick(); break;
-            case 3: LSommierClick(); break;
-            case 4: LPoutreSClick(); break;
-            case 5: LEtudePPXPlancherClick(); break;
+            case 0:
+                LPlancherClick();
+                break;
+            case 1:
+                LDalleClick();
+                break;
+            case 2:
+                LPredalleClick();
+                break;
+            case 3:
+                LSommierClick();
+                break;
+            case 4:
+                LPoutreSClick();
+                break;
+            case 5:
+                LEtudePPXPlancherClick();
+                break;
             }
         }
         return true;

@@ -48,7 +48,7 @@ public:
         QString valeurChemin; // path value in the settings store
         QLabel *lien = nullptr;
         QLabel *image = nullptr;
-        QString chemin;       // empty when not recorded
+        QString chemin; // empty when not recorded
         bool existe = false;
     };
     // jfl, Dalle, Predalle, Sommier, PoutreS, Chiffrage.

@@ -12,9 +12,9 @@ namespace outils {
 const QList<ProgrammeSuite> &ProgrammesEnregistres()
 {
     static const QList<ProgrammeSuite> liste = {
-        {QStringLiteral("jfl"), tavo::ValCheminPoutrelle},  {QStringLiteral("Chiffrage"), tavo::ValCheminDevis},
-        {QStringLiteral("PoutreS"), tavo::ValCheminPS},     {QStringLiteral("Sommier"), tavo::ValCheminPI},
-        {QStringLiteral("Dalle"), tavo::ValCheminDalle},    {QStringLiteral("Predalle"), tavo::ValCheminPredalle},
+        {QStringLiteral("jfl"), tavo::ValCheminPoutrelle}, {QStringLiteral("Chiffrage"), tavo::ValCheminDevis},
+        {QStringLiteral("PoutreS"), tavo::ValCheminPS},    {QStringLiteral("Sommier"), tavo::ValCheminPI},
+        {QStringLiteral("Dalle"), tavo::ValCheminDalle},   {QStringLiteral("Predalle"), tavo::ValCheminPredalle},
         {QStringLiteral("Outils"), tavo::ValCheminOutils},
     };
     return liste;
@@ -52,7 +52,8 @@ int EnregistrerInstallation(const QString &dossier, QStringList &compteRendu)
         if (tavo::ValeurOutilsExiste(p.valeurChemin)) {
             QString actuel;
             tavo::LireCheminOutil(p.valeurChemin, actuel);
-            compteRendu << QStringLiteral("  %1 : %2 déjà enregistré, conservé (%3)").arg(p.fichier, p.valeurChemin, actuel);
+            compteRendu
+                << QStringLiteral("  %1 : %2 déjà enregistré, conservé (%3)").arg(p.fichier, p.valeurChemin, actuel);
             continue;
         }
         if (tavo::EcrireCheminOutils(p.valeurChemin, chemin)) {

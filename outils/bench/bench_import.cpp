@@ -50,8 +50,9 @@ QByteArray ligne(int i)
     l += QByteArray(poutrelles[i % 8]) + ';';
     l += QByteArray::number(1 + i % 2) + ';';
     l += QByteArray::number(i / 2 % 2) + ';';
-    const double valeurs[] = {113.3 + h, 110.0, h + 4, 259.3 + i % 7, 658.2 + i % 11, 571.6, 77.8, 1575.0,
-                              1890.8, 79.2, 4290.0, 8.0, 14.2, 12.0, 3514.0 + i % 13, 2342.4, 1.375, 12.5};
+    const double valeurs[]
+        = {113.3 + h, 110.0,  h + 4, 259.3 + i % 7, 658.2 + i % 11, 571.6,           77.8,   1575.0, 1890.8,
+           79.2,      4290.0, 8.0,   14.2,          12.0,           3514.0 + i % 13, 2342.4, 1.375,  12.5};
     for (size_t k = 0; k < std::size(valeurs); ++k) {
         l += nombre(valeurs[k]);
         if (k + 1 < std::size(valeurs))
@@ -161,8 +162,9 @@ int main(int argc, char **argv)
             return 2;
         }
         copier(modele, catalogue);
-        meilleurOutils = std::min(meilleurOutils,
-                                  executer(outils, {QStringLiteral("--importer"), source, QStringLiteral("HOURDIAT")}, {}, ok));
+        meilleurOutils
+            = std::min(meilleurOutils,
+                       executer(outils, {QStringLiteral("--importer"), source, QStringLiteral("HOURDIAT")}, {}, ok));
         if (!ok || compter(catalogue) != avant + lignes) {
             std::fprintf(stderr, "Outils --importer n'a pas chargé les %d lignes\n", lignes);
             return 2;

@@ -122,9 +122,15 @@ public:
 
     // What the last refusal was due to: the record itself (a duplicate key, a
     // value the table refuses) or the catalogue (locked, read-only, disk…).
-    tavo::CauseBase derniereCause() const { return m_cause; }
+    tavo::CauseBase derniereCause() const
+    {
+        return m_cause;
+    }
 
-    bool commencer(QString *erreur) { return ordre("BEGIN", erreur); }
+    bool commencer(QString *erreur)
+    {
+        return ordre("BEGIN", erreur);
+    }
     bool valider(QString *erreur)
     {
         if (ordre("COMMIT", erreur))
@@ -147,8 +153,8 @@ private:
 #endif
         const QString s = QString::fromLatin1(sql);
         const bool ok = s == QLatin1String("BEGIN") ? m_db.transaction()
-                        : s == QLatin1String("COMMIT") ? m_db.commit()
-                                                       : m_db.rollback();
+            : s == QLatin1String("COMMIT")          ? m_db.commit()
+                                                    : m_db.rollback();
         if (!ok) {
             m_cause = tavo::CauseErreurBase(m_db.lastError());
             if (erreur)

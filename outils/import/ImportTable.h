@@ -38,18 +38,18 @@ enum class EchecImport {
 
 // What an import did, read by the window, the command line and the tests.
 struct BilanImport {
-    QString table;            // the catalogue's spelling of the destination
-    QString source;           // the file, as given
-    bool sourceLue = false;   // the file was read: its encoding and lines are known
+    QString table;          // the catalogue's spelling of the destination
+    QString source;         // the file, as given
+    bool sourceLue = false; // the file was read: its encoding and lines are known
     Codage codage = Codage::Utf8;
     int lignesFichier = 0;
     int lignesEnregistrees = 0; // records stored (and committed)
     bool enteteIgnoree = false; // first line naming the table's fields, skipped
     bool interrompu = false;    // stopped by the user between two batches
     EchecImport echec = EchecImport::Aucun;
-    QString erreur;           // French message, empty when the import went through
-    int ligneErreur = 0;      // line of the file (from 1), 0 when none
-    QString champErreur;      // field named by the message, when there is one
+    QString erreur;      // French message, empty when the import went through
+    int ligneErreur = 0; // line of the file (from 1), 0 when none
+    QString champErreur; // field named by the message, when there is one
 };
 
 // One sentence telling what was stored ("864 lignes enregistrées dans la table « HOURDIAT » …").

@@ -17,11 +17,12 @@ namespace {
 
 // Windows-1252 from 0x80 to 0x9F; the five undefined bytes read as the
 // unreadable mark. The other bytes are the same as Latin-1.
-constexpr char16_t Cp1252Haut[32] = {
-    u'\u20AC', CaractereIllisible, u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', CaractereIllisible, u'\u017D', CaractereIllisible,
-    CaractereIllisible, u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', CaractereIllisible, u'\u017E', u'\u0178'};
+constexpr char16_t Cp1252Haut[32]
+    = {u'\u20AC', CaractereIllisible, u'\u201A',          u'\u0192', u'\u201E', u'\u2026', u'\u2020',
+       u'\u2021', u'\u02C6',          u'\u2030',          u'\u0160', u'\u2039', u'\u0152', CaractereIllisible,
+       u'\u017D', CaractereIllisible, CaractereIllisible, u'\u2018', u'\u2019', u'\u201C', u'\u201D',
+       u'\u2022', u'\u2013',          u'\u2014',          u'\u02DC', u'\u2122', u'\u0161', u'\u203A',
+       u'\u0153', CaractereIllisible, u'\u017E',          u'\u0178'};
 
 QString depuisWindows1252(const char *octets, qsizetype n)
 {
@@ -183,10 +184,11 @@ bool DecoderSource(const QByteArray &octets, const QString &fichier, TexteSource
         auto peu = [&](qsizetype z) { return z * 10 <= moitie; };
         if ((beaucoup(zeros[1]) && peu(zeros[0])) || (beaucoup(zeros[0]) && peu(zeros[1])))
             return refuser(messageUtf16(fichier));
-        return refuser(QStringLiteral("Le fichier « %1 » n'est pas un fichier texte (octet nul à la ligne %2) : "
-                                      "enregistrez la feuille au format CSV, séparateur point-virgule, puis recommencez.")
-                           .arg(fichier)
-                           .arg(numeroLigne(octets, nul)));
+        return refuser(
+            QStringLiteral("Le fichier « %1 » n'est pas un fichier texte (octet nul à la ligne %2) : "
+                           "enregistrez la feuille au format CSV, séparateur point-virgule, puis recommencez.")
+                .arg(fichier)
+                .arg(numeroLigne(octets, nul)));
     }
 
     const AnalyseUtf8 a = analyserUtf8(p + debut, n - debut);
@@ -373,7 +375,8 @@ bool lireEntier(QStringView v, qint64 &n, bool &horsLimites)
     if (i == v.size())
         return false;
     quint64 absolu = 0;
-    const quint64 limite = negatif ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    const quint64 limite
+        = negatif ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
     for (; i < v.size(); ++i) {
         const char16_t c = v[i].unicode();
         if (!estChiffre(c))
@@ -489,20 +492,24 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
     if (valeur.isEmpty())
         return true;
     if (valeur.contains(QChar(CaractereIllisible)))
-        return refuser(raison, QStringLiteral("la valeur « %1 » contient un caractère illisible "
-                                              "(octet sans signification en Windows-1252)")
-                                   .arg(tavo::Abreger(valeur.toString())));
+        return refuser(raison,
+                       QStringLiteral("la valeur « %1 » contient un caractère illisible "
+                                      "(octet sans signification en Windows-1252)")
+                           .arg(tavo::Abreger(valeur.toString())));
     switch (champ.nature) {
     case NatureChamp::Entier: {
         qint64 n = 0;
         bool horsLimites = false;
         if (!lireEntier(valeur, n, horsLimites) && !horsLimites)
-            return refuser(raison, QStringLiteral("la valeur « %1 » n'est pas un nombre entier").arg(tavo::Abreger(valeur.toString())));
+            return refuser(
+                raison,
+                QStringLiteral("la valeur « %1 » n'est pas un nombre entier").arg(tavo::Abreger(valeur.toString())));
         if (horsLimites || n < champ.minimum || n > champ.maximum)
-            return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les limites du champ (de %2 à %3)")
-                                       .arg(tavo::Abreger(valeur.toString()))
-                                       .arg(champ.minimum)
-                                       .arg(champ.maximum));
+            return refuser(raison,
+                           QStringLiteral("la valeur « %1 » dépasse les limites du champ (de %2 à %3)")
+                               .arg(tavo::Abreger(valeur.toString()))
+                               .arg(champ.minimum)
+                               .arg(champ.maximum));
         r.sorte = ValeurChamp::Entier;
         r.entier = n;
         return true;
@@ -511,18 +518,22 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
         double x = 0;
         bool horsLimites = false;
         if (!lireReel(valeur, x, horsLimites))
-            return refuser(raison, horsLimites
-                                       ? QStringLiteral("la valeur « %1 » dépasse les limites d'un nombre").arg(tavo::Abreger(valeur.toString()))
-                                       : QStringLiteral("la valeur « %1 » n'est pas un nombre").arg(tavo::Abreger(valeur.toString())));
+            return refuser(
+                raison,
+                horsLimites
+                    ? QStringLiteral("la valeur « %1 » dépasse les limites d'un nombre")
+                          .arg(tavo::Abreger(valeur.toString()))
+                    : QStringLiteral("la valeur « %1 » n'est pas un nombre").arg(tavo::Abreger(valeur.toString())));
         r.sorte = ValeurChamp::Reel;
         r.reel = x;
         return true;
     }
     case NatureChamp::Texte:
         if (champ.longueur > 0 && valeur.size() > champ.longueur)
-            return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les %2 caractères du champ")
-                                       .arg(tavo::Abreger(valeur.toString()))
-                                       .arg(champ.longueur));
+            return refuser(raison,
+                           QStringLiteral("la valeur « %1 » dépasse les %2 caractères du champ")
+                               .arg(tavo::Abreger(valeur.toString()))
+                               .arg(champ.longueur));
         r.sorte = ValeurChamp::Texte;
         r.texte = valeur;
         return true;

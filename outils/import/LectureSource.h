@@ -89,7 +89,7 @@ struct ChampTable {
     QString nom;
     QString typeDeclare;
     NatureChamp nature = NatureChamp::Libre;
-    int longueur = 0;  // texts: maximum number of characters, 0 when unlimited
+    int longueur = 0;   // texts: maximum number of characters, 0 when unlimited
     qint64 minimum = 0; // whole numbers: accepted range
     qint64 maximum = 0;
 };

@@ -38,8 +38,7 @@ TFReprise::ChoixDossier TFReprise::InstallerChoixDossier(ChoixDossier choix)
     return ancien;
 }
 
-TFReprise::TFReprise(QWidget *parent)
-    : QDialog(parent)
+TFReprise::TFReprise(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FReprise"));
     setWindowTitle(QStringLiteral("Reprise des données d'une installation existante"));
@@ -83,7 +82,7 @@ void TFReprise::Demarrer()
         depart = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QString titre = QStringLiteral("Dossier des tables de l'installation existante");
     const QString dossier = choixDossier() ? choixDossier()(parentWidget(), titre, depart)
-                                          : QFileDialog::getExistingDirectory(parentWidget(), titre, depart);
+                                           : QFileDialog::getExistingDirectory(parentWidget(), titre, depart);
     if (dossier.isEmpty())
         return;
     tavo::EcrireReglage(GroupeReprise, CleDossier, dossier);
@@ -135,9 +134,8 @@ bool TFReprise::Reprendre(const QString &dossier)
 
     m_enCours = true;
     options.pas = 2000;
-    options.progression = [this](const QString &table, int faites, int total) {
-        return progression(table, faites, total);
-    };
+    options.progression
+        = [this](const QString &table, int faites, int total) { return progression(table, faites, total); };
     reprise.reprendre(options, m_bilan);
     m_enCours = false;
 

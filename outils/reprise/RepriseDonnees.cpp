@@ -51,10 +51,11 @@ QString texteHeure(qint64 ms)
 bool entierPourChamp(const ChampTable &champ, qint64 n, const QString &ecrit, QVariant &r, QString *raison)
 {
     if (n < champ.minimum || n > champ.maximum)
-        return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les limites du champ (de %2 à %3)")
-                                   .arg(ecrit)
-                                   .arg(champ.minimum)
-                                   .arg(champ.maximum));
+        return refuser(raison,
+                       QStringLiteral("la valeur « %1 » dépasse les limites du champ (de %2 à %3)")
+                           .arg(ecrit)
+                           .arg(champ.minimum)
+                           .arg(champ.maximum));
     r = QVariant::fromValue<qlonglong>(n);
     return true;
 }
@@ -82,9 +83,9 @@ bool reelPourChamp(const ChampTable &champ, double x, const QString &ecrit, QVar
 bool textePourChamp(const ChampTable &champ, const QString &texte, QVariant &r, QString *raison)
 {
     if (champ.longueur > 0 && texte.size() > champ.longueur)
-        return refuser(raison, QStringLiteral("la valeur « %1 » dépasse les %2 caractères du champ")
-                                   .arg(texte)
-                                   .arg(champ.longueur));
+        return refuser(
+            raison,
+            QStringLiteral("la valeur « %1 » dépasse les %2 caractères du champ").arg(texte).arg(champ.longueur));
     r = texte;
     return true;
 }
@@ -97,8 +98,8 @@ bool champsDuCatalogue(const QString &table, QList<ChampTable> &champs, QString 
     QSqlDatabase db = tavo::Catalogue::base();
     if (db.driverName() == QLatin1String("QSQLITE")) {
         QSqlQuery q;
-        if (!tavo::Catalogue::preparer(q, QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)),
-                                       erreur)
+        if (!tavo::Catalogue::preparer(
+                q, QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)), erreur)
             || !tavo::Catalogue::executer(q, erreur))
             return false;
         while (q.next())
@@ -111,17 +112,24 @@ bool champsDuCatalogue(const QString &table, QList<ChampTable> &champs, QString 
         QString type;
         switch (f.metaType().id()) {
         case QMetaType::Short:
-        case QMetaType::UShort: type = QStringLiteral("SMALLINT"); break;
+        case QMetaType::UShort:
+            type = QStringLiteral("SMALLINT");
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: type = QStringLiteral("INTEGER"); break;
+        case QMetaType::ULongLong:
+            type = QStringLiteral("INTEGER");
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: type = QStringLiteral("DOUBLE"); break;
+        case QMetaType::Float:
+            type = QStringLiteral("DOUBLE");
+            break;
         case QMetaType::QString:
             type = f.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.length()) : QStringLiteral("TEXT");
             break;
-        default: break; // dates, logical and binary fields take the value as it comes
+        default:
+            break; // dates, logical and binary fields take the value as it comes
         }
         champs << DecrireChamp(f.name(), type);
     }
@@ -131,8 +139,8 @@ bool champsDuCatalogue(const QString &table, QList<ChampTable> &champs, QString 
 bool compterLignes(const QString &table, int &n, QString *erreur)
 {
     QSqlQuery q;
-    if (!tavo::Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)),
-                                   erreur)
+    if (!tavo::Catalogue::preparer(
+            q, QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)), erreur)
         || !tavo::Catalogue::executer(q, erreur))
         return false;
     n = q.next() ? q.value(0).toInt() : 0;
@@ -148,12 +156,12 @@ QString nomFichier(const QString &chemin)
 
 QStringList TablesSuite()
 {
-    QStringList t = {QStringLiteral("HOURDIAT"), QStringLiteral("HOURDIST"), QStringLiteral("TCI"),
-                     QStringLiteral("POLYSTYR"), QStringLiteral("ACOUSTIQ"), QStringLiteral("CaractDA"),
-                     QStringLiteral("Poutre")};
+    QStringList t
+        = {QStringLiteral("HOURDIAT"), QStringLiteral("HOURDIST"), QStringLiteral("TCI"),   QStringLiteral("POLYSTYR"),
+           QStringLiteral("ACOUSTIQ"), QStringLiteral("CaractDA"), QStringLiteral("Poutre")};
     t << tavo::TablesParametres();
-    t << QStringLiteral("Devis") << QStringLiteral("DPoutrel") << QStringLiteral("DPoutre") << QStringLiteral("DPrelint")
-      << QStringLiteral("TmpForme");
+    t << QStringLiteral("Devis") << QStringLiteral("DPoutrel") << QStringLiteral("DPoutre")
+      << QStringLiteral("DPrelint") << QStringLiteral("TmpForme");
     return t;
 }
 
@@ -172,9 +180,14 @@ bool ConvertirValeurParadox(const ChampTable &champ, const ValeurParadox &v, QVa
                 return true;
             }
             return entierPourChamp(champ, v.entier, QString::number(v.entier), r, raison);
-        case NatureChamp::Reel: r = double(v.entier); return true;
-        case NatureChamp::Texte: return textePourChamp(champ, QString::number(v.entier), r, raison);
-        case NatureChamp::Libre: r = QVariant::fromValue<qlonglong>(v.entier); return true;
+        case NatureChamp::Reel:
+            r = double(v.entier);
+            return true;
+        case NatureChamp::Texte:
+            return textePourChamp(champ, QString::number(v.entier), r, raison);
+        case NatureChamp::Libre:
+            r = QVariant::fromValue<qlonglong>(v.entier);
+            return true;
         }
         return true;
     case ValeurParadox::Reel:
@@ -223,8 +236,9 @@ bool ConvertirValeurParadox(const ChampTable &champ, const ValeurParadox &v, QVa
     }
     case ValeurParadox::Octets:
         if (champ.nature != NatureChamp::Libre)
-            return refuser(raison, QStringLiteral("une valeur binaire de %1 octets ne peut pas aller dans ce champ")
-                                       .arg(v.octets.size()));
+            return refuser(
+                raison,
+                QStringLiteral("une valeur binaire de %1 octets ne peut pas aller dans ce champ").arg(v.octets.size()));
         r = v.octets;
         return true;
     }
@@ -253,10 +267,17 @@ int BilanReprise::codeSortie() const
     bool base = echec == EchecReprise::Base;
     for (const BilanTable &t : tables) {
         switch (t.etat) {
-        case BilanTable::Etat::Reprise: entree = entree || t.lignesRefusees > 0; break;
-        case BilanTable::Etat::AbsenteDuDossier: break;
-        case BilanTable::Etat::ErreurBase: base = true; break;
-        default: entree = true; break;
+        case BilanTable::Etat::Reprise:
+            entree = entree || t.lignesRefusees > 0;
+            break;
+        case BilanTable::Etat::AbsenteDuDossier:
+            break;
+        case BilanTable::Etat::ErreurBase:
+            base = true;
+            break;
+        default:
+            entree = true;
+            break;
         }
     }
     if (base)
@@ -305,9 +326,10 @@ bool RepriseDonnees::examiner(const QString &dossier, QString *erreur)
         if (e.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) && !connues.contains(e.toLower()))
             m_autres << e;
     if (std::all_of(m_fichiers.cbegin(), m_fichiers.cend(), [](const Fichiers &f) { return f.db.isEmpty(); }))
-        return refuser(erreur, QStringLiteral("Le dossier « %1 » ne contient aucune table de la suite "
-                                              "(fichiers %2.DB…) : rien n'a été repris.")
-                                   .arg(nomFichier(dossier), TablesSuite().mid(0, 3).join(QStringLiteral(".DB, "))));
+        return refuser(erreur,
+                       QStringLiteral("Le dossier « %1 » ne contient aucune table de la suite "
+                                      "(fichiers %2.DB…) : rien n'a été repris.")
+                           .arg(nomFichier(dossier), TablesSuite().mid(0, 3).join(QStringLiteral(".DB, "))));
     return true;
 }
 
@@ -408,8 +430,8 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
     QStringList marques;
     for (const ChampParadox &c : px.champs()) {
         const QString verifie = tavo::Catalogue::champVerifie(table, c.nom);
-        const auto it = std::find_if(catalogue.cbegin(), catalogue.cend(),
-                                     [&](const ChampTable &t) { return t.nom == verifie; });
+        const auto it
+            = std::find_if(catalogue.cbegin(), catalogue.cend(), [&](const ChampTable &t) { return t.nom == verifie; });
         if (verifie.isEmpty() || it == catalogue.cend()) {
             b.champsAbsents << c.nom;
             continue;
@@ -452,9 +474,9 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
 
     // One statement, prepared once and run again for every row with its values bound.
     QSqlQuery insertion;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')),
-                                 marques.join(QLatin1Char(',')));
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
     if (!tavo::Catalogue::preparer(insertion, sql, &err))
         return annuler(err, BilanTable::Etat::ErreurBase);
 
@@ -536,7 +558,7 @@ QString TexteBilan(const BilanReprise &bilan)
     t << QStringLiteral("Reprise des données du dossier « %1 » : %2 reprise%3, %4 enregistrée%5 dans le catalogue.")
              .arg(nomFichier(bilan.dossier))
              .arg(bilan.tablesReprises() <= 1 ? QStringLiteral("%1 table").arg(bilan.tablesReprises())
-                                               : QStringLiteral("%1 tables").arg(bilan.tablesReprises()),
+                                              : QStringLiteral("%1 tables").arg(bilan.tablesReprises()),
                   bilan.tablesReprises() > 1 ? QStringLiteral("s") : QString(), lignes(bilan.lignesEcrites()),
                   bilan.lignesEcrites() > 1 ? QStringLiteral("s") : QString());
     if (!bilan.erreur.isEmpty())
@@ -553,7 +575,9 @@ QString TexteBilan(const BilanReprise &bilan)
                             .arg(b.lignesEcrites)
                             .arg(b.lignesEcrites > 1 ? QStringLiteral("s") : QString());
             if (b.lignesRefusees > 0)
-                l += QStringLiteral(", %1 refusée%2").arg(b.lignesRefusees).arg(b.lignesRefusees > 1 ? QStringLiteral("s") : QString());
+                l += QStringLiteral(", %1 refusée%2")
+                         .arg(b.lignesRefusees)
+                         .arg(b.lignesRefusees > 1 ? QStringLiteral("s") : QString());
             if (b.remplacee)
                 l += QStringLiteral(" (à la place des %1 qu'elle contenait)").arg(lignes(b.lignesExistantes));
             l += b.lignesRefusees > 0 ? QStringLiteral(" :") : QStringLiteral(".");

@@ -33,7 +33,7 @@ QStringList TablesSuite();
 bool ConvertirValeurParadox(const ChampTable &champ, const ValeurParadox &valeur, QVariant &resultat, QString *raison);
 
 struct RefusLigne {
-    int ligne = 0;  // row of the file, from 1
+    int ligne = 0; // row of the file, from 1
     QString champ;
     QString raison;
 };
@@ -58,8 +58,8 @@ struct BilanTable {
     int lignesLues = 0;
     int lignesEcrites = 0;
     int lignesRefusees = 0;
-    QList<RefusLigne> refus; // the first refused rows, with their reasons
-    QString message;         // why the table was refused or failed
+    QList<RefusLigne> refus;   // the first refused rows, with their reasons
+    QString message;           // why the table was refused or failed
     QStringList champsAbsents; // fields of the file the catalogue table lacks
 };
 
@@ -72,8 +72,8 @@ enum class EchecReprise {
 struct BilanReprise {
     QString dossier;
     QList<BilanTable> tables;
-    QStringList autresFichiers; // Paradox tables of the folder the suite does not know
-    QString erreur;             // what stopped the whole takeover, empty otherwise
+    QStringList autresFichiers;               // Paradox tables of the folder the suite does not know
+    QString erreur;                           // what stopped the whole takeover, empty otherwise
     EchecReprise echec = EchecReprise::Aucun; // of that error
     bool interrompue = false;
 

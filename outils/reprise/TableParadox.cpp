@@ -43,31 +43,46 @@ quint32 double_mot(const QByteArray &b, int i)
 }
 
 // Characters 0x80 to 0x9F of Windows-1252; 0 where the page defines none.
-constexpr char16_t Windows1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t Windows1252[32]
+    = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+       0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 TypeParadox typeDe(char code)
 {
     switch (code) {
-    case pxfAlpha: return TypeParadox::Alpha;
-    case pxfDate: return TypeParadox::Date;
-    case pxfShort: return TypeParadox::Court;
-    case pxfLong: return TypeParadox::Long;
-    case pxfCurrency: return TypeParadox::Monnaie;
-    case pxfNumber: return TypeParadox::Nombre;
-    case pxfLogical: return TypeParadox::Logique;
+    case pxfAlpha:
+        return TypeParadox::Alpha;
+    case pxfDate:
+        return TypeParadox::Date;
+    case pxfShort:
+        return TypeParadox::Court;
+    case pxfLong:
+        return TypeParadox::Long;
+    case pxfCurrency:
+        return TypeParadox::Monnaie;
+    case pxfNumber:
+        return TypeParadox::Nombre;
+    case pxfLogical:
+        return TypeParadox::Logique;
     case pxfMemoBLOb:
-    case pxfFmtMemoBLOb: return TypeParadox::Memo;
+    case pxfFmtMemoBLOb:
+        return TypeParadox::Memo;
     case pxfBLOb:
     case pxfOLE:
     case pxfGraphic:
-    case pxfBytes: return TypeParadox::Binaire;
-    case pxfTime: return TypeParadox::Heure;
-    case pxfTimestamp: return TypeParadox::Horodatage;
-    case pxfAutoInc: return TypeParadox::AutoIncrement;
-    case pxfBCD: return TypeParadox::Bcd;
-    default: return TypeParadox::Inconnu;
+    case pxfBytes:
+        return TypeParadox::Binaire;
+    case pxfTime:
+        return TypeParadox::Heure;
+    case pxfTimestamp:
+        return TypeParadox::Horodatage;
+    case pxfAutoInc:
+        return TypeParadox::AutoIncrement;
+    case pxfBCD:
+        return TypeParadox::Bcd;
+    default:
+        return TypeParadox::Inconnu;
     }
 }
 
@@ -124,20 +139,34 @@ bool clePourMotDePasse(const QString &motDePasse, quint32 &cle)
 QString NomTypeParadox(TypeParadox type)
 {
     switch (type) {
-    case TypeParadox::Alpha: return QStringLiteral("alphanumérique");
-    case TypeParadox::Date: return QStringLiteral("date");
-    case TypeParadox::Court: return QStringLiteral("entier court");
-    case TypeParadox::Long: return QStringLiteral("entier long");
-    case TypeParadox::Monnaie: return QStringLiteral("monétaire");
-    case TypeParadox::Nombre: return QStringLiteral("numérique");
-    case TypeParadox::Logique: return QStringLiteral("logique");
-    case TypeParadox::Memo: return QStringLiteral("mémo");
-    case TypeParadox::Binaire: return QStringLiteral("binaire");
-    case TypeParadox::Heure: return QStringLiteral("heure");
-    case TypeParadox::Horodatage: return QStringLiteral("date et heure");
-    case TypeParadox::AutoIncrement: return QStringLiteral("auto-incrément");
-    case TypeParadox::Bcd: return QStringLiteral("décimal (BCD)");
-    case TypeParadox::Inconnu: break;
+    case TypeParadox::Alpha:
+        return QStringLiteral("alphanumérique");
+    case TypeParadox::Date:
+        return QStringLiteral("date");
+    case TypeParadox::Court:
+        return QStringLiteral("entier court");
+    case TypeParadox::Long:
+        return QStringLiteral("entier long");
+    case TypeParadox::Monnaie:
+        return QStringLiteral("monétaire");
+    case TypeParadox::Nombre:
+        return QStringLiteral("numérique");
+    case TypeParadox::Logique:
+        return QStringLiteral("logique");
+    case TypeParadox::Memo:
+        return QStringLiteral("mémo");
+    case TypeParadox::Binaire:
+        return QStringLiteral("binaire");
+    case TypeParadox::Heure:
+        return QStringLiteral("heure");
+    case TypeParadox::Horodatage:
+        return QStringLiteral("date et heure");
+    case TypeParadox::AutoIncrement:
+        return QStringLiteral("auto-incrément");
+    case TypeParadox::Bcd:
+        return QStringLiteral("décimal (BCD)");
+    case TypeParadox::Inconnu:
+        break;
     }
     return QStringLiteral("inconnu");
 }
@@ -170,8 +199,8 @@ QString DecoderPageDeCode(const char *octets, qsizetype n, int pageDeCode)
     static QHash<int, iconv_t> convertisseurs;
     auto it = convertisseurs.find(pageDeCode);
     if (it == convertisseurs.end())
-        it = convertisseurs.insert(pageDeCode,
-                                   iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(pageDeCode)).constData()));
+        it = convertisseurs.insert(
+            pageDeCode, iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(pageDeCode)).constData()));
     iconv_t conv = *it;
     if (conv == iconv_t(-1))
         return DecoderPageDeCode(octets, n, 1252);
@@ -214,7 +243,8 @@ struct TableParadox::Prive {
 bool TableParadox::lireBlob(const char *donnee, int longueur, QByteArray &blob, QString *raison) const
 {
     const int tete = longueur - 10;
-    auto le32 = [](const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; };
+    auto le32
+        = [](const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; };
     const auto *pointeur = reinterpret_cast<const uchar *>(donnee + tete);
     const quint32 position = le32(pointeur);
     const quint32 taille = le32(pointeur + 4);
@@ -228,7 +258,8 @@ bool TableParadox::lireBlob(const char *donnee, int longueur, QByteArray &blob, 
     }
     if (!d->mb) {
         if (raison)
-            *raison = QStringLiteral("valeur mémo de %1 octets, mais le fichier .MB de la table est absent").arg(taille);
+            *raison
+                = QStringLiteral("valeur mémo de %1 octets, mais le fichier .MB de la table est absent").arg(taille);
         return false;
     }
     const quint32 slot = position & 0xFF;
@@ -250,10 +281,7 @@ bool TableParadox::lireBlob(const char *donnee, int longueur, QByteArray &blob, 
     return true;
 }
 
-TableParadox::TableParadox()
-    : d(std::make_unique<Prive>())
-{
-}
+TableParadox::TableParadox() : d(std::make_unique<Prive>()) {}
 
 TableParadox::~TableParadox()
 {
@@ -393,7 +421,8 @@ bool TableParadox::ouvrir(const QString &chemin, const QString &memo, const QStr
         m_champs << c;
     }
     if (position != PX_get_recordsize(d->doc))
-        return refuser(QStringLiteral("n'est pas une table Paradox lisible (champs et taille des lignes ne concordent pas)"));
+        return refuser(
+            QStringLiteral("n'est pas une table Paradox lisible (champs et taille des lignes ne concordent pas)"));
     m_nombreLignes = PX_get_num_records(d->doc);
     d->ligne.resize(position);
     return true;

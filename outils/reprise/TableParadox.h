@@ -21,13 +21,13 @@ namespace outils {
 enum class TypeParadox {
     Alpha,
     Date,
-    Court,      // short integer
-    Long,       // long integer
-    Monnaie,    // money
-    Nombre,     // number
+    Court,   // short integer
+    Long,    // long integer
+    Monnaie, // money
+    Nombre,  // number
     Logique,
-    Memo,       // memo and formatted memo, kept in the .MB file
-    Binaire,    // BLOb, OLE, graphic and bytes
+    Memo,    // memo and formatted memo, kept in the .MB file
+    Binaire, // BLOb, OLE, graphic and bytes
     Heure,
     Horodatage, // timestamp
     AutoIncrement,
@@ -47,12 +47,12 @@ struct ChampParadox {
 // One value of a record.
 struct ValeurParadox {
     enum Sorte { Nulle, Entier, Reel, Decimal, Texte, Octets, Date, Heure, Horodatage, Logique } sorte = Nulle;
-    qint64 entier = 0;   // Entier; Logique (0 or 1); Heure (milliseconds since midnight)
-    double reel = 0;     // Reel
-    QString texte;       // Texte; Decimal (digits, "." and sign as the BCD field holds them)
-    QByteArray octets;   // Octets
-    QDate date;          // Date, Horodatage
-    qint64 ms = 0;       // Horodatage: milliseconds since midnight
+    qint64 entier = 0; // Entier; Logique (0 or 1); Heure (milliseconds since midnight)
+    double reel = 0;   // Reel
+    QString texte;     // Texte; Decimal (digits, "." and sign as the BCD field holds them)
+    QByteArray octets; // Octets
+    QDate date;        // Date, Horodatage
+    qint64 ms = 0;     // Horodatage: milliseconds since midnight
 };
 
 class TableParadox {

@@ -109,9 +109,10 @@ private slots:
             liens << o.lien->text();
             QCOMPARE(o.lien->cursor().shape(), Qt::PointingHandCursor);
         }
-        QCOMPARE(liens, (QStringList{QStringLiteral("Plancher poutrelles hourdis"), QStringLiteral("Dalles alvéolées"),
-                                      QStringLiteral("Prédalles"), QStringLiteral("Poutres industrielles"),
-                                      QStringLiteral("Poutres de stock"), QStringLiteral("Plancher poutrelles hourdis")}));
+        QCOMPARE(liens,
+                 (QStringList{QStringLiteral("Plancher poutrelles hourdis"), QStringLiteral("Dalles alvéolées"),
+                              QStringLiteral("Prédalles"), QStringLiteral("Poutres industrielles"),
+                              QStringLiteral("Poutres de stock"), QStringLiteral("Plancher poutrelles hourdis")}));
         // The palette records its own path and level, as every program does.
         QString v;
         QVERIFY(LireCheminOutil(ValCheminOutils, v));
@@ -253,7 +254,8 @@ private slots:
     // The address is a setting of the installation.
     void adresseDeLInstallation()
     {
-        QVERIFY(EcrireReglage(QStringLiteral("Installation"), QStringLiteral("SiteInternet"), QStringLiteral("https://beton.example/outils")));
+        QVERIFY(EcrireReglage(QStringLiteral("Installation"), QStringLiteral("SiteInternet"),
+                              QStringLiteral("https://beton.example/outils")));
         TFErreur e;
         QCOMPARE(e.LblUrl->text(), QStringLiteral("https://beton.example/outils"));
     }
@@ -375,7 +377,8 @@ private slots:
         QDir(DossierConfigurationMachine()).removeRecursively();
         QByteArray poste = "[App%20Paths]\n";
         QStringList chemins;
-        for (const char *v : {"CheminPoutrelle", "CheminDalle", "CheminPredalle", "CheminPI", "CheminPS", "CheminDevis"}) {
+        for (const char *v :
+             {"CheminPoutrelle", "CheminDalle", "CheminPredalle", "CheminPI", "CheminPS", "CheminDevis"}) {
             const QString chemin = m_dossier.filePath(QStringLiteral("poste-") + QLatin1String(v));
             QVERIFY(fichierExecutable(chemin));
             poste += QByteArray(v) + '=' + chemin.toUtf8() + '\n';

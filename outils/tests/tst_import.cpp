@@ -17,18 +17,18 @@ using namespace outils;
 namespace {
 
 // A build-up-like table whose last field is a text, and a table with a key.
-const char *const TableMontage =
-    "CREATE TABLE MONTAGE_ESSAI (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
-    "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"Commentaire\" VARCHAR(40))";
+const char *const TableMontage
+    = "CREATE TABLE MONTAGE_ESSAI (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
+      "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"Commentaire\" VARCHAR(40))";
 const char *const TableCle = "CREATE TABLE CLE_ESSAI (\"Code\" INTEGER PRIMARY KEY, \"Libelle\" VARCHAR(20))";
 
 // The build-up tables' layout, for when the floor catalogue is not built in.
-const char *const TableHourdiat =
-    "CREATE TABLE HOURDIAT (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
-    "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"G2\" DOUBLE, "
-    "\"Hm\" DOUBLE, \"MRB7\" DOUBLE, \"Mra\" DOUBLE, \"Mfl\" DOUBLE, \"Mr_et\" DOUBLE, \"Vu_mini\" DOUBLE, "
-    "\"Fa\" DOUBLE, \"M\" DOUBLE, \"Fp\" DOUBLE, \"E\" DOUBLE, \"Fbup\" DOUBLE, \"B\" DOUBLE, \"Im\" DOUBLE, "
-    "\"Mb\" DOUBLE, \"Alpha\" DOUBLE, \"D\" DOUBLE)";
+const char *const TableHourdiat
+    = "CREATE TABLE HOURDIAT (\"Num_Ordre\" SMALLINT, \"Entrevous\" VARCHAR(15), \"Ep_Table\" DOUBLE, "
+      "\"Poutrelle\" VARCHAR(6), \"Nb_Poutrelle\" SMALLINT, \"Etais\" SMALLINT, \"G1\" DOUBLE, \"G2\" DOUBLE, "
+      "\"Hm\" DOUBLE, \"MRB7\" DOUBLE, \"Mra\" DOUBLE, \"Mfl\" DOUBLE, \"Mr_et\" DOUBLE, \"Vu_mini\" DOUBLE, "
+      "\"Fa\" DOUBLE, \"M\" DOUBLE, \"Fp\" DOUBLE, \"E\" DOUBLE, \"Fbup\" DOUBLE, \"B\" DOUBLE, \"Im\" DOUBLE, "
+      "\"Mb\" DOUBLE, \"Alpha\" DOUBLE, \"D\" DOUBLE)";
 
 QList<QVariantList> lignesDe(const QString &table, const QString &ordre = QStringLiteral("rowid"))
 {
@@ -144,15 +144,19 @@ private slots:
 
         const QByteArray bonnes = "1;a;4;113;1;0;1;x\n2;b;4;113;1;0;1;y\n";
         QTest::newRow("valeur refusée même nettoyée")
-            << bonnes + "3;c;4;113;deux;0;1;z\n4;d;4;113;1;0;1;w\n" << 3 << QStringLiteral("Nb_Poutrelle") << 2
-            << QStringList{QStringLiteral("Ligne 3, champ « Nb_Poutrelle »"), QStringLiteral("« deux »"),
-                           QStringLiteral("Les 2 lignes enregistrées avant l'erreur restent dans la table « MONTAGE_ESSAI »")};
-        QTest::newRow("valeur en trop")
-            << bonnes + "3;c;4;113;1;0;1;z;en trop\n" << 3 << QString() << 2
-            << QStringList{QStringLiteral("Ligne 3 : 9 valeurs pour les 8 champs"), QStringLiteral("« en trop »")};
+            << bonnes + "3;c;4;113;deux;0;1;z\n4;d;4;113;1;0;1;w\n"
+            << 3 << QStringLiteral("Nb_Poutrelle") << 2
+            << QStringList{
+                   QStringLiteral("Ligne 3, champ « Nb_Poutrelle »"), QStringLiteral("« deux »"),
+                   QStringLiteral("Les 2 lignes enregistrées avant l'erreur restent dans la table « MONTAGE_ESSAI »")};
+        QTest::newRow("valeur en trop") << bonnes + "3;c;4;113;1;0;1;z;en trop\n"
+                                        << 3 << QString() << 2
+                                        << QStringList{QStringLiteral("Ligne 3 : 9 valeurs pour les 8 champs"),
+                                                       QStringLiteral("« en trop »")};
         QTest::newRow("texte trop long, première ligne")
             << QByteArray("1;B\xC3\xA9ton 12 x 50 cm;4\n") << 1 << QStringLiteral("Entrevous") << 0
-            << QStringList{QStringLiteral("dépasse les 15 caractères"), QStringLiteral("Aucune ligne n'a été enregistrée")};
+            << QStringList{QStringLiteral("dépasse les 15 caractères"),
+                           QStringLiteral("Aucune ligne n'a été enregistrée")};
         QTest::newRow("octet illisible en Windows-1252")
             << QByteArray("1;B\xE9ton;4\n2;B\x81ton;4\n") << 2 << QStringLiteral("Entrevous") << 1
             << QStringList{QStringLiteral("illisible"), QStringLiteral("La ligne enregistrée avant l'erreur reste")};
@@ -241,7 +245,8 @@ private slots:
                 QCOMPARE(lu[4 + i][k].toString(), lu[i][k].toString());
             }
 
-        const BilanImport refus = importer(fichier("1;un\n2;deux\n3;trois\n1;encore\n"), QStringLiteral("CLE_ESSAI"), o);
+        const BilanImport refus
+            = importer(fichier("1;un\n2;deux\n3;trois\n1;encore\n"), QStringLiteral("CLE_ESSAI"), o);
         QCOMPARE(int(refus.echec), int(EchecImport::Base));
         QCOMPARE(refus.ligneErreur, 4);
         QCOMPARE(refus.lignesEnregistrees, 3);
@@ -256,10 +261,12 @@ private slots:
         QTest::newRow("inconnue") << QStringLiteral("MONTAGES") << QStringLiteral("« MONTAGES » n'est pas une table");
         QTest::newRow("instruction glissée") << QStringLiteral("PPOUTREL; DROP TABLE PPOUTREL")
                                              << QStringLiteral("n'est pas une table du catalogue « DataOutils »");
-        QTest::newRow("guillemets glissés") << QStringLiteral("PPOUTREL\" (Type) VALUES ('x');--")
-                                            << QStringLiteral("n'est pas une table");
-        QTest::newRow("table interne de la base") << QStringLiteral("sqlite_master") << QStringLiteral("n'est pas une table");
-        QTest::newRow("table de suivi du catalogue") << QStringLiteral("TavoSchema") << QStringLiteral("n'est pas une table");
+        QTest::newRow("guillemets glissés")
+            << QStringLiteral("PPOUTREL\" (Type) VALUES ('x');--") << QStringLiteral("n'est pas une table");
+        QTest::newRow("table interne de la base")
+            << QStringLiteral("sqlite_master") << QStringLiteral("n'est pas une table");
+        QTest::newRow("table de suivi du catalogue")
+            << QStringLiteral("TavoSchema") << QStringLiteral("n'est pas une table");
     }
 
     void destinationRefusee()
@@ -288,7 +295,8 @@ private slots:
         QCOMPARE(b.table, QStringLiteral("PPOUTREL"));
         QCOMPARE(compte(QStringLiteral("PPOUTREL")), avant + 1);
         QSqlRecord r;
-        QVERIFY(tavo::LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("120"), r, nullptr));
+        QVERIFY(tavo::LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("120"), r,
+                                         nullptr));
         QCOMPARE(tavo::NombreDe(r, QStringLiteral("Prix")), 6.5);
         QCOMPARE(tavo::NombreDe(r, QStringLiteral("LongMaxiTavo")), 6.0);
         QCOMPARE(tavo::TexteDe(r, QStringLiteral("Commentaire")), QStringLiteral("Poutrelle d'essai"));
@@ -305,7 +313,8 @@ private slots:
         QTest::addColumn<bool>("entete");
         QTest::newRow("LibreOffice Calc, Windows-1252, textes entre guillemets")
             << QStringLiteral("montages_libreoffice_cp1252.csv") << int(Codage::Windows1252) << true;
-        QTest::newRow("LibreOffice Calc, UTF-8") << QStringLiteral("montages_libreoffice_utf8.csv") << int(Codage::Utf8) << true;
+        QTest::newRow("LibreOffice Calc, UTF-8")
+            << QStringLiteral("montages_libreoffice_utf8.csv") << int(Codage::Utf8) << true;
         QTest::newRow("UTF-8 avec BOM, fins de ligne Windows, sans en-tête")
             << QStringLiteral("montages_utf8_bom.csv") << int(Codage::Utf8AvecBom) << false;
     }
@@ -329,9 +338,18 @@ private slots:
         const QList<QVariantList> lu = lignesDe(QStringLiteral("HOURDIAT"));
         QCOMPARE(lu.size(), avant + 6);
         const QList<QVariantList> nouvelles = lu.mid(avant);
-        const QVariantList premiere = {1, QStringLiteral("Béton 12"), 4.0, QStringLiteral("113"), 1, 0, 113.3, 110.0,
-                                       16.0, 259.3, 658.2, 571.6, 77.8, 1575.0, 1890.8, 79.2, 4290.0, 8.0, 14.2, 12.0,
-                                       3514.0, 2342.4, 1.375, 12.5};
+        const QVariantList premiere = {1,      QStringLiteral("Béton 12"),
+                                       4.0,    QStringLiteral("113"),
+                                       1,      0,
+                                       113.3,  110.0,
+                                       16.0,   259.3,
+                                       658.2,  571.6,
+                                       77.8,   1575.0,
+                                       1890.8, 79.2,
+                                       4290.0, 8.0,
+                                       14.2,   12.0,
+                                       3514.0, 2342.4,
+                                       1.375,  12.5};
         for (int k = 0; k < premiere.size(); ++k)
             QCOMPARE(nouvelles[0][k].toString(), premiere[k].toString());
         QCOMPARE(nouvelles[3][1].toString(), QStringLiteral("Polyst 16"));
@@ -353,7 +371,8 @@ private slots:
         QTest::newRow("montage complet") << "HOURDIAT" << complete << QString();
         QTest::newRow("poids propre vide") << "hourdiat" << QByteArray(complete).replace(";113,3;", ";;") << "G1";
         QTest::newRow("ligne courte") << "HOURDIAT" << complete.left(complete.lastIndexOf(';')) << "D";
-        QTest::newRow("blancs seuls") << "HOURDIAT" << QByteArray(complete).replace(";4;113;", ";  ;113;") << "Ep_Table";
+        QTest::newRow("blancs seuls") << "HOURDIAT" << QByteArray(complete).replace(";4;113;", ";  ;113;")
+                                      << "Ep_Table";
         QTest::newRow("ligne vide") << "HOURDIAT" << QByteArray() << "Num_Ordre";
         QTest::newRow("autre table") << "MONTAGE_ESSAI" << QByteArray("1;a;;;;;;") << QString();
     }
@@ -420,8 +439,8 @@ private slots:
     // only when it reads as the same number; otherwise the line is refused.
     void nettoyageFideleAuNombre_data()
     {
-        QTest::addColumn<QByteArray>("nb");  // fifth value (Nb_Poutrelle, whole number)
-        QTest::addColumn<QByteArray>("g1");  // seventh value (G1, decimal number)
+        QTest::addColumn<QByteArray>("nb");   // fifth value (Nb_Poutrelle, whole number)
+        QTest::addColumn<QByteArray>("g1");   // seventh value (G1, decimal number)
         QTest::addColumn<QVariant>("stocke"); // Nb_Poutrelle stored; invalid: refused
         QTest::newRow("1 entouré de blancs") << QByteArray(" 1 ") << QByteArray("1") << QVariant(1);
         QTest::newRow("1.0") << QByteArray("1.0") << QByteArray("1") << QVariant(1);
@@ -437,7 +456,8 @@ private slots:
         QFETCH(QByteArray, nb);
         QFETCH(QByteArray, g1);
         QFETCH(QVariant, stocke);
-        const BilanImport b = importer(fichier("1;a;4;113;" + nb + ";0;" + g1 + ";x\n"), QStringLiteral("MONTAGE_ESSAI"));
+        const BilanImport b
+            = importer(fichier("1;a;4;113;" + nb + ";0;" + g1 + ";x\n"), QStringLiteral("MONTAGE_ESSAI"));
         if (stocke.isValid()) {
             QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
             const QVariantList l = lignesDe(QStringLiteral("MONTAGE_ESSAI")).constLast();
@@ -448,8 +468,8 @@ private slots:
         QCOMPARE(int(b.echec), int(EchecImport::Entree));
         QCOMPARE(b.ligneErreur, 1);
         QCOMPARE(b.champErreur, QStringLiteral("Nb_Poutrelle"));
-        QVERIFY2(b.erreur.startsWith(QStringLiteral("Ligne 1, champ « Nb_Poutrelle » : la valeur « %1 »")
-                                         .arg(QString::fromUtf8(nb))),
+        QVERIFY2(b.erreur.startsWith(
+                     QStringLiteral("Ligne 1, champ « Nb_Poutrelle » : la valeur « %1 »").arg(QString::fromUtf8(nb))),
                  qPrintable(b.erreur));
         QVERIFY2(b.erreur.contains(QStringLiteral("un autre nombre")), qPrintable(b.erreur));
         QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 0);

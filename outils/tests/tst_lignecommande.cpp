@@ -51,20 +51,20 @@ class TestLigneCommande : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        tavo::test::ViderConfiguration();
-    }
+    void init() { tavo::test::ViderConfiguration(); }
 
     void importer()
     {
-        const QString f = fichier(QStringLiteral("poutrelles.csv"), "\"131\";8,20;10;15;1;6,5;1;\"Essai\"\r\n"
-                                                                    "\"132\";8,40;10;15;1;6,5;1;\"Essai\"\r\n");
+        const QString f = fichier(QStringLiteral("poutrelles.csv"),
+                                  "\"131\";8,20;10;15;1;6,5;1;\"Essai\"\r\n"
+                                  "\"132\";8,40;10;15;1;6,5;1;\"Essai\"\r\n");
         const Sortie s = lancer({QStringLiteral("--importer"), f, QStringLiteral("PPOUTREL")});
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.sortie.trimmed(), QStringLiteral("2 lignes enregistrées dans la table « PPOUTREL » (fichier en UTF-8)."));
+        QCOMPARE(s.sortie.trimmed(),
+                 QStringLiteral("2 lignes enregistrées dans la table « PPOUTREL » (fichier en UTF-8)."));
 
-        const Sortie j = lancer({QStringLiteral("--importer"), f, QStringLiteral("ppoutrel"), QStringLiteral("--json")});
+        const Sortie j
+            = lancer({QStringLiteral("--importer"), f, QStringLiteral("ppoutrel"), QStringLiteral("--json")});
         QCOMPARE(j.code, 0);
         const QJsonObject o = QJsonDocument::fromJson(j.sortie.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("table")).toString(), QStringLiteral("PPOUTREL"));
@@ -88,16 +88,19 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         const QString bon = m_dossier.filePath(QStringLiteral("bon.csv"));
-        QTest::newRow("table inconnue") << QStringList{QStringLiteral("--importer"), bon, QStringLiteral("POUTRELLES")} << 2
-                                        << QStringLiteral("n'est pas une table du catalogue");
-        QTest::newRow("fichier absent") << QStringList{QStringLiteral("--importer"), m_dossier.filePath(QStringLiteral("x.csv")),
+        QTest::newRow("table inconnue") << QStringList{QStringLiteral("--importer"), bon, QStringLiteral("POUTRELLES")}
+                                        << 2 << QStringLiteral("n'est pas une table du catalogue");
+        QTest::newRow("fichier absent") << QStringList{QStringLiteral("--importer"),
+                                                       m_dossier.filePath(QStringLiteral("x.csv")),
                                                        QStringLiteral("PPOUTREL")}
                                         << 2 << QStringLiteral("introuvable");
-        QTest::newRow("valeur refusée") << QStringList{QStringLiteral("--importer"), QStringLiteral("@mauvais"), QStringLiteral("PPOUTREL")}
+        QTest::newRow("valeur refusée") << QStringList{QStringLiteral("--importer"), QStringLiteral("@mauvais"),
+                                                       QStringLiteral("PPOUTREL")}
                                         << 2 << QStringLiteral("Ligne 2, champ « Prix »");
-        QTest::newRow("destination manquante") << QStringList{QStringLiteral("--importer"), bon} << 2
-                                               << QStringLiteral("deux valeurs");
-        QTest::newRow("option inconnue") << QStringList{QStringLiteral("--palette")} << 2 << QStringLiteral("--palette");
+        QTest::newRow("destination manquante")
+            << QStringList{QStringLiteral("--importer"), bon} << 2 << QStringLiteral("deux valeurs");
+        QTest::newRow("option inconnue") << QStringList{QStringLiteral("--palette")} << 2
+                                         << QStringLiteral("--palette");
     }
 
     void importRefuse()
@@ -117,7 +120,8 @@ private slots:
     {
         const QString bin = m_dossier.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(bin));
-        QVERIFY(QFile::copy(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"), bin + QStringLiteral("/Outils")));
+        QVERIFY(
+            QFile::copy(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"), bin + QStringLiteral("/Outils")));
         const Sortie s = lancer({QStringLiteral("--installer"), bin});
         QCOMPARE(s.code, 0);
         QVERIFY2(s.sortie.contains(QStringLiteral("Outils : CheminOutils enregistré")), qPrintable(s.sortie));

@@ -12,8 +12,7 @@ tavo::dalle::ConfigEcranDalle TFPN::Configuration()
     return c;
 }
 
-TFPN::TFPN(QWidget *parent)
-    : TEcranDalle(Configuration(), tavo::portane::ParametresPortanes(), parent)
+TFPN::TFPN(QWidget *parent) : TEcranDalle(Configuration(), tavo::portane::ParametresPortanes(), parent)
 {
     setObjectName(QStringLiteral("FPN"));
     tavo::portane::DemarrerPortane();

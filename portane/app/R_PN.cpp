@@ -12,7 +12,4 @@ tavo::dalle::ConfigEditionDalle configuration()
 }
 } // namespace
 
-TFEditionPN::TFEditionPN(const tavo::dalle::EtudeDalle &etude)
-    : TEditionDalle(configuration(), etude)
-{
-}
+TFEditionPN::TFEditionPN(const tavo::dalle::EtudeDalle &etude) : TEditionDalle(configuration(), etude) {}

@@ -48,7 +48,8 @@ private slots:
     void portableEtDessins();
 
 private:
-    template<class T> T *c(const char *nom) const
+    template <class T>
+    T *c(const char *nom) const
     {
         T *w = m_f->findChild<T *>(QString::fromLatin1(nom));
         if (!w)
@@ -105,8 +106,10 @@ void TstEcranPN::demarrage_data()
     QTest::addColumn<QString>("niveauAvant");
     QTest::addColumn<QString>("niveauApres");
     QTest::newRow("première installation") << QString() << "200";
-    QTest::newRow("niveau ancien") << "150" << "200";
-    QTest::newRow("niveau plus récent") << "250" << "250";
+    QTest::newRow("niveau ancien") << "150"
+                                   << "200";
+    QTest::newRow("niveau plus récent") << "250"
+                                        << "250";
 }
 
 void TstEcranPN::demarrage()
@@ -271,11 +274,11 @@ void TstEcranPN::ligneDeCommande_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("type");   // empty: no solution
+    QTest::addColumn<QString>("type"); // empty: no solution
     QTest::addColumn<QString>("message");
 
-    const QStringList base = {"--calcul", "--g", "150", "--q", "250", "--psi1", "0.75", "--psi2", "0.65",
-                              "--ouvrage", "fragile", "--json"};
+    const QStringList base = {"--calcul", "--g",    "150",  "--q",       "250",     "--psi1",
+                              "0.75",     "--psi2", "0.65", "--ouvrage", "fragile", "--json"};
     QTest::newRow("avec table") << (base + QStringList{"--portee", "7", "--table", "avec"}) << 0 << "PN 20-3"
                                 << QString();
     QTest::newRow("sans table") << (base + QStringList{"--portee", "5", "--table", "sans"}) << 0 << "PN 12-3"
@@ -285,8 +288,8 @@ void TstEcranPN::ligneDeCommande_data()
     QTest::newRow("pas d'épaisseur") << (base + QStringList{"--portee", "7", "--table", "avec", "--epaisseur", "6"})
                                      << 2 << QString() << QString();
     QTest::newRow("sans solution")
-        << QStringList{"--calcul", "--portee", "8.5", "--g", "300", "--q", "500", "--table", "avec", "--ouvrage",
-                       "fragile", "--json"}
+        << QStringList{"--calcul", "--portee", "8.5",  "--g",       "300",     "--q",
+                       "500",      "--table",  "avec", "--ouvrage", "fragile", "--json"}
         << 0 << QString()
         << "Aucune solution n'est possible avec ces hypothèses. Modifiez les ou contactez notre bureau d'études";
 }

@@ -18,28 +18,28 @@ const QString MsgNeConvientPas = QStringLiteral("La poutre ne convient pas pour 
 const QString MsgPortee = QStringLiteral("Vous devez entrer une portée ou supprimer l'élement");
 const QString MsgPoidsPropre = QStringLiteral("Vous devez entrer le poids propre de l'élément");
 const QString MsgSurchargePlancher = QStringLiteral("Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)");
-const QString MsgSurchargeToit =
-    QStringLiteral("Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')");
+const QString MsgSurchargeToit
+    = QStringLiteral("Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')");
 const QString MsgHauteur = QStringLiteral("Vous devez entrer la hauteur du mur");
 const QString MsgPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
-const QString MsgPorteeStock =
-    QStringLiteral("La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m");
-const QString MsgPorteeJumelees =
-    QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
+const QString MsgPorteeStock
+    = QStringLiteral("La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m");
+const QString MsgPorteeJumelees
+    = QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
 
 const QString QuestEffacerPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
-const QString QuestEffacerPlancherTout =
-    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QuestEffacerMur =
-    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerPlancherTout
+    = QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QuestEffacerMur
+    = QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
 const QString QuestEffacerElement = QStringLiteral("Voulez-vous effacer cet élément ?");
 const QString QuestIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
-const QString MsgPlancherObligatoire =
-    QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
-const QString MsgMurAvantNiveau2 =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
-const QString MsgMurAvantCouverture =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
+const QString MsgPlancherObligatoire
+    = QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
+const QString MsgMurAvantNiveau2
+    = QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
+const QString MsgMurAvantCouverture
+    = QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
 
 const QString MasqueLongueur = QStringLiteral("#####0.00");
 const QString MasqueCharge = QStringLiteral("  ### ##0");
@@ -85,34 +85,50 @@ QString EtudePS::TexteContinuite()
 QString EtudePS::NomPlancher(int plancher)
 {
     switch (plancher) {
-    case PlancherBeton12_4: return QStringLiteral("Hourdis béton 12+4");
-    case PlancherBeton16_4: return QStringLiteral("Hourdis béton 16+4");
-    case PlancherPolyst12_5: return QStringLiteral("Hourdis polyst. 12+5");
-    case PlancherPolyst15_5: return QStringLiteral("Hourdis polyst. 15+5");
-    default: return QString();
+    case PlancherBeton12_4:
+        return QStringLiteral("Hourdis béton 12+4");
+    case PlancherBeton16_4:
+        return QStringLiteral("Hourdis béton 16+4");
+    case PlancherPolyst12_5:
+        return QStringLiteral("Hourdis polyst. 12+5");
+    case PlancherPolyst15_5:
+        return QStringLiteral("Hourdis polyst. 15+5");
+    default:
+        return QString();
     }
 }
 
 int EtudePS::IndicePlancher(Boite b)
 {
     switch (b) {
-    case BPlancher1: return 0;
-    case BPlancher2: return 1;
-    case BPlancher3: return 2;
-    case BPlancher4: return 3;
-    case BCouverture5: return 4;
-    case BCouverture6: return 5;
-    default: return -1;
+    case BPlancher1:
+        return 0;
+    case BPlancher2:
+        return 1;
+    case BPlancher3:
+        return 2;
+    case BPlancher4:
+        return 3;
+    case BCouverture5:
+        return 4;
+    case BCouverture6:
+        return 5;
+    default:
+        return -1;
     }
 }
 
 int EtudePS::IndiceMur(Boite b)
 {
     switch (b) {
-    case BMur1: return 0;
-    case BMur2: return 1;
-    case BMur: return 2;
-    default: return -1;
+    case BMur1:
+        return 0;
+    case BMur2:
+        return 1;
+    case BMur:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -227,7 +243,8 @@ EtudePS::Clic EtudePS::cliquerElement(int element)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return clic;
 }
@@ -363,7 +380,7 @@ bool EtudePS::lireStructure(StructurePS &s) const
         const int i = IndicePlancher(b);
         p.present = true;
         ok = ok && LireNombre(m_textes[DPortee][i], p.portee) && LireNombre(m_textes[DPoidsPropre][i], p.poidsPropre)
-             && LireNombre(m_textes[DCharge][i], p.charge) && LireNombre(m_textes[DSurcharge][i], p.surcharge);
+            && LireNombre(m_textes[DCharge][i], p.charge) && LireNombre(m_textes[DSurcharge][i], p.surcharge);
     };
     auto mur = [&](Boite b, MurPS &m) {
         m = MurPS{};

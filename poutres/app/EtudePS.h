@@ -38,11 +38,11 @@ public:
     enum class Refus { PlancherAssocie, TypePoutre };
 
     // ---- Texts of the study, as the window and the command line show them.
-    static QString TexteConvient();    // "Cette poutre convient avec comme aciers en chapeaux : "
+    static QString TexteConvient();      // "Cette poutre convient avec comme aciers en chapeaux : "
     static QString TexteNeConvientPas(); // the sentence of the result panel
-    static QString TexteAssociee();    // "associée à un plancher :"
-    static QString TexteRive();        // "Aciers de chapeau en rive:"
-    static QString TexteContinuite();  // "Aciers de chapeau sur continuité:"
+    static QString TexteAssociee();      // "associée à un plancher :"
+    static QString TexteRive();          // "Aciers de chapeau en rive:"
+    static QString TexteContinuite();    // "Aciers de chapeau sur continuité:"
     // Floor names of the result panel, by floor index.
     static QString NomPlancher(int plancher);
     // Floor index (0 … 3) and box of a floor or roof index (0 … 5), and back.
@@ -127,10 +127,10 @@ public:
     bool convient() const { return !m_sansResultat; }
     QString texteGtotal() const { return m_texteG; } // "  ### ##0"; empty when cleared
     QString texteQtotal() const { return m_texteQ; }
-    QString texteAcierRive() const { return m_texteRive; }        // empty unless the beam suits
+    QString texteAcierRive() const { return m_texteRive; } // empty unless the beam suits
     QString texteAcierContinuite() const { return m_texteCont; }
-    QString nomPoutre() const;     // "PR 20 x 20 SS", "PR 7.5 x 15 SS"; empty for none
-    QString nomPlancher() const;   // empty for none
+    QString nomPoutre() const;   // "PR 20 x 20 SS", "PR 7.5 x 15 SS"; empty for none
+    QString nomPlancher() const; // empty for none
     // The propping of the beam (from the span as typed) and the two lines on
     // the propping of its floor.
     QStringList etaiement() const;

@@ -41,15 +41,24 @@ constexpr int SujetHypotheses = 6;
 ElementMaison imageDe(TFPS::Boite b)
 {
     switch (b) {
-    case TFPS::BPlancher1: return ElementMaison::Plancher1;
-    case TFPS::BPlancher2: return ElementMaison::Plancher2;
-    case TFPS::BMur1: return ElementMaison::MurBas;
-    case TFPS::BPlancher3: return ElementMaison::Plancher3;
-    case TFPS::BPlancher4: return ElementMaison::Plancher4;
-    case TFPS::BMur2: return ElementMaison::MurHaut;
-    case TFPS::BCouverture5: return ElementMaison::Couverture5;
-    case TFPS::BCouverture6: return ElementMaison::Couverture6;
-    case TFPS::BMur: break;
+    case TFPS::BPlancher1:
+        return ElementMaison::Plancher1;
+    case TFPS::BPlancher2:
+        return ElementMaison::Plancher2;
+    case TFPS::BMur1:
+        return ElementMaison::MurBas;
+    case TFPS::BPlancher3:
+        return ElementMaison::Plancher3;
+    case TFPS::BPlancher4:
+        return ElementMaison::Plancher4;
+    case TFPS::BMur2:
+        return ElementMaison::MurHaut;
+    case TFPS::BCouverture5:
+        return ElementMaison::Couverture5;
+    case TFPS::BCouverture6:
+        return ElementMaison::Couverture6;
+    case TFPS::BMur:
+        break;
     }
     return ElementMaison::MurBas;
 }
@@ -73,8 +82,7 @@ void ecrire(EditNumerique *e, const QString &texte)
 
 } // namespace
 
-TFPS::TFPS(QWidget *parent)
-    : QWidget(parent)
+TFPS::TFPS(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FPS"));
     construire();
@@ -222,12 +230,10 @@ void TFPS::construire()
     MmPoids->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: #fffbe6; border: 1px solid #c9a227; border-radius: 4px; color: #333; }"));
     QStringList lignes;
-    for (const QString &l : {QStringLiteral("Quelques poids de planchers:"),
-                             QStringLiteral("12+4 Hourdis béton : 227 daN/m²"),
-                             QStringLiteral("16+ 4 Hourdis béton : 260 daN/m²"),
-                             QStringLiteral("12+5 Hourdis polyst. : 177 daN/m²"),
-                             QStringLiteral("15+5 Hourdis polyst. : 206 daN/m²"),
-                             QStringLiteral("Portane de 12 : 225 daN/m²")}) {
+    for (const QString &l :
+         {QStringLiteral("Quelques poids de planchers:"), QStringLiteral("12+4 Hourdis béton : 227 daN/m²"),
+          QStringLiteral("16+ 4 Hourdis béton : 260 daN/m²"), QStringLiteral("12+5 Hourdis polyst. : 177 daN/m²"),
+          QStringLiteral("15+5 Hourdis polyst. : 206 daN/m²"), QStringLiteral("Portane de 12 : 225 daN/m²")}) {
         lignes << QString() << l;
     }
     MmPoids->setPlainText(lignes.join('\n'));
@@ -420,10 +426,12 @@ void TFPS::brancherChamps()
         connect(EG[i], &EditNumerique::toucheEntree, EQ[i], [this, n] { EQ[n]->setFocus(Qt::TabFocusReason); });
         connect(EQ[i], &EditNumerique::toucheEntree, EL[i], [this, n] { EL[n]->setFocus(Qt::TabFocusReason); });
         tous << EL[i] << EPP[i] << EG[i] << EQ[i];
-        connect(EL[i], &QLineEdit::textChanged, this, [this, n](const QString &t) { m_etude.saisir(EtudePS::DPortee, n, t); });
+        connect(EL[i], &QLineEdit::textChanged, this,
+                [this, n](const QString &t) { m_etude.saisir(EtudePS::DPortee, n, t); });
         connect(EPP[i], &QLineEdit::textChanged, this,
                 [this, n](const QString &t) { m_etude.saisir(EtudePS::DPoidsPropre, n, t); });
-        connect(EG[i], &QLineEdit::textChanged, this, [this, n](const QString &t) { m_etude.saisir(EtudePS::DCharge, n, t); });
+        connect(EG[i], &QLineEdit::textChanged, this,
+                [this, n](const QString &t) { m_etude.saisir(EtudePS::DCharge, n, t); });
         connect(EQ[i], &QLineEdit::textChanged, this,
                 [this, n](const QString &t) { m_etude.saisir(EtudePS::DSurcharge, n, t); });
     }
@@ -473,7 +481,7 @@ bool TFPS::eventFilter(QObject *objet, QEvent *e)
             if (t == QLatin1String("0") && edit->text().isEmpty())
                 return true;
             const bool longueur = edit == EPortee || std::find(EL.begin(), EL.end(), edit) != EL.end()
-                                  || std::find(EH.begin(), EH.end(), edit) != EH.end();
+                || std::find(EH.begin(), EH.end(), edit) != EH.end();
             if (t == QLatin1String(".") && longueur && edit->text().contains('.'))
                 return true;
         }

@@ -57,9 +57,15 @@ struct OptionElement {
 };
 
 const OptionElement Options[] = {
-    {"plancher1", EtudePS::BPlancher1, true}, {"plancher2", EtudePS::BPlancher2, true}, {"mur1", EtudePS::BMur1, false},
-    {"plancher3", EtudePS::BPlancher3, true}, {"plancher4", EtudePS::BPlancher4, true}, {"mur2", EtudePS::BMur2, false},
-    {"couverture5", EtudePS::BCouverture5, true}, {"couverture6", EtudePS::BCouverture6, true}, {"mur", EtudePS::BMur, false},
+    {"plancher1", EtudePS::BPlancher1, true},
+    {"plancher2", EtudePS::BPlancher2, true},
+    {"mur1", EtudePS::BMur1, false},
+    {"plancher3", EtudePS::BPlancher3, true},
+    {"plancher4", EtudePS::BPlancher4, true},
+    {"mur2", EtudePS::BMur2, false},
+    {"couverture5", EtudePS::BCouverture5, true},
+    {"couverture6", EtudePS::BCouverture6, true},
+    {"mur", EtudePS::BMur, false},
 };
 
 // A span or a height as the field shows it once left; any other text as given,
@@ -84,15 +90,24 @@ QJsonValue texteOuNul(bool present, const QString &texte)
 bool present(const StructurePS &s, EtudePS::Boite b)
 {
     switch (b) {
-    case EtudePS::BPlancher1: return s.plancher1.present;
-    case EtudePS::BPlancher2: return s.plancher2.present;
-    case EtudePS::BMur1: return s.mur1.present;
-    case EtudePS::BPlancher3: return s.plancher3.present;
-    case EtudePS::BPlancher4: return s.plancher4.present;
-    case EtudePS::BMur2: return s.mur2.present;
-    case EtudePS::BCouverture5: return s.couverture5.present;
-    case EtudePS::BCouverture6: return s.couverture6.present;
-    case EtudePS::BMur: return s.murUnique.present;
+    case EtudePS::BPlancher1:
+        return s.plancher1.present;
+    case EtudePS::BPlancher2:
+        return s.plancher2.present;
+    case EtudePS::BMur1:
+        return s.mur1.present;
+    case EtudePS::BPlancher3:
+        return s.plancher3.present;
+    case EtudePS::BPlancher4:
+        return s.plancher4.present;
+    case EtudePS::BMur2:
+        return s.mur2.present;
+    case EtudePS::BCouverture5:
+        return s.couverture5.present;
+    case EtudePS::BCouverture6:
+        return s.couverture6.present;
+    case EtudePS::BMur:
+        return s.murUnique.present;
     }
     return false;
 }
@@ -100,15 +115,33 @@ bool present(const StructurePS &s, EtudePS::Boite b)
 void marquer(StructurePS &s, EtudePS::Boite b)
 {
     switch (b) {
-    case EtudePS::BPlancher1: s.plancher1.present = true; break;
-    case EtudePS::BPlancher2: s.plancher2.present = true; break;
-    case EtudePS::BMur1: s.mur1.present = true; break;
-    case EtudePS::BPlancher3: s.plancher3.present = true; break;
-    case EtudePS::BPlancher4: s.plancher4.present = true; break;
-    case EtudePS::BMur2: s.mur2.present = true; break;
-    case EtudePS::BCouverture5: s.couverture5.present = true; break;
-    case EtudePS::BCouverture6: s.couverture6.present = true; break;
-    case EtudePS::BMur: s.murUnique.present = true; break;
+    case EtudePS::BPlancher1:
+        s.plancher1.present = true;
+        break;
+    case EtudePS::BPlancher2:
+        s.plancher2.present = true;
+        break;
+    case EtudePS::BMur1:
+        s.mur1.present = true;
+        break;
+    case EtudePS::BPlancher3:
+        s.plancher3.present = true;
+        break;
+    case EtudePS::BPlancher4:
+        s.plancher4.present = true;
+        break;
+    case EtudePS::BMur2:
+        s.mur2.present = true;
+        break;
+    case EtudePS::BCouverture5:
+        s.couverture5.present = true;
+        break;
+    case EtudePS::BCouverture6:
+        s.couverture6.present = true;
+        break;
+    case EtudePS::BMur:
+        s.murUnique.present = true;
+        break;
     }
 }
 
@@ -140,8 +173,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
         const QStringList admis = {QStringLiteral("20x20"), QStringLiteral("7.5x15"), QStringLiteral("7,5x15")};
         poutre = int(admis.indexOf(v));
         if (poutre < 0)
-            erreur = QStringLiteral("La valeur « %1 » de --poutre n'est pas admise (valeurs possibles : 20x20, 7.5x15).")
-                         .arg(tavo::Abreger(lc.valeur(QStringLiteral("poutre")).value_or(QString())));
+            erreur
+                = QStringLiteral("La valeur « %1 » de --poutre n'est pas admise (valeurs possibles : 20x20, 7.5x15).")
+                      .arg(tavo::Abreger(lc.valeur(QStringLiteral("poutre")).value_or(QString())));
         poutre = poutre == 2 ? 1 : poutre;
     }
     int plancher = -1;
@@ -280,11 +314,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
         for (const QString &m : textesMessages)
             tavo::EcrireSortie(m);
         if (calcule) {
-            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + etude.texteGtotal() + QStringLiteral(" daN/ml"));
+            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + etude.texteGtotal()
+                               + QStringLiteral(" daN/ml"));
             tavo::EcrireSortie(QStringLiteral("Charges d'exploitation :") + etude.texteQtotal()
                                + QStringLiteral(" daN/ml"));
-            tavo::EcrireSortie(etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee()
-                               + QStringLiteral(" ") + etude.nomPlancher());
+            tavo::EcrireSortie(etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee() + QStringLiteral(" ")
+                               + etude.nomPlancher());
             if (convient) {
                 tavo::EcrireSortie(EtudePS::TexteConvient());
                 tavo::EcrireSortie(EtudePS::TexteRive() + QStringLiteral(" ") + etude.texteAcierRive());

@@ -24,8 +24,8 @@ QRectF cadreBloc(ElementMaison e)
     return PeintreMaison::transformation(CadreDessin).mapRect(PeintreMaison::cadreTexte(e));
 }
 
-const char *NomsElements[NbElementsMaison] = {"Plancher1", "Plancher2", "Mur1", "Plancher3",
-                                               "Plancher4", "Mur2", "Couverture5", "Couverture6"};
+const char *NomsElements[NbElementsMaison]
+    = {"Plancher1", "Plancher2", "Mur1", "Plancher3", "Plancher4", "Mur2", "Couverture5", "Couverture6"};
 
 // Height of a line of text in a font, in mm (measured at 720 dpi, as the page measures widths).
 double interligneMm(const QFont &police)
@@ -39,18 +39,22 @@ double interligneMm(const QFont &police)
 QString phrasePlancher(int type)
 {
     switch (type) {
-    case PlancherBeton12_4: return QStringLiteral("associée à un plancher 12+4 Hourdis béton ");
-    case PlancherBeton16_4: return QStringLiteral("associée à un plancher 16+4 Hourdis béton ");
-    case PlancherPolyst12_5: return QStringLiteral("associée à un plancher 12+5 Hourdis polystyrène");
-    case PlancherPolyst15_5: return QStringLiteral("associée à un plancher 15+5 Hourdis polystyrène");
-    default: return QString();
+    case PlancherBeton12_4:
+        return QStringLiteral("associée à un plancher 12+4 Hourdis béton ");
+    case PlancherBeton16_4:
+        return QStringLiteral("associée à un plancher 16+4 Hourdis béton ");
+    case PlancherPolyst12_5:
+        return QStringLiteral("associée à un plancher 12+5 Hourdis polystyrène");
+    case PlancherPolyst15_5:
+        return QStringLiteral("associée à un plancher 15+5 Hourdis polystyrène");
+    default:
+        return QString();
     }
 }
 
 } // namespace
 
-TFEditionPS::TFEditionPS(QObject *parent)
-    : QObject(parent)
+TFEditionPS::TFEditionPS(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("FEditionPS"));
 }
@@ -78,14 +82,14 @@ void TFEditionPS::Remplir(const EtudePS &etude)
 
     // The drawing: the house's frame, then each element shown on the screen
     // with its picture and its data.
-    p.dessin(QStringLiteral("IMaison"), CadreDessin, [](QPainter &painter, const QRectF &r) {
-        PeintreMaison::peindreCadre(painter, r, false);
-    });
+    p.dessin(QStringLiteral("IMaison"), CadreDessin,
+             [](QPainter &painter, const QRectF &r) { PeintreMaison::peindreCadre(painter, r, false); });
     const bool murUnique = etude.murUnique();
     for (int i = 0; i < NbElementsMaison; ++i) {
         const auto e = static_cast<ElementMaison>(i);
-        auto &image = p.dessin(QStringLiteral("I") + QLatin1String(NomsElements[i]), CadreDessin,
-                               [e](QPainter &painter, const QRectF &r) { PeintreMaison::peindreElement(painter, r, e); });
+        auto &image
+            = p.dessin(QStringLiteral("I") + QLatin1String(NomsElements[i]), CadreDessin,
+                       [e](QPainter &painter, const QRectF &r) { PeintreMaison::peindreElement(painter, r, e); });
         image.visible = etude.imageVisible(int(e));
     }
 
@@ -142,8 +146,8 @@ void TFEditionPS::Remplir(const EtudePS &etude)
 
     // 3. The beam.
     const TypePoutre poutre = etude.poutre();
-    const QString nomPoutre = poutre == TypePoutre::PR7515Jumelees ? QStringLiteral("7,5x15 SS jumelées")
-                                                                   : QStringLiteral("20x20 SS");
+    const QString nomPoutre
+        = poutre == TypePoutre::PR7515Jumelees ? QStringLiteral("7,5x15 SS jumelées") : QStringLiteral("20x20 SS");
     y += 1;
     p.texte(QStringLiteral("LibPoutre"), xLibelle, y, QStringLiteral("Poutre type :"), normale);
     p.texte(QStringLiteral("LPoutre"), xValeur - 40, y, nomPoutre, PoliceArial(12, true));

@@ -20,7 +20,7 @@ std::string FormaterDecimales(double valeur, int decimales, char separateurDecim
     int point = 0;
     // The C library writes the decimal point of the process's locale: any
     // character that is not a digit is taken for it.
-    for (const char* p = buf; *p; ++p) {
+    for (const char *p = buf; *p; ++p) {
         if (*p >= '0' && *p <= '9')
             chiffres.push_back(*p);
         else

@@ -9,10 +9,10 @@
 namespace tavo::poutres {
 
 // Bar limits (cm²): below each limit the two bars of the row suffice.
-inline constexpr double LimiteHA10 = 1.57;  // 2 HA 10
-inline constexpr double LimiteHA12 = 2.26;  // 2 HA 12
-inline constexpr double LimiteHA14 = 3.07;  // 2 HA 14
-inline constexpr double LimiteHA16 = 4.02;  // 2 HA 16
+inline constexpr double LimiteHA10 = 1.57; // 2 HA 10
+inline constexpr double LimiteHA12 = 2.26; // 2 HA 12
+inline constexpr double LimiteHA14 = 3.07; // 2 HA 14
+inline constexpr double LimiteHA16 = 4.02; // 2 HA 16
 
 // A number with two decimals after two leading blanks, as the bar texts print
 // it: "  1,10" (pattern "  #####0.00"). Rounds the exact value half away from

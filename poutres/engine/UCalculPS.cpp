@@ -7,12 +7,15 @@
 
 namespace tavo::poutres {
 
-const char* NomPoutre(TypePoutre poutre)
+const char *NomPoutre(TypePoutre poutre)
 {
     switch (poutre) {
-    case TypePoutre::PR2020: return "PR 20 x 20 SS";
-    case TypePoutre::PR7515Jumelees: return "PR 7.5 x 15 SS";
-    case TypePoutre::Aucune: break;
+    case TypePoutre::PR2020:
+        return "PR 20 x 20 SS";
+    case TypePoutre::PR7515Jumelees:
+        return "PR 7.5 x 15 SS";
+    case TypePoutre::Aucune:
+        break;
     }
     return "";
 }
@@ -38,7 +41,7 @@ constexpr Plancher Planchers[] = {
     {20, 20 - 12}, // Hourdis polyst. 15+5
 };
 
-void ajouterPlancher(const PlancherPS& p, double& G, double& Q)
+void ajouterPlancher(const PlancherPS &p, double &G, double &Q)
 {
     if (!p.present)
         return;
@@ -47,7 +50,7 @@ void ajouterPlancher(const PlancherPS& p, double& G, double& Q)
     Q += p.portee * p.surcharge / 2;
 }
 
-void ajouterMur(const MurPS& m, double& G)
+void ajouterMur(const MurPS &m, double &G)
 {
     if (m.present)
         G += PoidsMur * m.hauteur;
@@ -55,7 +58,7 @@ void ajouterMur(const MurPS& m, double& G)
 
 } // namespace
 
-bool StructureDessinable(const StructurePS& s, std::string& message)
+bool StructureDessinable(const StructurePS &s, std::string &message)
 {
     message.clear();
     const bool plancherBas = s.plancher1.present || s.plancher2.present;
@@ -81,8 +84,8 @@ bool StructureDessinable(const StructurePS& s, std::string& message)
     return true;
 }
 
-bool CaracteristiquesPoutre(TypePoutre poutre, double L,
-                            double& b, double& h, double& n, double& dp, double& k, double& Vr)
+bool CaracteristiquesPoutre(TypePoutre poutre, double L, double &b, double &h, double &n, double &dp, double &k,
+                            double &Vr)
 {
     switch (poutre) {
     case TypePoutre::PR2020:
@@ -91,9 +94,14 @@ bool CaracteristiquesPoutre(TypePoutre poutre, double L,
         // The admissible shear grows with the span band; past 3.99 m the beam
         // is made with more bottom steel, lower in the section.
         if (L > 3.99) {
-            n = 10; dp = 7.5; k = 12.3; Vr = 15000;
+            n = 10;
+            dp = 7.5;
+            k = 12.3;
+            Vr = 15000;
         } else {
-            n = 6; dp = 5.31; k = 8.3;
+            n = 6;
+            dp = 5.31;
+            k = 8.3;
             if (L <= 1.89)
                 Vr = 8000;
             else if (L <= 2.89)
@@ -104,7 +112,12 @@ bool CaracteristiquesPoutre(TypePoutre poutre, double L,
         return true;
     case TypePoutre::PR7515Jumelees:
         // Both beams together: their widths add up.
-        b = 15; h = 15; n = 5.31; dp = 3.33; k = 6.5; Vr = 6600;
+        b = 15;
+        h = 15;
+        n = 5.31;
+        dp = 3.33;
+        k = 6.5;
+        Vr = 6600;
         return true;
     case TypePoutre::Aucune:
         break;
@@ -112,7 +125,7 @@ bool CaracteristiquesPoutre(TypePoutre poutre, double L,
     return false;
 }
 
-bool CalculGQTotal(const StructurePS& s, double& G, double& Q, double& L1, double& L2)
+bool CalculGQTotal(const StructurePS &s, double &G, double &Q, double &L1, double &L2)
 {
     GardeCalcul garde;
     double g = 0, q = 0;
@@ -129,12 +142,14 @@ bool CalculGQTotal(const StructurePS& s, double& G, double& Q, double& L1, doubl
     const double l2 = s.plancher2.present ? s.plancher2.portee : 0;
     if (!garde.ok({g, q, l1, l2}))
         return false;
-    G = g; Q = q; L1 = l1; L2 = l2;
+    G = g;
+    Q = q;
+    L1 = l1;
+    L2 = l2;
     return true;
 }
 
-bool CalculSollicitant(double L, double b, double h, double G, double Q,
-                       double& pu, double& M, double& V)
+bool CalculSollicitant(double L, double b, double h, double G, double Q, double &pu, double &M, double &V)
 {
     GardeCalcul garde;
     const double p = CoefPermanentes * (0.25 * b * h + G) + CoefExploitation * Q;
@@ -142,29 +157,29 @@ bool CalculSollicitant(double L, double b, double h, double G, double Q,
     const double v = p * L / 2;
     if (!garde.ok({p, m, v}))
         return false;
-    pu = p; M = m; V = v;
+    pu = p;
+    M = m;
+    V = v;
     return true;
 }
 
-bool CalculLargeurTable(int typePlancher, double L, double b, double L1, double L2,
-                        double& e, double& t, double& beff)
+bool CalculLargeurTable(int typePlancher, double L, double b, double L1, double L2, double &e, double &t, double &beff)
 {
     if (!plancherValide(typePlancher))
         return false;
     GardeCalcul garde;
-    const Plancher& p = Planchers[typePlancher];
+    const Plancher &p = Planchers[typePlancher];
     // The last bound takes e − 8 for every floor, the polystyrene ones included.
-    const double largeur = std::min({20 * L + b,
-                                     80 + b,
-                                     (L1 + L2) * 100 / 2 + b,
-                                     (p.e - 8) * 20 + b});
+    const double largeur = std::min({20 * L + b, 80 + b, (L1 + L2) * 100 / 2 + b, (p.e - 8) * 20 + b});
     if (!garde.ok({largeur}))
         return false;
-    e = p.e; t = p.t; beff = largeur;
+    e = p.e;
+    t = p.t;
+    beff = largeur;
     return true;
 }
 
-bool CalculEffortAcier(double n, double& F)
+bool CalculEffortAcier(double n, double &F)
 {
     GardeCalcul garde;
     const double f = n * 5701.85 / 1.15;
@@ -174,8 +189,8 @@ bool CalculEffortAcier(double n, double& F)
     return true;
 }
 
-bool CalculMomentResistant(double beff, double b, double t, double h, double e,
-                           double dp, double k, double F, double& Mr)
+bool CalculMomentResistant(double beff, double b, double t, double h, double e, double dp, double k, double F,
+                           double &Mr)
 {
     GardeCalcul garde;
     const double d = h + e - dp; // effective depth from the top of the floor
@@ -193,9 +208,7 @@ bool CalculMomentResistant(double beff, double b, double t, double h, double e,
             return false;
         // T-section: the overhangs of the table carry their full thickness,
         // the rib of the beam the rest.
-        auto profondeurNervure = [&](double force) {
-            return (force - (beff - b) * t * Fbu) / (0.8 * Fbu * b);
-        };
+        auto profondeurNervure = [&](double force) { return (force - (beff - b) * t * Fbu) / (0.8 * Fbu * b); };
         auto bras = [&](double force, double xn) {
             const double A = (beff - b) * t * t / 2 + (0.8 * xn / 2) * (0.8 * xn * b);
             const double B = (beff - b) * t + 0.8 * xn * b;
@@ -222,16 +235,21 @@ bool CalculMomentResistant(double beff, double b, double t, double h, double e,
     return true;
 }
 
-bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher,
-                  double& AsRive, double& lRive, double& AsCont, double& lCont)
+bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher, double &AsRive, double &lRive,
+                  double &AsCont, double &lCont)
 {
     if (!plancherValide(typePlancher))
         return false;
     double h = 0;
     switch (poutre) {
-    case TypePoutre::PR2020: h = 20; break;
-    case TypePoutre::PR7515Jumelees: h = 15; break;
-    case TypePoutre::Aucune: return false;
+    case TypePoutre::PR2020:
+        h = 20;
+        break;
+    case TypePoutre::PR7515Jumelees:
+        h = 15;
+        break;
+    case TypePoutre::Aucune:
+        return false;
     }
     GardeCalcul garde;
     const double e = Planchers[typePlancher].e;
@@ -241,7 +259,10 @@ bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher,
     const double longCont = 2 * (L / 4 + 0.3);
     if (!garde.ok({rive, longRive, cont, longCont}))
         return false;
-    AsRive = rive; lRive = longRive; AsCont = cont; lCont = longCont;
+    AsRive = rive;
+    lRive = longRive;
+    AsCont = cont;
+    lCont = longCont;
     return true;
 }
 
@@ -250,7 +271,7 @@ bool PoutreConvient(double Vr, double V, bool momentResistantExiste, double Mr, 
     return Vr > V && momentResistantExiste && Mr > M;
 }
 
-bool VerifierPoutre(CalculPS& c)
+bool VerifierPoutre(CalculPS &c)
 {
     c.convient = false;
     c.momentResistantExiste = false;
@@ -272,7 +293,7 @@ bool VerifierPoutre(CalculPS& c)
     return c.convient;
 }
 
-bool CalculerPoutre(CalculPS& c)
+bool CalculerPoutre(CalculPS &c)
 {
     c.convient = false;
     c.momentResistantExiste = false;
@@ -285,8 +306,7 @@ bool CalculerPoutre(CalculPS& c)
 std::string EtaiementPoutre(TypePoutre poutre, double L)
 {
     const double limite = poutre == TypePoutre::PR7515Jumelees ? 2.5 : 4.5;
-    return L >= limite ? "poutre étayée au 2/5 et 3/5 de la portée"
-                       : "poutre étayée au centre de la portée";
+    return L >= limite ? "poutre étayée au 2/5 et 3/5 de la portée" : "poutre étayée au centre de la portée";
 }
 
 std::string EtaiementPlancherLigne1(int typePlancher)

@@ -27,22 +27,22 @@ inline constexpr double ContrainteChapeau = 4350.0;    // design stress of the h
 // --- The two beams and the four associated floors ----------------------------
 
 enum class TypePoutre {
-    Aucune,       // nothing selected yet
-    PR2020,       // "PR 20 x 20 SS", one beam
+    Aucune,        // nothing selected yet
+    PR2020,        // "PR 20 x 20 SS", one beam
     PR7515Jumelees // "PR 7.5 x 15 SS", two beams side by side
 };
 
 // Index of the associated floor (position in the screen's radio group).
 enum TypePlancher : int {
     PlancherAucun = -1,
-    PlancherBeton12_4 = 0,     // "Hourdis Béton 12+4"
-    PlancherBeton16_4 = 1,     // "Hourdis Béton 16+4"
-    PlancherPolyst12_5 = 2,    // "Hourdis polyst. 12+5"
-    PlancherPolyst15_5 = 3     // "Hourdis polyst. 15+5"
+    PlancherBeton12_4 = 0,  // "Hourdis Béton 12+4"
+    PlancherBeton16_4 = 1,  // "Hourdis Béton 16+4"
+    PlancherPolyst12_5 = 2, // "Hourdis polyst. 12+5"
+    PlancherPolyst15_5 = 3  // "Hourdis polyst. 15+5"
 };
 
 // Name of the beam as the screen shows it once chosen ("PR 20 x 20 SS" …); empty for none.
-[[nodiscard]] const char* NomPoutre(TypePoutre poutre);
+[[nodiscard]] const char *NomPoutre(TypePoutre poutre);
 
 // --- The structure above the beam --------------------------------------------
 
@@ -51,40 +51,40 @@ struct PlancherPS {
     bool present = false;
     double portee = 0;
     double poidsPropre = 0;
-    double charge = 0;     // G
-    double surcharge = 0;  // Q
+    double charge = 0;    // G
+    double surcharge = 0; // Q
 };
 
 struct MurPS {
     bool present = false;
-    double hauteur = 0;    // m
+    double hauteur = 0; // m
 };
 
 // The elements in the order of the load take-down. `murUnique` is the single
 // wall that stands in for walls 1 and 2 when there is no intermediate floor.
 struct StructurePS {
-    PlancherPS plancher1;    // ground floor, left
-    PlancherPS plancher2;    // ground floor, right
-    MurPS mur1;              // wall on the beam
-    PlancherPS plancher3;    // intermediate floor, left
-    PlancherPS plancher4;    // intermediate floor, right
-    MurPS mur2;              // upper wall
-    PlancherPS couverture5;  // roof slope, left
-    PlancherPS couverture6;  // roof slope, right
-    MurPS murUnique;         // single wall
+    PlancherPS plancher1;   // ground floor, left
+    PlancherPS plancher2;   // ground floor, right
+    MurPS mur1;             // wall on the beam
+    PlancherPS plancher3;   // intermediate floor, left
+    PlancherPS plancher4;   // intermediate floor, right
+    MurPS mur2;             // upper wall
+    PlancherPS couverture5; // roof slope, left
+    PlancherPS couverture6; // roof slope, right
+    MurPS murUnique;        // single wall
 };
 
 // Which drawings of the structure can exist: the rules of the house drawing
 // (a wall stands on a ground floor, the second level on wall 1, a roof on an
 // upper wall, the single wall alone). Returns true when the structure can be
 // drawn; otherwise `message` holds the French reason.
-[[nodiscard]] bool StructureDessinable(const StructurePS& s, std::string& message);
+[[nodiscard]] bool StructureDessinable(const StructurePS &s, std::string &message);
 
 // --- The calculation record --------------------------------------------------
 
 struct CalculPS {
     // Inputs
-    double Portee = 0;                        // L (m)
+    double Portee = 0; // L (m)
     TypePoutre poutre = TypePoutre::Aucune;
     int typePlancher = PlancherAucun;
     StructurePS structure;
@@ -109,37 +109,35 @@ struct CalculPS {
 // --- Routines ----------------------------------------------------------------
 
 // Fixed section properties of the beam for the span L. False for no beam.
-bool CaracteristiquesPoutre(TypePoutre poutre, double L,
-                            double& b, double& h, double& n, double& dp, double& k, double& Vr);
+bool CaracteristiquesPoutre(TypePoutre poutre, double L, double &b, double &h, double &n, double &dp, double &k,
+                            double &Vr);
 
 // Line loads brought down onto the beam by the elements present, and the spans
 // of the two ground floors beside it (0 when absent).
-bool CalculGQTotal(const StructurePS& s, double& G, double& Q, double& L1, double& L2);
+bool CalculGQTotal(const StructurePS &s, double &G, double &Q, double &L1, double &L2);
 
 // Ultimate line load, moment and shear of the simply supported beam.
-bool CalculSollicitant(double L, double b, double h, double G, double Q,
-                       double& pu, double& M, double& V);
+bool CalculSollicitant(double L, double b, double h, double G, double Q, double &pu, double &M, double &V);
 
 // Depth of the floor, thickness of its compression table and effective width
 // of the table working with the beam. False for an unknown floor.
-bool CalculLargeurTable(int typePlancher, double L, double b, double L1, double L2,
-                        double& e, double& t, double& beff);
+bool CalculLargeurTable(int typePlancher, double L, double b, double L1, double L2, double &e, double &t, double &beff);
 
 // Force of the bottom steel for n units of steel.
-bool CalculEffortAcier(double n, double& F);
+bool CalculEffortAcier(double n, double &F);
 
 // Resisting moment (daN·m) of the T-section formed by the beam (width b,
 // height h, steel centroid dp above its underside, depth term k) and the
 // floor (total depth e, table thickness t, effective width beff), the bottom
 // steel pulling with F. False when the compressed zone leaves the section:
 // then no resisting moment exists.
-bool CalculMomentResistant(double beff, double b, double t, double h, double e,
-                           double dp, double k, double F, double& Mr);
+bool CalculMomentResistant(double beff, double b, double t, double h, double e, double dp, double k, double F,
+                           double &Mr);
 
 // Hat steel from the moment M: sections (cm²) and lengths (m). False for an
 // unknown beam or floor.
-bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher,
-                  double& AsRive, double& lRive, double& AsCont, double& lCont);
+bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher, double &AsRive, double &lRive,
+                  double &AsCont, double &lCont);
 
 // The strict verdict: the beam suits when Vr > V and a resisting moment exists with Mr > M.
 [[nodiscard]] bool PoutreConvient(double Vr, double V, bool momentResistantExiste, double Mr, double M);
@@ -148,11 +146,11 @@ bool SectionAcier(double M, double L, TypePoutre poutre, int typePlancher,
 // force, the resisting moment and the verdict on the record (whose beam
 // properties are already set). Returns the verdict. When a step fails, the
 // record keeps what was computed before it and the beam does not suit.
-bool VerifierPoutre(CalculPS& c);
+bool VerifierPoutre(CalculPS &c);
 
 // The whole calculation as the screen runs it: CaracteristiquesPoutre with the
 // record's span, then VerifierPoutre. Returns the verdict.
-bool CalculerPoutre(CalculPS& c);
+bool CalculerPoutre(CalculPS &c);
 
 // --- Texts of the result ------------------------------------------------------
 

@@ -25,7 +25,7 @@ MurPS mur(double H)
 }
 
 // The structures of the worked cases, by name.
-StructurePS structure(const QString& nom)
+StructurePS structure(const QString &nom)
 {
     StructurePS s;
     if (nom == "deux planchers") {
@@ -41,7 +41,7 @@ StructurePS structure(const QString& nom)
     return s;
 }
 
-QString texte(const std::string& s)
+QString texte(const std::string &s)
 {
     return QString::fromStdString(s);
 }
@@ -93,25 +93,24 @@ void TestCalculPS::exemples_data()
     const int PR20 = int(TypePoutre::PR2020);
     const int PR7 = int(TypePoutre::PR7515Jumelees);
     QTest::newRow("deux planchers, 4.00 m, quatrième ligne")
-        << PR20 << 4.00 << 0 << "deux planchers" << 1226.25 << 562.50 << 5268.38 << 5268.38
-        << 15000.0 << 10.0 << 100.0 << 13634.07 << true
-        << "2 barres HA 10  Longueur:  1,10m" << "2 barres HA 10  Longueur:  2,60m";
+        << PR20 << 4.00 << 0 << "deux planchers" << 1226.25 << 562.50 << 5268.38 << 5268.38 << 15000.0 << 10.0 << 100.0
+        << 13634.07 << true << "2 barres HA 10  Longueur:  1,10m"
+        << "2 barres HA 10  Longueur:  2,60m";
     QTest::newRow("deux planchers, 3.99 m, troisième ligne")
-        << PR20 << 3.99 << 0 << "deux planchers" << 1226.25 << 562.50 << 5242.07 << 5255.20
-        << 11000.0 << 6.0 << 99.8 << 9071.75 << true << QString() << QString();
+        << PR20 << 3.99 << 0 << "deux planchers" << 1226.25 << 562.50 << 5242.07 << 5255.20 << 11000.0 << 6.0 << 99.8
+        << 9071.75 << true << QString() << QString();
     QTest::newRow("plancher et mur, section en Té")
-        << PR20 << 4.50 << 0 << "plancher et mur" << 795.40 << 20.0 << 3135.69 << 2787.28
-        << 15000.0 << 10.0 << 40.0 << 11945.54 << true << QString() << QString();
+        << PR20 << 4.50 << 0 << "plancher et mur" << 795.40 << 20.0 << 3135.69 << 2787.28 << 15000.0 << 10.0 << 40.0
+        << 11945.54 << true << QString() << QString();
     QTest::newRow("aucun élément, 12+4: la table ne suffit pas")
-        << PR20 << 4.00 << 0 << "aucun" << 0.0 << 0.0 << 270.0 << 270.0
-        << 15000.0 << 10.0 << 20.0 << -1.0 << false << QString() << QString();
-    QTest::newRow("aucun élément, 16+4")
-        << PR20 << 4.00 << 1 << "aucun" << 0.0 << 0.0 << 270.0 << 270.0
-        << 15000.0 << 10.0 << 20.0 << 11775.53 << true << QString() << QString();
+        << PR20 << 4.00 << 0 << "aucun" << 0.0 << 0.0 << 270.0 << 270.0 << 15000.0 << 10.0 << 20.0 << -1.0 << false
+        << QString() << QString();
+    QTest::newRow("aucun élément, 16+4") << PR20 << 4.00 << 1 << "aucun" << 0.0 << 0.0 << 270.0 << 270.0 << 15000.0
+                                         << 10.0 << 20.0 << 11775.53 << true << QString() << QString();
     // pu above 13200 / L: the shear of the twin beams reaches 6600 daN although Mr > M.
     QTest::newRow("jumelées, effort tranchant dépassé")
-        << PR7 << 2.00 << 1 << "charge lourde" << 3960.0 << 3000.0 << 4960.97 << 9921.94
-        << 6600.0 << 5.31 << 55.0 << 8116.20 << false << QString() << QString();
+        << PR7 << 2.00 << 1 << "charge lourde" << 3960.0 << 3000.0 << 4960.97 << 9921.94 << 6600.0 << 5.31 << 55.0
+        << 8116.20 << false << QString() << QString();
 }
 
 void TestCalculPS::exemples()
@@ -236,9 +235,9 @@ void TestCalculPS::momentResistant()
 void TestCalculPS::verdictStrict()
 {
     QVERIFY(PoutreConvient(15000, 14999.99, true, 100, 99.99));
-    QVERIFY(!PoutreConvient(15000, 15000, true, 100, 99));   // V = Vr
-    QVERIFY(!PoutreConvient(15000, 100, true, 100, 100));    // Mr = M
-    QVERIFY(!PoutreConvient(15000, 100, false, 1e9, 100));   // no resisting moment
+    QVERIFY(!PoutreConvient(15000, 15000, true, 100, 99)); // V = Vr
+    QVERIFY(!PoutreConvient(15000, 100, true, 100, 100));  // Mr = M
+    QVERIFY(!PoutreConvient(15000, 100, false, 1e9, 100)); // no resisting moment
 
     // A failed section leaves no resisting moment from an earlier calculation.
     CalculPS c;
@@ -267,10 +266,9 @@ void TestCalculPS::descenteDeChargeDansLOrdre()
     s.couverture6 = plancher(4, 50, 20, 35);
     double G, Q, L1, L2;
     QVERIFY(CalculGQTotal(s, G, Q, L1, L2));
-    const double attenduG = 4 * 327 / 2.0 + 2 * 260 / 2.0 + 750 + 3 * 250 / 2.0 + 5 * 250 / 2.0
-                          + 600 + 6 * 70 / 2.0 + 4 * 70 / 2.0;
-    const double attenduQ = 4 * 150 / 2.0 + 2 * 250 / 2.0 + 3 * 100 / 2.0 + 5 * 100 / 2.0
-                          + 6 * 35 / 2.0 + 4 * 35 / 2.0;
+    const double attenduG
+        = 4 * 327 / 2.0 + 2 * 260 / 2.0 + 750 + 3 * 250 / 2.0 + 5 * 250 / 2.0 + 600 + 6 * 70 / 2.0 + 4 * 70 / 2.0;
+    const double attenduQ = 4 * 150 / 2.0 + 2 * 250 / 2.0 + 3 * 100 / 2.0 + 5 * 100 / 2.0 + 6 * 35 / 2.0 + 4 * 35 / 2.0;
     QCOMPARE(G, attenduG);
     QCOMPARE(Q, attenduQ);
     QCOMPARE(L1, 4.0);
@@ -396,18 +394,24 @@ void TestCalculPS::structureDessinable_data()
     const QString plancherBas = "il doit y avoir obligatoirement un plancher associé à la poutre";
     const QString niveau2 = "Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau";
     const QString couverture = "Le mur porteur doit être sélectionné avant de sélectionner la couverture";
-    QTest::newRow("rien") << "" << "";
-    QTest::newRow("maison complète") << "p1 p2 m1 p3 p4 m2 c5 c6" << "";
-    QTest::newRow("mur unique et toit") << "p2 mu c5 c6" << "";
+    QTest::newRow("rien") << ""
+                          << "";
+    QTest::newRow("maison complète") << "p1 p2 m1 p3 p4 m2 c5 c6"
+                                     << "";
+    QTest::newRow("mur unique et toit") << "p2 mu c5 c6"
+                                        << "";
     // Reached by removing the intermediate floor after the upper wall was added.
-    QTest::newRow("mur 2 sans plancher intermédiaire") << "p1 m1 m2 c6" << "";
+    QTest::newRow("mur 2 sans plancher intermédiaire") << "p1 m1 m2 c6"
+                                                       << "";
     QTest::newRow("mur sans plancher") << "m1" << plancherBas;
     QTest::newRow("mur unique sans plancher") << "mu" << plancherBas;
     QTest::newRow("étage sans mur") << "p1 p3" << niveau2;
     QTest::newRow("mur 2 sans mur 1") << "p1 m2" << niveau2;
     QTest::newRow("toit sur mur 1") << "p1 m1 c5" << couverture;
-    QTest::newRow("mur unique avec mur 1") << "p1 m1 mu" << "unique";
-    QTest::newRow("mur unique avec étage") << "p1 mu p3" << "unique";
+    QTest::newRow("mur unique avec mur 1") << "p1 m1 mu"
+                                           << "unique";
+    QTest::newRow("mur unique avec étage") << "p1 mu p3"
+                                           << "unique";
 }
 
 void TestCalculPS::structureDessinable()
@@ -416,7 +420,7 @@ void TestCalculPS::structureDessinable()
     QFETCH(QString, message);
     StructurePS s;
     const QStringList liste = elements.split(' ', Qt::SkipEmptyParts);
-    auto a = [&](const char* nom) { return liste.contains(QLatin1String(nom)); };
+    auto a = [&](const char *nom) { return liste.contains(QLatin1String(nom)); };
     s.plancher1.present = a("p1");
     s.plancher2.present = a("p2");
     s.mur1.present = a("m1");

@@ -19,8 +19,8 @@ using namespace tavo::poutres;
 
 namespace {
 
-const QStringList NomsImages = {"IPlancher1", "IPlancher2", "IMur1", "IPlancher3",
-                                "IPlancher4", "IMur2", "ICouverture5", "ICouverture6"};
+const QStringList NomsImages
+    = {"IPlancher1", "IPlancher2", "IMur1", "IPlancher3", "IPlancher4", "IMur2", "ICouverture5", "ICouverture6"};
 
 // Names of the visible elements among `noms`.
 QStringList visibles(const tavo::PageEtat &page, const QStringList &noms)
@@ -76,15 +76,30 @@ void TestEditionPS::seulPlancherGauche()
     QCOMPARE(visibles(page, NomsImages), QStringList{"IPlancher1"});
     QVERIFY(page.element("IMaison")->visible);
     const QStringList textes = page.textes();
-    for (const char *t : {"Prédimensionnement d'une Poutre de Stock", "Plancher n°1", "Portée: 4,00 m",
-                             "Poids propre: 227daN/m²", "Ch. permanentes: 100daN/m²", "Ch. exploitation: 150daN/m²",
-                             "Portées entre appuis :", "4,00", "Charges permanentes :", "654", "daN/ml",
-                             "Charges d'exploitation :", "300", "Poutre type :", "20x20 SS",
-                             "associée à un plancher 12+4 Hourdis béton ", "poutre étayée au centre de la portée",
-                             "avec 2 entrevous surbaissés de chaque coté de la poutre,",
-                             "le plancher hourdis sera étayé.",
-                             "Ce prédimentionnement peut, dans certain cas, être optimisé par notre bureau d'études.",
-                             "Suivant l'article 109-2 du CPT plancher Titre III.", "Tél : ", "Fax : ", "Mel : "})
+    for (const char *t : {"Prédimensionnement d'une Poutre de Stock",
+                          "Plancher n°1",
+                          "Portée: 4,00 m",
+                          "Poids propre: 227daN/m²",
+                          "Ch. permanentes: 100daN/m²",
+                          "Ch. exploitation: 150daN/m²",
+                          "Portées entre appuis :",
+                          "4,00",
+                          "Charges permanentes :",
+                          "654",
+                          "daN/ml",
+                          "Charges d'exploitation :",
+                          "300",
+                          "Poutre type :",
+                          "20x20 SS",
+                          "associée à un plancher 12+4 Hourdis béton ",
+                          "poutre étayée au centre de la portée",
+                          "avec 2 entrevous surbaissés de chaque coté de la poutre,",
+                          "le plancher hourdis sera étayé.",
+                          "Ce prédimentionnement peut, dans certain cas, être optimisé par notre bureau d'études.",
+                          "Suivant l'article 109-2 du CPT plancher Titre III.",
+                          "Tél : ",
+                          "Fax : ",
+                          "Mel : "})
         QVERIFY2(textes.contains(QString::fromUtf8(t)), t);
     QCOMPARE(textes.indexOf("Plancher n°1") + 1, textes.indexOf("Portée: 4,00 m"));
     for (const char *t : {"Plancher n°2", "Mur n°1", "Mur n°2", "Mur", "Couvertue n°5", "Plancher n°3"})
@@ -147,7 +162,8 @@ void TestEditionPS::etaiement_data()
     QTest::newRow("jumelées 2.49") << PR7 << "2,49" << 3 << "7,5x15 SS jumelées" << centre
                                    << "associée à un plancher 15+5 Hourdis polystyrène" << entrevous;
     QTest::newRow("20x20 4.50, 12+5") << PR20 << "4,50" << 2 << "20x20 SS" << deux
-                                      << "associée à un plancher 12+5 Hourdis polystyrène" << " ";
+                                      << "associée à un plancher 12+5 Hourdis polystyrène"
+                                      << " ";
     QTest::newRow("20x20 4.49") << PR20 << "4,49" << 0 << "20x20 SS" << centre
                                 << "associée à un plancher 12+4 Hourdis béton " << entrevous;
 }

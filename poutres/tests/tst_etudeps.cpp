@@ -49,10 +49,14 @@ struct Champ {
         if (code.startsWith('H'))
             return e.controlerHauteur(i);
         switch (donnee()) {
-        case EtudePS::DPortee: return e.controlerPortee(i);
-        case EtudePS::DPoidsPropre: return e.controlerPoidsPropre(i);
-        case EtudePS::DCharge: return e.controlerCharge(i);
-        case EtudePS::DSurcharge: return e.controlerSurcharge(i);
+        case EtudePS::DPortee:
+            return e.controlerPortee(i);
+        case EtudePS::DPoidsPropre:
+            return e.controlerPoidsPropre(i);
+        case EtudePS::DCharge:
+            return e.controlerCharge(i);
+        case EtudePS::DSurcharge:
+            return e.controlerSurcharge(i);
         }
         return false;
     }
@@ -99,39 +103,66 @@ void TestEtudePS::regles_data()
     QTest::addColumn<QString>("champ");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("effacement");
-    QTest::addColumn<QString>("poutre"); // "7.5" for the twin beams
+    QTest::addColumn<QString>("poutre");  // "7.5" for the twin beams
     QTest::addColumn<QString>("message"); // empty: none
     QTest::addColumn<bool>("admis");
     QTest::addColumn<QString>("apres");
 
     const QString portee = "Vous devez entrer une portée ou supprimer l'élement";
-    QTest::newRow("portée vide") << "L1" << "" << false << "" << portee << false << "";
-    QTest::newRow("portée vide après effacement") << "L1" << "" << true << "" << "" << true << "";
-    QTest::newRow("portée réécrite") << "L6" << "4.5" << false << "" << "" << true << "4,50";
-    QTest::newRow("portée illisible laissée") << "L2" << "4..5" << false << "" << "" << true << "4..5";
-    QTest::newRow("poids propre vide") << "PP3" << "" << false << ""
+    QTest::newRow("portée vide") << "L1"
+                                 << "" << false << "" << portee << false << "";
+    QTest::newRow("portée vide après effacement") << "L1"
+                                                  << "" << true << ""
+                                                  << "" << true << "";
+    QTest::newRow("portée réécrite") << "L6"
+                                     << "4.5" << false << ""
+                                     << "" << true << "4,50";
+    QTest::newRow("portée illisible laissée") << "L2"
+                                              << "4..5" << false << ""
+                                              << "" << true << "4..5";
+    QTest::newRow("poids propre vide") << "PP3"
+                                       << "" << false << ""
                                        << "Vous devez entrer le poids propre de l'élément" << false << "";
-    QTest::newRow("G vide devient 0 même après effacement") << "G5" << "" << true << "" << "" << true << "0";
-    QTest::newRow("Q de plancher vide") << "Q4" << "" << false << ""
+    QTest::newRow("G vide devient 0 même après effacement") << "G5"
+                                                            << "" << true << ""
+                                                            << "" << true << "0";
+    QTest::newRow("Q de plancher vide") << "Q4"
+                                        << "" << false << ""
                                         << "Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)" << false
                                         << "";
     QTest::newRow("Q de toiture vide")
-        << "Q5" << "" << false << ""
+        << "Q5"
+        << "" << false << ""
         << "Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')" << false << "";
-    QTest::newRow("Q faible accepté") << "Q1" << "20" << false << "" << "" << true << "20";
-    QTest::newRow("hauteur vide") << "H3" << "" << false << "" << "Vous devez entrer la hauteur du mur" << false << "";
-    QTest::newRow("hauteur réécrite") << "H1" << "2,5" << false << "" << "" << true << "2,50";
-    QTest::newRow("portée de poutre vide")
-        << "portee" << "" << true << "" << "Vous devez donner la portée de la poutre" << false << "";
+    QTest::newRow("Q faible accepté") << "Q1"
+                                      << "20" << false << ""
+                                      << "" << true << "20";
+    QTest::newRow("hauteur vide") << "H3"
+                                  << "" << false << ""
+                                  << "Vous devez entrer la hauteur du mur" << false << "";
+    QTest::newRow("hauteur réécrite") << "H1"
+                                      << "2,5" << false << ""
+                                      << "" << true << "2,50";
+    QTest::newRow("portée de poutre vide") << "portee"
+                                           << "" << true << ""
+                                           << "Vous devez donner la portée de la poutre" << false << "";
     QTest::newRow("portée de poutre 6.50")
-        << "portee" << "6.5" << false << ""
+        << "portee"
+        << "6.5" << false << ""
         << "La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m" << false << "6,50";
-    QTest::newRow("portée de poutre 6.00") << "portee" << "6" << false << "" << "" << true << "6,00";
+    QTest::newRow("portée de poutre 6.00") << "portee"
+                                           << "6" << false << ""
+                                           << "" << true << "6,00";
     QTest::newRow("jumelées 4.60")
-        << "portee" << "4.6" << false << "7.5"
+        << "portee"
+        << "4.6" << false << "7.5"
         << "La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m" << false << "4,60";
-    QTest::newRow("jumelées 4.50") << "portee" << "4.5" << false << "7.5" << "" << true << "4,50";
-    QTest::newRow("20x20 4.60") << "portee" << "4.6" << false << "" << "" << true << "4,60";
+    QTest::newRow("jumelées 4.50") << "portee"
+                                   << "4.5" << false << "7.5"
+                                   << "" << true << "4,50";
+    QTest::newRow("20x20 4.60") << "portee"
+                                << "4.6" << false << ""
+                                << "" << true << "4,60";
 }
 
 void TestEtudePS::regles()
@@ -174,8 +205,9 @@ void TestEtudePS::validation()
     rec.vider();
     e.saisirPorteePoutre(QStringLiteral("4,00"));
     QVERIFY(!e.calculer(suivi));
-    QCOMPARE(rec.textes(), (QStringList{QStringLiteral("Vous devez sélectionner un plancher associé à la poutre."),
-                                        QStringLiteral("Vous devez sélectionner un type de poutre.")}));
+    QCOMPARE(rec.textes(),
+             (QStringList{QStringLiteral("Vous devez sélectionner un plancher associé à la poutre."),
+                          QStringLiteral("Vous devez sélectionner un type de poutre.")}));
     QCOMPARE(refus, (QList<EtudePS::Refus>{EtudePS::Refus::PlancherAssocie, EtudePS::Refus::TypePoutre}));
     QVERIFY(e.arret() && e.sansResultat() && e.entreeRefusee());
 
@@ -220,9 +252,10 @@ void TestEtudePS::calcul()
     QCOMPARE(e.calcul().G, 1226.25);
     QCOMPARE(e.nomPoutre(), QStringLiteral("PR 20 x 20 SS"));
     QCOMPARE(e.nomPlancher(), QStringLiteral("Hourdis béton 12+4"));
-    QCOMPARE(e.etaiement(), (QStringList{"poutre étayée au centre de la portée",
-                                         "avec 2 entrevous surbaissés de chaque coté de la poutre,",
-                                         "le plancher hourdis sera étayé."}));
+    QCOMPARE(
+        e.etaiement(),
+        (QStringList{"poutre étayée au centre de la portée", "avec 2 entrevous surbaissés de chaque coté de la poutre,",
+                     "le plancher hourdis sera étayé."}));
 
     // A change clears the texts of the result; the working values stay.
     e.effacerResultat();
@@ -255,8 +288,9 @@ void TestEtudePS::structure_data()
     const QString inter = "Y a-t-il un plancher intermédiaire avant la couverture ?";
     QTest::newRow("seul plancher sous le mur: tout part")
         << "P1 MB:oui P3 MH C5 C6 P1:oui"
-        << QStringList{inter, "Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront "
-                              "supprimés)"}
+        << QStringList{inter,
+                       "Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront "
+                       "supprimés)"}
         << "" << true;
     QTest::newRow("mur unique: étage sans effet") << "P2 MB:non P3 C5" << QStringList{inter} << "P2 C5 M" << false;
     QTest::newRow("mur 2 sans étage, non: mur unique")
@@ -265,8 +299,10 @@ void TestEtudePS::structure_data()
         << "P1 C6" << QStringList{"Le mur porteur doit être sélectionné avant de sélectionner la couverture"} << "P1"
         << false;
     QTest::newRow("non laisse tout en place")
-        << "P1 MB:oui P1:non" << QStringList{inter, "Voulez-vous effacer ce plancher ? (Attention! tous les éléments "
-                                                    "audessus seront supprimés)"}
+        << "P1 MB:oui P1:non"
+        << QStringList{inter,
+                       "Voulez-vous effacer ce plancher ? (Attention! tous les éléments "
+                       "audessus seront supprimés)"}
         << "P1 M1" << false;
 }
 

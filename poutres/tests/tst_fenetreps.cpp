@@ -25,14 +25,14 @@ namespace {
 
 const QString QIntermediaire = QStringLiteral("Y a-t-il un plancher intermédiaire avant la couverture ?");
 const QString QPlancher = QStringLiteral("Voulez-vous effacer ce plancher ?");
-const QString QPlancherTout =
-    QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
-const QString QMur =
-    QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QPlancherTout
+    = QStringLiteral("Voulez-vous effacer ce plancher ? (Attention! tous les éléments audessus seront supprimés)");
+const QString QMur
+    = QStringLiteral("Voulez-vous effacer ce mur ? (Attention! tous les éléments audessus seront supprimés)");
 const QString QElement = QStringLiteral("Voulez-vous effacer cet élément ?");
 const QString MPlancherObligatoire = QStringLiteral("il doit y avoir obligatoirement un plancher associé à la poutre");
-const QString MNiveau2 =
-    QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
+const QString MNiveau2
+    = QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner un plancher du 2ème niveau");
 const QString MCouverture = QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
 const QString MManque = QStringLiteral("Il manque des données pour lancer le calcul");
 const QString MNeConvientPas = QStringLiteral("La poutre ne convient pas pour ce cas de charge");
@@ -106,7 +106,7 @@ QString imagesVisibles(const TFPS &f)
 // Fills a floor or roof box (index 0 for Plancher 1) as the user would leave it.
 void remplirPlancher(TFPS &f, int i, const QString &L, const QString &pp, const QString &g, const QString &q)
 {
-    static const TFPS::Boite boites[6] = {TFPS::BPlancher1, TFPS::BPlancher2, TFPS::BPlancher3,
+    static const TFPS::Boite boites[6] = {TFPS::BPlancher1, TFPS::BPlancher2,   TFPS::BPlancher3,
                                           TFPS::BPlancher4, TFPS::BCouverture5, TFPS::BCouverture6};
     f.poserElement(boites[i], true);
     f.EL[i]->setText(L);
@@ -187,38 +187,50 @@ void TestFenetrePS::structure_data()
     QTest::addColumn<QString>("images");
 
     QTest::newRow("deux planchers: la suppression laisse le mur")
-        << "P1 P2 MB:oui P1:oui" << QStringList{QIntermediaire, QPlancher} << "P2 M1" << "P2 MB";
+        << "P1 P2 MB:oui P1:oui" << QStringList{QIntermediaire, QPlancher} << "P2 M1"
+        << "P2 MB";
     QTest::newRow("seul plancher sous le mur: tout part")
-        << "P1 MB:oui P3 MH C5 C6#2 P1:oui" << QStringList{QIntermediaire, QPlancherTout} << "" << "";
+        << "P1 MB:oui P3 MH C5 C6#2 P1:oui" << QStringList{QIntermediaire, QPlancherTout} << ""
+        << "";
     QTest::newRow("non laisse tout en place")
         << "P1 MB:oui P3 P1:non P3:non" << QStringList{QIntermediaire, QPlancherTout, QPlancher} << "P1 M1 P3"
         << "P1 MB P3";
     QTest::newRow("mur unique: étage inactif, toiture de suite")
-        << "P2 MB:non P3 P4 C5 C6#1" << QStringList{QIntermediaire} << "P2 C5 C6 M" << "P2 MB MH C5 C6";
+        << "P2 MB:non P3 P4 C5 C6#1" << QStringList{QIntermediaire} << "P2 C5 C6 M"
+        << "P2 MB MH C5 C6";
     QTest::newRow("zones de gouttière et de cheminée")
-        << "P1 MB:non C5#2 C6#3" << QStringList{QIntermediaire} << "P1 C5 C6 M" << "P1 MB MH C5 C6";
-    QTest::newRow("couverture avant le mur")
-        << "P1 C5 C6#2" << QStringList{MCouverture, MCouverture} << "P1" << "P1";
-    QTest::newRow("mur sans plancher") << "MB MH" << QStringList{MPlancherObligatoire, MNiveau2} << "" << "";
-    QTest::newRow("étage sans mur") << "P1 P3 P4" << QStringList{MNiveau2, MNiveau2} << "P1" << "P1";
+        << "P1 MB:non C5#2 C6#3" << QStringList{QIntermediaire} << "P1 C5 C6 M"
+        << "P1 MB MH C5 C6";
+    QTest::newRow("couverture avant le mur") << "P1 C5 C6#2" << QStringList{MCouverture, MCouverture} << "P1"
+                                             << "P1";
+    QTest::newRow("mur sans plancher") << "MB MH" << QStringList{MPlancherObligatoire, MNiveau2} << ""
+                                       << "";
+    QTest::newRow("étage sans mur") << "P1 P3 P4" << QStringList{MNiveau2, MNiveau2} << "P1"
+                                    << "P1";
     QTest::newRow("mur 2 sur un plancher intermédiaire")
-        << "P1 MB:oui P4 MH" << QStringList{QIntermediaire} << "P1 M1 P4 M2" << "P1 MB P4 MH";
+        << "P1 MB:oui P4 MH" << QStringList{QIntermediaire} << "P1 M1 P4 M2"
+        << "P1 MB P4 MH";
     QTest::newRow("mur 2 sans étage, oui: le mur 1 reste")
-        << "P1 MB:oui MH:oui" << QStringList{QIntermediaire, QIntermediaire} << "P1 M1" << "P1 MB";
+        << "P1 MB:oui MH:oui" << QStringList{QIntermediaire, QIntermediaire} << "P1 M1"
+        << "P1 MB";
     QTest::newRow("mur 2 sans étage, non: mur unique")
-        << "P1 MB:oui MH:non C5" << QStringList{QIntermediaire, QIntermediaire} << "P1 C5 M" << "P1 MB MH C5";
+        << "P1 MB:oui MH:non C5" << QStringList{QIntermediaire, QIntermediaire} << "P1 C5 M"
+        << "P1 MB MH C5";
     QTest::newRow("effacer le mur haut du mur unique")
-        << "P1 MB:non C5 MH:oui P3" << QStringList{QIntermediaire, QMur, MNiveau2} << "P1" << "P1";
+        << "P1 MB:non C5 MH:oui P3" << QStringList{QIntermediaire, QMur, MNiveau2} << "P1"
+        << "P1";
     QTest::newRow("effacer le mur bas du mur unique")
         << "P1 MB:non C6 MB:oui MB:oui P3" << QStringList{QIntermediaire, QMur, QIntermediaire} << "P1 M1 P3"
         << "P1 MB P3";
     QTest::newRow("effacer le mur 1: l'étage et le toit partent")
-        << "P1 MB:oui P3 MH C6 MB:oui" << QStringList{QIntermediaire, QMur} << "P1" << "P1";
+        << "P1 MB:oui P3 MH C6 MB:oui" << QStringList{QIntermediaire, QMur} << "P1"
+        << "P1";
     QTest::newRow("effacer le mur 2: l'étage reste")
-        << "P1 MB:oui P3 MH C5 MH:oui" << QStringList{QIntermediaire, QMur} << "P1 M1 P3" << "P1 MB P3";
+        << "P1 MB:oui P3 MH C5 MH:oui" << QStringList{QIntermediaire, QMur} << "P1 M1 P3"
+        << "P1 MB P3";
     QTest::newRow("effacer une couverture, un plancher intermédiaire")
-        << "P1 MB:oui P3 MH C5 C6#3 C5:oui P3:oui" << QStringList{QIntermediaire, QElement, QPlancher}
-        << "P1 M1 M2 C6" << "P1 MB MH C6";
+        << "P1 MB:oui P3 MH C5 C6#3 C5:oui P3:oui" << QStringList{QIntermediaire, QElement, QPlancher} << "P1 M1 M2 C6"
+        << "P1 MB MH C6";
 }
 
 void TestFenetrePS::structure()
@@ -268,7 +280,7 @@ void TestFenetrePS::saisie()
         QString texte;
     };
     const Cas cas[] = {
-        {f.EL[0], QStringLiteral("04.5.2a-"), QStringLiteral("4.52")},  // no leading 0, one point, filter
+        {f.EL[0], QStringLiteral("04.5.2a-"), QStringLiteral("4.52")},      // no leading 0, one point, filter
         {f.EPP[0], QStringLiteral("0227 .5.1"), QStringLiteral("227.5.1")}, // points free outside spans
         {f.EG[0], QStringLiteral("00,5"), QStringLiteral(",5")},
         {f.EPortee, QStringLiteral("6.5.0,1"), QStringLiteral("6.50,1")},
@@ -318,25 +330,56 @@ void TestFenetrePS::sortieDesChamps_data()
     QTest::addColumn<QString>("apres");
     QTest::addColumn<bool>("revient");
 
-    QTest::newRow("portée vide") << "EL1" << "" << "Vous devez entrer une portée ou supprimer l'élement" << "" << true;
-    QTest::newRow("portée réécrite") << "EL1" << "4.5" << "" << "4,50" << false;
-    QTest::newRow("poids propre vide") << "EPP1" << "" << "Vous devez entrer le poids propre de l'élément" << ""
-                                       << true;
-    QTest::newRow("G vide devient 0") << "EG5" << "" << "" << "0" << false;
-    QTest::newRow("Q de plancher vide")
-        << "EQ1" << "" << "Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)" << "" << true;
-    QTest::newRow("Q faible accepté") << "EQ1" << "20" << "" << "20" << false;
+    QTest::newRow("portée vide") << "EL1"
+                                 << ""
+                                 << "Vous devez entrer une portée ou supprimer l'élement"
+                                 << "" << true;
+    QTest::newRow("portée réécrite") << "EL1"
+                                     << "4.5"
+                                     << ""
+                                     << "4,50" << false;
+    QTest::newRow("poids propre vide") << "EPP1"
+                                       << ""
+                                       << "Vous devez entrer le poids propre de l'élément"
+                                       << "" << true;
+    QTest::newRow("G vide devient 0") << "EG5"
+                                      << ""
+                                      << ""
+                                      << "0" << false;
+    QTest::newRow("Q de plancher vide") << "EQ1"
+                                        << ""
+                                        << "Vous devez entrer une charge d'exploitation (minimun 100 daN/m²)"
+                                        << "" << true;
+    QTest::newRow("Q faible accepté") << "EQ1"
+                                      << "20"
+                                      << ""
+                                      << "20" << false;
     QTest::newRow("Q de toiture vide")
-        << "EQ5" << "" << "Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')" << ""
-        << true;
-    QTest::newRow("hauteur vide") << "EH1" << "" << "Vous devez entrer la hauteur du mur" << "" << true;
-    QTest::newRow("hauteur réécrite") << "EH1" << "2,5" << "" << "2,50" << false;
-    QTest::newRow("portée de poutre vide") << "EPortee" << "" << "Vous devez donner la portée de la poutre" << ""
-                                           << true;
+        << "EQ5"
+        << ""
+        << "Vous devez entrer une charge d'exploitation (Voir Règlementation 'Neige et Vents')"
+        << "" << true;
+    QTest::newRow("hauteur vide") << "EH1"
+                                  << ""
+                                  << "Vous devez entrer la hauteur du mur"
+                                  << "" << true;
+    QTest::newRow("hauteur réécrite") << "EH1"
+                                      << "2,5"
+                                      << ""
+                                      << "2,50" << false;
+    QTest::newRow("portée de poutre vide") << "EPortee"
+                                           << ""
+                                           << "Vous devez donner la portée de la poutre"
+                                           << "" << true;
     QTest::newRow("portée de poutre 6.50")
-        << "EPortee" << "6.5" << "La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m"
+        << "EPortee"
+        << "6.5"
+        << "La portée est trop grande pour une poutre de stock  portée maximum : 6.00 m"
         << "6,50" << true;
-    QTest::newRow("portée de poutre 6.00") << "EPortee" << "6" << "" << "6,00" << false;
+    QTest::newRow("portée de poutre 6.00") << "EPortee"
+                                           << "6"
+                                           << ""
+                                           << "6,00" << false;
 }
 
 void TestFenetrePS::sortieDesChamps()
@@ -395,8 +438,8 @@ void TestFenetrePS::sortieApresSuppression()
 
 void TestFenetrePS::controleJumelees()
 {
-    const QString trop =
-        QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
+    const QString trop
+        = QStringLiteral("La portée est trop grande pour des poutres 7.5 x 15 jumelées  portée maximum : 4.50 m");
     TFPS f;
     montrer(f);
     tavo::EnregistreurMessages rec;
@@ -453,23 +496,24 @@ void TestFenetrePS::calculer_data()
     QTest::addColumn<QString>("rive");
     QTest::addColumn<QString>("continuite");
 
-    QTest::newRow("deux planchers, 4.00 m") << "exemple" << QStringList() << "1 226" << "563" << true
-                                            << "2 barres HA 10  Longueur:  1,10m"
+    QTest::newRow("deux planchers, 4.00 m") << "exemple" << QStringList() << "1 226"
+                                            << "563" << true << "2 barres HA 10  Longueur:  1,10m"
                                             << "2 barres HA 10  Longueur:  2,60m";
-    QTest::newRow("plancher et mur 1, 4.50 m") << "mur" << QStringList() << "795" << "20" << true
-                                               << "2 barres HA 10  Longueur:  1,20m"
+    QTest::newRow("plancher et mur 1, 4.50 m") << "mur" << QStringList() << "795"
+                                               << "20" << true << "2 barres HA 10  Longueur:  1,20m"
                                                << "2 barres HA 10  Longueur:  2,85m";
-    QTest::newRow("mur unique compté une fois") << "mur unique" << QStringList() << "1 045" << "20" << true
-                                                << QString() << QString();
-    QTest::newRow("aucun élément, 12+4") << "vide" << QStringList{MNeConvientPas} << "0" << "0" << false
-                                         << QString() << QString();
-    QTest::newRow("portée 6.50 calculée") << "6.50" << QStringList() << "0" << "0" << true << QString() << QString();
-    QTest::newRow("donnée illisible") << "illisible" << QStringList{MManque} << "" << "" << false << QString()
-                                      << QString();
-    QTest::newRow("G jamais quitté, vide") << "G vide" << QStringList{MManque} << "" << "" << false << QString()
-                                           << QString();
-    QTest::newRow("portée de poutre vide") << "sans portée" << QStringList{MManque} << "" << "" << false
-                                           << QString() << QString();
+    QTest::newRow("mur unique compté une fois") << "mur unique" << QStringList() << "1 045"
+                                                << "20" << true << QString() << QString();
+    QTest::newRow("aucun élément, 12+4") << "vide" << QStringList{MNeConvientPas} << "0"
+                                         << "0" << false << QString() << QString();
+    QTest::newRow("portée 6.50 calculée") << "6.50" << QStringList() << "0"
+                                          << "0" << true << QString() << QString();
+    QTest::newRow("donnée illisible") << "illisible" << QStringList{MManque} << ""
+                                      << "" << false << QString() << QString();
+    QTest::newRow("G jamais quitté, vide") << "G vide" << QStringList{MManque} << ""
+                                           << "" << false << QString() << QString();
+    QTest::newRow("portée de poutre vide") << "sans portée" << QStringList{MManque} << ""
+                                           << "" << false << QString() << QString();
 }
 
 void TestFenetrePS::calculer()
@@ -538,8 +582,9 @@ void TestFenetrePS::calculerSansPlancherNiPoutre()
     tavo::EnregistreurMessages rec;
     f.EPortee->setText(QStringLiteral("4,00"));
     f.SBCalculer->click();
-    QCOMPARE(rec.textes(), (QStringList{QStringLiteral("Vous devez sélectionner un plancher associé à la poutre."),
-                                        QStringLiteral("Vous devez sélectionner un type de poutre.")}));
+    QCOMPARE(rec.textes(),
+             (QStringList{QStringLiteral("Vous devez sélectionner un plancher associé à la poutre."),
+                          QStringLiteral("Vous devez sélectionner un type de poutre.")}));
     QVERIFY(f.arret());
     QVERIFY(f.sansResultat());
     QVERIFY(resultatCache(f));
@@ -621,10 +666,14 @@ void TestFenetrePS::demarrage_data()
     QTest::addColumn<QString>("niveauAvant"); // empty: no value stored
     QTest::addColumn<QString>("niveauApres");
     QTest::addColumn<int>("messages");
-    QTest::newRow("premier démarrage") << "" << "400" << 0;
-    QTest::newRow("399 mis à jour") << "399" << "400" << 0;
-    QTest::newRow("401 laissé") << "401" << "401" << 0;
-    QTest::newRow("niveau illisible") << "quatre" << "quatre" << 1;
+    QTest::newRow("premier démarrage") << ""
+                                       << "400" << 0;
+    QTest::newRow("399 mis à jour") << "399"
+                                    << "400" << 0;
+    QTest::newRow("401 laissé") << "401"
+                                << "401" << 0;
+    QTest::newRow("niveau illisible") << "quatre"
+                                      << "quatre" << 1;
 }
 
 void TestFenetrePS::demarrage()
@@ -689,7 +738,8 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     const QMargins m = tavo::MargesCadreHabituelles;
     QVERIFY2(portable.contains(QRect(f.pos(), f.size().grownBy(m))),
              qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
-    QVERIFY(f.SBQuit->isVisible() && f.rect().contains(f.SBQuit->geometry().translated(f.SBQuit->parentWidget()->mapTo(&f, QPoint()))));
+    QVERIFY(f.SBQuit->isVisible()
+            && f.rect().contains(f.SBQuit->geometry().translated(f.SBQuit->parentWidget()->mapTo(&f, QPoint()))));
     tavo::EnregistreurMessages rec;
     f.EPortee->setText(QStringLiteral("4,00"));
     f.RB2020->click();
@@ -743,8 +793,9 @@ void TestFenetrePS::impressionQuitteLaSaisieEnCours()
     f.EPortee->selectAll();
     QTest::keyClicks(f.EPortee, QStringLiteral("7"));
     f.SBPrint->click();
-    QCOMPARE(rec.textes(), QStringList{QStringLiteral("La portée est trop grande pour une poutre de stock  portée "
-                                                      "maximum : 6.00 m")});
+    QCOMPARE(rec.textes(),
+             QStringList{QStringLiteral("La portée est trop grande pour une poutre de stock  portée "
+                                        "maximum : 6.00 m")});
     QVERIFY(f.EPortee->hasFocus());
     QCOMPARE(f.edition()->page().element(QStringLiteral("LPortee"))->texte.trimmed(), QStringLiteral("3,00"));
 }

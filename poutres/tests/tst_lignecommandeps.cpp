@@ -57,8 +57,10 @@ private slots:
 
 void TestLigneCommandePS::exemple()
 {
-    const Resultat r = lancer(calcul("4.00", "20x20", "0")
-                              << "--plancher1" << "4,227,100,150" << "--plancher2" << "3.5,227,100,150");
+    const Resultat r = lancer(calcul("4.00", "20x20", "0") << "--plancher1"
+                                                           << "4,227,100,150"
+                                                           << "--plancher2"
+                                                           << "3.5,227,100,150");
     QCOMPARE(r.code, 0);
     QCOMPARE(r.json.value("messages").toArray().size(), 0);
     QCOMPARE(r.json.value("convient").toBool(), true);
@@ -92,9 +94,14 @@ void TestLigneCommandePS::neConvientPas()
     QCOMPARE(r.json.value("valeurs").toObject().value("M").toDouble(), 270.0);
 
     // The single wall under both roof slopes, twin beams.
-    const Resultat u = lancer(calcul("2.00", "7.5x15", "1") << "--plancher2" << "3,260,50,150" << "--mur" << "5"
-                                                             << "--couverture5" << "4,60,0,35" << "--couverture6"
-                                                             << "4,60,0,35");
+    const Resultat u = lancer(calcul("2.00", "7.5x15", "1") << "--plancher2"
+                                                            << "3,260,50,150"
+                                                            << "--mur"
+                                                            << "5"
+                                                            << "--couverture5"
+                                                            << "4,60,0,35"
+                                                            << "--couverture6"
+                                                            << "4,60,0,35");
     QCOMPARE(u.code, 0);
     QCOMPARE(u.json.value("valeurs").toObject().value("G").toDouble(), 3 * 310 / 2.0 + 1500 + 2 * 4 * 60 / 2.0);
     QCOMPARE(u.json.value("valeurs").toObject().value("L1").toDouble(), 0.0);
@@ -105,31 +112,44 @@ void TestLigneCommandePS::refus_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("mur sans plancher")
-        << (calcul("4", "20x20", "0") << "--mur1" << "2.5")
-        << "il doit y avoir obligatoirement un plancher associé à la poutre";
-    QTest::newRow("toiture sur le mur 1")
-        << (calcul("4", "20x20", "0") << "--plancher1" << "4,227,0,150" << "--mur1" << "2.5" << "--couverture5"
-                                      << "4,60,0,35")
-        << "Le mur porteur doit être sélectionné avant de sélectionner la couverture";
-    QTest::newRow("mur unique et étage")
-        << (calcul("4", "20x20", "0") << "--plancher1" << "4,227,0,150" << "--mur" << "5" << "--plancher3"
-                                      << "4,227,0,150")
-        << "mur unique";
-    QTest::newRow("plancher à trois valeurs") << (calcul("4", "20x20", "0") << "--plancher1" << "4,227,0")
+    QTest::newRow("mur sans plancher") << (calcul("4", "20x20", "0") << "--mur1"
+                                                                     << "2.5")
+                                       << "il doit y avoir obligatoirement un plancher associé à la poutre";
+    QTest::newRow("toiture sur le mur 1") << (calcul("4", "20x20", "0") << "--plancher1"
+                                                                        << "4,227,0,150"
+                                                                        << "--mur1"
+                                                                        << "2.5"
+                                                                        << "--couverture5"
+                                                                        << "4,60,0,35")
+                                          << "Le mur porteur doit être sélectionné avant de sélectionner la couverture";
+    QTest::newRow("mur unique et étage") << (calcul("4", "20x20", "0") << "--plancher1"
+                                                                       << "4,227,0,150"
+                                                                       << "--mur"
+                                                                       << "5"
+                                                                       << "--plancher3"
+                                                                       << "4,227,0,150")
+                                         << "mur unique";
+    QTest::newRow("plancher à trois valeurs") << (calcul("4", "20x20", "0") << "--plancher1"
+                                                                            << "4,227,0")
                                               << "4 nombres";
-    QTest::newRow("donnée illisible") << (calcul("4", "20x20", "0") << "--plancher1" << "4,abc,0,150")
+    QTest::newRow("donnée illisible") << (calcul("4", "20x20", "0") << "--plancher1"
+                                                                    << "4,abc,0,150")
                                       << "Il manque des données pour lancer le calcul";
     QTest::newRow("sans poutre") << QStringList{"--calcul", "--portee", "4", "--plancher-associe", "0"}
                                  << "Vous devez sélectionner un type de poutre.";
     QTest::newRow("sans portée") << QStringList{"--calcul", "--poutre", "20x20", "--plancher-associe", "0"}
                                  << "Il manque des données pour lancer le calcul";
     QTest::newRow("poutre inconnue") << calcul("4", "30x30", "0") << "--poutre";
-    QTest::newRow("option inconnue") << (calcul("4", "20x20", "0") << "--plancher7" << "1,1,1,1") << "plancher7";
-    QTest::newRow("portée nulle") << (calcul("0", "20x20", "0") << "--plancher1" << "4,227,0,150")
+    QTest::newRow("option inconnue") << (calcul("4", "20x20", "0") << "--plancher7"
+                                                                   << "1,1,1,1")
+                                     << "plancher7";
+    QTest::newRow("portée nulle") << (calcul("0", "20x20", "0") << "--plancher1"
+                                                                << "4,227,0,150")
                                   << "La valeur « 0 » de --portee doit être supérieure à 0.";
-    QTest::newRow("plancher répété") << (calcul("4", "20x20", "0") << "--plancher1" << "4,227,0,150" << "--plancher1"
-                                                                 << "5,227,0,150")
+    QTest::newRow("plancher répété") << (calcul("4", "20x20", "0") << "--plancher1"
+                                                                   << "4,227,0,150"
+                                                                   << "--plancher1"
+                                                                   << "5,227,0,150")
                                      << "L'option --plancher1 est donnée plusieurs fois";
 }
 
@@ -168,9 +188,9 @@ void TestLigneCommandePS::texteSimple()
 {
     const Resultat r = lancer({"--calcul", "--portee", "4", "--poutre", "20x20", "--plancher-associe", "1"});
     QCOMPARE(r.code, 0);
-    for (const char *ligne : {"Cette poutre convient avec comme aciers en chapeaux : ",
-                              "Aciers de chapeau en rive: 2 barres HA 10  Longueur:  1,10m",
-                              "poutre étayée au centre de la portée"})
+    for (const char *ligne :
+         {"Cette poutre convient avec comme aciers en chapeaux : ",
+          "Aciers de chapeau en rive: 2 barres HA 10  Longueur:  1,10m", "poutre étayée au centre de la portée"})
         QVERIFY2(r.sortie.contains(QString::fromUtf8(ligne)), qPrintable(r.sortie));
     const Resultat aide = lancer({"--help"});
     QCOMPARE(aide.code, 0);

@@ -17,19 +17,19 @@ namespace {
 
 // --- The plan (640 × 460) ---------------------------------------------------
 
-constexpr double Sol = 440;            // ground line
-constexpr double FaitageX = 320;       // ridge, above the beam
+constexpr double Sol = 440;      // ground line
+constexpr double FaitageX = 320; // ridge, above the beam
 constexpr double FaitageY = 24;
-constexpr double EgoutG = 12;          // eaves
+constexpr double EgoutG = 12; // eaves
 constexpr double EgoutD = 628;
 constexpr double EgoutY = 150;
-constexpr double EpToit = 16;          // roof thickness, measured vertically
+constexpr double EpToit = 16; // roof thickness, measured vertically
 constexpr double Pente = (EgoutY - FaitageY) / (FaitageX - EgoutG);
 
-constexpr double HautPlancherBas = 370;     // top of the ground floors
-constexpr double HautPlancherInter = 204;   // top of the intermediate floors
+constexpr double HautPlancherBas = 370;   // top of the ground floors
+constexpr double HautPlancherInter = 204; // top of the intermediate floors
 constexpr double EpPlancher = 24;
-constexpr double MurG = 306, MurD = 334;    // the wall on the beam and the upper wall
+constexpr double MurG = 306, MurD = 334;            // the wall on the beam and the upper wall
 constexpr double FacadeGInt = 56, FacadeDInt = 584; // inner faces of the outer walls
 const QRectF Poutre(302, 370, 36, 36);
 
@@ -51,11 +51,16 @@ QPolygonF rect(double x0, double y0, double x1, double y1)
 QRectF rectPlancher(ElementMaison e)
 {
     switch (e) {
-    case ElementMaison::Plancher1: return QRectF(QPointF(FacadeGInt, HautPlancherBas), QPointF(Poutre.left(), HautPlancherBas + EpPlancher));
-    case ElementMaison::Plancher2: return QRectF(QPointF(Poutre.right(), HautPlancherBas), QPointF(FacadeDInt, HautPlancherBas + EpPlancher));
-    case ElementMaison::Plancher3: return QRectF(QPointF(FacadeGInt, HautPlancherInter), QPointF(MurG, HautPlancherInter + EpPlancher));
-    case ElementMaison::Plancher4: return QRectF(QPointF(MurD, HautPlancherInter), QPointF(FacadeDInt, HautPlancherInter + EpPlancher));
-    default: return {};
+    case ElementMaison::Plancher1:
+        return QRectF(QPointF(FacadeGInt, HautPlancherBas), QPointF(Poutre.left(), HautPlancherBas + EpPlancher));
+    case ElementMaison::Plancher2:
+        return QRectF(QPointF(Poutre.right(), HautPlancherBas), QPointF(FacadeDInt, HautPlancherBas + EpPlancher));
+    case ElementMaison::Plancher3:
+        return QRectF(QPointF(FacadeGInt, HautPlancherInter), QPointF(MurG, HautPlancherInter + EpPlancher));
+    case ElementMaison::Plancher4:
+        return QRectF(QPointF(MurD, HautPlancherInter), QPointF(FacadeDInt, HautPlancherInter + EpPlancher));
+    default:
+        return {};
     }
 }
 
@@ -74,16 +79,15 @@ QPolygonF formeMurHaut()
 QPolygonF formePan(bool gauche)
 {
     const double x = gauche ? EgoutG : EgoutD;
-    return QPolygonF({QPointF(x, EgoutY), QPointF(FaitageX, FaitageY),
-                      QPointF(FaitageX, FaitageY + EpToit), QPointF(x, EgoutY + EpToit)});
+    return QPolygonF({QPointF(x, EgoutY), QPointF(FaitageX, FaitageY), QPointF(FaitageX, FaitageY + EpToit),
+                      QPointF(x, EgoutY + EpToit)});
 }
 
 QPolygonF formeFacade(bool gauche)
 {
     const double x0 = gauche ? 36 : FacadeDInt;
     const double x1 = gauche ? FacadeGInt : 604;
-    return QPolygonF({QPointF(x0, Sol), QPointF(x1, Sol), QPointF(x1, dessousToit(x1)),
-                      QPointF(x0, dessousToit(x0))});
+    return QPolygonF({QPointF(x0, Sol), QPointF(x1, Sol), QPointF(x1, dessousToit(x1)), QPointF(x0, dessousToit(x0))});
 }
 
 // The chimney stands on the right slope.
@@ -303,11 +307,16 @@ QPainterPath formeElement(ElementMaison e)
 QList<QPolygonF> PeintreMaison::zones(ElementMaison e)
 {
     switch (e) {
-    case ElementMaison::Plancher1: return {rect(FacadeGInt, 360, 298, 402)};
-    case ElementMaison::Plancher2: return {rect(342, 360, FacadeDInt, 402)};
-    case ElementMaison::MurBas: return {rect(298, 196, 342, 360)};
-    case ElementMaison::Plancher3: return {rect(FacadeGInt, 194, 298, 236)};
-    case ElementMaison::Plancher4: return {rect(342, 194, FacadeDInt, 236)};
+    case ElementMaison::Plancher1:
+        return {rect(FacadeGInt, 360, 298, 402)};
+    case ElementMaison::Plancher2:
+        return {rect(342, 360, FacadeDInt, 402)};
+    case ElementMaison::MurBas:
+        return {rect(298, 196, 342, 360)};
+    case ElementMaison::Plancher3:
+        return {rect(FacadeGInt, 194, 298, 236)};
+    case ElementMaison::Plancher4:
+        return {rect(342, 194, FacadeDInt, 236)};
     case ElementMaison::MurHaut:
         return {QPolygonF({QPointF(298, 196), QPointF(342, 196), QPointF(342, dessousToit(342)),
                            QPointF(FaitageX, FaitageY + EpToit), QPointF(298, dessousToit(298))})};
@@ -329,14 +338,22 @@ QList<QPolygonF> PeintreMaison::zones(ElementMaison e)
 QRectF PeintreMaison::cadreTexte(ElementMaison e)
 {
     switch (e) {
-    case ElementMaison::Plancher1: return QRectF(QPointF(72, 298), QPointF(296, 366));
-    case ElementMaison::Plancher2: return QRectF(QPointF(348, 298), QPointF(580, 366));
-    case ElementMaison::MurBas: return QRectF(QPointF(344, 238), QPointF(520, 268));
-    case ElementMaison::Plancher3: return QRectF(QPointF(150, 132), QPointF(304, 200));
-    case ElementMaison::Plancher4: return QRectF(QPointF(344, 132), QPointF(520, 200));
-    case ElementMaison::MurHaut: return QRectF(QPointF(344, 96), QPointF(470, 126));
-    case ElementMaison::Couverture5: return QRectF(QPointF(4, 4), QPointF(150, 72));
-    case ElementMaison::Couverture6: return QRectF(QPointF(506, 4), QPointF(640, 72));
+    case ElementMaison::Plancher1:
+        return QRectF(QPointF(72, 298), QPointF(296, 366));
+    case ElementMaison::Plancher2:
+        return QRectF(QPointF(348, 298), QPointF(580, 366));
+    case ElementMaison::MurBas:
+        return QRectF(QPointF(344, 238), QPointF(520, 268));
+    case ElementMaison::Plancher3:
+        return QRectF(QPointF(150, 132), QPointF(304, 200));
+    case ElementMaison::Plancher4:
+        return QRectF(QPointF(344, 132), QPointF(520, 200));
+    case ElementMaison::MurHaut:
+        return QRectF(QPointF(344, 96), QPointF(470, 126));
+    case ElementMaison::Couverture5:
+        return QRectF(QPointF(4, 4), QPointF(150, 72));
+    case ElementMaison::Couverture6:
+        return QRectF(QPointF(506, 4), QPointF(640, 72));
     }
     return {};
 }
@@ -344,14 +361,22 @@ QRectF PeintreMaison::cadreTexte(ElementMaison e)
 QPointF PeintreMaison::ancreLibelle(ElementMaison e)
 {
     switch (e) {
-    case ElementMaison::Plancher1: return {177, 352};
-    case ElementMaison::Plancher2: return {463, 352};
-    case ElementMaison::MurBas: return {378, 290};
-    case ElementMaison::Plancher3: return {181, 186};
-    case ElementMaison::Plancher4: return {459, 186};
-    case ElementMaison::MurHaut: return {378, 128};
-    case ElementMaison::Couverture5: return {118, 72};
-    case ElementMaison::Couverture6: return {572, 106};
+    case ElementMaison::Plancher1:
+        return {177, 352};
+    case ElementMaison::Plancher2:
+        return {463, 352};
+    case ElementMaison::MurBas:
+        return {378, 290};
+    case ElementMaison::Plancher3:
+        return {181, 186};
+    case ElementMaison::Plancher4:
+        return {459, 186};
+    case ElementMaison::MurHaut:
+        return {378, 128};
+    case ElementMaison::Couverture5:
+        return {118, 72};
+    case ElementMaison::Couverture6:
+        return {572, 106};
     }
     return {};
 }
@@ -407,8 +432,7 @@ void PeintreMaison::peindreElement(QPainter &p, const QRectF &cible, ElementMais
     p.restore();
 }
 
-void PeintreMaison::peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles,
-                            const Options &options)
+void PeintreMaison::peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles, const Options &options)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -435,12 +459,11 @@ void PeintreMaison::peindre(QPainter &p, const QRectF &cible, const VisibiliteMa
 
 // --- The widget ---------------------------------------------------------------
 
-DessinMaison::DessinMaison(QWidget *parent)
-    : QWidget(parent)
+DessinMaison::DessinMaison(QWidget *parent) : QWidget(parent)
 {
     m_actives.fill(true);
-    m_libelles = {QStringLiteral("Plancher 1"), QStringLiteral("Plancher 2"), QStringLiteral("Mur 1"),
-                  QStringLiteral("Plancher 3"), QStringLiteral("Plancher 4"), QStringLiteral("Mur 2"),
+    m_libelles = {QStringLiteral("Plancher 1"),   QStringLiteral("Plancher 2"),  QStringLiteral("Mur 1"),
+                  QStringLiteral("Plancher 3"),   QStringLiteral("Plancher 4"),  QStringLiteral("Mur 2"),
                   QStringLiteral("Couverture 5"), QStringLiteral("Couverture 6")};
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -484,8 +507,8 @@ QRectF DessinMaison::cadreLibelle(ElementMaison e) const
     QFont italique = font();
     italique.setPixelSize(12);
     italique.setItalic(true);
-    const double largeur = std::max(QFontMetricsF(gras).horizontalAdvance(texte),
-                                    QFontMetricsF(italique).horizontalAdvance(texte));
+    const double largeur
+        = std::max(QFontMetricsF(gras).horizontalAdvance(texte), QFontMetricsF(italique).horizontalAdvance(texte));
     const QPointF a = PeintreMaison::ancreLibelle(e);
     return QRectF(a.x() - largeur / 2 - 4, a.y() - 10, largeur + 8, 20);
 }
@@ -607,8 +630,9 @@ bool DessinMaison::event(QEvent *e)
         const int i = elementEn(h->pos());
         if (i >= 0) {
             const QString nom = m_libelles[i].trimmed();
-            QToolTip::showText(h->globalPos(), m_visibles[i] ? tr("%1 : cliquer pour supprimer").arg(nom)
-                                                             : tr("%1 : cliquer pour ajouter").arg(nom),
+            QToolTip::showText(h->globalPos(),
+                               m_visibles[i] ? tr("%1 : cliquer pour supprimer").arg(nom)
+                                             : tr("%1 : cliquer pour ajouter").arg(nom),
                                this);
         } else {
             QToolTip::hideText();

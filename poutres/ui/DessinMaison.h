@@ -23,14 +23,14 @@ class QPainter;
 namespace tavo::poutres {
 
 enum class ElementMaison : int {
-    Plancher1 = 0,  // ground floor, left
-    Plancher2,      // ground floor, right
-    MurBas,         // wall on the beam (lower wall picture)
-    Plancher3,      // intermediate floor, left
-    Plancher4,      // intermediate floor, right
-    MurHaut,        // upper wall
-    Couverture5,    // roof slope, left
-    Couverture6     // roof slope, right
+    Plancher1 = 0, // ground floor, left
+    Plancher2,     // ground floor, right
+    MurBas,        // wall on the beam (lower wall picture)
+    Plancher3,     // intermediate floor, left
+    Plancher4,     // intermediate floor, right
+    MurHaut,       // upper wall
+    Couverture5,   // roof slope, left
+    Couverture6    // roof slope, right
 };
 inline constexpr int NbElementsMaison = 8;
 
@@ -53,13 +53,12 @@ public:
     static QTransform transformation(const QRectF &cible);
 
     struct Options {
-        bool ciel = true;                 // sky and lawn behind the house (screen)
-        bool libelles = false;            // captions of the present elements
+        bool ciel = true;                             // sky and lawn behind the house (screen)
+        bool libelles = false;                        // captions of the present elements
         std::array<QString, NbElementsMaison> textes; // captions
     };
     // Paints the house frame, the beam and the pictures of the visible elements.
-    static void peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles,
-                        const Options &options);
+    static void peindre(QPainter &p, const QRectF &cible, const VisibiliteMaison &visibles, const Options &options);
     // The frame alone (ground, outer walls, beam), scaled onto `cible`.
     static void peindreCadre(QPainter &p, const QRectF &cible, bool ciel);
     // One element's picture alone, scaled onto `cible` like the whole house.

@@ -32,11 +32,16 @@ bool lireNombre(const QString &texte, double &valeur)
 QString EtudePred::texte(Champ champ) const
 {
     switch (champ) {
-    case Champ::Portee: return m_portee;
-    case Champ::Charge: return m_charge;
-    case Champ::Surcharge: return m_surcharge;
-    case Champ::Epaisseur: return m_epaisseur;
-    case Champ::Aucun: break;
+    case Champ::Portee:
+        return m_portee;
+    case Champ::Charge:
+        return m_charge;
+    case Champ::Surcharge:
+        return m_surcharge;
+    case Champ::Epaisseur:
+        return m_epaisseur;
+    case Champ::Aucun:
+        break;
     }
     return QString();
 }
@@ -44,11 +49,20 @@ QString EtudePred::texte(Champ champ) const
 void EtudePred::ecrire(Champ champ, const QString &texte)
 {
     switch (champ) {
-    case Champ::Portee: m_portee = texte; break;
-    case Champ::Charge: m_charge = texte; break;
-    case Champ::Surcharge: m_surcharge = texte; break;
-    case Champ::Epaisseur: m_epaisseur = texte; break;
-    case Champ::Aucun: return;
+    case Champ::Portee:
+        m_portee = texte;
+        break;
+    case Champ::Charge:
+        m_charge = texte;
+        break;
+    case Champ::Surcharge:
+        m_surcharge = texte;
+        break;
+    case Champ::Epaisseur:
+        m_epaisseur = texte;
+        break;
+    case Champ::Aucun:
+        return;
     }
     if (m_suivi)
         m_suivi(champ);
@@ -76,9 +90,9 @@ bool EtudePred::controlerPortee(bool *revenir)
     }
     m_valeurs.NbFiles = NombreFilesEtaiement(m_valeurs.L);
     if (m_valeurs.L > PorteeMaxiConseillee) {
-        tavo::MessageInformation(QString(TextesPred::PorteeTropGrande).replace(QStringLiteral("%s"),
-                                                                              tavo::TexteCourt(PorteeMaxiConseillee))
-                                 + TextesPred::ContacterBureau);
+        tavo::MessageInformation(
+            QString(TextesPred::PorteeTropGrande).replace(QStringLiteral("%s"), tavo::TexteCourt(PorteeMaxiConseillee))
+            + TextesPred::ContacterBureau);
         if (revenir)
             *revenir = true;
     }

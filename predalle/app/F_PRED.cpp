@@ -61,8 +61,7 @@ QPushButton *bouton(const QString &nom, const QString &texte, const QString &bul
 
 } // namespace
 
-TFPredalle::TFPredalle(QWidget *parent)
-    : QWidget(parent)
+TFPredalle::TFPredalle(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FPredalle"));
     construireFiche();
@@ -308,11 +307,16 @@ void TFPredalle::afficherResultat(bool visible)
 tavo::EditNumerique *TFPredalle::edit(EtudePred::Champ champ) const
 {
     switch (champ) {
-    case EtudePred::Champ::Portee: return EPortee;
-    case EtudePred::Champ::Charge: return ECharge;
-    case EtudePred::Champ::Surcharge: return ESurcharge;
-    case EtudePred::Champ::Epaisseur: return ELargeur;
-    case EtudePred::Champ::Aucun: break;
+    case EtudePred::Champ::Portee:
+        return EPortee;
+    case EtudePred::Champ::Charge:
+        return ECharge;
+    case EtudePred::Champ::Surcharge:
+        return ESurcharge;
+    case EtudePred::Champ::Epaisseur:
+        return ELargeur;
+    case EtudePred::Champ::Aucun:
+        break;
     }
     return nullptr;
 }

@@ -38,9 +38,12 @@ const QString Usage = QStringLiteral(
 QString nomIssue(IssueRecherche issue)
 {
     switch (issue) {
-    case IssueRecherche::Trouvee: return QStringLiteral("trouvee");
-    case IssueRecherche::TropEpaisse: return QStringLiteral("trop_epaisse");
-    case IssueRecherche::Echec: return QStringLiteral("echec");
+    case IssueRecherche::Trouvee:
+        return QStringLiteral("trouvee");
+    case IssueRecherche::TropEpaisse:
+        return QStringLiteral("trop_epaisse");
+    case IssueRecherche::Echec:
+        return QStringLiteral("echec");
     }
     return QString();
 }

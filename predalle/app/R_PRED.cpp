@@ -21,8 +21,7 @@ QImage image(const QString &nom)
 
 } // namespace
 
-TFEditionPred::TFEditionPred(QObject *parent)
-    : QObject(parent)
+TFEditionPred::TFEditionPred(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("FEditionPred"));
 }
@@ -79,7 +78,8 @@ void TFEditionPred::Remplir(const predalle::EtudePred &etude)
         Indentation + etude.texteEpaisseur() + QStringLiteral("  ") + etude.texteEpaisseurTotale(),
         Indentation + etude.textePoids(),
         Indentation + etude.texteFiles(),
-        QStringLiteral("          Ce plancher devra obligatoirement faire l'objet d'une étude de la part du bureau d'etudes"),
+        QStringLiteral(
+            "          Ce plancher devra obligatoirement faire l'objet d'une étude de la part du bureau d'etudes"),
         QStringLiteral("de la TAVO qui fournira, à la commande, un plan de préconisation de pose et d'étaiement."),
     };
     p.bloc(QStringLiteral("MResultat"), QRectF(0, 177, largeur, 30), montage, PoliceArial(10, true));
@@ -89,26 +89,32 @@ void TFEditionPred::Remplir(const predalle::EtudePred &etude)
             PoliceArial(10, true));
 
     const QStringList note{
-        QStringLiteral("Ce logiciel ne peut être utilisé que pour des charges uniformément réparties. La limitation de la flèche est calculée pour"),
+        QStringLiteral(
+            "Ce logiciel ne peut être utilisé que pour des charges uniformément réparties. La limitation de la flèche est calculée pour"),
         QStringLiteral("des ouvrages supportés de type fragiles."),
         QStringLiteral("Les continuités sont calculées par la méthode forfaitaire avec les hypothèses suivantes : "),
         QStringLiteral("  - Moments sur appuis égal à 50 % du moment isostatique en travée"),
         QStringLiteral("  - Rapport des portées de part et d'autre de l'appuis compris entre 0.80 et 1.25"),
         QStringLiteral("  - Epaisseurs des planchers identiques de part et d'autre de l'appuis"),
-        QStringLiteral("  - Surcharge libre inférieure à deux fois le total des surcharges permanentes et du poids propre"),
-        QStringLiteral("Les résultats obtenus à l'aide de ce logiciel de PREDIMENSIONNEMENT sont donnés à titre purement indicatif et"),
+        QStringLiteral(
+            "  - Surcharge libre inférieure à deux fois le total des surcharges permanentes et du poids propre"),
+        QStringLiteral(
+            "Les résultats obtenus à l'aide de ce logiciel de PREDIMENSIONNEMENT sont donnés à titre purement indicatif et"),
         QStringLiteral("doivent être confirmés par notre bureau d'études."),
     };
     p.bloc(QStringLiteral("MNote"), QRectF(0, 218, largeur, 34), note, PoliceArial(8));
 
     const QFont petite = PoliceArial(6.5);
-    p.texteDans(QStringLiteral("LNonContractuel"), QRectF(0, 254, 112, 8),
-                QStringLiteral("Ce document n'est pas contractuel et ne remplace en aucun cas les documents "
-                               "règlementaires officiels, notices techniques et plans de préconisation de pose de la TAVO. "),
-                petite);
-    p.texteDans(QStringLiteral("LModification"), QRectF(118, 254, largeur - 118, 8),
-                QStringLiteral("La TAVO se réserve le droit de modifier sans préavis les caractéristiques techniques de ses produits"),
-                petite);
+    p.texteDans(
+        QStringLiteral("LNonContractuel"), QRectF(0, 254, 112, 8),
+        QStringLiteral("Ce document n'est pas contractuel et ne remplace en aucun cas les documents "
+                       "règlementaires officiels, notices techniques et plans de préconisation de pose de la TAVO. "),
+        petite);
+    p.texteDans(
+        QStringLiteral("LModification"), QRectF(118, 254, largeur - 118, 8),
+        QStringLiteral(
+            "La TAVO se réserve le droit de modifier sans préavis les caractéristiques techniques de ses produits"),
+        petite);
 
     // 2-point rule above the design office's address.
     p.trait(QStringLiteral("TRegle"), 0, 263, largeur, 2.0 * 25.4 / 72.0);

@@ -2,7 +2,6 @@
 
 #include "Formatage.h"
 
-
 namespace TextesPred {
 
 QString TexteEpaisseur(double h)
@@ -29,10 +28,14 @@ QString TexteFiles(int nombre)
 QString TexteContinuite(int continuite)
 {
     switch (continuite) {
-    case 0: return ContinuiteNon;
-    case 1: return ContinuiteUnCote;
-    case 2: return ContinuiteDeuxCotes;
-    default: return QString();
+    case 0:
+        return ContinuiteNon;
+    case 1:
+        return ContinuiteUnCote;
+    case 2:
+        return ContinuiteDeuxCotes;
+    default:
+        return QString();
     }
 }
 

@@ -35,13 +35,14 @@ inline const QString BulleCalculer = QStringLiteral("Calcule le prédimensionnem
 inline const QString BulleImprimer = QStringLiteral("Imprime le résultat");
 inline const QString BulleFermer = QStringLiteral("Ferme la fiche");
 
-inline const QString CommentaireEcran =
-    QStringLiteral("Ce prédimensionnement, peut dans certains cas, être optimisé par notre bureau d'études.");
+inline const QString CommentaireEcran
+    = QStringLiteral("Ce prédimensionnement, peut dans certains cas, être optimisé par notre bureau d'études.");
 
 // Messages.
 inline const QString PorteeTropGrande = QStringLiteral("Pour une portée supérieure à %s mètres, ");
 inline const QString ContacterBureau = QStringLiteral("veuillez contacter notre bureau d'études.");
-inline const QString EpaisseurHorsBornes = QStringLiteral("Cette épaisseur doit être un nombre compris entre 12 et 35 cm.");
+inline const QString EpaisseurHorsBornes
+    = QStringLiteral("Cette épaisseur doit être un nombre compris entre 12 et 35 cm.");
 inline const QString PorteeManquante = QStringLiteral("Vous devez entrer une valeurs de portée");
 inline const QString SurchargeManquante = QStringLiteral("Vous devez entrer une valeurs de Surcharge");
 inline const QString AucuneSolution = QStringLiteral(

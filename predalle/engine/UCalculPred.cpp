@@ -61,8 +61,7 @@ bool CalculEffortResistant(double h, double &Vr)
     return garde.ok({Vr});
 }
 
-bool CalculFleche(int Continuite, double a1, double a2, double F, double h, double G, double Q, double L,
-                  double &f)
+bool CalculFleche(int Continuite, double a1, double a2, double F, double h, double G, double Q, double L, double &f)
 {
     tavo::GardeCalcul garde;
     const double Lc = 100.0 * L; // span in cm

@@ -19,8 +19,8 @@ inline constexpr double EpaisseurMaxi = 35.0;
 
 // Continuity over the supports, as chosen on the screen.
 enum Continuite : int {
-    ContinuiteAucune = 0,  // "Non"
-    ContinuiteUnCote = 1,  // "D'un coté"
+    ContinuiteAucune = 0,   // "Non"
+    ContinuiteUnCote = 1,   // "D'un coté"
     ContinuiteDeuxCotes = 2 // "Des 2 cotés"
 };
 
@@ -33,8 +33,7 @@ bool CalculMomentTravee(int Continuite, double M0, double a1, double a2, double 
 bool CalculMomentResistant(double h, double F, double &Mr);
 bool CalculEffortTranchant(double h, double G, double Q, double L, double &Vu);
 bool CalculEffortResistant(double h, double &Vr);
-bool CalculFleche(int Continuite, double a1, double a2, double F, double h, double G, double Q, double L,
-                  double &f);
+bool CalculFleche(int Continuite, double a1, double a2, double F, double h, double G, double Q, double L, double &f);
 
 // Admissible deflection in cm for a span L in m: L/500 up to 5 m, 0.5 cm + L/1000 beyond.
 double LimiteFleche(double L);
@@ -45,14 +44,14 @@ int NombreFilesEtaiement(double L);
 // Working values of one calculation, shared by the screen, the printed sheet and
 // the command line so that all three show the same numbers.
 struct ValeursPred {
-    double L = 0.0;       // span between supports, m
-    double G = 0.0;       // permanent load, daN/m²
-    double Q = 0.0;       // imposed load, daN/m²
-    double h = 0.0;       // thickness under test, then thickness found, cm
+    double L = 0.0; // span between supports, m
+    double G = 0.0; // permanent load, daN/m²
+    double Q = 0.0; // imposed load, daN/m²
+    double h = 0.0; // thickness under test, then thickness found, cm
     int Continuite = ContinuiteAucune;
-    double a1 = 0.0;      // support coefficients of the continuity
+    double a1 = 0.0; // support coefficients of the continuity
     double a2 = 0.0;
-    int NbFiles = 2;      // propping lines
+    int NbFiles = 2; // propping lines
 
     // Intermediate results of the last checks run.
     double M0 = 0.0;
@@ -70,9 +69,9 @@ void AffecterContinuite(ValeursPred &v);
 
 // The three checks at the current thickness; equality passes. A check in which a
 // formula meets an arithmetic fault does not pass.
-bool VerifierFlexion(ValeursPred &v);        // Mt <= Mr
+bool VerifierFlexion(ValeursPred &v);         // Mt <= Mr
 bool VerifierEffortTranchant(ValeursPred &v); // Vu <= Vr
-bool VerifierFleche(ValeursPred &v);         // f <= LimiteFleche(L)
+bool VerifierFleche(ValeursPred &v);          // f <= LimiteFleche(L)
 
 enum class IssueRecherche {
     Trouvee,     // v.h is the first thickness that passes the three checks

@@ -64,25 +64,25 @@ void TestCalculPred::formules_data()
 
     // Worked by hand: M0 = 6.2² (1.5 (288 + 150) + 500) / 8, w = 3 daN/cm, EI = 1.3824e10.
     QTest::newRow("12 cm, sans continuité")
-        << 12.0 << 150.0 << 250.0 << 6.2 << 0 << 5559.385 << 250.0 / 688.0 << 5559.385 << 6412.0 << 2287.8
-        << 3500.0 << 384400.0 / 1.3824e10 * 116945.0;
+        << 12.0 << 150.0 << 250.0 << 6.2 << 0 << 5559.385 << 250.0 / 688.0 << 5559.385 << 6412.0 << 2287.8 << 3500.0
+        << 384400.0 / 1.3824e10 * 116945.0;
     // One side: Mt = M0 (0.75 + 0.3 alpha); both sides: Mt = M0 (0.5 + 0.3 alpha).
-    QTest::newRow("17 cm, d'un côté")
-        << 17.0 << 150.0 << 250.0 << 6.2 << 1 << 6424.285000000001 << 0.3094059405940594 << 5414.527332920792
-        << 10612.0 << 2659.8 << 4958.333333333334 << 1.111334120881557;
+    QTest::newRow("17 cm, d'un côté") << 17.0 << 150.0 << 250.0 << 6.2 << 1 << 6424.285000000001 << 0.3094059405940594
+                                      << 5414.527332920792 << 10612.0 << 2659.8 << 4958.333333333334
+                                      << 1.111334120881557;
     QTest::newRow("15 cm, des deux côtés")
         << 15.0 << 150.0 << 250.0 << 6.2 << 2 << 6078.325000000001 << 0.32894736842105265 << 3638.9972039473682
         << 8932.0 << 2511.0 << 4375.0 << 0.9464549933723198;
     // alpha = 20/1000 is raised to 0.16 in the span moment, not in the deflection factor.
-    QTest::newRow("alpha plancher 0.16")
-        << 20.0 << 500.0 << 20.0 << 6.0 << 1 << 6795.0 << 0.16 << 6795.0 * (0.75 + 0.3 * 0.16) << 13132.0
-        << 3012.0 << 5833.333333333334 << 0.9229518000000002;
+    QTest::newRow("alpha plancher 0.16") << 20.0 << 500.0 << 20.0 << 6.0 << 1 << 6795.0 << 0.16
+                                         << 6795.0 * (0.75 + 0.3 * 0.16) << 13132.0 << 3012.0 << 5833.333333333334
+                                         << 0.9229518000000002;
     // h = 6 cancels the 300 (h - 6) term; h < 5 turns the camber term negative.
     // Worked by hand for 6 cm: w = 2.28 daN/cm, EI = 1.728e9, f = 90000 / 1.728e9 x (21375 + 0 - 3000).
     QTest::newRow("6 cm") << 6.0 << 150.0 << 250.0 << 3.0 << 0 << 1058.625 << 250.0 / 544.0 << 1058.625 << 1372.0
                           << 891.0 << 1750.0 << 0.95703125;
-    QTest::newRow("4 cm") << 4.0 << 150.0 << 250.0 << 3.0 << 0 << 977.625 << 250.0 / 496.0 << 977.625 << -308.0
-                          << 819.0 << 1166.6666666666667 << 2.8450195312499997;
+    QTest::newRow("4 cm") << 4.0 << 150.0 << 250.0 << 3.0 << 0 << 977.625 << 250.0 / 496.0 << 977.625 << -308.0 << 819.0
+                          << 1166.6666666666667 << 2.8450195312499997;
 }
 
 void TestCalculPred::formules()
@@ -161,17 +161,26 @@ void TestCalculPred::egaliteAdmise()
     auto verifier = [&](double g, ValeursPred &v) {
         v = valeurs(h, g, 0.0, L, 0);
         switch (verification) {
-        case 0: return VerifierFlexion(v);
-        case 1: return VerifierEffortTranchant(v);
-        default: return VerifierFleche(v);
+        case 0:
+            return VerifierFlexion(v);
+        case 1:
+            return VerifierEffortTranchant(v);
+        default:
+            return VerifierFleche(v);
         }
     };
     ValeursPred v;
     QVERIFY(verifier(G, v));
     switch (verification) {
-    case 0: QCOMPARE(v.Mt, v.Mr); break;
-    case 1: QCOMPARE(v.Vu, v.Vr); break;
-    default: QCOMPARE(v.f, LimiteFleche(L)); break;
+    case 0:
+        QCOMPARE(v.Mt, v.Mr);
+        break;
+    case 1:
+        QCOMPARE(v.Vu, v.Vr);
+        break;
+    default:
+        QCOMPARE(v.f, LimiteFleche(L));
+        break;
     }
     // The smallest extra load makes it fail.
     QVERIFY(!verifier(std::nextafter(G, 1e9), v));

@@ -62,19 +62,31 @@ void TestEditionPred::contenu_data()
     QTest::addColumn<QString>("ligneFiles");
 
     QTest::newRow("sans continuité, monte à 19")
-        << "6.2" << "12" << 0 << "12" << "19" << "Non"
+        << "6.2"
+        << "12" << 0 << "12"
+        << "19"
+        << "Non"
         << "          Epaisseur du Plancher : 6 + 13 cm  Soit une épaisseur totale de : 19 cm"
         << "          Etaiement minimum : 2 files d'étaiement";
     QTest::newRow("d'un côté, épaisseur laissée vide")
-        << "6.2" << "" << 1 << "12" << "17" << "D'un coté"
+        << "6.2"
+        << "" << 1 << "12"
+        << "17"
+        << "D'un coté"
         << "          Epaisseur du Plancher : 6 + 11 cm  Soit une épaisseur totale de : 17 cm"
         << "          Etaiement minimum : 2 files d'étaiement";
     QTest::newRow("des deux côtés, 8 m")
-        << "8" << "12" << 2 << "12" << "20" << "Des 2 cotés"
+        << "8"
+        << "12" << 2 << "12"
+        << "20"
+        << "Des 2 cotés"
         << "          Epaisseur du Plancher : 6 + 14 cm  Soit une épaisseur totale de : 20 cm"
         << "          Etaiement minimum : 3 files d'étaiement";
     QTest::newRow("départ sous 12 trouvé tel quel")
-        << "3" << "10" << 0 << "10" << "10" << "Non"
+        << "3"
+        << "10" << 0 << "10"
+        << "10"
+        << "Non"
         << "          Epaisseur du Plancher : 6 + 4 cm  Soit une épaisseur totale de : 10 cm"
         << "          Etaiement minimum : 2 files d'étaiement";
 }
@@ -110,14 +122,16 @@ void TestEditionPred::contenu()
     QCOMPARE(bloc->lignes.size(), 6);
     QCOMPARE(bloc->lignes[0], QString());
     QCOMPARE(bloc->lignes[1], ligneEpaisseur);
-    QCOMPARE(bloc->lignes[1], QStringLiteral("          ") + f.LEpaisseur->text() + QStringLiteral("  ")
-                                  + f.LEpaisseurTotale->text());
+    QCOMPARE(bloc->lignes[1],
+             QStringLiteral("          ") + f.LEpaisseur->text() + QStringLiteral("  ") + f.LEpaisseurTotale->text());
     QCOMPARE(bloc->lignes[2], QStringLiteral("          ") + f.LPoidsPlancher->text());
     QCOMPARE(bloc->lignes[3], ligneFiles);
-    QCOMPARE(bloc->lignes[4], QStringLiteral("          Ce plancher devra obligatoirement faire l'objet d'une étude de "
-                                             "la part du bureau d'etudes"));
-    QCOMPARE(bloc->lignes[5], QStringLiteral("de la TAVO qui fournira, à la commande, un plan de préconisation de pose "
-                                             "et d'étaiement."));
+    QCOMPARE(bloc->lignes[4],
+             QStringLiteral("          Ce plancher devra obligatoirement faire l'objet d'une étude de "
+                            "la part du bureau d'etudes"));
+    QCOMPARE(bloc->lignes[5],
+             QStringLiteral("de la TAVO qui fournira, à la commande, un plan de préconisation de pose "
+                            "et d'étaiement."));
 }
 
 void TestEditionPred::ordreDeLaPage()

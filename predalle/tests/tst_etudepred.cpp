@@ -14,19 +14,28 @@ Q_DECLARE_METATYPE(predalle::EtudePred::Champ)
 
 namespace {
 
-const QString MessagePortee =
-    QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
+const QString MessagePortee
+    = QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
 const QString MessageEpaisseur = QStringLiteral("Cette épaisseur doit être un nombre compris entre 12 et 35 cm.");
 const QString MessageCasDeCharge = QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.");
 
 void saisir(EtudePred &e, Champ champ, const QString &texte)
 {
     switch (champ) {
-    case Champ::Portee: e.saisirPortee(texte); break;
-    case Champ::Charge: e.saisirCharge(texte); break;
-    case Champ::Surcharge: e.saisirSurcharge(texte); break;
-    case Champ::Epaisseur: e.saisirEpaisseur(texte); break;
-    case Champ::Aucun: break;
+    case Champ::Portee:
+        e.saisirPortee(texte);
+        break;
+    case Champ::Charge:
+        e.saisirCharge(texte);
+        break;
+    case Champ::Surcharge:
+        e.saisirSurcharge(texte);
+        break;
+    case Champ::Epaisseur:
+        e.saisirEpaisseur(texte);
+        break;
+    case Champ::Aucun:
+        break;
     }
 }
 
@@ -58,27 +67,38 @@ void TestEtudePred::regles_data()
     QTest::addColumn<QString>("message"); // message shown, if any
     QTest::addColumn<bool>("revient");    // the user must come back to the span
 
-    QTest::newRow("portée 6.2") << Champ::Portee << "6.2" << "6,20" << true << 6.2 << "" << false;
-    QTest::newRow("portée 8") << Champ::Portee << "8" << "8,00" << true << 8.0 << MessagePortee << true;
-    QTest::newRow("portée 7,5 sans message") << Champ::Portee << "7,5" << "7,50" << true << 7.5 << "" << false;
-    QTest::newRow("portée 7,504 lue arrondie") << Champ::Portee << "7,504" << "7,50" << true << 7.5 << "" << false;
-    QTest::newRow("portée vide") << Champ::Portee << "  " << "  " << true << 0.0 << "" << false;
-    QTest::newRow("portée pas un nombre") << Champ::Portee << "6,2,1" << "6,2,1" << false << 0.0
-                                          << QStringLiteral("« 6,2,1 » n'est pas une valeur numérique correcte.")
-                                          << true;
-    QTest::newRow("charge arrondie") << Champ::Charge << "150.6" << "151" << true << 151.0 << "" << false;
-    QTest::newRow("charge vide") << Champ::Charge << "" << "" << true << 0.0 << "" << false;
-    QTest::newRow("surcharge") << Champ::Surcharge << "250" << "250" << true << 250.0 << "" << false;
-    QTest::newRow("surcharge pas un nombre") << Champ::Surcharge << "." << "." << false << 0.0
-                                             << QStringLiteral("« . » n'est pas une valeur numérique correcte.")
-                                             << false;
-    QTest::newRow("épaisseur vide: 12") << Champ::Epaisseur << "" << "12" << true << 12.0 << "" << false;
-    QTest::newRow("épaisseur 12") << Champ::Epaisseur << "12" << "12" << true << 12.0 << "" << false;
-    QTest::newRow("épaisseur 35") << Champ::Epaisseur << "35" << "35" << true << 35.0 << "" << false;
-    QTest::newRow("épaisseur 10 gardée") << Champ::Epaisseur << "10" << "10" << true << 10.0 << MessageEpaisseur
-                                         << false;
-    QTest::newRow("épaisseur 35,5 gardée") << Champ::Epaisseur << "35,5" << "35,5" << true << 35.5 << MessageEpaisseur
-                                           << false;
+    QTest::newRow("portée 6.2") << Champ::Portee << "6.2"
+                                << "6,20" << true << 6.2 << "" << false;
+    QTest::newRow("portée 8") << Champ::Portee << "8"
+                              << "8,00" << true << 8.0 << MessagePortee << true;
+    QTest::newRow("portée 7,5 sans message") << Champ::Portee << "7,5"
+                                             << "7,50" << true << 7.5 << "" << false;
+    QTest::newRow("portée 7,504 lue arrondie") << Champ::Portee << "7,504"
+                                               << "7,50" << true << 7.5 << "" << false;
+    QTest::newRow("portée vide") << Champ::Portee << "  "
+                                 << "  " << true << 0.0 << "" << false;
+    QTest::newRow("portée pas un nombre")
+        << Champ::Portee << "6,2,1"
+        << "6,2,1" << false << 0.0 << QStringLiteral("« 6,2,1 » n'est pas une valeur numérique correcte.") << true;
+    QTest::newRow("charge arrondie") << Champ::Charge << "150.6"
+                                     << "151" << true << 151.0 << "" << false;
+    QTest::newRow("charge vide") << Champ::Charge << ""
+                                 << "" << true << 0.0 << "" << false;
+    QTest::newRow("surcharge") << Champ::Surcharge << "250"
+                               << "250" << true << 250.0 << "" << false;
+    QTest::newRow("surcharge pas un nombre")
+        << Champ::Surcharge << "."
+        << "." << false << 0.0 << QStringLiteral("« . » n'est pas une valeur numérique correcte.") << false;
+    QTest::newRow("épaisseur vide: 12") << Champ::Epaisseur << ""
+                                        << "12" << true << 12.0 << "" << false;
+    QTest::newRow("épaisseur 12") << Champ::Epaisseur << "12"
+                                  << "12" << true << 12.0 << "" << false;
+    QTest::newRow("épaisseur 35") << Champ::Epaisseur << "35"
+                                  << "35" << true << 35.0 << "" << false;
+    QTest::newRow("épaisseur 10 gardée") << Champ::Epaisseur << "10"
+                                         << "10" << true << 10.0 << MessageEpaisseur << false;
+    QTest::newRow("épaisseur 35,5 gardée") << Champ::Epaisseur << "35,5"
+                                           << "35,5" << true << 35.5 << MessageEpaisseur << false;
 }
 
 void TestEtudePred::regles()
@@ -95,10 +115,10 @@ void TestEtudePred::regles()
     saisir(e, champ, saisie);
     tavo::EnregistreurMessages messages;
     bool revenir = false;
-    const bool ok = champ == Champ::Portee  ? e.controlerPortee(&revenir)
-        : champ == Champ::Charge            ? e.controlerCharge()
-        : champ == Champ::Surcharge         ? e.controlerSurcharge()
-                                            : e.controlerEpaisseur();
+    const bool ok = champ == Champ::Portee ? e.controlerPortee(&revenir)
+        : champ == Champ::Charge           ? e.controlerCharge()
+        : champ == Champ::Surcharge        ? e.controlerSurcharge()
+                                           : e.controlerEpaisseur();
     QCOMPARE(ok, lu);
     QCOMPARE(revenir, revient);
     QCOMPARE(messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -129,81 +149,133 @@ void TestEtudePred::calculer_data()
         return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c), QString::fromUtf8(d)};
     };
     QTest::newRow("6,20 m sans continuité")
-        << "6.20" << "150" << "250" << "12" << 0 << QStringList()
+        << "6.20"
+        << "150"
+        << "250"
+        << "12" << 0 << QStringList()
         << lignes("Epaisseur du Plancher : 6 + 13 cm", "Soit une épaisseur totale de : 19 cm",
                   "Poids propre du plancher : 475 daN/m²", "Etaiement minimum : 2 files d'étaiement")
         << QStringList{"6,20", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("6,20 m d'un côté")
-        << "6,2" << "150" << "250" << "12" << 1 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,20", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("6,20 m d'un côté") << "6,2"
+                                      << "150"
+                                      << "250"
+                                      << "12" << 1 << QStringList()
+                                      << lignes("Epaisseur du Plancher : 6 + 11 cm",
+                                                "Soit une épaisseur totale de : 17 cm",
+                                                "Poids propre du plancher : 425 daN/m²",
+                                                "Etaiement minimum : 2 files d'étaiement")
+                                      << QStringList{"6,20", "150", "250", "12"} << Champ::Aucun;
     QTest::newRow("6,20 m des deux côtés")
-        << "6,2" << "150" << "250" << "12" << 2 << QStringList()
+        << "6,2"
+        << "150"
+        << "250"
+        << "12" << 2 << QStringList()
         << lignes("Epaisseur du Plancher : 6 + 9 cm", "Soit une épaisseur totale de : 15 cm",
                   "Poids propre du plancher : 375 daN/m²", "Etaiement minimum : 2 files d'étaiement")
         << QStringList{"6,20", "150", "250", "12"} << Champ::Aucun;
     QTest::newRow("portée 8: message et résultat")
-        << "8" << "150" << "250" << "12" << 2 << QStringList{MessagePortee}
+        << "8"
+        << "150"
+        << "250"
+        << "12" << 2 << QStringList{MessagePortee}
         << lignes("Epaisseur du Plancher : 6 + 14 cm", "Soit une épaisseur totale de : 20 cm",
                   "Poids propre du plancher : 500 daN/m²", "Etaiement minimum : 3 files d'étaiement")
         << QStringList{"8,00", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("7,00 m: 3 files")
-        << "7" << "150" << "250" << "" << 2 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 3 files d'étaiement")
-        << QStringList{"7,00", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("6,99 m: 2 files")
-        << "6,99" << "150" << "250" << "" << 2 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 11 cm", "Soit une épaisseur totale de : 17 cm",
-                  "Poids propre du plancher : 425 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"6,99", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("7,00 m: 3 files") << "7"
+                                     << "150"
+                                     << "250"
+                                     << "" << 2 << QStringList()
+                                     << lignes("Epaisseur du Plancher : 6 + 11 cm",
+                                               "Soit une épaisseur totale de : 17 cm",
+                                               "Poids propre du plancher : 425 daN/m²",
+                                               "Etaiement minimum : 3 files d'étaiement")
+                                     << QStringList{"7,00", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("6,99 m: 2 files") << "6,99"
+                                     << "150"
+                                     << "250"
+                                     << "" << 2 << QStringList()
+                                     << lignes("Epaisseur du Plancher : 6 + 11 cm",
+                                               "Soit une épaisseur totale de : 17 cm",
+                                               "Poids propre du plancher : 425 daN/m²",
+                                               "Etaiement minimum : 2 files d'étaiement")
+                                     << QStringList{"6,99", "150", "250", "12"} << Champ::Aucun;
     QTest::newRow("départ à 10 cm: trouvé sous 12")
-        << "3" << "150" << "250" << "10" << 0 << QStringList{MessageEpaisseur}
+        << "3"
+        << "150"
+        << "250"
+        << "10" << 0 << QStringList{MessageEpaisseur}
         << lignes("Epaisseur du Plancher : 6 + 4 cm", "Soit une épaisseur totale de : 10 cm",
                   "Poids propre du plancher : 250 daN/m²", "Etaiement minimum : 2 files d'étaiement")
         << QStringList{"3,00", "150", "250", "10"} << Champ::Aucun;
-    QTest::newRow("départ non entier")
-        << "3" << "150" << "250" << "6,5" << 0 << QStringList{MessageEpaisseur}
-        << lignes("Epaisseur du Plancher : 6 + 1,5 cm", "Soit une épaisseur totale de : 7,5 cm",
-                  "Poids propre du plancher : 187,5 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"3,00", "150", "250", "6,5"} << Champ::Aucun;
-    QTest::newRow("G nul accepté")
-        << "4" << "" << "250" << "12" << 0 << QStringList()
-        << lignes("Epaisseur du Plancher : 6 + 6 cm", "Soit une épaisseur totale de : 12 cm",
-                  "Poids propre du plancher : 300 daN/m²", "Etaiement minimum : 2 files d'étaiement")
-        << QStringList{"4,00", "0", "250", "12"} << Champ::Aucun;
-    QTest::newRow("trouvé à 35 cm")
-        << "9,5" << "150" << "250" << "12" << 0 << QStringList{MessagePortee}
-        << lignes("Epaisseur du Plancher : 6 + 29 cm", "Soit une épaisseur totale de : 35 cm",
-                  "Poids propre du plancher : 875 daN/m²", "Etaiement minimum : 3 files d'étaiement")
-        << QStringList{"9,50", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("il faudrait 36 cm")
-        << "9,6" << "150" << "250" << "12" << 0 << QStringList{MessagePortee, MessageCasDeCharge} << QStringList()
-        << QStringList{"9,60", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("départ à 36 cm")
-        << "3" << "150" << "250" << "36" << 0 << QStringList{MessageEpaisseur, MessageCasDeCharge} << QStringList()
-        << QStringList{"3,00", "150", "250", "36"} << Champ::Aucun;
-    QTest::newRow("portée démesurée")
-        << "999999" << "150" << "250" << "12" << 0 << QStringList{MessagePortee, MessageCasDeCharge} << QStringList()
-        << QStringList{"999999,00", "150", "250", "12"} << Champ::Aucun;
-    QTest::newRow("ni G ni Q")
-        << "6" << "" << "0" << "" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de Surcharge")}
-        << QStringList() << QStringList{"6,00", "0", "0", "12"} << Champ::Charge;
-    QTest::newRow("pas de portée")
-        << "" << "150" << "250" << "12" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
-        << QStringList() << QStringList{"", "150", "250", "12"} << Champ::Portee;
-    QTest::newRow("portée nulle")
-        << "0" << "150" << "250" << "12" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
-        << QStringList() << QStringList{"0,00", "150", "250", "12"} << Champ::Portee;
+    QTest::newRow("départ non entier") << "3"
+                                       << "150"
+                                       << "250"
+                                       << "6,5" << 0 << QStringList{MessageEpaisseur}
+                                       << lignes("Epaisseur du Plancher : 6 + 1,5 cm",
+                                                 "Soit une épaisseur totale de : 7,5 cm",
+                                                 "Poids propre du plancher : 187,5 daN/m²",
+                                                 "Etaiement minimum : 2 files d'étaiement")
+                                       << QStringList{"3,00", "150", "250", "6,5"} << Champ::Aucun;
+    QTest::newRow("G nul accepté") << "4"
+                                   << ""
+                                   << "250"
+                                   << "12" << 0 << QStringList()
+                                   << lignes("Epaisseur du Plancher : 6 + 6 cm", "Soit une épaisseur totale de : 12 cm",
+                                             "Poids propre du plancher : 300 daN/m²",
+                                             "Etaiement minimum : 2 files d'étaiement")
+                                   << QStringList{"4,00", "0", "250", "12"} << Champ::Aucun;
+    QTest::newRow("trouvé à 35 cm") << "9,5"
+                                    << "150"
+                                    << "250"
+                                    << "12" << 0 << QStringList{MessagePortee}
+                                    << lignes("Epaisseur du Plancher : 6 + 29 cm",
+                                              "Soit une épaisseur totale de : 35 cm",
+                                              "Poids propre du plancher : 875 daN/m²",
+                                              "Etaiement minimum : 3 files d'étaiement")
+                                    << QStringList{"9,50", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("il faudrait 36 cm") << "9,6"
+                                       << "150"
+                                       << "250"
+                                       << "12" << 0 << QStringList{MessagePortee, MessageCasDeCharge} << QStringList()
+                                       << QStringList{"9,60", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("départ à 36 cm") << "3"
+                                    << "150"
+                                    << "250"
+                                    << "36" << 0 << QStringList{MessageEpaisseur, MessageCasDeCharge} << QStringList()
+                                    << QStringList{"3,00", "150", "250", "36"} << Champ::Aucun;
+    QTest::newRow("portée démesurée") << "999999"
+                                      << "150"
+                                      << "250"
+                                      << "12" << 0 << QStringList{MessagePortee, MessageCasDeCharge} << QStringList()
+                                      << QStringList{"999999,00", "150", "250", "12"} << Champ::Aucun;
+    QTest::newRow("ni G ni Q") << "6"
+                               << ""
+                               << "0"
+                               << "" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de Surcharge")}
+                               << QStringList() << QStringList{"6,00", "0", "0", "12"} << Champ::Charge;
+    QTest::newRow("pas de portée") << ""
+                                   << "150"
+                                   << "250"
+                                   << "12" << 0
+                                   << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
+                                   << QStringList() << QStringList{"", "150", "250", "12"} << Champ::Portee;
+    QTest::newRow("portée nulle") << "0"
+                                  << "150"
+                                  << "250"
+                                  << "12" << 0 << QStringList{QStringLiteral("Vous devez entrer une valeurs de portée")}
+                                  << QStringList() << QStringList{"0,00", "150", "250", "12"} << Champ::Portee;
     QTest::newRow("texte qui n'est pas un nombre")
-        << "6" << "1..5" << "250" << "12" << 0
-        << QStringList{QStringLiteral("« 1..5 » n'est pas une valeur numérique correcte.")} << QStringList()
-        << QStringList{"6,00", "1..5", "250", "12"} << Champ::Charge;
+        << "6"
+        << "1..5"
+        << "250"
+        << "12" << 0 << QStringList{QStringLiteral("« 1..5 » n'est pas une valeur numérique correcte.")}
+        << QStringList() << QStringList{"6,00", "1..5", "250", "12"} << Champ::Charge;
     QTest::newRow("épaisseur qui n'est pas un nombre")
-        << "6" << "150" << "250" << "1,2,3" << 1
-        << QStringList{QStringLiteral("« 1,2,3 » n'est pas une valeur numérique correcte.")} << QStringList()
-        << QStringList{"6,00", "150", "250", "1,2,3"} << Champ::Epaisseur;
+        << "6"
+        << "150"
+        << "250"
+        << "1,2,3" << 1 << QStringList{QStringLiteral("« 1,2,3 » n'est pas une valeur numérique correcte.")}
+        << QStringList() << QStringList{"6,00", "150", "250", "1,2,3"} << Champ::Epaisseur;
 }
 
 void TestEtudePred::calculer()
@@ -251,9 +323,8 @@ void TestEtudePred::suiviDesTextes()
     EtudePred e;
     QStringList suivi;
     tavo::EnregistreurMessages rec;
-    e.definirSuiviTextes([&](Champ c) {
-        suivi << e.texte(c) + QLatin1Char('|') + QString::number(rec.textes().size());
-    });
+    e.definirSuiviTextes(
+        [&](Champ c) { suivi << e.texte(c) + QLatin1Char('|') + QString::number(rec.textes().size()); });
     e.saisirPortee(QStringLiteral("8"));
     e.saisirCharge(QStringLiteral("150.4"));
     e.saisirSurcharge(QStringLiteral("250"));

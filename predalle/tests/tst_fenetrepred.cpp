@@ -21,12 +21,12 @@
 
 namespace {
 
-const QString MessagePortee =
-    QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
+const QString MessagePortee
+    = QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
 
 // Types the inputs as a user would leave them, picks the continuity and presses "Calculer".
-void saisirEtCalculer(TFPredalle &f, const QString &portee, const QString &g, const QString &q, const QString &epaisseur,
-              int continuite)
+void saisirEtCalculer(TFPredalle &f, const QString &portee, const QString &g, const QString &q,
+                      const QString &epaisseur, int continuite)
 {
     f.EPortee->setText(portee);
     f.ECharge->setText(g);
@@ -83,10 +83,10 @@ void TestFenetrePred::etatInitial()
 {
     TFPredalle f;
     QVERIFY(!f.doitQuitter());
-    for (const char *nom : {"EPortee", "ECharge", "ESurcharge", "ELargeur", "RBAucunCote", "RBUnCote", "RBDeuxCote",
-                            "SBCalculer", "SBImprimer", "SBFermer", "SBAide", "SBHypotheses", "LEpaisseur",
-                            "LEpaisseurTotale", "LPoidsPlancher", "LFileEtaiement", "IPlancher", "LCommentaire",
-                            "LAvertissement", "PopupMenu"})
+    for (const char *nom : {"EPortee",        "ECharge",      "ESurcharge",   "ELargeur",         "RBAucunCote",
+                            "RBUnCote",       "RBDeuxCote",   "SBCalculer",   "SBImprimer",       "SBFermer",
+                            "SBAide",         "SBHypotheses", "LEpaisseur",   "LEpaisseurTotale", "LPoidsPlancher",
+                            "LFileEtaiement", "IPlancher",    "LCommentaire", "LAvertissement",   "PopupMenu"})
         QVERIFY2(f.findChild<QObject *>(QLatin1String(nom)), nom);
     for (auto *e : {f.EPortee, f.ECharge, f.ESurcharge, f.ELargeur})
         QVERIFY(e->text().isEmpty());
@@ -104,8 +104,9 @@ void TestFenetrePred::etatInitial()
     QStringList menu;
     for (QAction *a : f.PopupMenu->actions())
         menu << a->text() + QLatin1Char('|') + a->shortcut().toString();
-    QCOMPARE(menu, (QStringList{QStringLiteral("Calculer|Ctrl+C"), QStringLiteral("Imprimer|Ctrl+P"),
-                                QStringLiteral("Quitter|")}));
+    QCOMPARE(menu,
+             (QStringList{QStringLiteral("Calculer|Ctrl+C"), QStringLiteral("Imprimer|Ctrl+P"),
+                          QStringLiteral("Quitter|")}));
 
     montrer(f);
     QCOMPARE(f.windowTitle(), QStringLiteral("Prédimensionnement Prédalles  Version 4,00"));
@@ -124,18 +125,34 @@ void TestFenetrePred::sortieDesEdits_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("saisie");
-    QTest::addColumn<QString>("texte");    // text shown after leaving
-    QTest::addColumn<int>("messages");     // number of messages shown
-    QTest::addColumn<bool>("revient");     // focus comes back to the edit
+    QTest::addColumn<QString>("texte"); // text shown after leaving
+    QTest::addColumn<int>("messages");  // number of messages shown
+    QTest::addColumn<bool>("revient");  // focus comes back to the edit
 
-    QTest::newRow("portée 6.2") << "EPortee" << "6.2" << "6,20" << 0 << false;
-    QTest::newRow("portée 8") << "EPortee" << "8" << "8,00" << 1 << true;
-    QTest::newRow("portée vide") << "EPortee" << "  " << "  " << 0 << false;
-    QTest::newRow("portée pas un nombre") << "EPortee" << "6,2,1" << "6,2,1" << 1 << true;
-    QTest::newRow("charge arrondie") << "ECharge" << "150.6" << "151" << 0 << false;
-    QTest::newRow("surcharge pas un nombre") << "ESurcharge" << "." << "." << 1 << true;
-    QTest::newRow("épaisseur vide: 12") << "ELargeur" << "" << "12" << 0 << false;
-    QTest::newRow("épaisseur 10 gardée") << "ELargeur" << "10" << "10" << 1 << false;
+    QTest::newRow("portée 6.2") << "EPortee"
+                                << "6.2"
+                                << "6,20" << 0 << false;
+    QTest::newRow("portée 8") << "EPortee"
+                              << "8"
+                              << "8,00" << 1 << true;
+    QTest::newRow("portée vide") << "EPortee"
+                                 << "  "
+                                 << "  " << 0 << false;
+    QTest::newRow("portée pas un nombre") << "EPortee"
+                                          << "6,2,1"
+                                          << "6,2,1" << 1 << true;
+    QTest::newRow("charge arrondie") << "ECharge"
+                                     << "150.6"
+                                     << "151" << 0 << false;
+    QTest::newRow("surcharge pas un nombre") << "ESurcharge"
+                                             << "."
+                                             << "." << 1 << true;
+    QTest::newRow("épaisseur vide: 12") << "ELargeur"
+                                        << ""
+                                        << "12" << 0 << false;
+    QTest::newRow("épaisseur 10 gardée") << "ELargeur"
+                                         << "10"
+                                         << "10" << 1 << false;
 }
 
 void TestFenetrePred::sortieDesEdits()
@@ -169,17 +186,26 @@ void TestFenetrePred::calculer_data()
     QTest::addColumn<QString>("g");
     QTest::addColumn<QString>("epaisseur");
     QTest::addColumn<int>("continuite");
-    QTest::addColumn<QStringList>("edits");  // the four edits afterwards
-    QTest::addColumn<QString>("focus");      // the edit that takes the focus back, if any
+    QTest::addColumn<QStringList>("edits"); // the four edits afterwards
+    QTest::addColumn<QString>("focus");     // the edit that takes the focus back, if any
 
-    QTest::newRow("trouvé") << "6.2" << "150" << "" << 1 << QStringList{"6,20", "150", "250", "12"} << "";
-    QTest::newRow("portée 8: trouvé, retour à la portée") << "8" << "150" << "12" << 2
-                                                           << QStringList{"8,00", "150", "250", "12"} << "EPortee";
-    QTest::newRow("il faudrait 36 cm") << "9,6" << "150" << "12" << 0 << QStringList{"9,60", "150", "250", "12"}
-                                       << "EPortee";
-    QTest::newRow("pas de portée") << "" << "150" << "12" << 0 << QStringList{"", "150", "250", "12"} << "EPortee";
-    QTest::newRow("charge qui n'est pas un nombre") << "6" << "1..5" << "12" << 0
-                                                     << QStringList{"6,00", "1..5", "250", "12"} << "ECharge";
+    QTest::newRow("trouvé") << "6.2"
+                            << "150"
+                            << "" << 1 << QStringList{"6,20", "150", "250", "12"} << "";
+    QTest::newRow("portée 8: trouvé, retour à la portée")
+        << "8"
+        << "150"
+        << "12" << 2 << QStringList{"8,00", "150", "250", "12"} << "EPortee";
+    QTest::newRow("il faudrait 36 cm") << "9,6"
+                                       << "150"
+                                       << "12" << 0 << QStringList{"9,60", "150", "250", "12"} << "EPortee";
+    QTest::newRow("pas de portée") << ""
+                                   << "150"
+                                   << "12" << 0 << QStringList{"", "150", "250", "12"} << "EPortee";
+    QTest::newRow("charge qui n'est pas un nombre")
+        << "6"
+        << "1..5"
+        << "12" << 0 << QStringList{"6,00", "1..5", "250", "12"} << "ECharge";
 }
 
 void TestFenetrePred::calculer()
@@ -261,12 +287,13 @@ void TestFenetrePred::entreeDansUnControleEffaceLeResultat()
     montrer(f);
     tavo::EnregistreurMessages rec;
     const auto avecResultat = [&] {
-        saisirEtCalculer(f, QStringLiteral("6.2"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("12"), 2);
+        saisirEtCalculer(f, QStringLiteral("6.2"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("12"),
+                         2);
         QVERIFY(f.resultat());
         QVERIFY(resultatVisible(f));
     };
-    for (QWidget *w : std::initializer_list<QWidget *>{f.EPortee, f.ECharge, f.ESurcharge, f.ELargeur, f.RBAucunCote,
-                                                       f.RBUnCote}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{f.EPortee, f.ECharge, f.ESurcharge, f.ELargeur, f.RBAucunCote, f.RBUnCote}) {
         avecResultat();
         f.SBCalculer->setFocus(); // somewhere else first (the buttons take no focus)
         f.LEpaisseur->setFocus();

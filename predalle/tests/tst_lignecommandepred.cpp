@@ -21,8 +21,8 @@
 
 namespace {
 
-const QString MessagePortee =
-    QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
+const QString MessagePortee
+    = QStringLiteral("Pour une portée supérieure à 7,5 mètres, veuillez contacter notre bureau d'études.");
 
 struct Sortie {
     int code = -1;
@@ -59,10 +59,18 @@ QStringList messages(const QJsonObject &o)
 QStringList calcul(const QString &portee, const QString &g, const QString &q, const QString &epaisseur,
                    const QString &continuite)
 {
-    return {QStringLiteral("--calcul"),   QStringLiteral("--portee"),     portee,
-            QStringLiteral("--g"),        g,                              QStringLiteral("--q"),
-            q,                            QStringLiteral("--epaisseur"),  epaisseur,
-            QStringLiteral("--continuite"), continuite,                   QStringLiteral("--json")};
+    return {QStringLiteral("--calcul"),
+            QStringLiteral("--portee"),
+            portee,
+            QStringLiteral("--g"),
+            g,
+            QStringLiteral("--q"),
+            q,
+            QStringLiteral("--epaisseur"),
+            epaisseur,
+            QStringLiteral("--continuite"),
+            continuite,
+            QStringLiteral("--json")};
 }
 
 } // namespace
@@ -94,7 +102,8 @@ void TestLigneCommandePred::solutionTrouvee()
     QCOMPARE(sol.value(QStringLiteral("LEpaisseur")).toString(), QStringLiteral("Epaisseur du Plancher : 6 + 13 cm"));
     QCOMPARE(sol.value(QStringLiteral("LEpaisseurTotale")).toString(),
              QStringLiteral("Soit une épaisseur totale de : 19 cm"));
-    QCOMPARE(sol.value(QStringLiteral("LPoidsPlancher")).toString(), QStringLiteral("Poids propre du plancher : 475 daN/m²"));
+    QCOMPARE(sol.value(QStringLiteral("LPoidsPlancher")).toString(),
+             QStringLiteral("Poids propre du plancher : 475 daN/m²"));
     QCOMPARE(sol.value(QStringLiteral("LFileEtaiement")).toString(),
              QStringLiteral("Etaiement minimum : 2 files d'étaiement"));
     // Numbers at full precision, in their shortest round-trip form.
@@ -129,7 +138,8 @@ void TestLigneCommandePred::issues_data()
         << "trouvee" << 19.0 << "Etaiement minimum : 2 files d'étaiement";
     QTest::newRow("il faudrait 36 cm")
         << calcul("9.6", "150", "250", "12", "0")
-        << QStringList{MessagePortee, QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.")}
+        << QStringList{MessagePortee,
+                       QStringLiteral("Pour ce cas de charge, veuillez consulter notre bureau d'études.")}
         << "trop_epaisse" << 36.0 << "";
     QTest::newRow("départ à 40 cm")
         << calcul("3", "150", "250", "40", "1")
@@ -176,8 +186,9 @@ void TestLigneCommandePred::entreesRefusees_data()
                                      << "« -5 » n'est pas une valeur numérique correcte.";
     QTest::newRow("épaisseur NaN") << calcul("6", "150", "250", "nan", "0")
                                    << "« nan » n'est pas une valeur numérique correcte.";
-    QTest::newRow("continuité inconnue") << calcul("6", "150", "250", "12", "3")
-                                         << "La valeur « 3 » de --continuite n'est pas admise (valeurs possibles : 0, 1, 2).";
+    QTest::newRow("continuité inconnue") << calcul(
+        "6", "150", "250", "12",
+        "3") << "La valeur « 3 » de --continuite n'est pas admise (valeurs possibles : 0, 1, 2).";
     QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0")
                                   << "La valeur « 0 » de --portee doit être supérieure à 0.";
     QTest::newRow("option inconnue") << QStringList{"--calcul", "--portee", "6", "--largeur", "3"}

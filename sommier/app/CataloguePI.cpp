@@ -138,10 +138,10 @@ bool RequetePoutres::ligneSuivante(LignePoutre &ligne)
     // beam through: the search stops there.
     auto lire = [&](tavo::LectureLigne &lecture) {
         return lecture.entier(m_q.value(m_champs[0]), QLatin1String(NomsChamps[0]), ligne.NbFils)
-               && lecture.nombre(m_q.value(m_champs[1]), QLatin1String(NomsChamps[1]), ligne.HA)
-               && lecture.nombre(m_q.value(m_champs[2]), QLatin1String(NomsChamps[2]), ligne.HF)
-               && lecture.nombre(m_q.value(m_champs[3]), QLatin1String(NomsChamps[3]), ligne.HP)
-               && lecture.nombre(m_q.value(m_champs[4]), QLatin1String(NomsChamps[4]), ligne.BP);
+            && lecture.nombre(m_q.value(m_champs[1]), QLatin1String(NomsChamps[1]), ligne.HA)
+            && lecture.nombre(m_q.value(m_champs[2]), QLatin1String(NomsChamps[2]), ligne.HF)
+            && lecture.nombre(m_q.value(m_champs[3]), QLatin1String(NomsChamps[3]), ligne.HP)
+            && lecture.nombre(m_q.value(m_champs[4]), QLatin1String(NomsChamps[4]), ligne.BP);
     };
     const QVariant numOrdre = m_champs[6] >= 0 ? m_q.value(m_champs[6]) : QVariant();
     m_lecture.nouvelleLigne(numOrdre);
@@ -150,8 +150,9 @@ bool RequetePoutres::ligneSuivante(LignePoutre &ligne)
         if (m_filtree && numOrdre.isNull()) {
             // Only some rows were read: the row's place in the whole table.
             QSqlQuery q;
-            if (Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?")
-                                           .arg(Catalogue::identifiant(m_table)), nullptr)) {
+            if (Catalogue::preparer(
+                    q, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?").arg(Catalogue::identifiant(m_table)),
+                    nullptr)) {
                 q.addBindValue(m_q.value(m_champs[5]));
                 if (Catalogue::executer(q, nullptr) && q.next()) {
                     tavo::LectureLigne place(m_table);

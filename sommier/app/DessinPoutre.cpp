@@ -13,11 +13,11 @@ namespace {
 
 // --- The plan (560 × 280) -----------------------------------------------------
 
-constexpr double HautPlancher = 120;   // top of the floors and of the beam
-constexpr double EpPlancher = 36;      // thickness of the floors
-constexpr double EpTable = 10;         // compression table on top of the blocks
+constexpr double HautPlancher = 120; // top of the floors and of the beam
+constexpr double EpPlancher = 36;    // thickness of the floors
+constexpr double EpTable = 10;       // compression table on top of the blocks
 constexpr double PoutreG = 246, PoutreD = 314;
-constexpr double BasPoutre = 236;      // underside of the downstand
+constexpr double BasPoutre = 236; // underside of the downstand
 constexpr double PlancherG = 16, PlancherD = 544;
 constexpr double MurG = 254, MurD = 306, HautMur = 22;
 
@@ -31,9 +31,12 @@ const QColor Acier(31, 78, 121);
 QString libelle(ElementPI e)
 {
     switch (e) {
-    case ElementPI::PlancherGauche: return QStringLiteral("Plancher à gauche");
-    case ElementPI::PlancherDroite: return QStringLiteral("Plancher à droite");
-    case ElementPI::ChargeLineaire: return QStringLiteral("Charge linéaire");
+    case ElementPI::PlancherGauche:
+        return QStringLiteral("Plancher à gauche");
+    case ElementPI::PlancherDroite:
+        return QStringLiteral("Plancher à droite");
+    case ElementPI::ChargeLineaire:
+        return QStringLiteral("Charge linéaire");
     }
     return {};
 }
@@ -109,7 +112,8 @@ void peindreMur(QPainter &p)
     p.setBrush(Trait);
     for (double x : {MurG + 10.0, (MurG + MurD) / 2, MurD - 10.0}) {
         p.drawLine(QPointF(x, 4), QPointF(x, HautMur - 5));
-        p.drawPolygon(QPolygonF({QPointF(x - 3.5, HautMur - 8), QPointF(x + 3.5, HautMur - 8), QPointF(x, HautMur - 2)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(x - 3.5, HautMur - 8), QPointF(x + 3.5, HautMur - 8), QPointF(x, HautMur - 2)}));
     }
 }
 
@@ -140,7 +144,8 @@ void peindreSection(QPainter &p)
     p.drawLine(QPointF(PoutreD + 4, BasPoutre), QPointF(xCote + 6, BasPoutre));
     p.drawLine(QPointF(xCote, haut + 2), QPointF(xCote, BasPoutre - 2));
     p.drawPolygon(QPolygonF({QPointF(xCote - 3, haut + 8), QPointF(xCote + 3, haut + 8), QPointF(xCote, haut + 1)}));
-    p.drawPolygon(QPolygonF({QPointF(xCote - 3, BasPoutre - 8), QPointF(xCote + 3, BasPoutre - 8), QPointF(xCote, BasPoutre - 1)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(xCote - 3, BasPoutre - 8), QPointF(xCote + 3, BasPoutre - 8), QPointF(xCote, BasPoutre - 1)}));
     QFont f = p.font();
     f.setPixelSize(12);
     f.setItalic(true);
@@ -166,8 +171,8 @@ void peindreContour(QPainter &p, ElementPI e, bool survol)
     f.setItalic(false);
     p.setFont(f);
     p.setPen(QColor(110, 110, 110));
-    const QString texte = e == ElementPI::ChargeLineaire ? libelle(e).replace(QLatin1Char(' '), QLatin1Char('\n'))
-                                                         : libelle(e);
+    const QString texte
+        = e == ElementPI::ChargeLineaire ? libelle(e).replace(QLatin1Char(' '), QLatin1Char('\n')) : libelle(e);
     p.drawText(r.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, texte + QStringLiteral("\n+"));
 }
 
@@ -195,9 +200,12 @@ QRectF PeintrePoutre::zone(ElementPI e)
 {
     // A little more than the picture, so that a thin floor is easy to hit.
     switch (e) {
-    case ElementPI::PlancherGauche: return cadreElement(e).adjusted(0, -22, 0, 22);
-    case ElementPI::PlancherDroite: return cadreElement(e).adjusted(0, -22, 0, 22);
-    case ElementPI::ChargeLineaire: return cadreElement(e).adjusted(-12, -18, 12, 0);
+    case ElementPI::PlancherGauche:
+        return cadreElement(e).adjusted(0, -22, 0, 22);
+    case ElementPI::PlancherDroite:
+        return cadreElement(e).adjusted(0, -22, 0, 22);
+    case ElementPI::ChargeLineaire:
+        return cadreElement(e).adjusted(-12, -18, 12, 0);
     }
     return {};
 }
@@ -241,8 +249,7 @@ void PeintrePoutre::peindre(QPainter &p, const QRectF &cible, const PresenceElem
 
 // --- The widget -----------------------------------------------------------------
 
-DessinPoutre::DessinPoutre(QWidget *parent)
-    : QWidget(parent)
+DessinPoutre::DessinPoutre(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("IPoutre"));
     setFocusPolicy(Qt::NoFocus);

@@ -38,9 +38,9 @@ public:
     static QTransform transformation(const QRectF &cible);
 
     struct Options {
-        bool section = true;    // the beam itself
-        bool contours = true;   // dashed outlines of the absent elements (screen)
-        int survol = -1;        // element under the mouse (screen)
+        bool section = true;  // the beam itself
+        bool contours = true; // dashed outlines of the absent elements (screen)
+        int survol = -1;      // element under the mouse (screen)
     };
     static void peindre(QPainter &p, const QRectF &cible, const PresenceElements &presents, const Options &options);
 };

@@ -6,11 +6,7 @@
 
 namespace ecranpi {
 
-enum class ElementPI : int {
-    PlancherGauche = 0,
-    PlancherDroite,
-    ChargeLineaire
-};
+enum class ElementPI : int { PlancherGauche = 0, PlancherDroite, ChargeLineaire };
 inline constexpr int NbElementsPI = 3;
 
 using PresenceElements = std::array<bool, NbElementsPI>;

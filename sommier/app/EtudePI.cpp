@@ -13,14 +13,14 @@ namespace tavo::sommier {
 namespace {
 
 const QString MsgPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
-const QString MsgPlancherAssocie =
-    QStringLiteral("Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".");
-const QString MsgDefinirPlancher =
-    QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.");
-const QString MsgEpaisseur =
-    QStringLiteral("Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\".");
-const QString MsgAucunePoutre = QStringLiteral(
-    "Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études");
+const QString MsgPlancherAssocie
+    = QStringLiteral("Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".");
+const QString MsgDefinirPlancher
+    = QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.");
+const QString MsgEpaisseur = QStringLiteral(
+    "Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\".");
+const QString MsgAucunePoutre
+    = QStringLiteral("Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études");
 const QString MsgManqueDonnees = QStringLiteral("Il manque des données pour lancer le calcul");
 const QString MsgPortee = QStringLiteral("Vous devez entrer une portée ou supprimer l'élement");
 const QString MsgPoidsPropre = QStringLiteral("Vous devez entrer le poids propre de l'élément");
@@ -253,18 +253,30 @@ bool EtudePI::controlerEpaisseur()
 bool EtudePI::controler(Champ c)
 {
     switch (c) {
-    case EL1: return controlerPortee(1);
-    case EL2: return controlerPortee(2);
-    case EPP1: return controlerPoidsPropre(1);
-    case EPP2: return controlerPoidsPropre(2);
-    case EG1: return controlerCharge(1);
-    case EG2: return controlerCharge(2);
-    case EQ1: return controlerSurcharge(1);
-    case EQ2: return controlerSurcharge(2);
-    case EQ3: return controlerSurcharge(3);
-    case EG3: return controlerChargeLineaire();
-    case EPortee: return controlerPorteePoutre();
-    case EEpPlancher: return controlerEpaisseur();
+    case EL1:
+        return controlerPortee(1);
+    case EL2:
+        return controlerPortee(2);
+    case EPP1:
+        return controlerPoidsPropre(1);
+    case EPP2:
+        return controlerPoidsPropre(2);
+    case EG1:
+        return controlerCharge(1);
+    case EG2:
+        return controlerCharge(2);
+    case EQ1:
+        return controlerSurcharge(1);
+    case EQ2:
+        return controlerSurcharge(2);
+    case EQ3:
+        return controlerSurcharge(3);
+    case EG3:
+        return controlerChargeLineaire();
+    case EPortee:
+        return controlerPorteePoutre();
+    case EEpPlancher:
+        return controlerEpaisseur();
     }
     return true;
 }

@@ -89,8 +89,8 @@ public:
 
     // ---- "Calculer"
     struct Suivi {
-        std::function<void(Refus)> refus;       // after the refusal's message
-        std::function<void(bool)> recherche;    // the search starts (true) and ends (false)
+        std::function<void(Refus)> refus;    // after the refusal's message
+        std::function<void(bool)> recherche; // the search starts (true) and ends (false)
     };
     // Validation, reading of the numbers, take-down and search of the first
     // beam of the catalogue that suits; the messages. True when one is found.
@@ -104,7 +104,7 @@ public:
     bool resultat() const { return !m_pasDeResultat; } // a beam is shown
     bool entreeRefusee() const { return m_entreeRefusee; }
     bool erreurBase() const { return m_erreurBase; }
-    QString texteGtotal() const { return m_texteG; }  // "## ##0"; empty when cleared
+    QString texteGtotal() const { return m_texteG; } // "## ##0"; empty when cleared
     QString texteQtotal() const { return m_texteQ; }
     // The designation of the beam of the last calculation (Label35).
     QString designation() const;

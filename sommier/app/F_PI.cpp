@@ -44,8 +44,8 @@ const char *const LibellesPlancher[NbTypesPlancher] = {
     "Pas de planchers associés",
 };
 const char *const NomsPlancher[NbTypesPlancher] = {
-    "RBHourdisBeton", "RBHourdisPolystyrene", "RBDallePleine",
-    "RBAlveoleeSansTable", "RBAlveoleeAvecTable", "RBSansPlancher",
+    "RBHourdisBeton",      "RBHourdisPolystyrene", "RBDallePleine",
+    "RBAlveoleeSansTable", "RBAlveoleeAvecTable",  "RBSansPlancher",
 };
 
 QLabel *etiquette(const QString &texte, QWidget *parent, const QString &nom = {})
@@ -103,8 +103,7 @@ void ecrire(tavo::EditNumerique *e, const QString &texte)
 
 } // namespace
 
-TFPI::TFPI(QWidget *parent)
-    : QWidget(parent)
+TFPI::TFPI(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FPI"));
     construireFiche();
@@ -154,8 +153,8 @@ void TFPI::construireFiche()
         g->hide();
         return g;
     };
-    auto lignesPlancher = [&](QGroupBox *g, tavo::EditNumerique *&L, tavo::EditNumerique *&PP,
-                              tavo::EditNumerique *&G, tavo::EditNumerique *&Q, const QString &n) {
+    auto lignesPlancher = [&](QGroupBox *g, tavo::EditNumerique *&L, tavo::EditNumerique *&PP, tavo::EditNumerique *&G,
+                              tavo::EditNumerique *&Q, const QString &n) {
         auto *grille = new QGridLayout(g);
         L = editNumerique(QStringLiteral("EL") + n, g);
         PP = editNumerique(QStringLiteral("EPP") + n, g);
@@ -342,8 +341,7 @@ void TFPI::construireFiche()
             e->setAlignment(Qt::AlignCenter);
         LChapeauRive = etiquette(EtudePI::TexteRive(), panneau, QStringLiteral("LChapeauRive"));
         Label36 = etiquette(QString(), panneau, QStringLiteral("Label36"));
-        LChapeauContinuite = etiquette(EtudePI::TexteContinuite(), panneau,
-                                       QStringLiteral("LChapeauContinuite"));
+        LChapeauContinuite = etiquette(EtudePI::TexteContinuite(), panneau, QStringLiteral("LChapeauContinuite"));
         Label37 = etiquette(QString(), panneau, QStringLiteral("Label37"));
         for (QLabel *e : {Label36, Label37}) {
             QFont g = e->font();
@@ -380,7 +378,8 @@ void TFPI::construireFiche()
     auto *commandes = new QHBoxLayout;
     SBCalculer = bouton(QStringLiteral("SBCalculer"), QStringLiteral("Calculer"),
                         QStringLiteral("Calcule le prédimensionnement"), this);
-    SBPrint = bouton(QStringLiteral("SBPrint"), QStringLiteral("Imprimer"), QStringLiteral("Imprime le résultat"), this);
+    SBPrint
+        = bouton(QStringLiteral("SBPrint"), QStringLiteral("Imprimer"), QStringLiteral("Imprime le résultat"), this);
     SBHypotheses = bouton(QStringLiteral("SBHypotheses"), QStringLiteral("Hypotheses"),
                           QStringLiteral("Hypothèses de calcul"), this);
     SBAide = bouton(QStringLiteral("SBAide"), QStringLiteral("Aide"), QStringLiteral("Aide à l'utilisation"), this);
@@ -433,7 +432,8 @@ void TFPI::construireFiche()
 
 void TFPI::brancherEdits()
 {
-    const std::array<tavo::EditNumerique *, 12> tous{EL1, EPP1, EG1, EQ1, EL2, EPP2, EG2, EQ2, EG3, EQ3, EPortee, EEpPlancher};
+    const std::array<tavo::EditNumerique *, 12> tous{EL1, EPP1, EG1, EQ1, EL2,     EPP2,
+                                                     EG2, EQ2,  EG3, EQ3, EPortee, EEpPlancher};
     for (int i = 0; i < EtudePI::NbChamps; ++i) {
         tavo::EditNumerique *e = tous[i];
         const auto champ = static_cast<EtudePI::Champ>(i);
@@ -484,8 +484,8 @@ void TFPI::controler(tavo::EditNumerique *e, std::function<bool()> controle)
 
 tavo::EditNumerique *TFPI::edit(EtudePI::Champ c) const
 {
-    const std::array<tavo::EditNumerique *, EtudePI::NbChamps> tous{EL1, EPP1, EG1, EQ1, EL2, EPP2,
-                                                                    EG2, EQ2, EG3, EQ3, EPortee, EEpPlancher};
+    const std::array<tavo::EditNumerique *, EtudePI::NbChamps> tous{EL1, EPP1, EG1, EQ1, EL2,     EPP2,
+                                                                    EG2, EQ2,  EG3, EQ3, EPortee, EEpPlancher};
     return tous[c];
 }
 
@@ -552,9 +552,9 @@ void TFPI::montrerEpaisseur()
 
 void TFPI::lireDimension()
 {
-    m_etude.imposer(RBRetombee->isChecked() ? DimensionImposee::Retombee
-                    : RBLargeur->isChecked() ? DimensionImposee::Largeur
-                                             : DimensionImposee::Aucune);
+    m_etude.imposer(RBRetombee->isChecked()      ? DimensionImposee::Retombee
+                        : RBLargeur->isChecked() ? DimensionImposee::Largeur
+                                                 : DimensionImposee::Aucune);
 }
 
 void TFPI::RBRetombeeEnter()
@@ -593,8 +593,8 @@ bool TFPI::estPresent(ElementPI e) const
 void TFPI::montrerElements()
 {
     const std::pair<ElementPI, QGroupBox *> boites[] = {{ElementPI::PlancherGauche, PPlancherGauche},
-                                                         {ElementPI::PlancherDroite, PPlancherDroite},
-                                                         {ElementPI::ChargeLineaire, PChargeLineaire}};
+                                                        {ElementPI::PlancherDroite, PPlancherDroite},
+                                                        {ElementPI::ChargeLineaire, PChargeLineaire}};
     bool change = false;
     for (const auto &[e, boite] : boites) {
         const bool present = m_etude.present(e);
@@ -652,10 +652,10 @@ void TFPI::SBCalculerClick()
     EtudePI::Suivi suivi;
     // The focus goes to what the validation found missing.
     suivi.refus = [this](EtudePI::Refus r) {
-        QWidget *focus = r == EtudePI::Refus::Portee      ? static_cast<QWidget *>(EPortee)
-                         : r == EtudePI::Refus::Plancher  ? static_cast<QWidget *>(GBPlancher)
-                         : r == EtudePI::Refus::Epaisseur ? static_cast<QWidget *>(EEpPlancher)
-                                                          : nullptr;
+        QWidget *focus = r == EtudePI::Refus::Portee ? static_cast<QWidget *>(EPortee)
+            : r == EtudePI::Refus::Plancher          ? static_cast<QWidget *>(GBPlancher)
+            : r == EtudePI::Refus::Epaisseur         ? static_cast<QWidget *>(EEpPlancher)
+                                                     : nullptr;
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     };

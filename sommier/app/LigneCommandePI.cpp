@@ -106,7 +106,10 @@ int ExecuterLigneCommande(const QStringList &arguments)
             return;
         valeurs = lc.valeur(nom).value_or(QString()).split(QLatin1Char(','));
         if (valeurs.size() != combien)
-            erreur = QStringLiteral("--%1 attend %2 valeurs séparées par des virgules : %3.").arg(nom).arg(combien).arg(forme);
+            erreur = QStringLiteral("--%1 attend %2 valeurs séparées par des virgules : %3.")
+                         .arg(nom)
+                         .arg(combien)
+                         .arg(forme);
     };
     liste(QStringLiteral("gauche"), 4, QStringLiteral("L,PP,G,Q"), gauche);
     liste(QStringLiteral("droite"), 4, QStringLiteral("L,PP,G,Q"), droite);
@@ -132,13 +135,13 @@ int ExecuterLigneCommande(const QStringList &arguments)
     // From here on the study does the window's work: the elements are clicked
     // on the drawing, the values typed and each field left, as a user would.
     bool saisieRefusee = false;
-    auto plancherDessine = [&](ElementPI e, const QStringList &v, EtudePI::Champ L, EtudePI::Champ PP,
-                               EtudePI::Champ G, EtudePI::Champ Q) {
+    auto plancherDessine = [&](ElementPI e, const QStringList &v, EtudePI::Champ L, EtudePI::Champ PP, EtudePI::Champ G,
+                               EtudePI::Champ Q) {
         if (saisieRefusee || v.isEmpty())
             return;
         etude.cliquerElement(e);
-        saisieRefusee = !(saisir(etude, L, v[0]) && saisir(etude, PP, v[1]) && saisir(etude, G, v[2])
-                          && saisir(etude, Q, v[3]));
+        saisieRefusee
+            = !(saisir(etude, L, v[0]) && saisir(etude, PP, v[1]) && saisir(etude, G, v[2]) && saisir(etude, Q, v[3]));
     };
     plancherDessine(ElementPI::PlancherGauche, gauche, EtudePI::EL1, EtudePI::EPP1, EtudePI::EG1, EtudePI::EQ1);
     plancherDessine(ElementPI::PlancherDroite, droite, EtudePI::EL2, EtudePI::EPP2, EtudePI::EG2, EtudePI::EQ2);
@@ -156,7 +159,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
         }
     }
     if (!saisieRefusee && lc.present(QStringLiteral("epaisseur")))
-        saisieRefusee = !saisir(etude, EtudePI::EEpPlancher, lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
+        saisieRefusee
+            = !saisir(etude, EtudePI::EEpPlancher, lc.valeur(QStringLiteral("epaisseur")).value_or(QString()));
     if (!saisieRefusee)
         saisieRefusee = !saisir(etude, EtudePI::EPortee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
     if (!saisieRefusee && lc.present(QStringLiteral("retombee"))) {
@@ -164,13 +168,15 @@ int ExecuterLigneCommande(const QStringList &arguments)
         const QString v = lc.valeur(QStringLiteral("retombee")).value_or(QString());
         if (!etude.choisirRetombee(v))
             return tavo::RefuserLigneCommande(lc, refusListe(EtudePI::ValeursRetombee(), QStringLiteral("retombee"), v),
-                                              {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
+                                              {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                                              messages.textes());
     } else if (!saisieRefusee && lc.present(QStringLiteral("largeur"))) {
         etude.imposer(DimensionImposee::Largeur);
         const QString v = lc.valeur(QStringLiteral("largeur")).value_or(QString());
         if (!etude.choisirLargeur(v))
             return tavo::RefuserLigneCommande(lc, refusListe(EtudePI::ValeursLargeur(), QStringLiteral("largeur"), v),
-                                              {QStringLiteral("solution"), QStringLiteral("valeurs")}, messages.textes());
+                                              {QStringLiteral("solution"), QStringLiteral("valeurs")},
+                                              messages.textes());
     }
     if (!saisieRefusee)
         etude.calculer();
@@ -198,7 +204,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
         sortie.insert(QStringLiteral("solution"), solution);
 
         const bool service = SectionRectangulaire(c.typePlancher);
-        auto nombreOuNul = [](bool present, double v) { return present ? tavo::NombreJson(v) : QJsonValue(QJsonValue::Null); };
+        auto nombreOuNul
+            = [](bool present, double v) { return present ? tavo::NombreJson(v) : QJsonValue(QJsonValue::Null); };
         QJsonObject valeurs;
         valeurs.insert(QStringLiteral("G"), tavo::NombreJson(c.G));
         valeurs.insert(QStringLiteral("Q"), tavo::NombreJson(c.Q));
@@ -238,8 +245,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
             if (chapeaux) {
                 tavo::EcrireSortie(etude.etaiementPlancher());
                 tavo::EcrireSortie(EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive());
-                tavo::EcrireSortie(EtudePI::TexteContinuite() + QLatin1Char(' ')
-                                   + etude.texteAcierContinuite());
+                tavo::EcrireSortie(EtudePI::TexteContinuite() + QLatin1Char(' ') + etude.texteAcierContinuite());
             }
         }
     }

@@ -19,19 +19,19 @@ bool SectionRectangulaire(int type)
     return type == AlveoleeSansTable || type == SansPlancher;
 }
 
-bool CalculGQTotal(const ElementsPI& el, double& G, double& Q, double& L1, double& L2)
+bool CalculGQTotal(const ElementsPI &el, double &G, double &Q, double &L1, double &L2)
 {
     GardeCalcul garde;
     double g = 0, q = 0, l1 = 0, l2 = 0;
     // Each floor hands half of its span over to the beam.
     if (el.gauche.present) {
-        const PlancherPI& p = el.gauche;
+        const PlancherPI &p = el.gauche;
         g = p.charge * p.portee / 2 + p.poidsPropre * p.portee / 2;
         q = p.surcharge * p.portee / 2;
         l1 = p.portee;
     }
     if (el.droite.present) {
-        const PlancherPI& p = el.droite;
+        const PlancherPI &p = el.droite;
         g += p.charge * p.portee / 2 + p.poidsPropre * p.portee / 2;
         q += p.surcharge * p.portee / 2;
         l2 = p.portee;
@@ -43,11 +43,14 @@ bool CalculGQTotal(const ElementsPI& el, double& G, double& Q, double& L1, doubl
     }
     if (!garde.ok({g, q, l1, l2}))
         return false;
-    G = g; Q = q; L1 = l1; L2 = l2;
+    G = g;
+    Q = q;
+    L1 = l1;
+    L2 = l2;
     return true;
 }
 
-void ValoriserVariable(CalculPI& c)
+void ValoriserVariable(CalculPI &c)
 {
     c.e = c.typePlancher == SansPlancher ? 0 : c.EpPlancher;
     c.HP = RetombeeParDefaut;
@@ -58,7 +61,7 @@ void ValoriserVariable(CalculPI& c)
         c.BP = c.valeurImposee;
 }
 
-void ChargerLigne(CalculPI& c, const LignePoutre& ligne)
+void ChargerLigne(CalculPI &c, const LignePoutre &ligne)
 {
     c.NbFils = ligne.NbFils;
     c.HA = ligne.HA;
@@ -67,8 +70,7 @@ void ChargerLigne(CalculPI& c, const LignePoutre& ligne)
     c.BP = ligne.BP;
 }
 
-bool CalculLargeurTable(int type, double L, double BP, double L1, double L2,
-                        double& e, double& t, double& beff)
+bool CalculLargeurTable(int type, double L, double BP, double L1, double L2, double &e, double &t, double &beff)
 {
     if (!TypePlancherValide(type))
         return false;
@@ -111,7 +113,9 @@ bool CalculLargeurTable(int type, double L, double BP, double L1, double L2,
     // the T-section would be computed on a negative flange.
     if (!SectionRectangulaire(type) && table <= 0)
         return false;
-    e = epaisseur; t = table; beff = largeur;
+    e = epaisseur;
+    t = table;
+    beff = largeur;
     return true;
 }
 
@@ -126,7 +130,7 @@ double chargeUltime(double BP, double HP, double e, double G, double Q)
 
 } // namespace
 
-bool CalculMomentUltime(double L, double BP, double HP, double e, double G, double Q, double& M)
+bool CalculMomentUltime(double L, double BP, double HP, double e, double G, double Q, double &M)
 {
     GardeCalcul garde;
     const double m = L * L * chargeUltime(BP, HP, e, G, Q) / 8;
@@ -136,8 +140,8 @@ bool CalculMomentUltime(double L, double BP, double HP, double e, double G, doub
     return true;
 }
 
-bool CalculMomentResistantPI(int type, double beff, double BP, double t, double HP, double e,
-                             double HA, double HF, double F, double& Mr)
+bool CalculMomentResistantPI(int type, double beff, double BP, double t, double HP, double e, double HA, double HF,
+                             double F, double &Mr)
 {
     if (!TypePlancherValide(type))
         return false;
@@ -156,7 +160,7 @@ bool CalculMomentResistantPI(int type, double beff, double BP, double t, double 
     return true;
 }
 
-bool CalculTranchantAdmissible(double HP, double e, double BP, double& Vr)
+bool CalculTranchantAdmissible(double HP, double e, double BP, double &Vr)
 {
     GardeCalcul garde;
     const double v = (HP + e - 5) * 0.9 * BP * ContrainteCisaillement;
@@ -166,7 +170,7 @@ bool CalculTranchantAdmissible(double HP, double e, double BP, double& Vr)
     return true;
 }
 
-bool CalculTranchantUltime(double L, double BP, double HP, double e, double G, double Q, double& V)
+bool CalculTranchantUltime(double L, double BP, double HP, double e, double G, double Q, double &V)
 {
     GardeCalcul garde;
     const double v = chargeUltime(BP, HP, e, G, Q) * L / 2;
@@ -176,7 +180,7 @@ bool CalculTranchantUltime(double L, double BP, double HP, double e, double G, d
     return true;
 }
 
-bool CalculCandidat(CalculPI& c)
+bool CalculCandidat(CalculPI &c)
 {
     c.momentResistantExiste = false;
     c.Mr = 0;
@@ -189,8 +193,8 @@ bool CalculCandidat(CalculPI& c)
         return false;
     if (!poutres::CalculEffortAcier(c.NbFils, c.F))
         return false;
-    c.momentResistantExiste =
-        CalculMomentResistantPI(c.typePlancher, c.beff, c.BP, c.t, c.HP, c.e, c.HA, c.HF, c.F, c.Mr);
+    c.momentResistantExiste
+        = CalculMomentResistantPI(c.typePlancher, c.beff, c.BP, c.t, c.HP, c.e, c.HA, c.HF, c.F, c.Mr);
     if (!c.momentResistantExiste)
         return false;
     if (!CalculTranchantAdmissible(c.HP, c.e, c.BP, c.Vr))
@@ -200,7 +204,7 @@ bool CalculCandidat(CalculPI& c)
     return true;
 }
 
-bool VerifierMomentService(CalculPI& c)
+bool VerifierMomentService(CalculPI &c)
 {
     GardeCalcul garde;
     const double hauteur = c.HP + c.e;
@@ -215,7 +219,7 @@ bool VerifierMomentService(CalculPI& c)
     return r >= mser;
 }
 
-bool CandidatAccepte(CalculPI& c)
+bool CandidatAccepte(CalculPI &c)
 {
     if (!c.momentResistantExiste || !(c.Mr > c.M))
         return false;
@@ -226,8 +230,7 @@ bool CandidatAccepte(CalculPI& c)
     return VerifierMomentService(c);
 }
 
-bool SectionAcier(double M, double L, double HP, double e,
-                  double& AsRive, double& lRive, double& AsCont, double& lCont)
+bool SectionAcier(double M, double L, double HP, double e, double &AsRive, double &lRive, double &AsCont, double &lCont)
 {
     GardeCalcul garde;
     const double rive = 15 * M / ((HP + e - 4) * 0.9 * poutres::ContrainteChapeau);
@@ -236,12 +239,15 @@ bool SectionAcier(double M, double L, double HP, double e,
     const double longCont = 2 * (L / 4 + 0.3);
     if (!garde.ok({rive, longRive, cont, longCont}))
         return false;
-    AsRive = rive; lRive = longRive; AsCont = cont; lCont = longCont;
+    AsRive = rive;
+    lRive = longRive;
+    AsCont = cont;
+    lCont = longCont;
     return true;
 }
 
-bool ChoixPoutre(CalculPI& c, const std::function<bool(LignePoutre&)>& ligneSuivante,
-                 const std::function<void()>& entreLignes)
+bool ChoixPoutre(CalculPI &c, const std::function<bool(LignePoutre &)> &ligneSuivante,
+                 const std::function<void()> &entreLignes)
 {
     LignePoutre ligne;
     while (ligneSuivante(ligne)) {
@@ -254,10 +260,10 @@ bool ChoixPoutre(CalculPI& c, const std::function<bool(LignePoutre&)>& ligneSuiv
     return false;
 }
 
-bool ChoixPoutre(CalculPI& c, const std::vector<LignePoutre>& lignes)
+bool ChoixPoutre(CalculPI &c, const std::vector<LignePoutre> &lignes)
 {
     size_t i = 0;
-    return ChoixPoutre(c, [&](LignePoutre& l) {
+    return ChoixPoutre(c, [&](LignePoutre &l) {
         if (i >= lignes.size())
             return false;
         l = lignes[i++];
@@ -265,8 +271,8 @@ bool ChoixPoutre(CalculPI& c, const std::vector<LignePoutre>& lignes)
     });
 }
 
-bool CalculerSommier(CalculPI& c, const std::function<bool(LignePoutre&)>& ligneSuivante,
-                     const std::function<void()>& entreLignes)
+bool CalculerSommier(CalculPI &c, const std::function<bool(LignePoutre &)> &ligneSuivante,
+                     const std::function<void()> &entreLignes)
 {
     if (!CalculGQTotal(c.elements, c.G, c.Q, c.L1, c.L2))
         return false;
@@ -305,7 +311,7 @@ std::string TexteNombreCourt(double v, char separateurDecimal)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string s(buf);
-    for (char& ch : s)
+    for (char &ch : s)
         if (ch == '.')
             ch = separateurDecimal;
     return s;

@@ -43,13 +43,13 @@ CalculPI casLineaire(double L, double G, double Q, int type = SansPlancher)
     return c;
 }
 
-QString texte(const std::string& s)
+QString texte(const std::string &s)
 {
     return QString::fromStdString(s);
 }
 
 // Load take-down, start values and search over rows in table order.
-bool calculer(CalculPI& c, const std::vector<LignePoutre>& lignes)
+bool calculer(CalculPI &c, const std::vector<LignePoutre> &lignes)
 {
     if (!CalculGQTotal(c.elements, c.G, c.Q, c.L1, c.L2))
         return false;
@@ -101,12 +101,15 @@ void TestCalculPI::casDeuxPlanchersDeuxLignes()
 
     size_t i = 0;
     int rejetees = 0;
-    QVERIFY(CalculerSommier(c, [&](LignePoutre& l) {
-        if (i >= lignes.size())
-            return false;
-        l = lignes[i++];
-        return true;
-    }, [&] { ++rejetees; }));
+    QVERIFY(CalculerSommier(
+        c,
+        [&](LignePoutre &l) {
+            if (i >= lignes.size())
+                return false;
+            l = lignes[i++];
+            return true;
+        },
+        [&] { ++rejetees; }));
     QCOMPARE(rejetees, 1);
     QCOMPARE(c.G, 1620.0);
     QCOMPARE(c.Q, 1125.0);
@@ -206,7 +209,7 @@ void TestCalculPI::plancherTropMinceRejetteLaLigne()
 
     CalculPI c = casDeuxPlanchers();
     c.EpPlancher = 8;
-    QVERIFY(!CalculerSommier(c, [n = 0](LignePoutre& l) mutable {
+    QVERIFY(!CalculerSommier(c, [n = 0](LignePoutre &l) mutable {
         if (n++)
             return false;
         l = ligne(30, 5, 8, 75, 45);
@@ -223,13 +226,13 @@ void TestCalculPI::sansPlancherEpaisseurIgnoree()
     const std::vector<LignePoutre> lignes{ligne(8, 5, 8, 30, 25)};
     QVERIFY(calculer(a, lignes));
     QVERIFY(calculer(b, lignes));
-    for (CalculPI* c : {&a, &b}) {
+    for (CalculPI *c : {&a, &b}) {
         QCOMPARE(c->e, 0.0);
         QCOMPARE(c->beff, 25.0);
         QCOMPARE(c->M, 4706.25);
         QVERIFY(qAbs(c->Mr - 8248.1734) < 1e-3); // fbu 255
         QCOMPARE(c->Mser, 3375.0);
-        QCOMPARE(c->R, 7500.0);                  // 2.0 × 30² × 25 / 6
+        QCOMPARE(c->R, 7500.0); // 2.0 × 30² × 25 / 6
     }
 
     // The same beam with an hollow-core slab without table keeps the floor's
@@ -341,7 +344,7 @@ void TestCalculPI::fauteArithmetiqueRejette()
 void TestCalculPI::aucuneLigne()
 {
     CalculPI c = casDeuxPlanchers();
-    QVERIFY(!CalculerSommier(c, [](LignePoutre&) { return false; }));
+    QVERIFY(!CalculerSommier(c, [](LignePoutre &) { return false; }));
     // Rows that all fail end the same way.
     QVERIFY(!calculer(c, {ligne(4, 4, 6, 20, 20), ligne(2, 4, 6, 15, 20)}));
 }
@@ -383,7 +386,8 @@ void TestCalculPI::etaiement_data()
     QTest::newRow("dalle pleine") << 2 << 6.0 << deux << centre;
     QTest::newRow("alvéolée sans table") << 3 << 6.0 << deux << rive;
     QTest::newRow("alvéolée avec table") << 4 << 4.0 << central << rive;
-    QTest::newRow("sans plancher") << 5 << 8.0 << QStringLiteral("Poutre sans étais, hors calages d'about") << QString();
+    QTest::newRow("sans plancher") << 5 << 8.0 << QStringLiteral("Poutre sans étais, hors calages d'about")
+                                   << QString();
 }
 
 void TestCalculPI::etaiement()

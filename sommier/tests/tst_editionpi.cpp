@@ -88,8 +88,9 @@ void TestEditionPI::chargeLineaireSeule()
 
     // One picture and its block; no floor.
     QVERIFY(element(r, QStringLiteral("IChargeLineaire")).visible);
-    QCOMPARE(element(r, QStringLiteral("MChargeLineaire")).lignes,
-             (QStringList{QStringLiteral("Ch. permanentes: 1000daN/ml"), QStringLiteral("Ch. exploitation: 500daN/ml")}));
+    QCOMPARE(
+        element(r, QStringLiteral("MChargeLineaire")).lignes,
+        (QStringList{QStringLiteral("Ch. permanentes: 1000daN/ml"), QStringLiteral("Ch. exploitation: 500daN/ml")}));
     QVERIFY(r.page().textes().contains(QStringLiteral("Charges linéaires")));
     for (const QString &n : {QStringLiteral("IPlancherGauche"), QStringLiteral("MPlancherGauche"),
                              QStringLiteral("IPlancherDroite"), QStringLiteral("MPlancherDroite")})
@@ -169,7 +170,8 @@ void TestEditionPI::descriptionDuPlancher()
     QCOMPARE(element(r, QStringLiteral("LAssociation")).texte, QStringLiteral(" associée à un plancher "));
     QCOMPARE(element(r, QStringLiteral("LPlancher")).texte, description);
     QVERIFY(element(r, QStringLiteral("LEtaiPoutre")).visible);
-    QCOMPARE(element(r, QStringLiteral("LEtaiPoutre")).texte, QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
+    QCOMPARE(element(r, QStringLiteral("LEtaiPoutre")).texte,
+             QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
     QCOMPARE(element(r, QStringLiteral("LEtaiPlancher")).texte, etaiPlancher);
     QCOMPARE(element(r, QStringLiteral("LChapeauRive")).texte, f.Label36->text());
     QCOMPARE(element(r, QStringLiteral("LChapeauContinuite")).texte, f.Label37->text());
@@ -185,9 +187,10 @@ void TestEditionPI::pageComplete()
     QVERIFY2(f.resultat(), qPrintable(rec.textes().join('\n')));
     const TFEditionPI &r = *f.edition();
 
-    QCOMPARE(element(r, QStringLiteral("MPlancherGauche")).lignes,
-             (QStringList{QStringLiteral("Portée: 5,00 m"), QStringLiteral("Poids propre: 260daN/m²"),
-                          QStringLiteral("Ch. permanentes: 100daN/m²"), QStringLiteral("Ch. exploitation: 250daN/m²")}));
+    QCOMPARE(
+        element(r, QStringLiteral("MPlancherGauche")).lignes,
+        (QStringList{QStringLiteral("Portée: 5,00 m"), QStringLiteral("Poids propre: 260daN/m²"),
+                     QStringLiteral("Ch. permanentes: 100daN/m²"), QStringLiteral("Ch. exploitation: 250daN/m²")}));
     QVERIFY(element(r, QStringLiteral("IPlancherDroite")).visible);
     QVERIFY(!element(r, QStringLiteral("IChargeLineaire")).visible);
     QCOMPARE(element(r, QStringLiteral("LPoutre")).texte, f.Label35->text());

@@ -28,8 +28,8 @@ bool remplacerPoutres(const QList<LignePoutre> &lignes)
     int ordre = 1;
     for (const LignePoutre &l : lignes) {
         q.prepare(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v : {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP),
-                                  QVariant(l.BP)})
+        for (const QVariant &v :
+             {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP), QVariant(l.BP)})
             q.addBindValue(v);
         if (!q.exec())
             return false;
@@ -109,8 +109,8 @@ void TestEtudePI::regles_data()
     QTest::newRow("portée de poutre réécrite") << int(EtudePI::EPortee) << "5.5" << false << "" << true << " 5,50";
     QTest::newRow("portée de poutre vide laissée") << int(EtudePI::EPortee) << "" << false << "" << true << "";
     QTest::newRow("épaisseur réécrite") << int(EtudePI::EEpPlancher) << "20" << false << "" << true << "  20,0";
-    QTest::newRow("épaisseur illisible laissée") << int(EtudePI::EEpPlancher) << "2,,0" << false << "" << true
-                                                 << "2,,0";
+    QTest::newRow("épaisseur illisible laissée")
+        << int(EtudePI::EEpPlancher) << "2,,0" << false << "" << true << "2,,0";
 }
 
 void TestEtudePI::regles()
@@ -180,10 +180,11 @@ void TestEtudePI::validation_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("refus"); // -1: no focus asked for
 
-    QTest::newRow("portée vide") << "portée vide" << "Vous devez donner la portée de la poutre"
-                                 << int(EtudePI::Refus::Portee);
+    QTest::newRow("portée vide") << "portée vide"
+                                 << "Vous devez donner la portée de la poutre" << int(EtudePI::Refus::Portee);
     QTest::newRow("aucun plancher choisi")
-        << "aucun plancher" << "Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\"."
+        << "aucun plancher"
+        << "Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\"."
         << int(EtudePI::Refus::Plancher);
     QTest::newRow("rien dessiné") << "rien dessiné"
                                   << "Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre."
@@ -192,10 +193,11 @@ void TestEtudePI::validation_data()
         << "épaisseur vide"
         << "Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\"."
         << int(EtudePI::Refus::Epaisseur);
-    QTest::newRow("non numérique") << "non numérique" << "Il manque des données pour lancer le calcul" << -1;
+    QTest::newRow("non numérique") << "non numérique"
+                                   << "Il manque des données pour lancer le calcul" << -1;
     QTest::newRow("aucune poutre")
-        << "trop chargé" << "Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études"
-        << -1;
+        << "trop chargé"
+        << "Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études" << -1;
 }
 
 void TestEtudePI::validation()
@@ -279,9 +281,9 @@ void TestEtudePI::ligneCommandeSansFenetre()
     // The whole command line, PDF included, creates no widget.
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath(QStringLiteral("poutre.pdf"));
-    const int code = ExecuterLigneCommande({"--calcul", "--json", "--portee", "5.5", "--plancher", "0", "--epaisseur",
-                                            "20", "--gauche", "5,260,100,250", "--droite", "4,260,100,250", "--pdf",
-                                            pdf});
+    const int code
+        = ExecuterLigneCommande({"--calcul", "--json", "--portee", "5.5", "--plancher", "0", "--epaisseur", "20",
+                                 "--gauche", "5,260,100,250", "--droite", "4,260,100,250", "--pdf", pdf});
     QCOMPARE(code, 0);
     QVERIFY(QFile::exists(pdf));
     QVERIFY(QApplication::allWidgets().isEmpty());

@@ -33,9 +33,9 @@ namespace {
 
 // The worked case's two rows, then a wider and deeper beam.
 const QList<LignePoutre> LignesInventees{
-    {8, 5, 8, 30, 25},   // passes the worked case
-    {4, 4, 6, 20, 20},   // far too weak
-    {12, 5, 8, 35, 30},  // passes too
+    {8, 5, 8, 30, 25},  // passes the worked case
+    {4, 4, 6, 20, 20},  // far too weak
+    {12, 5, 8, 35, 30}, // passes too
 };
 
 bool remplacerPoutres(const QList<LignePoutre> &lignes)
@@ -46,8 +46,8 @@ bool remplacerPoutres(const QList<LignePoutre> &lignes)
     int ordre = 1;
     for (const LignePoutre &l : lignes) {
         q.prepare(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v : {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP),
-                                  QVariant(l.BP)})
+        for (const QVariant &v :
+             {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP), QVariant(l.BP)})
             q.addBindValue(v);
         if (!q.exec())
             return false;
@@ -201,10 +201,12 @@ void TestFenetrePI::dimensionImposee_data()
 
     QTest::newRow("aucune") << QString() << QString() << QStringLiteral("25 x 30 (Retombée)");
     // The first row that reaches 15 in table order is the 30 cm one, not the 20 cm one.
-    QTest::newRow("retombée 15: première ligne, pas la plus petite") << QStringLiteral("retombee") << QStringLiteral("15")
-                                                                    << QStringLiteral("25 x 30 (Retombée)");
-    QTest::newRow("retombée 35") << QStringLiteral("retombee") << QStringLiteral("35") << QStringLiteral("30 x 35 (Retombée)");
-    QTest::newRow("largeur 30") << QStringLiteral("largeur") << QStringLiteral("30") << QStringLiteral("30 x 35 (Retombée)");
+    QTest::newRow("retombée 15: première ligne, pas la plus petite")
+        << QStringLiteral("retombee") << QStringLiteral("15") << QStringLiteral("25 x 30 (Retombée)");
+    QTest::newRow("retombée 35") << QStringLiteral("retombee") << QStringLiteral("35")
+                                 << QStringLiteral("30 x 35 (Retombée)");
+    QTest::newRow("largeur 30") << QStringLiteral("largeur") << QStringLiteral("30")
+                                << QStringLiteral("30 x 35 (Retombée)");
     QTest::newRow("largeur 45: au-delà de toutes") << QStringLiteral("largeur") << QStringLiteral("45") << QString();
     QTest::newRow("retombée 75: au-delà de toutes") << QStringLiteral("retombee") << QStringLiteral("75") << QString();
 }
@@ -231,8 +233,9 @@ void TestFenetrePI::dimensionImposee()
     f->SBCalculerClick();
     if (designation.isEmpty()) {
         QVERIFY(!f->resultat());
-        QCOMPARE(rec.textes(), QStringList{QStringLiteral("Aucune poutre ne convient avec ces hypothèses, modifiez les "
-                                                          "ou contacter notre bureau d'études")});
+        QCOMPARE(rec.textes(),
+                 QStringList{QStringLiteral("Aucune poutre ne convient avec ces hypothèses, modifiez les "
+                                            "ou contacter notre bureau d'études")});
         QVERIFY(!resultatAffiche(*f));
     } else {
         QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('\n')));
@@ -283,8 +286,9 @@ void TestFenetrePI::etatSansPlancher()
     f->EPortee->setText(QStringLiteral("5,50"));
     rec.vider();
     f->SBCalculerClick();
-    QCOMPARE(rec.textes(), QStringList{QStringLiteral(
-                               "Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".")});
+    QCOMPARE(rec.textes(),
+             QStringList{QStringLiteral(
+                 "Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".")});
 
     // With a floor drawn, "Pas de planchers associés" may still be chosen: the floor
     // loads the beam, which works without table and gets no hat steel.
@@ -331,14 +335,16 @@ void TestFenetrePI::messagesDeCalculer_data()
     QTest::addColumn<QString>("focus");
 
     QTest::newRow("portée vide") << QStringLiteral("portée vide")
-                                 << QStringLiteral("Vous devez donner la portée de la poutre") << QStringLiteral("EPortee");
+                                 << QStringLiteral("Vous devez donner la portée de la poutre")
+                                 << QStringLiteral("EPortee");
     QTest::newRow("aucun plancher choisi")
         << QStringLiteral("aucun plancher choisi")
         << QStringLiteral("Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".")
         << QString();
     QTest::newRow("plancher choisi, rien dessiné")
         << QStringLiteral("rien dessiné")
-        << QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.") << QString();
+        << QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.")
+        << QString();
     QTest::newRow("épaisseur vide")
         << QStringLiteral("épaisseur vide")
         << QStringLiteral("Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher "
@@ -591,12 +597,12 @@ void TestFenetrePI::erreurDuCatalogue_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("message");
-    QTest::newRow("table absente") << QStringLiteral("DROP TABLE Poutre")
-                                   << QStringLiteral("La table Poutre des poutres industrielles est absente du catalogue.");
-    QTest::newRow("champ absent")
-        << QStringLiteral("DROP TABLE Poutre; CREATE TABLE Poutre (Num_Ordre INTEGER PRIMARY KEY, NbFils INTEGER, "
-                          "HA DOUBLE, HP DOUBLE, BP DOUBLE)")
-        << QStringLiteral("Le champ HF est absent de la table Poutre du catalogue.");
+    QTest::newRow("table absente") << QStringLiteral(
+        "DROP TABLE Poutre") << QStringLiteral("La table Poutre des poutres industrielles est absente du catalogue.");
+    QTest::newRow("champ absent") << QStringLiteral(
+        "DROP TABLE Poutre; CREATE TABLE Poutre (Num_Ordre INTEGER PRIMARY KEY, NbFils INTEGER, "
+        "HA DOUBLE, HP DOUBLE, BP DOUBLE)")
+                                  << QStringLiteral("Le champ HF est absent de la table Poutre du catalogue.");
 }
 
 void TestFenetrePI::erreurDuCatalogue()

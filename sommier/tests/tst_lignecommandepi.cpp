@@ -19,9 +19,17 @@ using tavo::Catalogue;
 namespace {
 
 const QStringList CasType{
-    QStringLiteral("--calcul"), QStringLiteral("--portee"), QStringLiteral("5.50"), QStringLiteral("--plancher"),
-    QStringLiteral("0"), QStringLiteral("--epaisseur"), QStringLiteral("20"), QStringLiteral("--gauche"),
-    QStringLiteral("5.00,260,100,250"), QStringLiteral("--droite"), QStringLiteral("4.00,260,100,250"),
+    QStringLiteral("--calcul"),
+    QStringLiteral("--portee"),
+    QStringLiteral("5.50"),
+    QStringLiteral("--plancher"),
+    QStringLiteral("0"),
+    QStringLiteral("--epaisseur"),
+    QStringLiteral("20"),
+    QStringLiteral("--gauche"),
+    QStringLiteral("5.00,260,100,250"),
+    QStringLiteral("--droite"),
+    QStringLiteral("4.00,260,100,250"),
 };
 
 struct Sortie {
@@ -75,9 +83,12 @@ void TestLigneCommandePI::init()
     // The test's own catalogue, with the rows of the worked case in table order.
     QVERIFY(Catalogue::ConnecterCatalogue());
     QVERIFY(executer(QStringLiteral("DELETE FROM Poutre")));
-    QVERIFY(executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (1, 4, 4, 6, 20, 20)")));
-    QVERIFY(executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (2, 8, 5, 8, 30, 25)")));
-    QVERIFY(executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (3, 12, 5, 8, 50, 30)")));
+    QVERIFY(
+        executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (1, 4, 4, 6, 20, 20)")));
+    QVERIFY(
+        executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (2, 8, 5, 8, 30, 25)")));
+    QVERIFY(executer(
+        QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (3, 12, 5, 8, 50, 30)")));
     Catalogue::Deconnecter();
 }
 
@@ -96,8 +107,10 @@ void TestLigneCommandePI::casTypeEnJson()
     QCOMPARE(sol.value(QStringLiteral("designation")).toString(), QStringLiteral("25 x 30 (Retombée)"));
     QCOMPARE(sol.value(QStringLiteral("LbGtotal")).toString(), QStringLiteral("1 620"));
     QCOMPARE(sol.value(QStringLiteral("LbQtotal")).toString(), QStringLiteral("1 125"));
-    QCOMPARE(sol.value(QStringLiteral("LbEtaiPoutre")).toString(), QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
-    QCOMPARE(sol.value(QStringLiteral("LbEtaiPlancher")).toString(), QStringLiteral("plancher étayé au centre de sa portée"));
+    QCOMPARE(sol.value(QStringLiteral("LbEtaiPoutre")).toString(),
+             QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
+    QCOMPARE(sol.value(QStringLiteral("LbEtaiPlancher")).toString(),
+             QStringLiteral("plancher étayé au centre de sa portée"));
     QCOMPARE(sol.value(QStringLiteral("Label36")).toString(), QStringLiteral("2 barres HA 10  Longueur:  1,40m"));
     QCOMPARE(sol.value(QStringLiteral("Label37")).toString(), QStringLiteral("2 barres HA 14  Longueur:  3,35m"));
 
@@ -131,7 +144,8 @@ void TestLigneCommandePI::sansPlancherAssocie()
                              QStringLiteral("1000,500"), QStringLiteral("--json")});
     QCOMPARE(s.code, 0);
     const QJsonObject sol = s.json.value(QStringLiteral("solution")).toObject();
-    QCOMPARE(sol.value(QStringLiteral("LbEtaiPoutre")).toString(), QStringLiteral("Poutre sans étais, hors calages d'about"));
+    QCOMPARE(sol.value(QStringLiteral("LbEtaiPoutre")).toString(),
+             QStringLiteral("Poutre sans étais, hors calages d'about"));
     for (const QString &n : {QStringLiteral("LbEtaiPlancher"), QStringLiteral("Label36"), QStringLiteral("Label37")})
         QVERIFY2(sol.value(n).isNull(), qPrintable(n));
     const QJsonObject v = s.json.value(QStringLiteral("valeurs")).toObject();
@@ -160,24 +174,27 @@ void TestLigneCommandePI::entreesEtIssues_data()
     sansEpaisseur.remove(5, 2);
     QTest::newRow("épaisseur manquante")
         << sansEpaisseur << 2
-        << QStringLiteral("Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\".");
+        << QStringLiteral(
+               "Vous devez l'épaisseur du plancher associé à la poutre ou sélectionner \"pas de plancher associé\".");
     QTest::newRow("rien de dessiné")
-        << QStringList{QStringLiteral("--calcul"), QStringLiteral("--portee"), QStringLiteral("5"),
-                       QStringLiteral("--plancher"), QStringLiteral("2"), QStringLiteral("--epaisseur"), QStringLiteral("20")}
+        << QStringList{QStringLiteral("--calcul"),   QStringLiteral("--portee"), QStringLiteral("5"),
+                       QStringLiteral("--plancher"), QStringLiteral("2"),        QStringLiteral("--epaisseur"),
+                       QStringLiteral("20")}
         << 2 << QStringLiteral("Vous devez définir, en cliquant sur le schéma, le plancher associé à la poutre.");
     QStringList portee = CasType;
     portee[2] = QStringLiteral("5,5x");
     QTest::newRow("pas un nombre") << portee << 2 << QStringLiteral("Il manque des données pour lancer le calcul");
     QStringList poidsVide = CasType;
     poidsVide[8] = QStringLiteral("5.00,,100,250");
-    QTest::newRow("poids propre vide") << poidsVide << 2 << QStringLiteral("Vous devez entrer le poids propre de l'élément");
+    QTest::newRow("poids propre vide") << poidsVide << 2
+                                       << QStringLiteral("Vous devez entrer le poids propre de l'élément");
     QStringList lourd = CasType;
     lourd[8] = QStringLiteral("5.00,260,90000,250");
     QTest::newRow("aucune poutre") << lourd << 0 << aucune;
-    QTest::newRow("retombée au-delà de toutes") << CasType + QStringList{QStringLiteral("--retombee"), QStringLiteral("55")}
-                                                << 0 << aucune;
-    QTest::newRow("retombée hors liste") << CasType + QStringList{QStringLiteral("--retombee"), QStringLiteral("33")} << 2
-                                         << QString();
+    QTest::newRow("retombée au-delà de toutes")
+        << CasType + QStringList{QStringLiteral("--retombee"), QStringLiteral("55")} << 0 << aucune;
+    QTest::newRow("retombée hors liste") << CasType + QStringList{QStringLiteral("--retombee"), QStringLiteral("33")}
+                                         << 2 << QString();
     QTest::newRow("option inconnue") << CasType + QStringList{QStringLiteral("--hauteur"), QStringLiteral("30")} << 2
                                      << QString();
     QStringList epaisse = CasType;

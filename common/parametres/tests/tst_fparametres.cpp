@@ -59,7 +59,7 @@ class TestFParametres : public QObject {
 
     TFParametres *f = nullptr;
 
-    template<class T>
+    template <class T>
     T *w(const char *nom)
     {
         T *x = f->findChild<T *>(QLatin1String(nom));
@@ -113,10 +113,10 @@ private slots:
     void presentation()
     {
         QCOMPARE(f->windowTitle(), QStringLiteral("Paramètrage des outils"));
-        const QStringList attendus = {QStringLiteral("Poutrelles"), QStringLiteral("Entrevous"),
-                                      QStringLiteral("Poutres de stock"), QStringLiteral("Prélinteaux"),
-                                      QStringLiteral("Forfaits transport"), QStringLiteral("Taxes"),
-                                      QStringLiteral("Société")};
+        const QStringList attendus
+            = {QStringLiteral("Poutrelles"),  QStringLiteral("Entrevous"),          QStringLiteral("Poutres de stock"),
+               QStringLiteral("Prélinteaux"), QStringLiteral("Forfaits transport"), QStringLiteral("Taxes"),
+               QStringLiteral("Société")};
         QCOMPARE(onglets()->count(), attendus.size());
         for (int i = 0; i < attendus.size(); ++i)
             QCOMPARE(onglets()->tabText(i), attendus[i]);
@@ -125,8 +125,9 @@ private slots:
         QStringList menu;
         for (const char *n : {"MIAjouter", "MISupprimer", "MIValider", "MIAnnuler", "MIImprimer", "MIQuitter"})
             menu << w<QAction>(n)->text();
-        QCOMPARE(menu, (QStringList{QStringLiteral("Ajouter"), QStringLiteral("Supprimer"), QStringLiteral("Valider"),
-                                    QStringLiteral("Annuler"), QStringLiteral("Imprimer"), QStringLiteral("Quitter")}));
+        QCOMPARE(menu,
+                 (QStringList{QStringLiteral("Ajouter"), QStringLiteral("Supprimer"), QStringLiteral("Valider"),
+                              QStringLiteral("Annuler"), QStringLiteral("Imprimer"), QStringLiteral("Quitter")}));
         QCOMPARE(w<QAction>("MIImprimer")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(w<QCheckBox>("CBPoutrelleStock")->text(), QStringLiteral("Poutrelle en stock"));
         QVERIFY(w<QLineEdit>("EPoutrellePoids")->isReadOnly());
@@ -149,9 +150,10 @@ private slots:
         QStringList titres;
         for (int c = 0; c < g->model()->columnCount(); ++c)
             titres << g->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titres, (QStringList{QStringLiteral("Type"), QStringLiteral("Long. Mini"), QStringLiteral("Long. Maxi"),
-                                      QStringLiteral("Prix"), QStringLiteral("Remise"), QStringLiteral("Poids"),
-                                      QStringLiteral("Stock"), QStringLiteral("Commentaire")}));
+        QCOMPARE(titres,
+                 (QStringList{QStringLiteral("Type"), QStringLiteral("Long. Mini"), QStringLiteral("Long. Maxi"),
+                              QStringLiteral("Prix"), QStringLiteral("Remise"), QStringLiteral("Poids"),
+                              QStringLiteral("Stock"), QStringLiteral("Commentaire")}));
         QCOMPARE(g->model()->index(7, 6).data().toString(), QStringLiteral("Non"));
         // the other tabs' edits are not bound
         QVERIFY(!w<QLineEdit>("ETaxeTaux")->isEnabled());
@@ -165,12 +167,30 @@ private slots:
         QTest::addColumn<QString>("grille");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("Entrevous") << 1 << "PENTBET" << "DBGEntrevousBeton" << "EEntrevousDesignation" << "Béton 12x50";
-        QTest::newRow("Poutres") << 2 << "PPOUTRE" << "DBGPoutres" << "EPoutreType" << "PR 20 x 20 SS";
-        QTest::newRow("Prélinteaux") << 3 << "PPRELINT" << "DBGPrelinteaux" << "EPrelinteauPrix" << "4,2";
-        QTest::newRow("Transport") << 4 << "PTRANSP" << "DBGTransport" << "ETransportPrixZone5" << "270";
-        QTest::newRow("Taxes") << 5 << "PTAXES" << "DBGTaxes" << "ETaxeTaxes" << "TVA";
-        QTest::newRow("Société") << 6 << "PSOCIETE" << "" << "ESocieteCodePostal" << "35250";
+        QTest::newRow("Entrevous") << 1 << "PENTBET"
+                                   << "DBGEntrevousBeton"
+                                   << "EEntrevousDesignation"
+                                   << "Béton 12x50";
+        QTest::newRow("Poutres") << 2 << "PPOUTRE"
+                                 << "DBGPoutres"
+                                 << "EPoutreType"
+                                 << "PR 20 x 20 SS";
+        QTest::newRow("Prélinteaux") << 3 << "PPRELINT"
+                                     << "DBGPrelinteaux"
+                                     << "EPrelinteauPrix"
+                                     << "4,2";
+        QTest::newRow("Transport") << 4 << "PTRANSP"
+                                   << "DBGTransport"
+                                   << "ETransportPrixZone5"
+                                   << "270";
+        QTest::newRow("Taxes") << 5 << "PTAXES"
+                               << "DBGTaxes"
+                               << "ETaxeTaxes"
+                               << "TVA";
+        QTest::newRow("Société") << 6 << "PSOCIETE"
+                                 << ""
+                                 << "ESocieteCodePostal"
+                                 << "35250";
     }
     void ongletOuvreSaTable()
     {
@@ -360,8 +380,9 @@ private slots:
         QVERIFY(boutonsSaisie());
         rec.repondre(BoutonOui);
         f->SBValiderClick();
-        QCOMPARE(rec.textes(), (QStringList{QStringLiteral("Modifier l'enregistrement ?"),
-                                            QStringLiteral("Prix au ml : « 1,2,3 » n'est pas un nombre valide.")}));
+        QCOMPARE(rec.textes(),
+                 (QStringList{QStringLiteral("Modifier l'enregistrement ?"),
+                              QStringLiteral("Prix au ml : « 1,2,3 » n'est pas un nombre valide.")}));
         QCOMPARE(rec.messages().last().type, TypeMessage::Erreur);
         QCOMPARE(f->table()->etat(), TableParametre::Etat::Modification);
         QCOMPARE(prix->text(), QStringLiteral("1,2,3"));
@@ -558,11 +579,11 @@ private slots:
         EnregistreurMessages rec;
         QString demande;
         QString reponse;
-        const ChoixFichier ancien = InstallerChoixFichier(
-            [&](QWidget *, const QString &titre, const QString &, const QString &filtre) {
-                demande = titre + '|' + filtre;
-                return reponse;
-            });
+        const ChoixFichier ancien
+            = InstallerChoixFichier([&](QWidget *, const QString &titre, const QString &, const QString &filtre) {
+                  demande = titre + '|' + filtre;
+                  return reponse;
+              });
         cliquerOnglet(6);
         auto *parcourir = w<QPushButton>("SBCheminLogo");
         QVERIFY(parcourir->isEnabled());
@@ -615,8 +636,9 @@ private slots:
         QCOMPARE(passages, 2);
         QVERIFY(!f->isVisible());
         QCOMPARE(lire(QStringLiteral("SELECT LongMaxiTavo FROM PPOUTREL WHERE Type = '113'")).toDouble(), 5.25);
-        QCOMPARE(rec.textes(), (QStringList{QStringLiteral("Modifier l'enregistrement ?"),
-                                            QStringLiteral("Modifier l'enregistrement ?")}));
+        QCOMPARE(rec.textes(),
+                 (QStringList{QStringLiteral("Modifier l'enregistrement ?"),
+                              QStringLiteral("Modifier l'enregistrement ?")}));
     }
 
     // A catalogue that cannot be reached: the database's message, then a window
@@ -655,9 +677,10 @@ private slots:
         QVERIFY(textes.contains(QStringLiteral("12,1")));
         cliquerOnglet(5);
         textes = f->pageImpression().textes();
-        QCOMPARE(textes, (QStringList{QStringLiteral("Paramètrage des outils"), QStringLiteral("Taxes"),
-                                      QStringLiteral("Taxes"), QStringLiteral("Taux"), QStringLiteral("TVA"),
-                                      QStringLiteral("20"), QStringLiteral("TPF"), QStringLiteral("0,2")}));
+        QCOMPARE(textes,
+                 (QStringList{QStringLiteral("Paramètrage des outils"), QStringLiteral("Taxes"),
+                              QStringLiteral("Taxes"), QStringLiteral("Taux"), QStringLiteral("TVA"),
+                              QStringLiteral("20"), QStringLiteral("TPF"), QStringLiteral("0,2")}));
         cliquerOnglet(6);
         textes = f->pageImpression().textes();
         QVERIFY(textes.contains(QStringLiteral("Raison sociale")));

@@ -208,7 +208,8 @@ private slots:
         TableParametre t;
         QString err;
         const bool ouverte = ouvert && t.ouvrir(QStringLiteral("PPOUTRE"), &err);
-        const bool modifiee = ouverte && t.allerA(0) && t.definirTexte(QStringLiteral("Prix"), QStringLiteral("26,4"), &err);
+        const bool modifiee
+            = ouverte && t.allerA(0) && t.definirTexte(QStringLiteral("Prix"), QStringLiteral("26,4"), &err);
         const bool validee = modifiee && t.valider(&err);
         Catalogue::Deconnecter();
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
@@ -253,16 +254,17 @@ private slots:
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("message");
-        QTest::newRow("deux virgules") << QStringLiteral("PPOUTREL") << QStringLiteral("Prix") << QStringLiteral("1,2,3")
+        QTest::newRow("deux virgules") << QStringLiteral("PPOUTREL") << QStringLiteral("Prix")
+                                       << QStringLiteral("1,2,3")
                                        << QStringLiteral("« 1,2,3 » n'est pas un nombre valide.");
         QTest::newRow("virgule seule") << QStringLiteral("PTAXES") << QStringLiteral("Taux") << QStringLiteral(",")
                                        << QStringLiteral("« , » n'est pas un nombre valide.");
         QTest::newRow("type trop long") << QStringLiteral("PPOUTREL") << QStringLiteral("Type")
                                         << QStringLiteral("12345678901")
                                         << QStringLiteral("« 12345678901 » dépasse 10 caractères.");
-        QTest::newRow("code postal trop long") << QStringLiteral("PSOCIETE") << QStringLiteral("CodePostal")
-                                               << QStringLiteral("350000")
-                                               << QStringLiteral("« 350000 » dépasse 5 caractères.");
+        QTest::newRow("code postal trop long")
+            << QStringLiteral("PSOCIETE") << QStringLiteral("CodePostal") << QStringLiteral("350000")
+            << QStringLiteral("« 350000 » dépasse 5 caractères.");
         QTest::newRow("champ inconnu") << QStringLiteral("PTAXES") << QStringLiteral("Prix") << QStringLiteral("1")
                                        << QStringLiteral("Le champ « Prix » est absent de la table « PTAXES ».");
     }
@@ -331,17 +333,20 @@ private slots:
         QVERIFY2(t.valider(&err), qPrintable(err));
         QCOMPARE(t.etat(), TableParametre::Etat::Consultation);
         QCOMPARE(t.nombreLignes(), 4);
-        QCOMPARE(lire(QStringLiteral("SELECT Prix_Zone3 FROM PTRANSP WHERE Designation = ?"), {QStringLiteral("Plateau 20 t")})
+        QCOMPARE(lire(QStringLiteral("SELECT Prix_Zone3 FROM PTRANSP WHERE Designation = ?"),
+                      {QStringLiteral("Plateau 20 t")})
                      .toDouble(),
                  310.5);
-        QVERIFY(lire(QStringLiteral("SELECT Tonnage FROM PTRANSP WHERE Designation = ?"), {QStringLiteral("Plateau 20 t")})
-                    .isNull());
+        QVERIFY(
+            lire(QStringLiteral("SELECT Tonnage FROM PTRANSP WHERE Designation = ?"), {QStringLiteral("Plateau 20 t")})
+                .isNull());
         // the saved row can be changed again at once
         QVERIFY(t.definirTexte(QStringLiteral("Tonnage"), QStringLiteral("20"), &err));
         QVERIFY(t.valider(&err));
-        QCOMPARE(lire(QStringLiteral("SELECT Tonnage FROM PTRANSP WHERE Designation = ?"), {QStringLiteral("Plateau 20 t")})
-                     .toDouble(),
-                 20.0);
+        QCOMPARE(
+            lire(QStringLiteral("SELECT Tonnage FROM PTRANSP WHERE Designation = ?"), {QStringLiteral("Plateau 20 t")})
+                .toDouble(),
+            20.0);
 
         // a dropped insertion goes back to the row that was current
         QVERIFY(t.allerA(1));
@@ -356,8 +361,8 @@ private slots:
     void lignesIdentiques()
     {
         QVERIFY(executer(QStringLiteral("INSERT INTO PENTAUT (Designation, Hauteur, Largeur, Coupe, Prix, DaN, Remise, "
-                                         "Commentaire) SELECT Designation, Hauteur, Largeur, Coupe, Prix, DaN, Remise, "
-                                         "Commentaire FROM PENTAUT WHERE Designation = 'Bois 16x50'")));
+                                        "Commentaire) SELECT Designation, Hauteur, Largeur, Coupe, Prix, DaN, Remise, "
+                                        "Commentaire FROM PENTAUT WHERE Designation = 'Bois 16x50'")));
         TableParametre t;
         QString err;
         QVERIFY(t.ouvrir(QStringLiteral("PENTAUT"), &err));
@@ -381,7 +386,8 @@ private slots:
         QString err;
         QVERIFY(t.ouvrir(QStringLiteral("PENTPOL"), &err));
         QVERIFY(t.definirTexte(QStringLiteral("Prix"), QStringLiteral("5"), &err));
-        QVERIFY(executer(QStringLiteral("DELETE FROM PENTPOL WHERE Designation = ?"), {t.texte(QStringLiteral("Designation"))}));
+        QVERIFY(executer(QStringLiteral("DELETE FROM PENTPOL WHERE Designation = ?"),
+                         {t.texte(QStringLiteral("Designation"))}));
         QVERIFY(!t.valider(&err));
         QVERIFY2(err.contains(QStringLiteral("un autre programme l'a supprimé")), qPrintable(err));
         QCOMPARE(t.etat(), TableParametre::Etat::Modification);
@@ -410,7 +416,8 @@ private slots:
         QVERIFY(!t.setData(t.index(0, 1), QStringLiteral("2")));
 
         QVERIFY(t.ouvrir(QStringLiteral("PENTPOL"), &err));
-        t.definirColonnes({{QStringLiteral("Designation"), {}, false}, {QStringLiteral("DaN"), {}, true},
+        t.definirColonnes({{QStringLiteral("Designation"), {}, false},
+                           {QStringLiteral("DaN"), {}, true},
                            {QStringLiteral("Prix"), {}}});
         t.definirEditionEnPlace(true);
         QVERIFY(t.flags(t.index(0, 0)) & Qt::ItemIsEditable);

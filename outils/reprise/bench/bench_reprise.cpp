@@ -39,10 +39,11 @@ const char *const Poutrelles[] = {"113", "114", "115", "116", "117", "118", "137
 QVariantList ligne(int i)
 {
     const double h = 12 + 4 * (i % 4);
-    QVariantList l{i % 30000 + 1, QString::fromUtf8(Entrevous[i % 5]), double(4 + i % 3),
-                   QString::fromLatin1(Poutrelles[i % 8]), 1 + i % 2, i / 2 % 2};
-    for (double v : {113.3 + h, 110.0, h + 4, 259.3 + i % 7, 658.2 + i % 11, 571.6, 77.8, 1575.0, 1890.8, 79.2,
-                     4290.0, 8.0, 14.2, 12.0, 3514.0 + i % 13, 2342.4, 1.375, 12.5})
+    QVariantList l{i % 30000 + 1,     QString::fromUtf8(Entrevous[i % 5]),
+                   double(4 + i % 3), QString::fromLatin1(Poutrelles[i % 8]),
+                   1 + i % 2,         i / 2 % 2};
+    for (double v : {113.3 + h, 110.0, h + 4, 259.3 + i % 7, 658.2 + i % 11, 571.6, 77.8, 1575.0, 1890.8, 79.2, 4290.0,
+                     8.0, 14.2, 12.0, 3514.0 + i % 13, 2342.4, 1.375, 12.5})
         l << v;
     return l;
 }
@@ -138,9 +139,9 @@ int main(int argc, char **argv)
         lignes << ligne(i);
     const QString installation = dossier.filePath(QStringLiteral("installation"));
     QDir().mkpath(installation);
-    QList<outils::test::ChampEcrit> champs = {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15},
-                                              {"Ep_Table", pxfNumber, 8}, {"Poutrelle", pxfAlpha, 6},
-                                              {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2}};
+    QList<outils::test::ChampEcrit> champs
+        = {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15},   {"Ep_Table", pxfNumber, 8},
+           {"Poutrelle", pxfAlpha, 6}, {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2}};
     for (const char *nom : {"G1", "G2", "Hm", "MRB7", "Mra", "Mfl", "Mr_et", "Vu_mini", "Fa", "M", "Fp", "E", "Fbup",
                             "B", "Im", "Mb", "Alpha", "D"})
         champs << outils::test::ChampEcrit{nom, pxfNumber, 8};
@@ -159,14 +160,15 @@ int main(int argc, char **argv)
     for (int essai = 0; essai < 3; ++essai) {
         bool ok = false;
         copier(modele, catalogue);
-        meilleurImport = std::min(meilleurImport,
-                                  executer(outils, {QStringLiteral("--importer"), source, QStringLiteral("HOURDIAT")}, ok));
+        meilleurImport = std::min(
+            meilleurImport, executer(outils, {QStringLiteral("--importer"), source, QStringLiteral("HOURDIAT")}, ok));
         if (!ok || compter(catalogue) != n) {
             std::fprintf(stderr, "Outils --importer n'a pas chargé les %d lignes\n", n);
             return 2;
         }
         copier(modele, catalogue);
-        meilleureReprise = std::min(meilleureReprise, executer(outils, {QStringLiteral("--reprendre"), installation}, ok));
+        meilleureReprise
+            = std::min(meilleureReprise, executer(outils, {QStringLiteral("--reprendre"), installation}, ok));
         if (!ok || compter(catalogue) != n) {
             std::fprintf(stderr, "Outils --reprendre n'a pas repris les %d lignes\n", n);
             return 2;

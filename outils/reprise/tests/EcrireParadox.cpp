@@ -20,10 +20,10 @@ namespace outils::test {
 
 QByteArray EnWindows1252(const QString &texte)
 {
-    static const char16_t haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const char16_t haut[32]
+        = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+           0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray b;
     for (QChar c : texte) {
         const char16_t u = c.unicode();
@@ -118,18 +118,30 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
                 PX_put_data_alpha(doc, d, c.longueur, t.data());
                 break;
             }
-            case pxfShort: PX_put_data_short(doc, d, 2, short(v.toInt())); break;
+            case pxfShort:
+                PX_put_data_short(doc, d, 2, short(v.toInt()));
+                break;
             case pxfLong:
-            case pxfAutoInc: PX_put_data_long(doc, d, 4, v.toInt()); break;
+            case pxfAutoInc:
+                PX_put_data_long(doc, d, 4, v.toInt());
+                break;
             case pxfNumber:
-            case pxfCurrency: PX_put_data_double(doc, d, 8, v.toDouble()); break;
-            case pxfLogical: PX_put_data_byte(doc, d, 1, v.toBool() ? 1 : 0); break;
-            case pxfDate: PX_put_data_long(doc, d, 4, int(v.toDate().toJulianDay() - 1721425)); break;
-            case pxfTime: PX_put_data_long(doc, d, 4, v.toTime().msecsSinceStartOfDay()); break;
+            case pxfCurrency:
+                PX_put_data_double(doc, d, 8, v.toDouble());
+                break;
+            case pxfLogical:
+                PX_put_data_byte(doc, d, 1, v.toBool() ? 1 : 0);
+                break;
+            case pxfDate:
+                PX_put_data_long(doc, d, 4, int(v.toDate().toJulianDay() - 1721425));
+                break;
+            case pxfTime:
+                PX_put_data_long(doc, d, 4, v.toTime().msecsSinceStartOfDay());
+                break;
             case pxfTimestamp: {
                 const QDateTime t = v.toDateTime();
-                PX_put_data_double(doc, d, 8,
-                                   double(t.date().toJulianDay() - 1721425) * 86400000.0 + t.time().msecsSinceStartOfDay());
+                PX_put_data_double(
+                    doc, d, 8, double(t.date().toJulianDay() - 1721425) * 86400000.0 + t.time().msecsSinceStartOfDay());
                 break;
             }
             case pxfBCD: {
@@ -149,7 +161,8 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
                     qFatal("PX_put_data_blob");
                 break;
             }
-            default: qFatal("type de champ non écrit par les tests : %d", int(c.type));
+            default:
+                qFatal("type de champ non écrit par les tests : %d", int(c.type));
             }
         }
         if (PX_put_recordn(doc, ligne.data(), numero++) < 0)

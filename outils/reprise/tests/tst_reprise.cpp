@@ -84,7 +84,7 @@ const BilanTable &bilanDe(const BilanReprise &b, const QString &table)
 // A build-up table of the TCI family with a few rows.
 QList<ChampEcrit> champsMontage()
 {
-    return {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15}, {"Ep_Table", pxfNumber, 8},
+    return {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15},   {"Ep_Table", pxfNumber, 8},
             {"Poutrelle", pxfAlpha, 6}, {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2},
             {"G1", pxfNumber, 8}};
 }
@@ -94,14 +94,18 @@ QList<ChampEcrit> champsMontage()
 QStringList resultatsDesOutils(const QString &numeroDevis = QString())
 {
     const QStringList charges = {"--calcul", "--json", "--g", "150", "--q", "250"};
-    QList<QPair<QString, QStringList>> cas = {
-        {QStringLiteral("jfl"), charges + QStringList{"--portee", "4.50", "--largeur", "50"}},
-        {QStringLiteral("jfl"), QStringList{"--calcul", "--json", "--hors-stock", "--portee", "6.2", "--g", "200", "--q",
-                                            "250", "--largeur", "60"}},
-        {QStringLiteral("Dalle"), charges + QStringList{"--psi1", "0.75", "--psi2", "0.65", "--portee", "7.20", "--table",
-                                                        "sans", "--ouvrage", "fragile"}},
-        {QStringLiteral("Sommier"), QStringList{"--calcul", "--json", "--portee", "5.50", "--plancher", "0", "--epaisseur",
-                                                "20", "--gauche", "5.00,260,100,250", "--droite", "4.00,260,100,250"}}};
+    QList<QPair<QString, QStringList>> cas
+        = {{QStringLiteral("jfl"), charges + QStringList{"--portee", "4.50", "--largeur", "50"}},
+           {QStringLiteral("jfl"),
+            QStringList{"--calcul", "--json", "--hors-stock", "--portee", "6.2", "--g", "200", "--q", "250",
+                        "--largeur", "60"}},
+           {QStringLiteral("Dalle"),
+            charges
+                + QStringList{"--psi1", "0.75", "--psi2", "0.65", "--portee", "7.20", "--table", "sans", "--ouvrage",
+                              "fragile"}},
+           {QStringLiteral("Sommier"),
+            QStringList{"--calcul", "--json", "--portee", "5.50", "--plancher", "0", "--epaisseur", "20", "--gauche",
+                        "5.00,260,100,250", "--droite", "4.00,260,100,250"}}};
     if (!numeroDevis.isEmpty())
         cas.append({QStringLiteral("Chiffrage"), QStringList{"--devis", numeroDevis, "--json"}});
     QStringList res;
@@ -118,7 +122,10 @@ QStringList resultatsDesOutils(const QString &numeroDevis = QString())
         p.start(programme, c.second);
         if (!p.waitForFinished(60000))
             qFatal("%s ne répond pas", qPrintable(c.first));
-        res << QStringLiteral("%1 %2 : %3").arg(c.first).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardOutput()));
+        res << QStringLiteral("%1 %2 : %3")
+                   .arg(c.first)
+                   .arg(p.exitCode())
+                   .arg(QString::fromUtf8(p.readAllStandardOutput()));
     }
     return res;
 }
@@ -144,7 +151,8 @@ QString enregistrerDevis(const QString &dossier)
   "transport": {"mode": "forfait", "forfait": "Porteur 8 t", "zone": "Zone 3"}})");
     f.close();
     QProcess p;
-    p.start(programme, {QStringLiteral("--calcul"), document, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+    p.start(programme,
+            {QStringLiteral("--calcul"), document, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qFatal("Chiffrage n'a pas enregistré le devis : %s", p.readAllStandardError().constData());
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -192,20 +200,21 @@ private slots:
     void lectureDeChaqueType()
     {
         const QString f = nouveauDossier() + QStringLiteral("/TOUS.DB");
-        const QList<ChampEcrit> champs = {
-            {"Texte", pxfAlpha, 30},  {"Court", pxfShort, 2},       {"Long", pxfLong, 4},
-            {"Auto", pxfAutoInc, 4},  {"Nombre", pxfNumber, 8},     {"Monnaie", pxfCurrency, 8},
-            {"Bcd", pxfBCD, 17, 2},   {"Logique", pxfLogical, 1},   {"Jour", pxfDate, 4},
-            {"Heure", pxfTime, 4},    {"Horodatage", pxfTimestamp, 8}, {"Memo", pxfMemoBLOb, 11},
-            {"Octets", pxfBytes, 4}};
+        const QList<ChampEcrit> champs
+            = {{"Texte", pxfAlpha, 30}, {"Court", pxfShort, 2},          {"Long", pxfLong, 4},
+               {"Auto", pxfAutoInc, 4}, {"Nombre", pxfNumber, 8},        {"Monnaie", pxfCurrency, 8},
+               {"Bcd", pxfBCD, 17, 2},  {"Logique", pxfLogical, 1},      {"Jour", pxfDate, 4},
+               {"Heure", pxfTime, 4},   {"Horodatage", pxfTimestamp, 8}, {"Memo", pxfMemoBLOb, 11},
+               {"Octets", pxfBytes, 4}};
         const QString memo = QStringLiteral("Plancher d'étage, entrevous béton « œuvre » à 12 € le m² ; ").repeated(40);
-        EcrireTableParadox(f, champs,
-                           {{QStringLiteral("Béton œuvre € à"), -12, 123456, 1, 3.25, 12.5, QStringLiteral("-123.45"),
-                             true, QDate(2024, 2, 29), QTime(10, 20, 30, 250), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
-                             memo, QByteArray("\x01\x02\x03\x04", 4)},
-                            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                             false, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
-                            {}});
+        EcrireTableParadox(
+            f, champs,
+            {{QStringLiteral("Béton œuvre € à"), -12, 123456, 1, 3.25, 12.5, QStringLiteral("-123.45"), true,
+              QDate(2024, 2, 29), QTime(10, 20, 30, 250), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), memo,
+              QByteArray("\x01\x02\x03\x04", 4)},
+             {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
+              QVariant(), QVariant(), QVariant(), QVariant()},
+             {}});
         TableParadox t;
         QString err;
         QVERIFY2(t.ouvrir(f, f.chopped(2) + QStringLiteral("MB"), QString(), &err), qPrintable(err));
@@ -241,7 +250,8 @@ private slots:
         QCOMPARE(v.at(7).sorte, ValeurParadox::Logique); // false is a value, not an empty field
         QCOMPARE(v.at(7).entier, 0);
         QVERIFY(t.lireLigne(2, v, &err));
-        QVERIFY(std::all_of(v.cbegin(), v.cend(), [](const ValeurParadox &x) { return x.sorte == ValeurParadox::Nulle; }));
+        QVERIFY(
+            std::all_of(v.cbegin(), v.cend(), [](const ValeurParadox &x) { return x.sorte == ValeurParadox::Nulle; }));
 
         // Without its .MB file, a long memo cannot be read: the row says so.
         QVERIFY(t.ouvrir(f, QString(), QString(), &err));
@@ -255,7 +265,10 @@ private slots:
         QCOMPARE(DecoderPageDeCode("B\xE9ton \x80 \x9C", 9, 1252), QStringLiteral("Béton € œ"));
         QCOMPARE(DecoderPageDeCode("\x81", 1, 1252), QStringLiteral("\uFFFD"));
         QCOMPARE(DecoderPageDeCode("B\x82ton \x85", 7, 850), QStringLiteral("Béton à"));
-        QCOMPARE(DecoderPageDeCode("Pr\x82" "dalle", 8, 437), QStringLiteral("Prédalle"));
+        QCOMPARE(DecoderPageDeCode("Pr\x82"
+                                   "dalle",
+                                   8, 437),
+                 QStringLiteral("Prédalle"));
     }
 
     // A protected table opens with the catalogue's table password only.
@@ -299,26 +312,30 @@ private slots:
         QTest::newRow("entier vers DOUBLE") << "DOUBLE" << int(V::Entier) << QVariant(7) << QVariant(7.0) << "";
         QTest::newRow("entier vers texte") << "VARCHAR(6)" << int(V::Entier) << QVariant(113) << QVariant("113") << "";
         QTest::newRow("nombre vers DOUBLE") << "DOUBLE" << int(V::Reel) << QVariant(0.1) << QVariant(0.1) << "";
-        QTest::newRow("nombre entier vers SMALLINT") << "SMALLINT" << int(V::Reel) << QVariant(2.0) << QVariant(2) << "";
+        QTest::newRow("nombre entier vers SMALLINT")
+            << "SMALLINT" << int(V::Reel) << QVariant(2.0) << QVariant(2) << "";
         QTest::newRow("nombre décimal vers SMALLINT") << "SMALLINT" << int(V::Reel) << QVariant(1.5) << QVariant()
                                                       << "la valeur « 1.5 » n'est pas un nombre entier";
         QTest::newRow("nombre vers texte") << "VARCHAR(10)" << int(V::Reel) << QVariant(4.1) << QVariant("4.1") << "";
         QTest::newRow("BCD vers DOUBLE") << "DOUBLE" << int(V::Decimal) << QVariant("+0012.50") << QVariant(12.5) << "";
         QTest::newRow("BCD vers INTEGER") << "INTEGER" << int(V::Decimal) << QVariant("-40.00") << QVariant(-40) << "";
         QTest::newRow("logique vers SMALLINT") << "SMALLINT" << int(V::Logique) << QVariant(1) << QVariant(1) << "";
-        QTest::newRow("texte vers VARCHAR") << "VARCHAR(15)" << int(V::Texte) << QVariant("Béton 16") << QVariant("Béton 16") << "";
+        QTest::newRow("texte vers VARCHAR")
+            << "VARCHAR(15)" << int(V::Texte) << QVariant("Béton 16") << QVariant("Béton 16") << "";
         QTest::newRow("texte trop long") << "VARCHAR(6)" << int(V::Texte) << QVariant("1234567") << QVariant()
                                          << "dépasse les 6 caractères du champ";
-        QTest::newRow("texte nombre vers DOUBLE") << "DOUBLE" << int(V::Texte) << QVariant("4,5") << QVariant(4.5) << "";
-        QTest::newRow("texte illisible vers DOUBLE") << "DOUBLE" << int(V::Texte) << QVariant("abc") << QVariant()
-                                                     << "n'est pas un nombre";
+        QTest::newRow("texte nombre vers DOUBLE")
+            << "DOUBLE" << int(V::Texte) << QVariant("4,5") << QVariant(4.5) << "";
+        QTest::newRow("texte illisible vers DOUBLE")
+            << "DOUBLE" << int(V::Texte) << QVariant("abc") << QVariant() << "n'est pas un nombre";
         QTest::newRow("octet indéfini") << "VARCHAR(10)" << int(V::Texte) << QVariant(QStringLiteral("a\uFFFDb"))
                                         << QVariant() << "caractère illisible";
         QTest::newRow("date vers texte") << "VARCHAR(10)" << int(V::Date) << QVariant(QDate(2024, 2, 29))
                                          << QVariant("2024-02-29") << "";
-        QTest::newRow("date vers DATE") << "DATE" << int(V::Date) << QVariant(QDate(2024, 2, 29)) << QVariant("2024-02-29") << "";
-        QTest::newRow("date vers DOUBLE") << "DOUBLE" << int(V::Date) << QVariant(QDate(2024, 2, 29)) << QVariant()
-                                          << "n'est pas un nombre";
+        QTest::newRow("date vers DATE") << "DATE" << int(V::Date) << QVariant(QDate(2024, 2, 29))
+                                        << QVariant("2024-02-29") << "";
+        QTest::newRow("date vers DOUBLE")
+            << "DOUBLE" << int(V::Date) << QVariant(QDate(2024, 2, 29)) << QVariant() << "n'est pas un nombre";
         QTest::newRow("heure") << "TIME" << int(V::Heure) << QVariant(QTime(8, 5, 0).msecsSinceStartOfDay())
                                << QVariant("08:05:00") << "";
         QTest::newRow("vide vers SMALLINT") << "SMALLINT" << int(V::Nulle) << QVariant() << QVariant() << "";
@@ -372,7 +389,8 @@ private slots:
             if (table.isEmpty())
                 continue;
             // File names as old installations wrote them, in any case.
-            const QString nom = (i % 2 ? t.toLower() : t.toUpper()) + (i % 3 ? QStringLiteral(".DB") : QStringLiteral(".db"));
+            const QString nom
+                = (i % 2 ? t.toLower() : t.toUpper()) + (i % 3 ? QStringLiteral(".DB") : QStringLiteral(".db"));
             ++i;
             exporterTable(table, dossier + '/' + nom);
             originaux.insert(table, lignesDe(table));
@@ -404,7 +422,8 @@ private slots:
                     const bool vide = a.typeId() == QMetaType::QString && a.toString().isEmpty();
                     // Same kind of value too: whole numbers stay whole, so the
                     // tools' comparisons and conversions see what they saw before.
-                    QVERIFY2((vide || (a.isNull() == v.isNull() && a.typeId() == v.typeId())) && a.toString() == v.toString(),
+                    QVERIFY2((vide || (a.isNull() == v.isNull() && a.typeId() == v.typeId()))
+                                 && a.toString() == v.toString(),
                              qPrintable(QStringLiteral("%1 ligne %2 champ %3 : %4 au lieu de %5")
                                             .arg(it.key())
                                             .arg(r + 1)
@@ -459,8 +478,9 @@ private slots:
         }
         QList<ChampEcrit> avecCouleur = champsMontage();
         avecCouleur << ChampEcrit{"Couleur", pxfAlpha, 10};
-        EcrireTableParadox(dossier + QStringLiteral("/POLYSTYR.DB"), avecCouleur,
-                           {{1, QStringLiteral("Polyst 16"), 4.0, QStringLiteral("114"), 1, 1, 120.0, QStringLiteral("blanc")}});
+        EcrireTableParadox(
+            dossier + QStringLiteral("/POLYSTYR.DB"), avecCouleur,
+            {{1, QStringLiteral("Polyst 16"), 4.0, QStringLiteral("114"), 1, 1, 120.0, QStringLiteral("blanc")}});
 
         QMap<QString, int> avant;
         for (const char *t : {"HOURDIAT", "HOURDIST", "ACOUSTIQ", "POLYSTYR"})
@@ -482,12 +502,14 @@ private slots:
             QCOMPARE(t.etat, BilanTable::Etat::Refusee);
             QVERIFY2(t.message.contains(QString::fromUtf8(a.message)), qPrintable(t.message));
             QVERIFY2(t.message.contains(QDir::toNativeSeparators(t.fichier)), qPrintable(t.message));
-            QVERIFY2(t.message.contains(QStringLiteral("rien n'a été repris"), Qt::CaseInsensitive), qPrintable(t.message));
+            QVERIFY2(t.message.contains(QStringLiteral("rien n'a été repris"), Qt::CaseInsensitive),
+                     qPrintable(t.message));
             // Nothing of a refused table is written: the catalogue keeps its rows.
             QCOMPARE(compte(QString::fromLatin1(a.table)), avant.value(QString::fromLatin1(a.table)));
         }
         QCOMPARE(bilanDe(b, QStringLiteral("POLYSTYR")).champsAbsents, QStringList{QStringLiteral("Couleur")});
-        QVERIFY(bilanDe(b, QStringLiteral("POLYSTYR")).message.contains(QStringLiteral("table « POLYSTYR » du catalogue")));
+        QVERIFY(
+            bilanDe(b, QStringLiteral("POLYSTYR")).message.contains(QStringLiteral("table « POLYSTYR » du catalogue")));
     }
 
     // A row holding a value its field cannot take is refused with the reason;
@@ -515,8 +537,8 @@ private slots:
         QCOMPARE(t.refus.at(1).champ, QStringLiteral("G1"));
         QVERIFY2(t.refus.at(1).raison.contains(QStringLiteral("besoin d'un nombre")), qPrintable(t.refus.at(1).raison));
         QCOMPARE(b.codeSortie(), 2);
-        QVERIFY2(TexteBilan(b).contains(QStringLiteral(
-                     "« TCI » (TCI.DB) : 3 lignes lues, 1 enregistrée, 2 refusées (à la place des ")),
+        QVERIFY2(TexteBilan(b).contains(
+                     QStringLiteral("« TCI » (TCI.DB) : 3 lignes lues, 1 enregistrée, 2 refusées (à la place des ")),
                  qPrintable(TexteBilan(b)));
         QVERIFY2(TexteBilan(b).contains(QStringLiteral(
                      "    ligne 2, champ « Nb_Poutrelle » : la valeur « 1.5 » n'est pas un nombre entier.")),
@@ -533,7 +555,7 @@ private slots:
         o.remplacer = true;
         o.verifierValeur = [](const QString &, const QString &champ, const QVariant &v) {
             return champ == QLatin1String("Nb_Poutrelle") && v.toInt() == 1 ? QStringLiteral("une seule poutrelle")
-                                                                              : QString();
+                                                                            : QString();
         };
         r.reprendre(o, b);
         QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesEcrites, 0);
@@ -594,15 +616,25 @@ private slots:
                                     "\"TotalHT\" DOUBLE, \"MontantTVA\" DOUBLE, \"TotalTTC\" DOUBLE)"));
         executer(QStringLiteral("DELETE FROM Devis"));
         const QString dossier = nouveauDossier();
-        EcrireTableParadox(dossier + QStringLiteral("/DEVIS.DB"),
-                           {{"NumeroDevis", pxfAlpha, 10}, {"Chantier", pxfAlpha, 255}, {"Lieu", pxfAlpha, 255},
-                            {"Entreprise", pxfAlpha, 255}, {"TonnageReel", pxfNumber, 8}, {"TranspForfait", pxfShort, 2},
-                            {"Forfait", pxfAlpha, 15}, {"Zone", pxfAlpha, 10}, {"PrixTonneTransp", pxfCurrency, 8},
-                            {"TotalTransp", pxfCurrency, 8}, {"MontantTPF", pxfCurrency, 8}, {"TotalHT", pxfCurrency, 8},
-                            {"MontantTVA", pxfCurrency, 8}, {"TotalTTC", pxfCurrency, 8}},
-                           {{QStringLiteral("24020001"), QStringLiteral("MAISON DURAND"), QStringLiteral("SAINT-ÉTIENNE"),
-                             QStringLiteral("MAÇONNERIE RÉUNIE"), 12.4, 1, QStringLiteral("Semi"), QStringLiteral("Zone 2"),
-                             310.0, 310.0, 3.36, 2860.5, 572.1, 3432.6}});
+        EcrireTableParadox(
+            dossier + QStringLiteral("/DEVIS.DB"),
+            {{"NumeroDevis", pxfAlpha, 10},
+             {"Chantier", pxfAlpha, 255},
+             {"Lieu", pxfAlpha, 255},
+             {"Entreprise", pxfAlpha, 255},
+             {"TonnageReel", pxfNumber, 8},
+             {"TranspForfait", pxfShort, 2},
+             {"Forfait", pxfAlpha, 15},
+             {"Zone", pxfAlpha, 10},
+             {"PrixTonneTransp", pxfCurrency, 8},
+             {"TotalTransp", pxfCurrency, 8},
+             {"MontantTPF", pxfCurrency, 8},
+             {"TotalHT", pxfCurrency, 8},
+             {"MontantTVA", pxfCurrency, 8},
+             {"TotalTTC", pxfCurrency, 8}},
+            {{QStringLiteral("24020001"), QStringLiteral("MAISON DURAND"), QStringLiteral("SAINT-ÉTIENNE"),
+              QStringLiteral("MAÇONNERIE RÉUNIE"), 12.4, 1, QStringLiteral("Semi"), QStringLiteral("Zone 2"), 310.0,
+              310.0, 3.36, 2860.5, 572.1, 3432.6}});
         EcrireTableParadox(dossier + QStringLiteral("/DPOUTREL.DB"),
                            {{"NumeroDevis", pxfAlpha, 10}, {"NumeroLigne", pxfLong, 4}, {"NomTravee", pxfAlpha, 50}},
                            {{QStringLiteral("24020001"), 1, QStringLiteral("Séjour")}});
@@ -662,16 +694,17 @@ private slots:
         };
         QString sortie, erreurs;
         QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier}, sortie, erreurs), 2);
-        QVERIFY2(erreurs.contains(QStringLiteral("laissées telles quelles : TCI (%1 lignes). Relancez avec --remplacer")
-                                      .arg(avant)),
+        QVERIFY2(erreurs.contains(
+                     QStringLiteral("laissées telles quelles : TCI (%1 lignes). Relancez avec --remplacer").arg(avant)),
                  qPrintable(erreurs));
         QVERIFY2(sortie.contains(QStringLiteral("« TCI » (TCI.DB) : laissée telle quelle")), qPrintable(sortie));
 
         QCOMPARE(lancer({QStringLiteral("--reprendre"), dossier, QStringLiteral("--remplacer")}, sortie, erreurs), 0);
-        QVERIFY2(sortie.contains(QStringLiteral("« TCI » (TCI.DB) : 1 ligne lue, 1 enregistrée (à la place des %1 lignes "
-                                                "qu'elle contenait).")
-                                     .arg(avant)),
-                 qPrintable(sortie));
+        QVERIFY2(
+            sortie.contains(QStringLiteral("« TCI » (TCI.DB) : 1 ligne lue, 1 enregistrée (à la place des %1 lignes "
+                                           "qu'elle contenait).")
+                                .arg(avant)),
+            qPrintable(sortie));
         QVERIFY2(sortie.contains(QStringLiteral("Tables sans fichier dans le dossier, laissées telles quelles dans le "
                                                 "catalogue : HOURDIAT, HOURDIST, POLYSTYR, ")),
                  qPrintable(sortie));

@@ -53,9 +53,13 @@ private slots:
         for (int i = 1; i <= 5000; ++i)
             lignes << QVariantList{i, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1, i % 2, 250.0};
         outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/TCI.DB"),
-                                         {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15},
-                                          {"Ep_Table", pxfNumber, 8}, {"Poutrelle", pxfAlpha, 6},
-                                          {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2}, {"G1", pxfNumber, 8}},
+                                         {{"Num_Ordre", pxfShort, 2},
+                                          {"Entrevous", pxfAlpha, 15},
+                                          {"Ep_Table", pxfNumber, 8},
+                                          {"Poutrelle", pxfAlpha, 6},
+                                          {"Nb_Poutrelle", pxfShort, 2},
+                                          {"Etais", pxfShort, 2},
+                                          {"G1", pxfNumber, 8}},
                                          lignes);
         outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/PTAXES.DB"),
                                          {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
@@ -92,18 +96,20 @@ private slots:
         QVERIFY(fenetre->isVisible());
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().at(0).texte,
-                 QStringLiteral("Ces tables du catalogue contiennent déjà des lignes : TCI (%1 lignes), PTAXES (%2 lignes).\n\n"
-                                "Faut-il remplacer leurs lignes par celles de l'installation ?\n"
-                                "(Non : elles restent telles quelles et seules les autres tables sont reprises.)")
+                 QStringLiteral(
+                     "Ces tables du catalogue contiennent déjà des lignes : TCI (%1 lignes), PTAXES (%2 lignes).\n\n"
+                     "Faut-il remplacer leurs lignes par celles de l'installation ?\n"
+                     "(Non : elles restent telles quelles et seules les autres tables sont reprises.)")
                      .arg(tci)
                      .arg(taxes));
         QCOMPARE(compte(QStringLiteral("TCI")), 5000);
         QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
         const QString bilan = fenetre->MBilan->toPlainText();
-        QVERIFY2(bilan.contains(QStringLiteral("« TCI » (TCI.DB) : 5000 lignes lues, 5000 enregistrées (à la place des %1 "
-                                               "lignes qu'elle contenait).")
-                                    .arg(tci)),
-                 qPrintable(bilan));
+        QVERIFY2(
+            bilan.contains(QStringLiteral("« TCI » (TCI.DB) : 5000 lignes lues, 5000 enregistrées (à la place des %1 "
+                                          "lignes qu'elle contenait).")
+                               .arg(tci)),
+            qPrintable(bilan));
         QCOMPARE(fenetre->PBProgression->value(), fenetre->PBProgression->maximum());
         QVERIFY(fenetre->SBFermer->isEnabled());
         QCOMPARE(fenetre->LDossier->text(), QStringLiteral("Dossier : %1").arg(QDir::toNativeSeparators(m_dossier)));
@@ -141,7 +147,8 @@ private slots:
         QCOMPARE(compte(QStringLiteral("TCI")), tci);
         QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
         QVERIFY(fenetre->MBilan->toPlainText().contains(
-            QStringLiteral("« TCI » (TCI.DB) : laissée telle quelle, la table du catalogue contient déjà %1 lignes.").arg(tci)));
+            QStringLiteral("« TCI » (TCI.DB) : laissée telle quelle, la table du catalogue contient déjà %1 lignes.")
+                .arg(tci)));
     }
 
     // A folder that cannot be read is said at once, in an error box.
