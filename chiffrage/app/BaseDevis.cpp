@@ -16,11 +16,6 @@ int &profondeurTransactions()
     return p;
 }
 
-bool estSQLite()
-{
-    return Catalogue::base().driverName() == QStringLiteral("QSQLITE");
-}
-
 bool executerDirect(const QString &sql, QString *erreur)
 {
     QSqlQuery q(Catalogue::base());
@@ -200,23 +195,7 @@ TransactionDevis::TransactionDevis()
     m_niveau = p + 1;
     bool ok;
     if (p == 0) {
-        if (estSQLite()) {
-            // Another program saving a long quote holds the lock: each try
-            // waits for the connection's busy time, a few tries in all.
-            QSqlQuery q(Catalogue::base());
-            for (int essai = 0; essai < 6; ++essai) {
-                ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-                if (ok || q.lastError().nativeErrorCode() != QStringLiteral("5"))
-                    break;
-            }
-            if (!ok)
-                m_erreur = TexteErreurBase(q.lastError());
-        } else {
-            QSqlDatabase db = Catalogue::base();
-            ok = db.transaction();
-            if (!ok)
-                m_erreur = TexteErreurBase(db.lastError());
-        }
+        ok = Catalogue::debuterEcriture(&m_erreur);
     } else {
         ok = executerDirect(QStringLiteral("SAVEPOINT devis%1").arg(m_niveau), &m_erreur);
     }
@@ -247,14 +226,7 @@ bool TransactionDevis::valider(QString *erreur)
     }
     bool ok;
     if (m_niveau == 1) {
-        if (estSQLite()) {
-            ok = executerDirect(QStringLiteral("COMMIT"), erreur);
-        } else {
-            QSqlDatabase db = Catalogue::base();
-            ok = db.commit();
-            if (!ok && erreur)
-                *erreur = TexteErreurBase(db.lastError());
-        }
+        ok = Catalogue::validerEcriture(erreur);
     } else {
         ok = executerDirect(QStringLiteral("RELEASE SAVEPOINT devis%1").arg(m_niveau), erreur);
     }
@@ -270,10 +242,7 @@ void TransactionDevis::annuler()
     if (!m_ouverte || m_finie)
         return;
     if (m_niveau == 1) {
-        if (estSQLite())
-            executerDirect(QStringLiteral("ROLLBACK"), nullptr);
-        else
-            Catalogue::base().rollback();
+        Catalogue::annulerEcriture();
     } else {
         executerDirect(QStringLiteral("ROLLBACK TO SAVEPOINT devis%1").arg(m_niveau), nullptr);
         executerDirect(QStringLiteral("RELEASE SAVEPOINT devis%1").arg(m_niveau), nullptr);

@@ -733,6 +733,72 @@ bool Catalogue::serveur()
     return estConnecte() && etat().serveur;
 }
 
+bool Catalogue::debuterEcriture(QString *erreur)
+{
+    if (!estConnecte()) {
+        if (erreur)
+            *erreur = derniereErreur();
+        return false;
+    }
+    QSqlDatabase db = base();
+    if (etat().serveur) {
+        if (!db.transaction()) {
+            if (erreur)
+                *erreur = TexteErreurBase(db.lastError());
+            return false;
+        }
+        QSqlQuery verrou(db);
+        if (!verrou.exec(QStringLiteral("SELECT pg_advisory_xact_lock(815274)"))) {
+            if (erreur)
+                *erreur = TexteErreurBase(verrou.lastError());
+            db.rollback();
+            return false;
+        }
+        return true;
+    }
+    // Another program saving a long quote holds the lock: each try waits for
+    // the connection's busy time, a few tries in all.
+    QSqlQuery q(db);
+    bool ok = false;
+    for (int essai = 0; essai < 6; ++essai) {
+        ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (ok || CauseErreurBase(q.lastError()) != CauseBase::Occupee)
+            break;
+    }
+    if (!ok && erreur)
+        *erreur = TexteErreurBase(q.lastError());
+    return ok;
+}
+
+bool Catalogue::validerEcriture(QString *erreur)
+{
+    QSqlDatabase db = base();
+    if (etat().serveur) {
+        if (db.commit())
+            return true;
+        if (erreur)
+            *erreur = TexteErreurBase(db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT")))
+        return true;
+    if (erreur)
+        *erreur = TexteErreurBase(q.lastError());
+    return false;
+}
+
+void Catalogue::annulerEcriture()
+{
+    QSqlDatabase db = base();
+    if (etat().serveur) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
 bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 {
     // A server that stopped answering earlier in the session: the program

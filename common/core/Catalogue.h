@@ -40,6 +40,16 @@ public:
     static bool lectureSeule();
     // The alias names a database on a PostgreSQL server (several workstations).
     static bool serveur();
+
+    // The transaction of a save that writes and must not meet another one
+    // half-way (quote numbering reads the largest number, then writes the
+    // next): the embedded catalogue's write lock is taken at once, a busy
+    // catalogue being tried again a few times; on the server the suite's
+    // write lock is held to the end of the transaction, so that two
+    // workstations take turns. False with the cause in *erreur.
+    static bool debuterEcriture(QString *erreur);
+    static bool validerEcriture(QString *erreur);
+    static void annulerEcriture();
     // The message a program that writes gives when the catalogue is read-only.
     static QString MessageLectureSeule();
 
