@@ -181,6 +181,21 @@ QString surHuitChiffres(qint64 n)
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
+// The catalogue's own spelling of a table and of one of its fields (t, c),
+// or false with the reason: the field is missing, or the catalogue is closed.
+bool tableEtChamp(const QString &table, const QString &champ, QString &t, QString &c, QString *erreur)
+{
+    t = Catalogue::tableVerifiee(table);
+    c = t.isEmpty() ? QString() : Catalogue::champVerifie(t, champ);
+    if (!c.isEmpty())
+        return true;
+    if (erreur)
+        *erreur = Catalogue::estConnecte()
+            ? QStringLiteral("Le champ « %1 » de la table « %2 » est absent du catalogue.").arg(champ, table)
+            : Catalogue::derniereErreur();
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- saves
@@ -292,15 +307,9 @@ bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, Cache
 QStringList RemplirListe(const QString &table, const QString &champ, QString *erreur)
 {
     QStringList liste{TexteAucune()};
-    const QString t = Catalogue::tableVerifiee(table);
-    const QString c = t.isEmpty() ? QString() : Catalogue::champVerifie(t, champ);
-    if (c.isEmpty()) {
-        if (erreur)
-            *erreur = Catalogue::estConnecte()
-                ? QStringLiteral("Le champ « %1 » de la table « %2 » est absent du catalogue.").arg(champ, table)
-                : Catalogue::derniereErreur();
+    QString t, c;
+    if (!tableEtChamp(table, champ, t, c, erreur))
         return liste;
-    }
     QSqlQuery q;
     if (!requete(q, QStringLiteral("SELECT %1 FROM %2").arg(Catalogue::identifiant(c), Catalogue::identifiant(t)), {},
                  erreur))
@@ -787,15 +796,9 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
                 *erreur = QStringLiteral("« %1 » n'est pas une table de paramètres.").arg(table);
             return false;
         }
-        const QString t = Catalogue::tableVerifiee(table);
-        const QString c = t.isEmpty() ? QString() : Catalogue::champVerifie(t, champ);
-        if (c.isEmpty()) {
-            if (erreur)
-                *erreur = Catalogue::estConnecte()
-                    ? QStringLiteral("Le champ « %1 » de la table « %2 » est absent du catalogue.").arg(champ, table)
-                    : Catalogue::derniereErreur();
+        QString t, c;
+        if (!tableEtChamp(table, champ, t, c, erreur))
             return false;
-        }
         QSqlQuery q;
         if (!Catalogue::preparer(q,
                                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
