@@ -441,8 +441,8 @@ void TstEcranDalle::solutions()
         QVERIFY(c<QWidget>("EResEpTable")->isHidden());
     }
     // The values kept are those of the row shown, and it passes the acceptance test.
-    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
-                                             UCalculDA::Famille::DallesAlveolees));
+    QVERIFY(tavo::dalle::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
+                                               tavo::dalle::Famille::DallesAlveolees));
 }
 
 void TstEcranDalle::resultatCacheParUneSaisie()

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace UCalculDA;
+using namespace tavo::dalle;
 
 namespace {
 
