@@ -116,7 +116,7 @@ private slots:
         // The palette records its own path and level, as every program does.
         QString v;
         QVERIFY(LireCheminOutil(ValCheminOutils, v));
-        QVERIFY(v.endsWith(QStringLiteral("outils_fenetres")));
+        QVERIFY(v.endsWith(QStringLiteral("outils_fenetres_test")));
         LireValeurOutils(ValNiveauOutils, v);
         QCOMPARE(v, QStringLiteral("400"));
         QVERIFY(messages.messages().isEmpty());

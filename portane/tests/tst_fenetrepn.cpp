@@ -358,4 +358,4 @@ int main(int argc, char **argv)
     TstEcranPN t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_ecranpn.moc"
+#include "tst_fenetrepn.moc"

@@ -257,7 +257,7 @@ void TstEcranDalle::montage()
     QVERIFY(c<QLabel>("IDalleAT")->isHidden());
 }
 
-// The rules themselves are the study's (tst_etudedalle); the window gives
+// The rules themselves are the study's (tst_etudedalle.cpp); the window gives
 // them the edit's text and shows the text they write.
 void TstEcranDalle::regleDeLEdit()
 {
@@ -683,4 +683,4 @@ int main(int argc, char **argv)
     TstEcranDalle t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_ecrandalle.moc"
+#include "tst_fenetredalle.moc"
