@@ -3,7 +3,7 @@
 #include "DossierConfig.h"
 #include "Erreur.h"
 #include "FRecupDonnees.h"
-#include "Main.h"
+#include "FPalette.h"
 #include "ProgrammesSuite.h"
 
 #include "Catalogue.h"

@@ -3,7 +3,7 @@
 // bar and the summary in the window.
 #include "EcrireParadox.h"
 #include "FReprise.h"
-#include "Main.h"
+#include "FPalette.h"
 
 #include "Catalogue.h"
 #include "Messages.h"

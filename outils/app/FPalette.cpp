@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "FPalette.h"
 
 #include "Erreur.h"
 #include "FRecupDonnees.h"
