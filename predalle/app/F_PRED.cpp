@@ -83,8 +83,24 @@ void TFPredalle::construireFiche()
     auto *racine = new QVBoxLayout(this);
     racine->setContentsMargins(14, 12, 14, 12);
     racine->setSpacing(10);
+    racine->addLayout(construireEntete());
+    racine->addWidget(construireZoneSaisie());
+    racine->addLayout(construireBarreCommandes());
+    racine->addWidget(construireZoneResultat(), 1);
+    construireMenu();
+    brancherSaisies();
+    brancherCommandes();
 
-    // Logo and the warning on arrival.
+    // Keys of the window: Esc closes, F1 opens the help.
+    tavo::InstallerTouchesPrincipales(this, AideOutil);
+
+    tavo::InstallerAvertissement(this, LAvertissement);
+    EPortee->setFocus(Qt::OtherFocusReason);
+}
+
+// Logo and the warning on arrival.
+QLayout *TFPredalle::construireEntete()
+{
     auto *entete = new QHBoxLayout;
     ILogo = new QLabel(this);
     ILogo->setObjectName(QStringLiteral("ILogo"));
@@ -96,9 +112,12 @@ void TFPredalle::construireFiche()
     tavo::PreparerLabelAvertissement(LAvertissement);
     LAvertissement->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     entete->addWidget(LAvertissement, 1);
-    racine->addLayout(entete);
+    return entete;
+}
 
-    // Inputs.
+// Inputs: span, loads, wished thickness and continuity.
+QWidget *TFPredalle::construireZoneSaisie()
+{
     auto *donnees = new QGroupBox(this);
     donnees->setObjectName(QStringLiteral("PDonnees"));
     auto *grille = new QGridLayout(donnees);
@@ -143,9 +162,12 @@ void TFPredalle::construireFiche()
     ligneContinuite->addWidget(RBDeuxCote);
     ligneContinuite->addStretch(1);
     grille->addWidget(continuite, rang, 0, 1, 4);
-    racine->addWidget(donnees);
+    return donnees;
+}
 
-    // Commands.
+// Commands.
+QLayout *TFPredalle::construireBarreCommandes()
+{
     auto *commandes = new QHBoxLayout;
     SBCalculer = bouton(QStringLiteral("SBCalculer"), TextesPred::Calculer, TextesPred::BulleCalculer, this);
     SBImprimer = bouton(QStringLiteral("SBImprimer"), TextesPred::Imprimer, TextesPred::BulleImprimer, this);
@@ -158,9 +180,12 @@ void TFPredalle::construireFiche()
     commandes->addWidget(SBAide);
     commandes->addWidget(SBHypotheses);
     commandes->addWidget(SBFermer);
-    racine->addLayout(commandes);
+    return commandes;
+}
 
-    // Result, hidden until a calculation succeeds; its room is kept so the window does not jump.
+// Result, hidden until a calculation succeeds; its room is kept so the window does not jump.
+QWidget *TFPredalle::construireZoneResultat()
+{
     auto *zone = new QFrame(this);
     zone->setObjectName(QStringLiteral("PResultat"));
     zone->setFrameShape(QFrame::StyledPanel);
@@ -192,7 +217,6 @@ void TFPredalle::construireFiche()
     italique.setItalic(true);
     LCommentaire->setFont(italique);
     res->addWidget(LCommentaire);
-    racine->addWidget(zone, 1);
     for (QWidget *w : {static_cast<QWidget *>(LEpaisseur), static_cast<QWidget *>(LEpaisseurTotale),
                        static_cast<QWidget *>(LPoidsPlancher), static_cast<QWidget *>(LFileEtaiement),
                        static_cast<QWidget *>(IPlancher), static_cast<QWidget *>(LCommentaire)}) {
@@ -202,7 +226,12 @@ void TFPredalle::construireFiche()
         w->hide();
     }
 
-    // Pop-up menu of the window.
+    return zone;
+}
+
+// Pop-up menu of the window.
+void TFPredalle::construireMenu()
+{
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     auto *aCalculer = PopupMenu->addAction(TextesPred::Calculer, this, &TFPredalle::SBCalculerClick);
@@ -216,7 +245,10 @@ void TFPredalle::construireFiche()
     // The shortcuts work anywhere in the window; an edit keeps Ctrl+C for copying.
     addAction(aCalculer);
     addAction(aImprimer);
+}
 
+void TFPredalle::brancherSaisies()
+{
     // Tab order of the inputs.
     setTabOrder(EPortee, ECharge);
     setTabOrder(ECharge, ESurcharge);
@@ -253,18 +285,15 @@ void TFPredalle::construireFiche()
     connect(RBAucunCote, &QRadioButton::clicked, this, &TFPredalle::RBAucunCoteClick);
     connect(RBUnCote, &QRadioButton::clicked, this, &TFPredalle::RBUnCoteClick);
     connect(RBDeuxCote, &QRadioButton::clicked, this, &TFPredalle::RBDeuxCoteClick);
+}
 
+void TFPredalle::brancherCommandes()
+{
     connect(SBCalculer, &QPushButton::clicked, this, &TFPredalle::SBCalculerClick);
     connect(SBImprimer, &QPushButton::clicked, this, &TFPredalle::SBImprimerClick);
     connect(SBFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(SBAide, &QPushButton::clicked, this, &TFPredalle::SBAideClick);
     connect(SBHypotheses, &QPushButton::clicked, this, &TFPredalle::SBHypothesesClick);
-
-    // Keys of the window: Esc closes, F1 opens the help.
-    tavo::InstallerTouchesPrincipales(this, AideOutil);
-
-    tavo::InstallerAvertissement(this, LAvertissement);
-    EPortee->setFocus(Qt::OtherFocusReason);
 }
 
 void TFPredalle::showEvent(QShowEvent *e)

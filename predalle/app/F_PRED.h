@@ -13,6 +13,7 @@ class QRadioButton;
 class QPushButton;
 class QMenu;
 class QFrame;
+class QLayout;
 
 namespace tavo {
 class EditNumerique;
@@ -83,7 +84,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    // The window is built zone by zone, top to bottom, then its controls are
+    // connected.
     void construireFiche();
+    QLayout *construireEntete();
+    QWidget *construireZoneSaisie();
+    QLayout *construireBarreCommandes();
+    QWidget *construireZoneResultat();
+    void construireMenu();
+    void brancherSaisies();
+    void brancherCommandes();
     void FormCreate();
     void afficherResultat(bool visible);
     // Shows in its edit a text the study rewrote.
