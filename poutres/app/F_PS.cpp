@@ -172,7 +172,29 @@ void TFPS::construire()
     auto *racine = new QVBoxLayout(this);
     racine->setContentsMargins(10, 8, 10, 10);
     racine->setSpacing(8);
+    racine->addWidget(construireAvertissement());
+    racine->addLayout(construireZoneMaison(), 1);
+    construireNotePoids();
 
+    // Bottom: the beam, its floor, the load take-down, the result and the commands.
+    auto *bas = new QHBoxLayout;
+    bas->setSpacing(10);
+    racine->addLayout(bas);
+    bas->addWidget(construireZonePoutre());
+    bas->addWidget(construireZonePlancher());
+    bas->addWidget(construireZoneDescente());
+    bas->addWidget(construireZoneResultat(), 1);
+    bas->addLayout(construireBarreBoutons());
+
+    // Tab order: the beam first, then the boxes in the order of the take-down.
+    setTabOrder(EPortee, RB2020);
+    setTabOrder(RB2020, RB7515);
+    setTabOrder(RB7515, RBPlancher[0]);
+}
+
+// The warning on arrival, above everything; its room is kept when it hides.
+QWidget *TFPS::construireAvertissement()
+{
     LAvertissement = new QLabel(this);
     LAvertissement->setObjectName(QStringLiteral("LAvertissement"));
     tavo::PreparerLabelAvertissement(LAvertissement);
@@ -182,13 +204,15 @@ void TFPS::construire()
         sp.setRetainSizeWhenHidden(true);
         LAvertissement->setSizePolicy(sp);
     }
-    racine->addWidget(LAvertissement);
+    return LAvertissement;
+}
 
-    // The drawing in the middle, the element boxes beside it at the height of
-    // their element, the walls under it.
+// The drawing in the middle, the element boxes beside it at the height of
+// their element, the walls under it.
+QLayout *TFPS::construireZoneMaison()
+{
     auto *milieu = new QHBoxLayout;
     milieu->setSpacing(10);
-    racine->addLayout(milieu, 1);
 
     auto *gauche = new QVBoxLayout;
     gauche->addWidget(creerBoitePlancher(BCouverture5, 4, QStringLiteral("Couverture 5")));
@@ -218,9 +242,13 @@ void TFPS::construire()
     droite->addStretch(1);
     droite->addWidget(creerBoitePlancher(BPlancher2, 1, QStringLiteral("Plancher 2")));
     milieu->addLayout(droite);
+    return milieu;
+}
 
-    // The note on floor weights floats over the drawing's sky while a
-    // self-weight is typed.
+// The note on floor weights floats over the drawing's sky while a
+// self-weight is typed.
+void TFPS::construireNotePoids()
+{
     MmPoids = new QPlainTextEdit(IMaison);
     MmPoids->setObjectName(QStringLiteral("MmPoids"));
     MmPoids->setReadOnly(true);
@@ -240,12 +268,11 @@ void TFPS::construire()
     MmPoids->move(8, 8);
     MmPoids->resize(230, 12 * MmPoids->fontMetrics().lineSpacing() + 16);
     MmPoids->setVisible(false);
+}
 
-    // Bottom: the beam, its floor, the load take-down, the result and the commands.
-    auto *bas = new QHBoxLayout;
-    bas->setSpacing(10);
-    racine->addLayout(bas);
-
+// The beam: its span and the two stock beams.
+QWidget *TFPS::construireZonePoutre()
+{
     auto *gbPoutre = new QGroupBox(QStringLiteral("Définition de la poutre"), this);
     gbPoutre->setObjectName(QStringLiteral("GBPoutre"));
     auto *gp = new QGridLayout(gbPoutre);
@@ -266,8 +293,12 @@ void TFPS::construire()
     jumelees->setContentsMargins(22, 0, 0, 0);
     gp->addWidget(jumelees, 3, 0, 1, 3);
     gp->setRowStretch(4, 1);
-    bas->addWidget(gbPoutre);
+    return gbPoutre;
+}
 
+// The floor associated with the beam.
+QWidget *TFPS::construireZonePlancher()
+{
     RGTypePlancher = new QGroupBox(QStringLiteral("   Plancher associé     "), this);
     RGTypePlancher->setObjectName(QStringLiteral("RGTypePlancher"));
     auto *gt = new QVBoxLayout(RGTypePlancher);
@@ -281,8 +312,12 @@ void TFPS::construire()
         gt->addWidget(RBPlancher[i]);
     }
     gt->addStretch(1);
-    bas->addWidget(RGTypePlancher);
+    return RGTypePlancher;
+}
 
+// The load take-down.
+QWidget *TFPS::construireZoneDescente()
+{
     auto *gbCharges = new QGroupBox(QStringLiteral(" Descente de charge "), this);
     gbCharges->setObjectName(QStringLiteral("GBDescente"));
     auto *gc = new QGridLayout(gbCharges);
@@ -304,8 +339,12 @@ void TFPS::construire()
     gc->addWidget(LbQtotal, 1, 1);
     gc->addWidget(new QLabel(QStringLiteral("daN/ml"), gbCharges), 1, 2);
     gc->setRowStretch(2, 1);
-    bas->addWidget(gbCharges);
+    return gbCharges;
+}
 
+// The result, hidden until a calculation.
+QWidget *TFPS::construireZoneResultat()
+{
     PResultat = new QFrame(this);
     PResultat->setObjectName(QStringLiteral("PResultat"));
     PResultat->setFrameShape(QFrame::StyledPanel);
@@ -362,8 +401,12 @@ void TFPS::construire()
     // panel is measured from its labels, so a hat-steel text never shows cut
     // (the window widens if it must).
     gr->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 6, 0, 1, 2);
-    bas->addWidget(PResultat, 1);
+    return PResultat;
+}
 
+// Commands.
+QLayout *TFPS::construireBarreBoutons()
+{
     auto *boutons = new QVBoxLayout;
     boutons->setSpacing(4);
     auto bouton = [this, boutons](const QString &nom, const QString &texte, const QString &bulle) {
@@ -383,12 +426,7 @@ void TFPS::construire()
     SBAide = bouton(QStringLiteral("SBAide"), QStringLiteral("Aide"), QString());
     SBQuit = bouton(QStringLiteral("SBQuit"), QStringLiteral("Fermer"), QStringLiteral("Ferme la fiche"));
     boutons->addStretch(1);
-    bas->addLayout(boutons);
-
-    // Tab order: the beam first, then the boxes in the order of the take-down.
-    setTabOrder(EPortee, RB2020);
-    setTabOrder(RB2020, RB7515);
-    setTabOrder(RB7515, RBPlancher[0]);
+    return boutons;
 }
 
 void TFPS::brancherChamps()

@@ -17,6 +17,7 @@ class QButtonGroup;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -126,7 +127,16 @@ private:
     // The texts the study rewrote, written back into their fields.
     void ecrireTextes();
 
+    // The window is built zone by zone, top to bottom.
     void construire();
+    QWidget *construireAvertissement();
+    QLayout *construireZoneMaison();
+    void construireNotePoids();
+    QWidget *construireZonePoutre();
+    QWidget *construireZonePlancher();
+    QWidget *construireZoneDescente();
+    QWidget *construireZoneResultat();
+    QLayout *construireBarreBoutons();
     QGroupBox *creerBoitePlancher(Boite b, int i, const QString &titre);
     QGroupBox *creerBoiteMur(Boite b, int i, const QString &titre);
     void brancherChamps();
