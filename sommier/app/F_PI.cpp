@@ -143,7 +143,23 @@ void TFPI::construireFiche()
     LAvertissement->setAlignment(Qt::AlignCenter);
     racine->addWidget(LAvertissement);
 
-    // --- The drawing with the boxes of its elements --------------------------
+    racine->addLayout(construireZoneStructure(), 1);
+    // Associated floor, beam and imposed dimension, then the result.
+    auto *milieu = new QHBoxLayout;
+    milieu->setSpacing(10);
+    milieu->addWidget(construireZonePlancher());
+    milieu->addLayout(construireZonePoutre());
+    milieu->addLayout(construireZoneResultats(), 1);
+    racine->addLayout(milieu);
+    racine->addLayout(construireBarreCommandes());
+
+    brancherCommandes();
+    brancherEdits();
+}
+
+// The drawing of the beam with the boxes of its elements: the floors on either side, the line load above.
+QLayout *TFPI::construireZoneStructure()
+{
     auto *haut = new QGridLayout;
     haut->setHorizontalSpacing(10);
     auto boiteElement = [&](const QString &nom, const QString &titre) {
@@ -205,12 +221,12 @@ void TFPI::construireFiche()
     haut->addLayout(centre, 0, 1);
     haut->addWidget(PPlancherDroite, 0, 2, Qt::AlignBottom);
     haut->setColumnStretch(1, 1);
-    racine->addLayout(haut, 1);
+    return haut;
+}
 
-    // --- Associated floor, beam, imposed dimension ---------------------------
-    auto *milieu = new QHBoxLayout;
-    milieu->setSpacing(10);
-
+// The floor associated with the beam.
+QWidget *TFPI::construireZonePlancher()
+{
     GBPlancher = new QGroupBox(QStringLiteral("   Plancher associé     "), this);
     GBPlancher->setObjectName(QStringLiteral("GBPlancher"));
     GBPlancher->setToolTip(QStringLiteral("Définition du plancher associé à la poutre"));
@@ -225,8 +241,12 @@ void TFPI::construireFiche()
         }
         l->addStretch(1);
     }
-    milieu->addWidget(GBPlancher);
+    return GBPlancher;
+}
 
+// The beam: its span, the floor thickness, the imposed dimension.
+QLayout *TFPI::construireZonePoutre()
+{
     auto *colonne = new QVBoxLayout;
     auto *poutre = new QGroupBox(QStringLiteral("Définition de la poutre"), this);
     poutre->setObjectName(QStringLiteral("GBPoutre"));
@@ -297,8 +317,12 @@ void TFPI::construireFiche()
         g->setColumnStretch(4, 1);
     }
     colonne->addWidget(GBDimension);
-    milieu->addLayout(colonne);
+    return colonne;
+}
 
+// The load take-down and the result, hidden until a calculation finds a beam.
+QLayout *TFPI::construireZoneResultats()
+{
     auto *droite = new QVBoxLayout;
     auto *descente = new QGroupBox(QStringLiteral(" Descente de charge "), this);
     descente->setObjectName(QStringLiteral("GBDescente"));
@@ -371,10 +395,12 @@ void TFPI::construireFiche()
     }
     panneau->setMinimumWidth(330);
     droite->addWidget(panneau, 1);
-    milieu->addLayout(droite, 1);
-    racine->addLayout(milieu);
+    return droite;
+}
 
-    // --- Commands -------------------------------------------------------------
+// Commands.
+QLayout *TFPI::construireBarreCommandes()
+{
     auto *commandes = new QHBoxLayout;
     SBCalculer = bouton(QStringLiteral("SBCalculer"), QStringLiteral("Calculer"),
                         QStringLiteral("Calcule le prédimensionnement"), this);
@@ -390,9 +416,12 @@ void TFPI::construireFiche()
     commandes->addWidget(SBHypotheses);
     commandes->addWidget(SBAide);
     commandes->addWidget(SBFermer);
-    racine->addLayout(commandes);
+    return commandes;
+}
 
-    // --- Behaviour ------------------------------------------------------------
+// The drawing, the buttons and the choices.
+void TFPI::brancherCommandes()
+{
     connect(IPoutre, &tavo::sommier::DessinPoutre::zoneCliquee, this, &TFPI::IPoutreClick);
     connect(SBCalculer, &QPushButton::clicked, this, &TFPI::SBCalculerClick);
     connect(SBPrint, &QPushButton::clicked, this, &TFPI::SBPrintClick);
@@ -426,8 +455,6 @@ void TFPI::construireFiche()
     connect(CBHauteur, &QComboBox::currentIndexChanged, this, &TFPI::EffacerResultat);
     connect(CBLargeur, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_etude.choisirLargeur(t); });
     connect(CBHauteur, &QComboBox::currentTextChanged, this, [this](const QString &t) { m_etude.choisirRetombee(t); });
-
-    brancherEdits();
 }
 
 void TFPI::brancherEdits()

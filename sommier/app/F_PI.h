@@ -18,6 +18,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -120,7 +121,15 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The window is built zone by zone, top to bottom, then its controls are
+    // connected.
     void construireFiche();
+    QLayout *construireZoneStructure();
+    QWidget *construireZonePlancher();
+    QLayout *construireZonePoutre();
+    QLayout *construireZoneResultats();
+    QLayout *construireBarreCommandes();
+    void brancherCommandes();
     void FormCreate();
     void brancherEdits();
     void AffichageResultat();
