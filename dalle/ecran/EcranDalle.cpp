@@ -71,6 +71,33 @@ bool contientSeparateur(const QString &t)
     return t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','));
 }
 
+QLabel *etiquette(QWidget *fenetre, const QString &texte, const char *nom = nullptr)
+{
+    auto *l = new QLabel(texte, fenetre);
+    if (nom)
+        l->setObjectName(QString::fromLatin1(nom));
+    return l;
+}
+
+// A numeric edit whose keys the window sees first.
+EditNumerique *editSaisie(QWidget *fenetre, const char *nom, QWidget *parent)
+{
+    auto *e = new EditNumerique(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setMaximumWidth(90);
+    e->setAlignment(Qt::AlignRight);
+    e->installEventFilter(fenetre);
+    return e;
+}
+
+// A control hidden until a result keeps its room, so that the window does not jump.
+void garderPlace(QWidget *w)
+{
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+}
+
 } // namespace
 
 using Saisie = EtudeDalle::Saisie;
@@ -88,104 +115,76 @@ void TEcranDalle::construire()
     setWindowTitle(m_config.titreFenetre);
     setMouseTracking(true);
 
-    auto label = [this](const QString &texte, const char *nom = nullptr) {
-        auto *l = new QLabel(texte, this);
-        if (nom)
-            l->setObjectName(QString::fromLatin1(nom));
-        return l;
-    };
-    auto edit = [this](const char *nom, QWidget *parent) {
-        auto *e = new EditNumerique(parent);
-        e->setObjectName(QString::fromLatin1(nom));
-        e->setMaximumWidth(90);
-        e->setAlignment(Qt::AlignRight);
-        e->installEventFilter(this);
-        return e;
-    };
-    auto garderPlace = [](QWidget *w) {
-        QSizePolicy sp = w->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(sp);
-    };
-
     auto *racine = new QVBoxLayout(this);
+    racine->addLayout(construireEntete());
+    racine->addLayout(construireZoneCharges());
+    racine->addLayout(construireZonePlancher());
+    racine->addWidget(construireZoneResultat());
+    racine->addLayout(construireBarreBoutons());
+    construireBulle();
+    construireMenu();
 
-    // Header: the maker's logo and the warning.
+    // Keys of the window, seen before its controls: Esc closes, F1 opens the help.
+    InstallerTouchesPrincipales(this, m_config.sujetAide);
+
+    brancherSaisies();
+
+    installEventFilter(this); // the form background hides the hint box
+    InstallerAvertissement(this, LAvertissement);
+    // Enter moves the focus into the option groups: the option that holds it shows it.
+    MontrerFocusOptions(this);
+    setMinimumWidth(820);
+}
+
+// Header: the maker's logo and the warning.
+QLayout *TEcranDalle::construireEntete()
+{
     auto *entete = new QHBoxLayout;
-    auto *logo = label(QString(), "ILogo");
+    auto *logo = etiquette(this, QString(), "ILogo");
     logo->setPixmap(chargerImage(QStringLiteral("Images/Logo.png")).scaledToHeight(56, Qt::SmoothTransformation));
     entete->addWidget(logo);
     entete->addSpacing(16);
-    LAvertissement = label(QString(), "LAvertissement");
+    LAvertissement = etiquette(this, QString(), "LAvertissement");
     PreparerLabelAvertissement(LAvertissement);
     garderPlace(LAvertissement);
     entete->addWidget(LAvertissement, 1, Qt::AlignVCenter);
-    racine->addLayout(entete);
+    return entete;
+}
 
-    // Span and loads.
+// Span and loads, and the two coefficient panels.
+QLayout *TEcranDalle::construireZoneCharges()
+{
     auto *pCharges = new QGroupBox(this);
     pCharges->setObjectName(QStringLiteral("PCharges"));
     auto *gCharges = new QGridLayout(pCharges);
-    EPorte = edit("EPorte", pCharges);
-    EChargePerm = edit("EChargePerm", pCharges);
-    EChargeExpl = edit("EChargeExpl", pCharges);
-    gCharges->addWidget(label(QStringLiteral("Portée :")), 0, 0);
+    EPorte = editSaisie(this, "EPorte", pCharges);
+    EChargePerm = editSaisie(this, "EChargePerm", pCharges);
+    EChargeExpl = editSaisie(this, "EChargeExpl", pCharges);
+    gCharges->addWidget(etiquette(this, QStringLiteral("Portée :")), 0, 0);
     gCharges->addWidget(EPorte, 0, 1);
-    gCharges->addWidget(label(QStringLiteral("m")), 0, 2);
-    gCharges->addWidget(label(QStringLiteral("Charges permanentes:   ")), 1, 0);
+    gCharges->addWidget(etiquette(this, QStringLiteral("m")), 0, 2);
+    gCharges->addWidget(etiquette(this, QStringLiteral("Charges permanentes:   ")), 1, 0);
     gCharges->addWidget(EChargePerm, 1, 1);
-    gCharges->addWidget(label(QStringLiteral("daN/m2")), 1, 2);
-    gCharges->addWidget(label(QStringLiteral("Charges d'exploitation:")), 2, 0);
+    gCharges->addWidget(etiquette(this, QStringLiteral("daN/m2")), 1, 2);
+    gCharges->addWidget(etiquette(this, QStringLiteral("Charges d'exploitation:")), 2, 0);
     gCharges->addWidget(EChargeExpl, 2, 1);
-    gCharges->addWidget(label(QStringLiteral("daN/m2")), 2, 2);
+    gCharges->addWidget(etiquette(this, QStringLiteral("daN/m2")), 2, 2);
     gCharges->setColumnStretch(3, 1);
 
     // The two coefficient panels.
-    auto panneau = [&](int indice, EditNumerique *&coef, QFrame *&cadre) {
-        cadre = new QFrame(this);
-        cadre->setObjectName(indice == 1 ? QStringLiteral("PCoef1") : QStringLiteral("PCoef2"));
-        cadre->setFrameShape(QFrame::StyledPanel);
-        cadre->setMouseTracking(true);
-        cadre->installEventFilter(this);
-        auto *v = new QVBoxLayout(cadre);
-        auto *ligne = new QHBoxLayout;
-        auto *titre = new QLabel((indice == 1 ? QStringLiteral("Coefficient ") : QStringLiteral("Coefficient"))
-                                     + (indice == 1 ? QString() : QStringLiteral(" ")) + symbolePsi(indice),
-                                 cadre);
-        titre->setTextFormat(Qt::RichText);
-        ligne->addWidget(titre);
-        coef = edit(indice == 1 ? "ECoef1" : "ECoef2", cadre);
-        coef->setText(m_etude.texte(indice == 1 ? Saisie::Psi1 : Saisie::Psi2));
-        ligne->addWidget(coef);
-        ligne->addStretch(1);
-        v->addLayout(ligne);
-        auto *groupe = new QButtonGroup(cadre);
-        for (const PresetPsi &p : PresetsPsi) {
-            if (p.indice != indice)
-                continue;
-            auto *rb = new QRadioButton(QString::fromUtf8(p.libelle), cadre);
-            rb->setObjectName(QString::fromLatin1(p.nom));
-            rb->setProperty("valeurPsi", QString::fromLatin1(p.valeur));
-            rb->setProperty("bullePsi", QString::fromUtf8(p.bulle));
-            rb->setProperty("indicePsi", indice);
-            rb->installEventFilter(this);
-            groupe->addButton(rb);
-            v->addWidget(rb);
-            m_radiosPsi << rb;
-            connect(rb, &QRadioButton::clicked, this, [this, rb] { choisirCoefficient(rb); });
-        }
-        v->addStretch(1);
-    };
-    panneau(1, ECoef1, PCoef1);
-    panneau(2, ECoef2, PCoef2);
+    construirePanneauCoefficient(1, ECoef1, PCoef1);
+    construirePanneauCoefficient(2, ECoef2, PCoef2);
 
     auto *haut = new QHBoxLayout;
     haut->addWidget(pCharges, 3);
     haut->addWidget(PCoef1, 2);
     haut->addWidget(PCoef2, 2);
-    racine->addLayout(haut);
+    return haut;
+}
 
-    // Build-up.
+// Build-up, supported works and the drawing of the build-up.
+QLayout *TEcranDalle::construireZonePlancher()
+{
     auto *gbPlancher = new QGroupBox(QStringLiteral("Type de plancher"), this);
     gbPlancher->setObjectName(QStringLiteral("GBTypePlancher"));
     auto *vPlancher = new QVBoxLayout(gbPlancher);
@@ -273,8 +272,8 @@ void TEcranDalle::construire()
     auto *zoneDessin = new QWidget(this);
     auto *gDessin = new QGridLayout(zoneDessin);
     gDessin->setContentsMargins(0, 0, 0, 0);
-    IDalleST = label(QString(), "IDalleST");
-    IDalleAT = label(QString(), "IDalleAT");
+    IDalleST = etiquette(this, QString(), "IDalleST");
+    IDalleAT = etiquette(this, QString(), "IDalleAT");
     // The pictures are drawn large enough for the printed sheet; the screen shows them smaller.
     for (auto [i, image] : {std::pair{IDalleST, imageSansTable()}, {IDalleAT, imageAvecTable()}})
         if (!image.isNull())
@@ -293,9 +292,12 @@ void TEcranDalle::construire()
     choix->addWidget(gbOuvrages);
     milieu->addLayout(choix, 2);
     milieu->addWidget(zoneDessin, 3);
-    racine->addLayout(milieu);
+    return milieu;
+}
 
-    // Result.
+// Result, hidden until a calculation finds a slab.
+QWidget *TEcranDalle::construireZoneResultat()
+{
     auto *pResultat = new QFrame(this);
     pResultat->setObjectName(QStringLiteral("PResultat"));
     auto *gRes = new QGridLayout(pResultat);
@@ -339,9 +341,12 @@ void TEcranDalle::construire()
         garderPlace(w);
         w->hide();
     }
-    racine->addWidget(pResultat);
+    return pResultat;
+}
 
-    // Buttons.
+// Buttons.
+QLayout *TEcranDalle::construireBarreBoutons()
+{
     auto *boutons = new QHBoxLayout;
     auto bouton = [&](const QString &texte, const char *nom, const QString &bulle) {
         auto *b = new QPushButton(texte, this);
@@ -358,14 +363,17 @@ void TEcranDalle::construire()
     boutons->addStretch(1);
     SBAide = bouton(QStringLiteral("Aide"), "SBAide", {});
     SBHypotheses = bouton(QStringLiteral("Hypotheses"), "SBHypotheses", {});
-    racine->addLayout(boutons);
     connect(SBCalculer, &QPushButton::clicked, this, &TEcranDalle::SBCalculerClick);
     connect(SBImprimer, &QPushButton::clicked, this, &TEcranDalle::SBImprimerClick);
     connect(SBFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(SBAide, &QPushButton::clicked, this, &TEcranDalle::SBAideClick);
     connect(SBHypotheses, &QPushButton::clicked, this, &TEcranDalle::SBHypothesesClick);
+    return boutons;
+}
 
-    // Floating box of the coefficient hints.
+// Floating box of the coefficient hints.
+void TEcranDalle::construireBulle()
+{
     Memo1 = new QLabel(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setWordWrap(true);
@@ -378,8 +386,11 @@ void TEcranDalle::construire()
     Memo1->setPalette(pb);
     Memo1->setFixedWidth(300);
     Memo1->hide();
+}
 
-    // Pop-up menu.
+// Pop-up menu.
+void TEcranDalle::construireMenu()
+{
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *aCalculer = new QAction(QStringLiteral("Calculer"), this);
     aCalculer->setObjectName(QStringLiteral("MCalculer"));
@@ -397,11 +408,11 @@ void TEcranDalle::construire()
     connect(aCalculer, &QAction::triggered, this, &TEcranDalle::SBCalculerClick);
     connect(aImprimer, &QAction::triggered, this, &TEcranDalle::SBImprimerClick);
     connect(aQuitter, &QAction::triggered, this, &QWidget::close);
+}
 
-    // Keys of the window, seen before its controls: Esc closes, F1 opens the help.
-    InstallerTouchesPrincipales(this, m_config.sujetAide);
-
-    // Leaving checks, Enter and the reset of a shown result.
+// Leaving checks, Enter and the reset of a shown result.
+void TEcranDalle::brancherSaisies()
+{
     EPorte->definirControle([this] { return EPorteExit(); });
     EChargePerm->definirControle([this] { return EChargePermExit(); });
     EChargeExpl->definirControle([this] { return EChargeExplExit(); });
@@ -425,12 +436,44 @@ void TEcranDalle::construire()
         connect(e, &EditNumerique::entree, this, &TEcranDalle::InitialiserLesValeur);
         connect(e, &QLineEdit::textChanged, this, &TEcranDalle::InitialiserLesValeur);
     }
+}
 
-    installEventFilter(this); // the form background hides the hint box
-    InstallerAvertissement(this, LAvertissement);
-    // Enter moves the focus into the option groups: the option that holds it shows it.
-    MontrerFocusOptions(this);
-    setMinimumWidth(820);
+// A coefficient panel: its edit and the preset values of its kind of works.
+void TEcranDalle::construirePanneauCoefficient(int indice, EditNumerique *&coef, QFrame *&cadre)
+{
+    cadre = new QFrame(this);
+    cadre->setObjectName(indice == 1 ? QStringLiteral("PCoef1") : QStringLiteral("PCoef2"));
+    cadre->setFrameShape(QFrame::StyledPanel);
+    cadre->setMouseTracking(true);
+    cadre->installEventFilter(this);
+    auto *v = new QVBoxLayout(cadre);
+    auto *ligne = new QHBoxLayout;
+    auto *titre = new QLabel((indice == 1 ? QStringLiteral("Coefficient ") : QStringLiteral("Coefficient"))
+                                 + (indice == 1 ? QString() : QStringLiteral(" ")) + symbolePsi(indice),
+                             cadre);
+    titre->setTextFormat(Qt::RichText);
+    ligne->addWidget(titre);
+    coef = editSaisie(this, indice == 1 ? "ECoef1" : "ECoef2", cadre);
+    coef->setText(m_etude.texte(indice == 1 ? Saisie::Psi1 : Saisie::Psi2));
+    ligne->addWidget(coef);
+    ligne->addStretch(1);
+    v->addLayout(ligne);
+    auto *groupe = new QButtonGroup(cadre);
+    for (const PresetPsi &p : PresetsPsi) {
+        if (p.indice != indice)
+            continue;
+        auto *rb = new QRadioButton(QString::fromUtf8(p.libelle), cadre);
+        rb->setObjectName(QString::fromLatin1(p.nom));
+        rb->setProperty("valeurPsi", QString::fromLatin1(p.valeur));
+        rb->setProperty("bullePsi", QString::fromUtf8(p.bulle));
+        rb->setProperty("indicePsi", indice);
+        rb->installEventFilter(this);
+        groupe->addButton(rb);
+        v->addWidget(rb);
+        m_radiosPsi << rb;
+        connect(rb, &QRadioButton::clicked, this, [this, rb] { choisirCoefficient(rb); });
+    }
+    v->addStretch(1);
 }
 
 QPixmap TEcranDalle::imageSansTable() const

@@ -23,6 +23,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -78,7 +79,18 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The window is built zone by zone, top to bottom, then its edits are
+    // connected.
     void construire();
+    QLayout *construireEntete();
+    QLayout *construireZoneCharges();
+    void construirePanneauCoefficient(int indice, EditNumerique *&coef, QFrame *&cadre);
+    QLayout *construireZonePlancher();
+    QWidget *construireZoneResultat();
+    QLayout *construireBarreBoutons();
+    void construireBulle();
+    void construireMenu();
+    void brancherSaisies();
     void RBSansDalleClick();
     void RBAvecDalleClick();
     void choisirCoefficient(QRadioButton *rb);
