@@ -91,6 +91,26 @@ TFMain::TFMain()
 
     ImageList = {marque(QStringLiteral(":/outils/present.svg")), marque(QStringLiteral(":/outils/absent.svg"))};
 
+    construireLiens();
+    construireDisposition();
+    construireMenu();
+
+    // Fixed size: the narrow column of the design, wider only if the fonts of
+    // this desktop need it.
+    LblVersion->setText(tavo::TexteVersion(QStringLiteral("Version ")));
+    const QSize voulu = sizeHint().expandedTo(QSize(161, 212));
+    setFixedSize(voulu);
+    move(0, 104);
+
+    FormCreate();
+
+    FErreur = new TFErreur(this);
+    FRecupData = new TFRecupData(this);
+}
+
+// The two headings and a link per tool, each with the mark telling whether it is installed.
+void TFMain::construireLiens()
+{
     LPredimensionnement = titre(this, QStringLiteral("LPredimensionnement"), QStringLiteral("Prédimensionnement"));
     LEtudeDePrix = titre(this, QStringLiteral("LEtudeDePrix"), QStringLiteral("Etude de prix"));
 
@@ -121,7 +141,11 @@ TFMain::TFMain()
                 OutilPalette{tavo::ValCheminPI, LSommier, IPI, {}, false},
                 OutilPalette{tavo::ValCheminPS, LPoutreS, IPS, {}, false},
                 OutilPalette{tavo::ValCheminDevis, LEtudePPXPlancher, IDevis, {}, false}};
+}
 
+// The links in one column under their headings, the version at the foot.
+void TFMain::construireDisposition()
+{
     LblVersion = new QLabel(this);
     LblVersion->setObjectName(QStringLiteral("LblVersion"));
     auto *trait = new QFrame(this);
@@ -151,7 +175,11 @@ TFMain::TFMain()
     principal->addStretch(1);
     principal->addWidget(trait);
     principal->addWidget(LblVersion);
+}
 
+// The actions of the palette's context menu.
+void TFMain::construireMenu()
+{
     // The import window is reached from the palette's context menu or Ctrl+I.
     auto *importer = new QAction(QStringLiteral("Importation des données Excel…"), this);
     importer->setObjectName(QStringLiteral("ActImportation"));
@@ -163,18 +191,6 @@ TFMain::TFMain()
     reprendre->setObjectName(QStringLiteral("ActReprise"));
     connect(reprendre, &QAction::triggered, this, [this] { ReprendreDonneesInstallation(this); });
     addAction(reprendre);
-
-    // Fixed size: the narrow column of the design, wider only if the fonts of
-    // this desktop need it.
-    LblVersion->setText(tavo::TexteVersion(QStringLiteral("Version ")));
-    const QSize voulu = sizeHint().expandedTo(QSize(161, 212));
-    setFixedSize(voulu);
-    move(0, 104);
-
-    FormCreate();
-
-    FErreur = new TFErreur(this);
-    FRecupData = new TFRecupData(this);
 }
 
 TFMain::~TFMain() = default;

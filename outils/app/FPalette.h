@@ -98,6 +98,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *evenement) override;
 
 private:
+    // The palette is built part by part: the links, their layout, the menu.
+    void construireLiens();
+    void construireDisposition();
+    void construireMenu();
     std::array<OutilPalette, 6> m_outils;
     QLabel *m_surligne = nullptr;
 };
