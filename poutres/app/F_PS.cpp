@@ -360,16 +360,16 @@ QWidget *TFPS::construireZoneResultat()
         l->setVisible(false);
         return l;
     };
-    Label35 = label(QStringLiteral("Label35"));
+    LNomPoutre = label(QStringLiteral("LNomPoutre"));
     LAssociee = label(QStringLiteral("LAssociee"), EtudePS::TexteAssociee());
-    Label41 = label(QStringLiteral("Label41"));
+    LNomPlancher = label(QStringLiteral("LNomPlancher"));
     LConvient = label(QStringLiteral("LConvient"), EtudePS::TexteConvient());
     LRive = label(QStringLiteral("LRive"), EtudePS::TexteRive());
-    Label36 = label(QStringLiteral("Label36"));
+    LAcierRive = label(QStringLiteral("LAcierRive"));
     LContinuite = label(QStringLiteral("LContinuite"), EtudePS::TexteContinuite());
-    Label37 = label(QStringLiteral("Label37"));
+    LAcierContinuite = label(QStringLiteral("LAcierContinuite"));
     LNeConvientPas = label(QStringLiteral("LNeConvientPas"), EtudePS::TexteNeConvientPas());
-    for (QLabel *l : {Label35, Label41}) {
+    for (QLabel *l : {LNomPoutre, LNomPlancher}) {
         QFont f = l->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -379,21 +379,21 @@ QWidget *TFPS::construireZoneResultat()
     // Bold through the font, not the style sheet: the labels are measured
     // while hidden, before any style sheet applies, and must show their whole
     // text once shown.
-    for (QLabel *l : {LConvient, LNeConvientPas, Label36, Label37}) {
+    for (QLabel *l : {LConvient, LNeConvientPas, LAcierRive, LAcierContinuite}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
     LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a;"));
     LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e;"));
-    gr->addWidget(Label35, 0, 0, 1, 2);
+    gr->addWidget(LNomPoutre, 0, 0, 1, 2);
     gr->addWidget(LAssociee, 1, 0);
-    gr->addWidget(Label41, 1, 1);
+    gr->addWidget(LNomPlancher, 1, 1);
     gr->addWidget(LConvient, 2, 0, 1, 2);
     gr->addWidget(LRive, 3, 0);
-    gr->addWidget(Label36, 3, 1);
+    gr->addWidget(LAcierRive, 3, 1);
     gr->addWidget(LContinuite, 4, 0);
-    gr->addWidget(Label37, 4, 1);
+    gr->addWidget(LAcierContinuite, 4, 1);
     gr->addWidget(LNeConvientPas, 5, 0, 1, 2);
     gr->setColumnStretch(1, 1);
     gr->setRowStretch(6, 1);
@@ -710,7 +710,7 @@ void TFPS::IMaisonClick(ElementMaison e)
 
 void TFPS::EffacerResultat()
 {
-    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37, LNeConvientPas})
+    for (QLabel *l : {LConvient, LRive, LAcierRive, LContinuite, LAcierContinuite, LNeConvientPas})
         l->setVisible(false);
     LbGtotal->clear();
     LbQtotal->clear();
@@ -721,8 +721,8 @@ void TFPS::RazClick()
 {
     EffacerResultat();
     if (RB2020->isChecked() || RB7515->isChecked()) {
-        Label35->setText(m_etude.nomPoutre());
-        Label35->setVisible(true);
+        LNomPoutre->setText(m_etude.nomPoutre());
+        LNomPoutre->setVisible(true);
     }
     RGTypePlancherExit();
 }
@@ -732,8 +732,8 @@ void TFPS::RGTypePlancherExit()
     const int p = typePlancher();
     if (p < 0)
         return;
-    Label41->setText(EtudePS::NomPlancher(p));
-    Label41->setVisible(true);
+    LNomPlancher->setText(EtudePS::NomPlancher(p));
+    LNomPlancher->setVisible(true);
     LAssociee->setVisible(true);
 }
 
@@ -762,7 +762,7 @@ void TFPS::lireChoix()
 
 void TFPS::AffichageResultat()
 {
-    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37, LNeConvientPas})
+    for (QLabel *l : {LConvient, LRive, LAcierRive, LContinuite, LAcierContinuite, LNeConvientPas})
         l->setVisible(false);
     LbGtotal->setText(m_etude.texteGtotal());
     LbQtotal->setText(m_etude.texteQtotal());
@@ -770,9 +770,9 @@ void TFPS::AffichageResultat()
         LNeConvientPas->setVisible(true);
         return;
     }
-    Label36->setText(m_etude.texteAcierRive());
-    Label37->setText(m_etude.texteAcierContinuite());
-    for (QLabel *l : {LConvient, LRive, Label36, LContinuite, Label37})
+    LAcierRive->setText(m_etude.texteAcierRive());
+    LAcierContinuite->setText(m_etude.texteAcierContinuite());
+    for (QLabel *l : {LConvient, LRive, LAcierRive, LContinuite, LAcierContinuite})
         l->setVisible(true);
 }
 

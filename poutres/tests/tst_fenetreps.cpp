@@ -117,7 +117,7 @@ void remplirPlancher(TFPS &f, int i, const QString &L, const QString &pp, const 
 
 bool resultatCache(const TFPS &f)
 {
-    for (const QLabel *l : {f.LConvient, f.LRive, f.Label36, f.LContinuite, f.Label37, f.LNeConvientPas})
+    for (const QLabel *l : {f.LConvient, f.LRive, f.LAcierRive, f.LContinuite, f.LAcierContinuite, f.LNeConvientPas})
         if (!l->isHidden())
             return false;
     return f.LbGtotal->text().isEmpty() && f.LbQtotal->text().isEmpty();
@@ -166,7 +166,7 @@ void TestFenetrePS::etatInitial()
     QVERIFY(f.EPortee->text().isEmpty());
     QVERIFY(f.MmPoids->isHidden());
     QVERIFY(resultatCache(f));
-    QVERIFY(f.Label35->isHidden() && f.Label41->isHidden() && f.LAssociee->isHidden());
+    QVERIFY(f.LNomPoutre->isHidden() && f.LNomPlancher->isHidden() && f.LAssociee->isHidden());
     QVERIFY(!f.LAvertissement->isHidden());
     QCOMPARE(f.LAvertissement->text(), QStringLiteral("Veuillez consulter les hypothèses de calcul"));
     QVERIFY(f.sansResultat());
@@ -557,8 +557,8 @@ void TestFenetrePS::calculer()
     QFETCH(bool, convient);
     QCOMPARE(!f.sansResultat(), convient);
     QCOMPARE(!f.LConvient->isHidden(), convient);
-    QCOMPARE(!f.Label36->isHidden(), convient);
-    QCOMPARE(!f.Label37->isHidden(), convient);
+    QCOMPARE(!f.LAcierRive->isHidden(), convient);
+    QCOMPARE(!f.LAcierContinuite->isHidden(), convient);
     const bool calcule = !rec.textes().contains(MManque);
     QCOMPARE(!f.LNeConvientPas->isHidden(), calcule && !convient);
     QCOMPARE(f.entreeRefusee(), !calcule);
@@ -570,8 +570,8 @@ void TestFenetrePS::calculer()
     QFETCH(QString, rive);
     QFETCH(QString, continuite);
     if (!rive.isEmpty()) {
-        QCOMPARE(f.Label36->text(), rive);
-        QCOMPARE(f.Label37->text(), continuite);
+        QCOMPARE(f.LAcierRive->text(), rive);
+        QCOMPARE(f.LAcierContinuite->text(), continuite);
     }
 }
 
@@ -603,13 +603,13 @@ void TestFenetrePS::changementEffaceLeResultat()
     tavo::EnregistreurMessages rec;
     f.EPortee->setText(QStringLiteral("4,00"));
     f.RB7515->click();
-    QCOMPARE(f.Label35->text(), QStringLiteral("PR 7.5 x 15 SS"));
-    QVERIFY(!f.Label35->isHidden());
-    QVERIFY(f.Label41->isHidden());
+    QCOMPARE(f.LNomPoutre->text(), QStringLiteral("PR 7.5 x 15 SS"));
+    QVERIFY(!f.LNomPoutre->isHidden());
+    QVERIFY(f.LNomPlancher->isHidden());
     f.RB2020->click();
     f.RBPlancher[2]->click();
-    QCOMPARE(f.Label35->text(), QStringLiteral("PR 20 x 20 SS"));
-    QCOMPARE(f.Label41->text(), QStringLiteral("Hourdis polyst. 12+5"));
+    QCOMPARE(f.LNomPoutre->text(), QStringLiteral("PR 20 x 20 SS"));
+    QCOMPARE(f.LNomPlancher->text(), QStringLiteral("Hourdis polyst. 12+5"));
     QVERIFY(!f.LAssociee->isHidden());
     QCOMPARE(f.LAssociee->text(), QStringLiteral("associée à un plancher :"));
 
@@ -622,13 +622,13 @@ void TestFenetrePS::changementEffaceLeResultat()
     // Any change of a field clears the result; the beam and floor names stay.
     f.EQ[0]->setText(QStringLiteral("200"));
     QVERIFY(resultatCache(f));
-    QVERIFY(!f.Label35->isHidden() && !f.Label41->isHidden() && !f.LAssociee->isHidden());
+    QVERIFY(!f.LNomPoutre->isHidden() && !f.LNomPlancher->isHidden() && !f.LAssociee->isHidden());
 
     f.SBCalculer->click();
     QVERIFY(!f.LConvient->isHidden());
     f.RBPlancher[3]->click();
     QVERIFY(resultatCache(f));
-    QCOMPARE(f.Label41->text(), QStringLiteral("Hourdis polyst. 15+5"));
+    QCOMPARE(f.LNomPlancher->text(), QStringLiteral("Hourdis polyst. 15+5"));
 
     // Adding or removing an element clears it too.
     f.SBCalculer->click();
@@ -758,7 +758,8 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     QVERIFY(f.RB2020->grab().toImage() != avant);
     if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
         f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/poutres.png"));
-    for (QLabel *l : {f.Label35, f.LAssociee, f.Label41, f.LConvient, f.LRive, f.Label36, f.LContinuite, f.Label37}) {
+    for (QLabel *l : {f.LNomPoutre, f.LAssociee, f.LNomPlancher, f.LConvient, f.LRive, f.LAcierRive, f.LContinuite,
+                      f.LAcierContinuite}) {
         QVERIFY(l->isVisible());
         QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()),
                  qPrintable(QStringLiteral("%1 : %2 (%3 px pour %4 px)")

@@ -106,7 +106,7 @@ public:
     bool erreurBase() const { return m_erreurBase; }
     QString texteGtotal() const { return m_texteG; } // "## ##0"; empty when cleared
     QString texteQtotal() const { return m_texteQ; }
-    // The designation of the beam of the last calculation (Label35).
+    // The designation of the beam of the last calculation, as the window shows it.
     QString designation() const;
     QString etaiementPoutre() const { return m_etaiPoutre; }
     QString etaiementPlancher() const { return m_etaiPlancher; }

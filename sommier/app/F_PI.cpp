@@ -353,27 +353,27 @@ QLayout *TFPI::construireZoneResultats()
     panneau->setFrameShape(QFrame::StyledPanel);
     {
         auto *l = new QVBoxLayout(panneau);
-        Label35 = etiquette(QString(), panneau, QStringLiteral("Label35"));
-        QFont f = Label35->font();
+        LNomPoutre = etiquette(QString(), panneau, QStringLiteral("LNomPoutre"));
+        QFont f = LNomPoutre->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.25);
-        Label35->setFont(f);
-        Label35->setAlignment(Qt::AlignCenter);
+        LNomPoutre->setFont(f);
+        LNomPoutre->setAlignment(Qt::AlignCenter);
         LbEtaiPoutre = etiquette(QString(), panneau, QStringLiteral("LbEtaiPoutre"));
         LbEtaiPlancher = etiquette(QString(), panneau, QStringLiteral("LbEtaiPlancher"));
         for (QLabel *e : {LbEtaiPoutre, LbEtaiPlancher})
             e->setAlignment(Qt::AlignCenter);
         LChapeauRive = etiquette(EtudePI::TexteRive(), panneau, QStringLiteral("LChapeauRive"));
-        Label36 = etiquette(QString(), panneau, QStringLiteral("Label36"));
+        LAcierRive = etiquette(QString(), panneau, QStringLiteral("LAcierRive"));
         LChapeauContinuite = etiquette(EtudePI::TexteContinuite(), panneau, QStringLiteral("LChapeauContinuite"));
-        Label37 = etiquette(QString(), panneau, QStringLiteral("Label37"));
-        for (QLabel *e : {Label36, Label37}) {
+        LAcierContinuite = etiquette(QString(), panneau, QStringLiteral("LAcierContinuite"));
+        for (QLabel *e : {LAcierRive, LAcierContinuite}) {
             QFont g = e->font();
             g.setBold(true);
             e->setFont(g);
         }
         l->setSpacing(3);
-        l->addWidget(Label35);
+        l->addWidget(LNomPoutre);
         l->addWidget(LbEtaiPoutre);
         l->addWidget(LbEtaiPlancher);
         l->addSpacing(4);
@@ -382,13 +382,14 @@ QLayout *TFPI::construireZoneResultats()
         chapeaux->setVerticalSpacing(1);
         chapeaux->setColumnMinimumWidth(0, 16);
         chapeaux->addWidget(LChapeauRive, 0, 0, 1, 2);
-        chapeaux->addWidget(Label36, 1, 1);
+        chapeaux->addWidget(LAcierRive, 1, 1);
         chapeaux->addWidget(LChapeauContinuite, 2, 0, 1, 2);
-        chapeaux->addWidget(Label37, 3, 1);
+        chapeaux->addWidget(LAcierContinuite, 3, 1);
         chapeaux->setColumnStretch(1, 1);
         l->addLayout(chapeaux);
         l->addStretch(1);
-        for (QLabel *e : {Label35, LbEtaiPoutre, LbEtaiPlancher, LChapeauRive, Label36, LChapeauContinuite, Label37}) {
+        for (QLabel *e : {LNomPoutre, LbEtaiPoutre, LbEtaiPlancher, LChapeauRive, LAcierRive, LChapeauContinuite,
+                          LAcierContinuite}) {
             garderPlace(e);
             e->hide();
         }
@@ -667,7 +668,8 @@ int TFPI::typePlancherChoisi() const
 
 void TFPI::EffacerResultat()
 {
-    for (QLabel *l : {Label35, Label36, Label37, LChapeauRive, LChapeauContinuite, LbEtaiPoutre, LbEtaiPlancher})
+    for (QLabel *l :
+         {LNomPoutre, LAcierRive, LAcierContinuite, LChapeauRive, LChapeauContinuite, LbEtaiPoutre, LbEtaiPlancher})
         l->hide();
     LbGtotal->clear();
     LbQtotal->clear();
@@ -705,8 +707,8 @@ void TFPI::AffichageResultat()
 {
     LbGtotal->setText(m_etude.texteGtotal());
     LbQtotal->setText(m_etude.texteQtotal());
-    Label35->setText(m_etude.designation());
-    Label35->show();
+    LNomPoutre->setText(m_etude.designation());
+    LNomPoutre->show();
 
     LbEtaiPoutre->setText(m_etude.etaiementPoutre());
     LbEtaiPoutre->show();
@@ -714,9 +716,9 @@ void TFPI::AffichageResultat()
         LbEtaiPlancher->setText(m_etude.etaiementPlancher());
         LbEtaiPlancher->show();
         // Hat steel only where a floor continues over the beam.
-        Label36->setText(m_etude.texteAcierRive());
-        Label37->setText(m_etude.texteAcierContinuite());
-        for (QLabel *l : {LChapeauRive, Label36, LChapeauContinuite, Label37})
+        LAcierRive->setText(m_etude.texteAcierRive());
+        LAcierContinuite->setText(m_etude.texteAcierContinuite());
+        for (QLabel *l : {LChapeauRive, LAcierRive, LChapeauContinuite, LAcierContinuite})
             l->show();
     }
 }

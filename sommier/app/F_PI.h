@@ -51,7 +51,7 @@ public:
     bool sansPlancher() const { return m_etude.sansPlancher(); }
     bool effacement() const { return m_etude.effacement(); }
     bool estPresent(tavo::sommier::ElementPI e) const;
-    // The designation of the chosen beam, as Label35 shows it.
+    // The designation of the chosen beam, as LNomPoutre shows it.
     QString designation() const;
 
     TFEditionPI *edition() const { return m_edition; }
@@ -86,13 +86,13 @@ public:
     QLabel *LbGtotal = nullptr;
     QLabel *LbQtotal = nullptr;
 
-    QLabel *Label35 = nullptr;
+    QLabel *LNomPoutre = nullptr;
     QLabel *LbEtaiPoutre = nullptr;
     QLabel *LbEtaiPlancher = nullptr;
     QLabel *LChapeauRive = nullptr;
-    QLabel *Label36 = nullptr;
+    QLabel *LAcierRive = nullptr;
     QLabel *LChapeauContinuite = nullptr;
-    QLabel *Label37 = nullptr;
+    QLabel *LAcierContinuite = nullptr;
 
     QPushButton *SBCalculer = nullptr;
     QPushButton *SBPrint = nullptr;

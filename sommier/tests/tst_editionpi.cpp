@@ -173,8 +173,8 @@ void TestEditionPI::descriptionDuPlancher()
     QCOMPARE(element(r, QStringLiteral("LEtaiPoutre")).texte,
              QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
     QCOMPARE(element(r, QStringLiteral("LEtaiPlancher")).texte, etaiPlancher);
-    QCOMPARE(element(r, QStringLiteral("LChapeauRive")).texte, f.Label36->text());
-    QCOMPARE(element(r, QStringLiteral("LChapeauContinuite")).texte, f.Label37->text());
+    QCOMPARE(element(r, QStringLiteral("LChapeauRive")).texte, f.LAcierRive->text());
+    QCOMPARE(element(r, QStringLiteral("LChapeauContinuite")).texte, f.LAcierContinuite->text());
     QVERIFY(element(r, QStringLiteral("LChapeauRive")).texte.startsWith(QStringLiteral("2 barres HA ")));
 }
 
@@ -193,7 +193,7 @@ void TestEditionPI::pageComplete()
                      QStringLiteral("Ch. permanentes: 100daN/m²"), QStringLiteral("Ch. exploitation: 250daN/m²")}));
     QVERIFY(element(r, QStringLiteral("IPlancherDroite")).visible);
     QVERIFY(!element(r, QStringLiteral("IChargeLineaire")).visible);
-    QCOMPARE(element(r, QStringLiteral("LPoutre")).texte, f.Label35->text());
+    QCOMPARE(element(r, QStringLiteral("LPoutre")).texte, f.LNomPoutre->text());
 
     // The items come down the page in their order.
     const QStringList t = r.page().textes();

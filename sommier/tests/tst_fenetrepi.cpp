@@ -91,7 +91,7 @@ void chargeLineaire(TFPI &f, const QString &G, const QString &Q)
 
 bool resultatAffiche(const TFPI &f)
 {
-    return !f.Label35->isHidden();
+    return !f.LNomPoutre->isHidden();
 }
 
 } // namespace
@@ -147,19 +147,19 @@ void TestFenetrePI::casTypeDansLaFenetre()
 
     QCOMPARE(f->LbGtotal->text(), QStringLiteral("1 620"));
     QCOMPARE(f->LbQtotal->text(), QStringLiteral("1 125"));
-    QCOMPARE(f->Label35->text(), QStringLiteral("25 x 30 (Retombée)"));
+    QCOMPARE(f->LNomPoutre->text(), QStringLiteral("25 x 30 (Retombée)"));
     QCOMPARE(f->LbEtaiPoutre->text(), QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
     QCOMPARE(f->LbEtaiPlancher->text(), QStringLiteral("plancher étayé au centre de sa portée"));
-    QCOMPARE(f->Label36->text(), QStringLiteral("2 barres HA 10  Longueur:  1,40m"));
-    QCOMPARE(f->Label37->text(), QStringLiteral("2 barres HA 14  Longueur:  3,35m"));
-    for (QLabel *l : {f->Label35, f->LbEtaiPoutre, f->LbEtaiPlancher, f->LChapeauRive, f->Label36,
-                      f->LChapeauContinuite, f->Label37})
+    QCOMPARE(f->LAcierRive->text(), QStringLiteral("2 barres HA 10  Longueur:  1,40m"));
+    QCOMPARE(f->LAcierContinuite->text(), QStringLiteral("2 barres HA 14  Longueur:  3,35m"));
+    for (QLabel *l : {f->LNomPoutre, f->LbEtaiPoutre, f->LbEtaiPlancher, f->LChapeauRive, f->LAcierRive,
+                      f->LChapeauContinuite, f->LAcierContinuite})
         QVERIFY2(!l->isHidden(), qPrintable(l->objectName()));
 
     // The labels show the study's texts, which the page and the command line read.
     QCOMPARE(f->etude().texteGtotal(), f->LbGtotal->text());
-    QCOMPARE(f->etude().designation(), f->Label35->text());
-    QCOMPARE(f->etude().texteAcierContinuite(), f->Label37->text());
+    QCOMPARE(f->etude().designation(), f->LNomPoutre->text());
+    QCOMPARE(f->etude().texteAcierContinuite(), f->LAcierContinuite->text());
 
     const CalculPI &c = f->calcul();
     QCOMPARE(c.beff, 105.0);
@@ -239,7 +239,7 @@ void TestFenetrePI::dimensionImposee()
         QVERIFY(!resultatAffiche(*f));
     } else {
         QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('\n')));
-        QCOMPARE(f->Label35->text(), designation);
+        QCOMPARE(f->LNomPoutre->text(), designation);
     }
 
     // "Effacer" puts the search back on the whole table.
@@ -248,7 +248,7 @@ void TestFenetrePI::dimensionImposee()
     QVERIFY(f->CBLargeur->isHidden() && f->CBHauteur->isHidden());
     QVERIFY(f->LUniteLargeur->isHidden() && f->LUniteHauteur->isHidden());
     f->SBCalculerClick();
-    QCOMPARE(f->Label35->text(), QStringLiteral("25 x 30 (Retombée)"));
+    QCOMPARE(f->LNomPoutre->text(), QStringLiteral("25 x 30 (Retombée)"));
 }
 
 void TestFenetrePI::etatSansPlancher()
@@ -301,7 +301,7 @@ void TestFenetrePI::etatSansPlancher()
     QCOMPARE(f->calcul().e, 0.0);
     QCOMPARE(f->calcul().beff, f->calcul().BP);
     QCOMPARE(f->LbEtaiPoutre->text(), QStringLiteral("Poutre sans étais, hors calages d'about"));
-    for (QLabel *l : {f->LbEtaiPlancher, f->LChapeauRive, f->Label36, f->LChapeauContinuite, f->Label37})
+    for (QLabel *l : {f->LbEtaiPlancher, f->LChapeauRive, f->LAcierRive, f->LChapeauContinuite, f->LAcierContinuite})
         QVERIFY2(l->isHidden(), qPrintable(l->objectName()));
 
     // The linear load alone enters the no-floor state; removing it leaves it.
@@ -562,7 +562,7 @@ void TestFenetrePI::resultatEffaceParUnChangement()
         changer(*f);
         QVERIFY2(!resultatAffiche(*f), qPrintable(QString::number(i)));
         QVERIFY(f->LbGtotal->text().isEmpty() && f->LbQtotal->text().isEmpty());
-        QVERIFY(f->Label36->isHidden() && f->LbEtaiPoutre->isHidden());
+        QVERIFY(f->LAcierRive->isHidden() && f->LbEtaiPoutre->isHidden());
         ++i;
     }
 }
@@ -689,7 +689,7 @@ void TestFenetrePI::fenetreDansUnPortable()
     f->SBCalculerClick();
     QVERIFY(f->resultat());
     QCoreApplication::processEvents();
-    for (QLabel *l : {f->Label35, f->Label36, f->Label37, f->LbEtaiPoutre, f->LbEtaiPlancher})
+    for (QLabel *l : {f->LNomPoutre, f->LAcierRive, f->LAcierContinuite, f->LbEtaiPoutre, f->LbEtaiPlancher})
         QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
     if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
         f->grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/sommier.png"));
