@@ -125,10 +125,14 @@ bool EcrireBrouillon(const BrouillonDevis &b, QString *erreur)
         QJsonObject o{{QStringLiteral("genre"), int(l.genre)}, {QStringLiteral("ancienNumero"), l.ancienNumero}};
         if (l.genre == LigneEnCours::Travee) {
             o.insert(QStringLiteral("ligne"), enJson(l.travee));
+            if (l.ancienNumero > 0)
+                o.insert(QStringLiteral("avant"), enJson(l.traveeAvant));
             o.insert(QStringLiteral("famille"), int(l.famille));
             o.insert(QStringLiteral("entrevousAffiche"), l.entrevousAffiche);
         } else {
             o.insert(QStringLiteral("ligne"), enJson(l.ligne));
+            if (l.ancienNumero > 0)
+                o.insert(QStringLiteral("avant"), enJson(l.ligneAvant));
         }
         lignes.append(o);
     }
@@ -173,14 +177,17 @@ bool LireBrouillon(const QString &numeroDevis, BrouillonDevis &b)
         l.genre = LigneEnCours::Genre(genre);
         l.ancienNumero = qMax(0, o.value(QStringLiteral("ancienNumero")).toInt());
         const QJsonObject ligne = o.value(QStringLiteral("ligne")).toObject();
+        const QJsonObject avant = o.value(QStringLiteral("avant")).toObject();
         if (l.genre == LigneEnCours::Travee) {
             l.travee = traveeDe(ligne);
+            l.traveeAvant = traveeDe(avant);
             l.travee.NumeroDevis = numeroDevis;
             l.famille = familleDe(o.value(QStringLiteral("famille")).toInt());
             l.entrevousAffiche = o.value(QStringLiteral("entrevousAffiche")).toString();
         } else {
             l.ligne = ligneDe(ligne);
             l.ligne.NumeroDevis = numeroDevis;
+            l.ligneAvant = ligneDe(avant);
         }
         b.lignes << l;
     }
@@ -190,6 +197,16 @@ bool LireBrouillon(const QString &numeroDevis, BrouillonDevis &b)
 void SupprimerBrouillon(const QString &numeroDevis)
 {
     QFile::remove(fichierBrouillon(numeroDevis));
+}
+
+bool MemesValeurs(const LigneTravee &a, const LigneTravee &b)
+{
+    return enJson(a) == enJson(b);
+}
+
+bool MemesValeurs(const LigneLineaireDevis &a, const LigneLineaireDevis &b)
+{
+    return enJson(a) == enJson(b);
 }
 
 QStringList DevisAvecBrouillon()

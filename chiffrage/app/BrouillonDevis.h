@@ -26,6 +26,12 @@ struct LigneEnCours {
     int ancienNumero = 0;
     LigneTravee travee;       // a span
     LigneLineaireDevis ligne; // a stock beam or a lintel
+    // A changed line: the stored line it was taken from. When the line of that
+    // number no longer holds these values (deleted, renumbered or changed by
+    // another workstation), the draft comes back as a new line rather than
+    // over another line.
+    LigneTravee traveeAvant;
+    LigneLineaireDevis ligneAvant;
     // A span: the family buttons and the block shown (a family chosen without a
     // block yet shows no block).
     Famille famille = Famille::Beton;
@@ -47,6 +53,9 @@ bool EcrireBrouillon(const BrouillonDevis &brouillon, QString *erreur);
 // damaged draft is ignored).
 bool LireBrouillon(const QString &numeroDevis, BrouillonDevis &brouillon);
 void SupprimerBrouillon(const QString &numeroDevis);
+// Whether two lines hold the same stored values (quote number aside).
+bool MemesValeurs(const LigneTravee &a, const LigneTravee &b);
+bool MemesValeurs(const LigneLineaireDevis &a, const LigneLineaireDevis &b);
 // The quotes that have a draft.
 QStringList DevisAvecBrouillon();
 

@@ -203,6 +203,8 @@ void EtudeDevis::noterBrouillon()
         l.genre = LigneEnCours::Travee;
         l.ancienNumero = m_ancienNumeroTravee;
         l.travee = m_tampon;
+        if (m_ancienNumeroTravee > 0 && m_traveeCourante >= 0 && m_traveeCourante < m_travees.size())
+            l.traveeAvant = m_travees[m_traveeCourante];
         l.famille = m_famille;
         l.entrevousAffiche = m_entrevousAffiche;
         b.lignes << l;
@@ -215,6 +217,8 @@ void EtudeDevis::noterBrouillon()
         l.genre = g == Lineaire::Poutre ? LigneEnCours::Poutre : LigneEnCours::Prelinteau;
         l.ancienNumero = t.ancienNumero;
         l.ligne = t.tampon;
+        if (t.ancienNumero > 0 && t.courante >= 0 && t.courante < t.lignes.size())
+            l.ligneAvant = t.lignes[t.courante];
         b.lignes << l;
     }
     if (b.lignes.isEmpty()) {
@@ -236,9 +240,10 @@ void EtudeDevis::noterBrouillon()
 }
 
 // The lines of the draft of the quote just loaded come back as they were
-// being typed: a changed line on its stored line (still offered when another
-// workstation stored it meanwhile), a new line, or a changed line deleted
-// meanwhile, as a new line at the end.
+// being typed: a changed line on its stored line, a new line at the end (under
+// the next free number), and a changed line whose stored line was deleted,
+// renumbered or changed meanwhile by another workstation as a new line too,
+// so that validating it overwrites nothing the dealer has not seen.
 void EtudeDevis::retablirBrouillon()
 {
     m_retablie = false;
@@ -253,7 +258,7 @@ void EtudeDevis::retablirBrouillon()
                 continue;
             int k = -1;
             for (int i = 0; l.ancienNumero > 0 && i < m_travees.size(); ++i)
-                if (m_travees[i].NumeroLigne == l.ancienNumero)
+                if (m_travees[i].NumeroLigne == l.ancienNumero && MemesValeurs(m_travees[i], l.traveeAvant))
                     k = i;
             m_tampon = l.travee;
             m_tampon.NumeroDevis = numero;
@@ -277,7 +282,7 @@ void EtudeDevis::retablirBrouillon()
                 continue;
             int k = -1;
             for (int i = 0; l.ancienNumero > 0 && i < t.lignes.size(); ++i)
-                if (t.lignes[i].NumeroLigne == l.ancienNumero)
+                if (t.lignes[i].NumeroLigne == l.ancienNumero && MemesValeurs(t.lignes[i], l.ligneAvant))
                     k = i;
             t.tampon = l.ligne;
             t.tampon.NumeroDevis = numero;

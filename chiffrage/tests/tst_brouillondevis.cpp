@@ -202,9 +202,10 @@ private slots:
                  3.2);
     }
 
-    // Meanwhile another workstation deleted one quote and stored a line under
-    // the number the draft's new line had in the other.
-    void devisDisparuEtNumeroPris()
+    // Meanwhile another workstation deleted one quote, and in the other stored
+    // a line under the number of the draft's new line and changed the span the
+    // draft changes: nothing it stored is overwritten.
+    void devisDisparuEtLignesStockeesAilleurs()
     {
         const QString gardee = devisEnregistre();
         const QString supprimee = devisEnregistre();
@@ -218,6 +219,11 @@ private slots:
             QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
             e.saisirLongueur(Lineaire::Poutre, 6);
             e.quitterChamp(TableDevis::Poutres);
+            if (n == gardee) {
+                rec.repondre(BoutonOui);
+                e.saisirSurface(44);
+                e.quitterChamp(TableDevis::Travees);
+            }
         }
         QCOMPARE(DevisAvecBrouillon().size(), 2);
         {
@@ -229,15 +235,28 @@ private slots:
             QVERIFY(ailleurs.nouvelleLigne(Lineaire::Poutre));
             ailleurs.saisirLongueur(Lineaire::Poutre, 9);
             QVERIFY(ailleurs.enregistrerLigne(Lineaire::Poutre));
+            rec.repondre(BoutonOui);
+            ailleurs.saisirSurface(55);
+            QVERIFY(ailleurs.enregistrerTravee());
         }
         EtudeDevis e;
         e.garderLignesEnCours(true);
         QVERIFY(e.ouvrir());
         QCOMPARE(DevisAvecBrouillon(), QStringList{gardee});
-        QCOMPARE(rec.textes(), QStringList{TexteLigneRetablie()});
+        QCOMPARE(rec.textes().count(TexteLigneRetablie()), 1);
+        QCOMPARE(e.etatLignes(Lineaire::Poutre), EtatTable::Insertion);
         QCOMPARE(e.ligne(Lineaire::Poutre).NumeroLigne, 3);
+        QCOMPARE(e.etatTravees(), EtatTable::Insertion);
+        QCOMPARE(e.travee().NumeroLigne, 2);
+        QCOMPARE(e.travee().Surface, 44.0);
         QVERIFY(e.enregistrerLigne(Lineaire::Poutre));
+        QVERIFY(e.enregistrerTravee());
         QCOMPARE(compter(QStringLiteral("DPoutre"), gardee), 3);
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"Surface\" FROM DPoutrel WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = 1"),
+                 {gardee})
+                .toDouble(),
+            55.0);
         QVERIFY(DevisAvecBrouillon().isEmpty());
     }
 
