@@ -1,9 +1,10 @@
 // The line being typed survives a program stopped without warning: its draft
 // follows the fields left, a fresh study (as after a restart) brings the line
-// back in the state it had, validating or cancelling removes the draft, drafts
-// of vanished quotes go, a line number taken meanwhile is not reused, a new
-// quote is stored with the first field of its line; a
-// program killed with SIGKILL while a line is typed; the window's side.
+// back in the state it had, validating or cancelling removes the draft; drafts
+// of vanished quotes go, lines stored meanwhile elsewhere are not overwritten,
+// a new quote is stored with the first field of its line, a draft that cannot
+// be written is said once; a program killed with SIGKILL while a line is
+// typed; the window's side.
 
 #include "BaseDevis.h"
 #include "BrouillonDevis.h"
@@ -285,6 +286,29 @@ private slots:
         QCOMPARE(e.etatTravees(), EtatTable::Insertion);
         QCOMPARE(e.travee().NomTravee, QStringLiteral("Garage"));
         QCOMPARE(rec.textes(), QStringList{TexteLigneRetablie()});
+    }
+
+    // Drafts cannot be written: said once, the typing and the validation go on.
+    void brouillonImpossible()
+    {
+        const QString numero = devisEnregistre();
+        QVERIFY(!numero.isEmpty());
+        QFile bouchon(DossierBrouillons());
+        QVERIFY(bouchon.open(QIODevice::WriteOnly)); // a file where the folder goes
+        bouchon.close();
+        EnregistreurMessages rec;
+        EtudeDevis e;
+        e.garderLignesEnCours(true);
+        QVERIFY(e.ouvrir());
+        QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
+        e.saisirLongueur(Lineaire::Poutre, 2);
+        e.quitterChamp(TableDevis::Poutres);
+        e.saisirNombre(Lineaire::Poutre, 3);
+        e.quitterChamp(TableDevis::Poutres);
+        QCOMPARE(rec.messages().size(), 1);
+        QCOMPARE(rec.messages()[0].type, TypeMessage::Avertissement);
+        QVERIFY(e.enregistrerLigne(Lineaire::Poutre));
+        QCOMPARE(compter(QStringLiteral("DPoutre"), numero), 2);
     }
 
     void programmeTue()
