@@ -1,11 +1,13 @@
 #include "EtudeDevis.h"
 
+#include "BrouillonDevis.h"
 #include "UCalculDevis.h"
 
 #include "CalculSur.h"
 #include "Catalogue.h"
 #include "Messages.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace tavo::chiffrage {
@@ -18,6 +20,12 @@ QString TexteParametresManquants()
 QString TexteModifierLigne()
 {
     return QStringLiteral("Voulez-vous modifier cette ligne ?");
+}
+
+QString TexteLigneRetablie()
+{
+    return QStringLiteral("Une ligne en cours de saisie lors de la dernière fermeture anormale a été rétablie : "
+                          "validez-la ou annulez-la.");
 }
 
 namespace {
@@ -50,6 +58,9 @@ bool EtudeDevis::ouvrir()
     m_sansQuestion = false;
     m_famille = Famille::Beton;
     m_entrevousAffiche.clear();
+    m_numeroBrouillon.clear();
+    m_brouillonEnDefaut = false;
+    m_retablie = false;
     if (!err.isEmpty()) {
         erreur(err);
         return false;
@@ -58,6 +69,15 @@ bool EtudeDevis::ouvrir()
     if (!ListeDevis(liste, &err)) {
         erreur(err);
         return false;
+    }
+    if (m_brouillons) {
+        // The line of a quote deleted meanwhile has nowhere to go back to.
+        QSet<QString> existants;
+        for (const EnteteDevis &e : liste)
+            existants.insert(e.NumeroDevis);
+        for (const QString &n : DevisAvecBrouillon())
+            if (!existants.contains(n))
+                SupprimerBrouillon(n);
     }
     m_etatEntete = EtatTable::Parcours;
     if (liste.isEmpty()) {
@@ -132,7 +152,160 @@ bool EtudeDevis::chargerDevis(const QString &numero)
     if (m_lin[1].courante >= 0)
         ChargerPrelinteau(m_lin[1].lignes[0].Type);
     rafraichirRecapitulatifs();
+    if (m_brouillons)
+        retablirBrouillon();
     return true;
+}
+
+// ------------------------------------------------------------------ line being typed
+
+void EtudeDevis::quitterChamp(TableDevis table)
+{
+    if (table != TableDevis::Entete)
+        noterBrouillon();
+}
+
+bool EtudeDevis::prendreLigneRetablie(TableDevis &table)
+{
+    if (!m_retablie)
+        return false;
+    m_retablie = false;
+    table = m_tableRetablie;
+    return true;
+}
+
+// The draft of the current quote follows its lines being edited: written
+// while one is, removed once none is.
+void EtudeDevis::noterBrouillon()
+{
+    if (!m_brouillons)
+        return;
+    const QString numero = m_aDevis ? m_entete.NumeroDevis : QString();
+    // A new quote may have taken another number at its first save.
+    if (!m_numeroBrouillon.isEmpty() && m_numeroBrouillon != numero)
+        SupprimerBrouillon(m_numeroBrouillon);
+    m_numeroBrouillon.clear();
+    if (numero.isEmpty())
+        return;
+    const bool ligneEnCours = enEdition(m_etatTravees) || enEdition(m_lin[0].etat) || enEdition(m_lin[1].etat);
+    if (ligneEnCours && m_etatEntete == EtatTable::Insertion) {
+        // A new quote is stored with the first field left of its first line,
+        // as when its site is left, so that the line has a quote to come back to.
+        if (!enregistrerEntete())
+            return;
+        noterBrouillon();
+        return;
+    }
+    BrouillonDevis b;
+    b.numeroDevis = numero;
+    if (enEdition(m_etatTravees)) {
+        LigneEnCours l;
+        l.genre = LigneEnCours::Travee;
+        l.ancienNumero = m_ancienNumeroTravee;
+        l.travee = m_tampon;
+        if (m_ancienNumeroTravee > 0 && m_traveeCourante >= 0 && m_traveeCourante < m_travees.size())
+            l.traveeAvant = m_travees[m_traveeCourante];
+        l.famille = m_famille;
+        l.entrevousAffiche = m_entrevousAffiche;
+        b.lignes << l;
+    }
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const TableLignes &t = m_lin[int(g)];
+        if (!enEdition(t.etat))
+            continue;
+        LigneEnCours l;
+        l.genre = g == Lineaire::Poutre ? LigneEnCours::Poutre : LigneEnCours::Prelinteau;
+        l.ancienNumero = t.ancienNumero;
+        l.ligne = t.tampon;
+        if (t.ancienNumero > 0 && t.courante >= 0 && t.courante < t.lignes.size())
+            l.ligneAvant = t.lignes[t.courante];
+        b.lignes << l;
+    }
+    if (b.lignes.isEmpty()) {
+        SupprimerBrouillon(numero);
+        return;
+    }
+    QString err;
+    if (!EcrireBrouillon(b, &err)) {
+        // Said once: the typing goes on, the line is stored at its validation.
+        if (!m_brouillonEnDefaut) {
+            m_brouillonEnDefaut = true;
+            MessageAvertissement(QStringLiteral("La ligne en cours ne peut pas être mise de côté sur ce poste : %1. "
+                                                "Validez-la pour l'enregistrer.")
+                                     .arg(err));
+        }
+        return;
+    }
+    m_numeroBrouillon = numero;
+}
+
+// The lines of the draft of the quote just loaded come back as they were
+// being typed: a changed line on its stored line, a new line at the end (under
+// the next free number), and a changed line whose stored line was deleted,
+// renumbered or changed meanwhile by another workstation as a new line too,
+// so that validating it overwrites nothing the dealer has not seen.
+void EtudeDevis::retablirBrouillon()
+{
+    m_retablie = false;
+    const QString numero = m_entete.NumeroDevis;
+    BrouillonDevis b;
+    if (!LireBrouillon(numero, b))
+        return;
+    for (const LigneEnCours &l : b.lignes) {
+        TableDevis table = TableDevis::Travees;
+        if (l.genre == LigneEnCours::Travee) {
+            if (enEdition(m_etatTravees))
+                continue;
+            int k = -1;
+            for (int i = 0; l.ancienNumero > 0 && i < m_travees.size(); ++i)
+                if (m_travees[i].NumeroLigne == l.ancienNumero && MemesValeurs(m_travees[i], l.traveeAvant))
+                    k = i;
+            m_tampon = l.travee;
+            m_tampon.NumeroDevis = numero;
+            if (k >= 0) {
+                m_traveeCourante = k;
+                m_ancienNumeroTravee = l.ancienNumero;
+                m_etatTravees = EtatTable::Edition;
+            } else {
+                m_ancienNumeroTravee = 0;
+                m_etatTravees = EtatTable::Insertion;
+            }
+            m_tampon.NumeroLigne = k >= 0 ? l.ancienNumero : int(m_travees.size()) + 1;
+            suivreTravee();
+            m_famille = l.famille;
+            m_entrevousAffiche = l.entrevousAffiche;
+        } else {
+            const Lineaire g = l.genre == LigneEnCours::Poutre ? Lineaire::Poutre : Lineaire::Prelinteau;
+            table = g == Lineaire::Poutre ? TableDevis::Poutres : TableDevis::Prelinteaux;
+            TableLignes &t = m_lin[int(g)];
+            if (enEdition(t.etat))
+                continue;
+            int k = -1;
+            for (int i = 0; l.ancienNumero > 0 && i < t.lignes.size(); ++i)
+                if (t.lignes[i].NumeroLigne == l.ancienNumero && MemesValeurs(t.lignes[i], l.ligneAvant))
+                    k = i;
+            t.tampon = l.ligne;
+            t.tampon.NumeroDevis = numero;
+            if (k >= 0) {
+                t.courante = k;
+                t.ancienNumero = l.ancienNumero;
+                t.etat = EtatTable::Edition;
+            } else {
+                t.ancienNumero = 0;
+                t.etat = EtatTable::Insertion;
+            }
+            t.tampon.NumeroLigne = k >= 0 ? l.ancienNumero : int(t.lignes.size()) + 1;
+            chargerProduit(g, t.tampon.Type);
+        }
+        if (!m_retablie) {
+            m_retablie = true;
+            m_tableRetablie = table;
+        }
+    }
+    if (m_retablie) {
+        m_numeroBrouillon = numero;
+        MessageInformation(TexteLigneRetablie());
+    }
 }
 
 // ------------------------------------------------------------------ header
@@ -257,6 +430,10 @@ void EtudeDevis::annulerEntete()
         m_etatEntete = EtatTable::Parcours;
     } else if (m_etatEntete == EtatTable::Insertion) {
         m_etatEntete = EtatTable::Parcours;
+        // The lines typed on the dropped quote go with it.
+        if (m_brouillons)
+            SupprimerBrouillon(m_entete.NumeroDevis);
+        m_numeroBrouillon.clear();
         // Back to the first stored quote, as a table does after a dropped append.
         QList<EnteteDevis> liste;
         QString err;
@@ -287,6 +464,9 @@ bool EtudeDevis::supprimerDevis()
         }
     }
     m_sansQuestion = true;
+    if (m_brouillons)
+        SupprimerBrouillon(numero);
+    m_numeroBrouillon.clear();
     // The next quote in number order becomes current, else the previous one.
     QList<EnteteDevis> liste;
     if (!ListeDevis(liste, &err)) {
@@ -579,7 +759,8 @@ bool EtudeDevis::nouvelleTravee()
     m_ancienNumeroTravee = 0;
     m_etatTravees = EtatTable::Insertion;
     // A new span starts with the concrete family.
-    choisirFamille(Famille::Beton);
+    m_famille = Famille::Beton;
+    m_entrevousAffiche.clear();
     notificationEnregistrement();
     ChargerLigne();
     return true;
@@ -751,13 +932,16 @@ void EtudeDevis::choisirPoutrelle(const QString &type)
     ecrireTexte(ChampTravee::TypePoutrelle, type);
     ecrire(ChampTravee::PuPoutrelle, m_ctx.Pp);
     ecrire(ChampTravee::RemisePoutrelle, m_ctx.Rp);
+    noterBrouillon();
 }
 
 void EtudeDevis::choisirJumelee(bool jumelee)
 {
     m_ctx.n = jumelee ? 2 : 1;
-    if (editerTravee())
+    if (editerTravee()) {
         ecrire(ChampTravee::Jumelee, m_ctx.n - 1);
+        noterBrouillon();
+    }
 }
 
 void EtudeDevis::choisirFamille(Famille famille)
@@ -766,6 +950,8 @@ void EtudeDevis::choisirFamille(Famille famille)
     // line's fields are left as they are until a block is chosen again.
     m_famille = famille;
     m_entrevousAffiche.clear();
+    if (enEdition(m_etatTravees))
+        noterBrouillon();
 }
 
 void EtudeDevis::choisirEntrevous(const QString &designation)
@@ -778,6 +964,7 @@ void EtudeDevis::choisirEntrevous(const QString &designation)
     ecrireTexte(ChampTravee::TypeEntrevous, designation);
     ecrire(ChampTravee::PuEntrevous, m_ctx.Pe);
     ecrire(ChampTravee::RemiseEntrevous, m_ctx.Re);
+    noterBrouillon();
 }
 
 void EtudeDevis::saisirRemisePoutrelle(double remise)
@@ -869,6 +1056,7 @@ bool EtudeDevis::enregistrerTravee()
     m_etatEntete = EtatTable::Parcours;
     m_etatTravees = EtatTable::Parcours;
     notificationEnregistrement();
+    noterBrouillon();
     return true;
 }
 
@@ -878,6 +1066,7 @@ void EtudeDevis::annulerTravee()
         return;
     m_etatTravees = EtatTable::Parcours;
     suivreTravee();
+    noterBrouillon();
 }
 
 bool EtudeDevis::supprimerTravee()
@@ -1009,6 +1198,7 @@ void EtudeDevis::choisirType(Lineaire g, const QString &type)
     recalculerLigne(g);
     t.tampon.PoidsUnitaire = t.poids;
     recalculerLigne(g);
+    noterBrouillon();
 }
 
 void EtudeDevis::saisirLongueur(Lineaire g, double longueur)
@@ -1078,14 +1268,17 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
     m_enteteEnregistre = m_entete;
     m_etatEntete = EtatTable::Parcours;
     t.etat = EtatTable::Parcours;
+    noterBrouillon();
     return true;
 }
 
 void EtudeDevis::annulerLigne(Lineaire g)
 {
     TableLignes &t = m_lin[int(g)];
-    if (enEdition(t.etat))
-        t.etat = EtatTable::Parcours;
+    if (!enEdition(t.etat))
+        return;
+    t.etat = EtatTable::Parcours;
+    noterBrouillon();
 }
 
 bool EtudeDevis::supprimerLigne(Lineaire g)

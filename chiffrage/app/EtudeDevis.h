@@ -40,6 +40,7 @@ struct ContextePrix {
 // Texts of the study.
 QString TexteParametresManquants(); // refusal of a floor line without joist or block
 QString TexteModifierLigne();       // question before a stored line is changed
+QString TexteLigneRetablie();       // a line typed before an abnormal stop is back
 
 class EtudeDevis {
 public:
@@ -50,6 +51,21 @@ public:
     bool ouvrir();
     // Saves every pending edit (lines, then header) and closes.
     bool fermer();
+
+    // ---- the line being typed, kept on the workstation (the window turns it
+    // on; the command line, whose save is whole or nothing, does not). Each
+    // time a field of a line is left or a list choice changes it, the line is
+    // written as a draft of its quote; validating, cancelling or saving it
+    // removes the draft. When a quote is loaded and a draft is found for it (the
+    // program was stopped while the line was typed), the line comes back in the
+    // state it had, with a message; drafts of quotes that no longer exist are
+    // dropped at the opening.
+    void garderLignesEnCours(bool oui) { m_brouillons = oui; }
+    // A field of a line of this table was left.
+    void quitterChamp(TableDevis table);
+    // The table whose line was brought back by the last loading of a quote;
+    // true once per line brought back.
+    bool prendreLigneRetablie(TableDevis &table);
 
     // ---- quote header
     const EnteteDevis &entete() const { return m_entete; }
@@ -158,6 +174,8 @@ private:
     };
 
     bool chargerDevis(const QString &numero);
+    void noterBrouillon();
+    void retablirBrouillon();
     void viderLignes();
     bool editerEntete();
     bool demanderEdition();
@@ -203,6 +221,12 @@ private:
     int m_ancienNumeroTravee = 0;
 
     TableLignes m_lin[2];
+
+    bool m_brouillons = false;
+    QString m_numeroBrouillon; // quote of the draft this study last wrote
+    bool m_brouillonEnDefaut = false;
+    bool m_retablie = false;
+    TableDevis m_tableRetablie = TableDevis::Travees;
 };
 
 } // namespace tavo::chiffrage

@@ -241,6 +241,8 @@ TFDevis::TFDevis(QWidget *parent) : QMainWindow(parent)
     outil.valeurNiveau = ValNiveauChiffrage;
     outil.niveau = 400;
     DemarrerFenetrePrincipale(outil);
+    // The line being typed is kept on the workstation at each field left.
+    m_etude.garderLignesEnCours(true);
     construire();
     m_parametres = new TFParametres(this);
     qApp->installEventFilter(this);
@@ -251,6 +253,10 @@ TFDevis::TFDevis(QWidget *parent) : QMainWindow(parent)
 TFDevis::~TFDevis()
 {
     qApp->removeEventFilter(this);
+    // The window hides after its study is gone: the edit holding the focus
+    // must not report its leaving to it.
+    for (QObject *o : findChildren<QObject *>())
+        o->disconnect(this);
 }
 
 void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
@@ -261,6 +267,9 @@ void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
         // program stopped meanwhile loses at most the field being typed.
         if (table == TableDevis::Entete && e != DBEPrixTonne && e->isModified() && enEdition(m_etude.etatEntete()))
             m_etude.EnregistrerEnAttente(TableDevis::Entete);
+        // A line is stored only at its validation: until then its draft is
+        // kept on the workstation.
+        m_etude.quitterChamp(table);
         e->setModified(false);
         afficherTout();
     });
@@ -1222,6 +1231,7 @@ void TFDevis::SBCalculGraphiqueClick()
                         m_etude.entete().Entreprise, m_etude.entete().Lieu)) {
         DBESurface->setModified(false);
         m_etude.saisirSurface(surface);
+        m_etude.quitterChamp(TableDevis::Travees);
     }
     afficherTout();
 }
@@ -1323,6 +1333,24 @@ void TFDevis::remplirListeEntrevous()
 
 // ------------------------------------------------------------------ display
 
+// A line brought back from before an abnormal stop is shown on its tab, as
+// an edit in progress, without the saves of a tab change.
+void TFDevis::montrerLigneRetablie()
+{
+    TableDevis table;
+    if (!m_etude.prendreLigneRetablie(table))
+        return;
+    const Onglet o = table == TableDevis::Poutres ? OngletPoutres
+        : table == TableDevis::Prelinteaux        ? OngletPrelinteaux
+                                                  : OngletPlancher;
+    m_maj = true;
+    PageControl->setCurrentIndex(1);
+    PCDevis->setCurrentIndex(o);
+    m_maj = false;
+    m_ongletCourant = o;
+    remplirListesOnglet(o);
+}
+
 void TFDevis::apresAction()
 {
     afficherTout();
@@ -1330,6 +1358,7 @@ void TFDevis::apresAction()
 
 void TFDevis::afficherTout()
 {
+    montrerLigneRetablie();
     m_maj = true;
     for (const auto &[e, table] : m_champsTable) {
         const EtatTable etat = table == TableDevis::Entete ? m_etude.etatEntete()

@@ -132,6 +132,7 @@ private:
     void remplirListesOnglet(int onglet);
     void remplirListeEntrevous();
     void apresAction();
+    void montrerLigneRetablie();
     void OngletChange(int nouveau);
     bool enregistrerTout();
     void imprimer(bool negociant);
