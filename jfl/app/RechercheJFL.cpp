@@ -56,12 +56,15 @@ RechercheJFL::Issue RechercheJFL::LancerRecherche(bool premierDemande, Mode mode
 bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase)
 {
     stockEnregistre = false;
+    // What the case alone decides is computed once for the whole walk.
+    CasPrepare casPrepare;
+    PreparerCas(cas, casPrepare);
     // The rows are read straight into the current row: no copy per row.
     while (m_requete.suivante(ligne)) {
         ++m_lignesExaminees;
         LireLigneMontage();
         bool acceptee = false;
-        if (EvaluerValeurs(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
+        if (EvaluerEtVerifier(casPrepare, ligne.ligne, valeurs)) {
             if (mode == Mode::HorsStock) {
                 acceptee = true;
             } else {

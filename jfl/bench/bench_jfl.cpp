@@ -86,13 +86,15 @@ jfl::CasPlancher casOrdinaire()
 void BM_EvaluerVerifier(benchmark::State &etat)
 {
     const auto lignes = lignesGenerees(10000);
-    const jfl::CasPlancher cas = casOrdinaire();
+    // Prepared once, as a search prepares its case before walking the rows.
+    jfl::CasPrepare cas;
+    jfl::PreparerCas(casOrdinaire(), cas);
     jfl::ValeursMontage v;
     std::size_t i = 0;
     int acceptees = 0;
     for (auto _ : etat) {
         const jfl::LigneMontage &l = lignes[i];
-        const bool ok = jfl::EvaluerValeurs(cas, l, v) && jfl::VerifierMontage(v, l);
+        const bool ok = jfl::EvaluerEtVerifier(cas, l, v);
         acceptees += ok;
         benchmark::DoNotOptimize(ok);
         if (++i == lignes.size())
