@@ -68,10 +68,13 @@ public:
     QList<QVariant> valeursLiees() const { return m_valeurs; }
 
 private:
+    bool nombre(int i, double &v);
+
     QSqlQuery m_q;
     QString m_sql;
     QList<QVariant> m_valeurs;
-    std::array<int, 24> m_index{};
+    int m_etais = 0;
+    int m_nbPoutrelle = 1;
     QString m_poutrelle; // designation whose engine text the last row holds
     tavo::LectureLigne m_lecture{QString()};
     QString m_erreur;
