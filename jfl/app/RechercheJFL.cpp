@@ -2,7 +2,7 @@
 
 #include "TextesJFL.h"
 
-namespace jfl {
+namespace tavo::jfl {
 
 RechercheJFL::Issue RechercheJFL::CalculerMontage(Mode mode, QString *erreur)
 {
@@ -166,9 +166,9 @@ QString RechercheJFL::MessageCommande() const
         + TextesJFL::Commande2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer;
 }
 
-} // namespace jfl
+} // namespace tavo::jfl
 
-QString TextesJFL::RemplirS(const QString &modele, const QStringList &valeurs)
+QString tavo::jfl::TextesJFL::RemplirS(const QString &modele, const QStringList &valeurs)
 {
     QString resultat;
     int debut = 0;

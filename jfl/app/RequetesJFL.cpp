@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace jfl {
+namespace tavo::jfl {
 
 namespace {
 
@@ -344,4 +344,4 @@ void SeparerEntrevous(const QString &entrevous, QString &materiau, QString &rest
     }
 }
 
-} // namespace jfl
+} // namespace tavo::jfl

@@ -17,7 +17,7 @@
 
 #include <array>
 
-namespace jfl {
+namespace tavo::jfl {
 
 enum class Famille { AvecTable = 0, SansTable, TCI, Polystyrene, Acoustique };
 inline constexpr int NombreFamilles = 5;
@@ -119,4 +119,4 @@ private:
 // "Polystyrene", "TCI"; unchanged when none occurs) and the rest of the text.
 void SeparerEntrevous(const QString &entrevous, QString &materiau, QString &reste);
 
-} // namespace jfl
+} // namespace tavo::jfl

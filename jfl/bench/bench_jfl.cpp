@@ -25,15 +25,15 @@
 
 namespace {
 
-std::vector<jfl::LigneMontage> lignesGenerees(int nombre)
+std::vector<tavo::jfl::LigneMontage> lignesGenerees(int nombre)
 {
     static const char *poutrelles[] = {"113", "114", "115", "116", "117", "118", "137", "158"};
     std::mt19937 alea(20240611);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<jfl::LigneMontage> lignes;
+    std::vector<tavo::jfl::LigneMontage> lignes;
     lignes.reserve(nombre);
     for (int i = 0; i < nombre; ++i) {
-        jfl::LigneMontage l;
+        tavo::jfl::LigneMontage l;
         const int type = i % 8;
         const double force = 0.4 + 0.2 * type;      // strand area, cm²
         const double hb = 12.0 + 4.0 * (i / 8 % 4); // block height
@@ -66,9 +66,9 @@ std::vector<jfl::LigneMontage> lignesGenerees(int nombre)
     return lignes;
 }
 
-jfl::CasPlancher casOrdinaire()
+tavo::jfl::CasPlancher casOrdinaire()
 {
-    jfl::CasPlancher c;
+    tavo::jfl::CasPlancher c;
     c.textePortee = "5,20";
     c.L = 5.2;
     c.G = 150;
@@ -87,14 +87,14 @@ void BM_EvaluerVerifier(benchmark::State &etat)
 {
     const auto lignes = lignesGenerees(10000);
     // Prepared once, as a search prepares its case before walking the rows.
-    jfl::CasPrepare cas;
-    jfl::PreparerCas(casOrdinaire(), cas);
-    jfl::ValeursMontage v;
+    tavo::jfl::CasPrepare cas;
+    tavo::jfl::PreparerCas(casOrdinaire(), cas);
+    tavo::jfl::ValeursMontage v;
     std::size_t i = 0;
     int acceptees = 0;
     for (auto _ : etat) {
-        const jfl::LigneMontage &l = lignes[i];
-        const bool ok = jfl::EvaluerEtVerifier(cas, l, v);
+        const tavo::jfl::LigneMontage &l = lignes[i];
+        const bool ok = tavo::jfl::EvaluerEtVerifier(cas, l, v);
         acceptees += ok;
         benchmark::DoNotOptimize(ok);
         if (++i == lignes.size())
@@ -111,7 +111,7 @@ void BM_RoutineGardee(benchmark::State &etat)
 {
     double M0 = 0, L = 5.2;
     for (auto _ : etat) {
-        benchmark::DoNotOptimize(jfl::MomentIsostatique(250, 420, L, 0.65, M0));
+        benchmark::DoNotOptimize(tavo::jfl::MomentIsostatique(250, 420, L, 0.65, M0));
         benchmark::DoNotOptimize(M0);
     }
     etat.SetItemsProcessed(etat.iterations());
@@ -138,7 +138,7 @@ void BM_RechercheSurStock10000(benchmark::State &etat)
     db.commit();
     q.exec(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 0 WHERE Type = '137'"));
 
-    jfl::RechercheJFL r;
+    tavo::jfl::RechercheJFL r;
     r.cas.textePortee = "4,50";
     r.cas.L = 4.5;
     r.cas.G = 150;
@@ -156,8 +156,9 @@ void BM_RechercheSurStock10000(benchmark::State &etat)
         r.choixPoutrelle = 1;
         r.premierEnregistre = r.stockTrouve = r.stockJumeleeTrouve = false;
         QString erreur;
-        const auto issue = r.CalculerMontage(jfl::RechercheJFL::Mode::SurStock, &erreur);
-        if (issue == jfl::RechercheJFL::Issue::ErreurBase || !r.proposerCommande || r.lignesExaminees() != 10000) {
+        const auto issue = r.CalculerMontage(tavo::jfl::RechercheJFL::Mode::SurStock, &erreur);
+        if (issue == tavo::jfl::RechercheJFL::Issue::ErreurBase || !r.proposerCommande
+            || r.lignesExaminees() != 10000) {
             etat.SkipWithError("la recherche n'a pas parcouru les 10 000 lignes");
             break;
         }
@@ -171,7 +172,7 @@ BENCHMARK(BM_RechercheSurStock10000)->Unit(benchmark::kMillisecond);
 void BM_RequeteStock(benchmark::State &etat)
 {
     for (auto _ : etat) {
-        jfl::StockPoutrelles s;
+        tavo::jfl::StockPoutrelles s;
         bool enStock = false;
         QString erreur;
         s.PoutrelleEnStock(4.5, QStringLiteral("137"), enStock, &erreur);

@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-namespace jfl {
+namespace tavo::jfl {
 
 namespace {
 
@@ -913,4 +913,4 @@ bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne)
     return verifier(v, ligne);
 }
 
-} // namespace jfl
+} // namespace tavo::jfl

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace jfl {
+namespace tavo::jfl {
 
 // The case entered on the floor screen.
 struct CasPlancher {
@@ -198,4 +198,4 @@ bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne);
 std::string FormaterDeuxDecimales(double x, char separateur);
 void FormaterDeuxDecimales(double x, char separateur, std::string &sortie);
 
-} // namespace jfl
+} // namespace tavo::jfl

@@ -7,7 +7,7 @@
 
 #include <QtTest>
 
-using namespace jfl;
+using namespace tavo::jfl;
 
 class TestRequetesJFL : public QObject {
     Q_OBJECT
