@@ -15,6 +15,8 @@ RechercheJFL::Issue RechercheJFL::CalculerMontage(Mode mode, QString *erreur)
     m_acceptee = false;
     m_lignesExaminees = 0;
     m_stock = StockPoutrelles();
+    if (mode == Mode::SurStock)
+        m_stock.Prelire(cas.L);
     return LancerRecherche(true, mode, erreur);
 }
 

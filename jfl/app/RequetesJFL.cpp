@@ -135,7 +135,9 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
         m_sql += QStringLiteral(" AND %1 = ? AND %2 = ?").arg(champ("Entrevous"), champ("Ep_Table"));
         m_valeurs << r->entrevous << r->epTable;
     }
-    m_sql += QStringLiteral(" ORDER BY %1").arg(champ("Num_Ordre"));
+    // Rows without an order number first, and rows of the same number in the
+    // table's own order, on either database.
+    m_sql += QStringLiteral(" ORDER BY %1 NULLS FIRST, %2").arg(champ("Num_Ordre"), tavo::Catalogue::ColonneOrdre());
 
     if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
         return false;
@@ -155,7 +157,7 @@ bool RequeteMontages::nombre(int i, double &v)
     const QVariant valeur = m_q.value(i);
     // A double, as the catalogue stores these fields, is taken as it is; any
     // other value goes through the reading that explains what is wrong.
-    if (valeur.metaType().id() == QMetaType::Double) {
+    if (valeur.metaType().id() == QMetaType::Double && !valeur.isNull()) {
         const double x = *static_cast<const double *>(valeur.constData());
         if (std::isfinite(x)) {
             v = x;
@@ -219,8 +221,11 @@ bool RequeteListeMontages(Famille famille, QStringList &items, QString *erreur)
         return false;
     QSqlQuery q(tavo::Catalogue::base());
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 ORDER BY %1")
-                            .arg(champ("Entrevous"), champ("Ep_Table"), tavo::Catalogue::identifiant(table));
+    // Each pair once, by block designation; the toppings of one block in the
+    // order the table first holds them, on either database.
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY %1, %2 ORDER BY %1 NULLS FIRST, MIN(%4)")
+                            .arg(champ("Entrevous"), champ("Ep_Table"), tavo::Catalogue::identifiant(table),
+                                 tavo::Catalogue::ColonneOrdre());
     if (!tavo::Catalogue::preparer(q, sql, erreur) || !tavo::Catalogue::executer(q, erreur))
         return false;
     while (q.next())
@@ -259,11 +264,26 @@ QString TexteLongueurStock(double L)
     return tavo::TexteCourt(LongueurStock(L), QLatin1Char('.'));
 }
 
+void StockPoutrelles::Prelire(double L)
+{
+    const double longueur = LongueurStock(L);
+    m_erreurPrelue.clear();
+    m_echecPrelu = !lire(longueur, &m_erreurPrelue);
+    m_longueurPrelue = longueur;
+}
+
 bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur)
 {
     enStock = false;
     const double longueur = LongueurStock(L);
     if (!m_lu || longueur != m_longueur) {
+        if (m_echecPrelu && longueur == m_longueurPrelue) {
+            // The reading made before the walk failed: said now, as if made now.
+            m_echecPrelu = false;
+            if (erreur)
+                *erreur = m_erreurPrelue;
+            return false;
+        }
         if (!lire(longueur, erreur))
             return false;
     } else if (poutrelle == m_derniere) {

@@ -102,9 +102,18 @@ QString TexteLongueurStock(double L);
 class StockPoutrelles {
 public:
     bool PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur);
+    // Reads the designations in stock for the span before a walk opens its
+    // candidate query: a server connection delivers the rows of one query at a
+    // time, so the look-ups made during the walk must need no query. A failure
+    // is kept and given by the first look-up, as when the stock was read then.
+    void Prelire(double L);
 
 private:
     bool lire(double longueur, QString *erreur);
+
+    bool m_echecPrelu = false;
+    double m_longueurPrelue = 0.0;
+    QString m_erreurPrelue;
 
     QSqlQuery m_q;
     bool m_prepare = false;

@@ -538,7 +538,7 @@ void TestFenetreJFL::erreurDeCatalogue()
     QVERIFY(f.erreurCatalogue() && !f.resultatAffiche());
 
     // A stock table that cannot be read stops the search on stock the same way.
-    fixtures::executer(QStringLiteral("CREATE TABLE HOURDIAT AS SELECT * FROM HOURDIST WHERE 0"));
+    fixtures::executer(QStringLiteral("CREATE TABLE HOURDIAT AS SELECT * FROM HOURDIST WHERE 1 = 0"));
     fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
     fixtures::executer(QStringLiteral("DROP TABLE PPOUTREL"));
     rec.vider();

@@ -207,8 +207,7 @@ void TestLigneCommandeJFL::pdf()
 // calculation stops with the catalogue's exit code and says which row and field.
 void TestLigneCommandeJFL::catalogueInutilisable()
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL")));
+    fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL"));
     const Execution e
         = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
     fixtures::preparer();
