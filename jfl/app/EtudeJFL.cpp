@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QScopeGuard>
 
-namespace jfl {
+namespace tavo::jfl {
 
 namespace {
 
@@ -417,4 +417,4 @@ bool EtudeJFL::AfficherResultat()
     return true;
 }
 
-} // namespace jfl
+} // namespace tavo::jfl

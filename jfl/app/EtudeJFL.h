@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace jfl {
+namespace tavo::jfl {
 
 class EtudeJFL {
 public:
@@ -176,4 +176,4 @@ private:
     QImage m_imageContinuite;
 };
 
-} // namespace jfl
+} // namespace tavo::jfl

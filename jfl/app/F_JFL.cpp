@@ -34,8 +34,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using jfl::Famille;
-using jfl::RechercheJFL;
+using namespace tavo::jfl;
 
 namespace {
 
@@ -466,7 +465,7 @@ void TFPlancherPoutrelle::FormShow()
 {
     m_etude.Ouvrir();
     RemplirListeMontages();
-    setWindowTitle(jfl::EtudeJFL::Titre());
+    setWindowTitle(tavo::jfl::EtudeJFL::Titre());
 }
 
 // ---- Option groups ----

@@ -31,13 +31,13 @@ public:
     explicit TFPlancherPoutrelle(QWidget *parent = nullptr);
     ~TFPlancherPoutrelle() override;
 
-    // Folder of the pictures (see jfl::EtudeJFL).
-    static QString DossierImages() { return jfl::EtudeJFL::DossierImages(); }
-    static void DefinirDossierImages(const QString &dossier) { jfl::EtudeJFL::DefinirDossierImages(dossier); }
+    // Folder of the pictures (see tavo::jfl::EtudeJFL).
+    static QString DossierImages() { return tavo::jfl::EtudeJFL::DossierImages(); }
+    static void DefinirDossierImages(const QString &dossier) { tavo::jfl::EtudeJFL::DefinirDossierImages(dossier); }
 
     // The study the window shows: inputs, rules, search and result.
-    const jfl::EtudeJFL &etude() const { return m_etude; }
-    const jfl::RechercheJFL &recherche() const { return m_etude.recherche(); }
+    const tavo::jfl::EtudeJFL &etude() const { return m_etude; }
+    const tavo::jfl::RechercheJFL &recherche() const { return m_etude.recherche(); }
     bool calculFait() const { return m_etude.calculFait(); }
     bool resultatAffiche() const { return m_etude.resultatAffiche(); }
     bool entreeRefusee() const { return m_etude.entreeRefusee(); }
@@ -113,9 +113,9 @@ protected:
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
-    using Champ = jfl::EtudeJFL::Champ;
-    using Validation = jfl::EtudeJFL::Validation;
-    static bool accepte(Validation v) { return jfl::EtudeJFL::accepte(v); }
+    using Champ = tavo::jfl::EtudeJFL::Champ;
+    using Validation = tavo::jfl::EtudeJFL::Validation;
+    static bool accepte(Validation v) { return tavo::jfl::EtudeJFL::accepte(v); }
 
     void construire();
     void FormCreate();
@@ -124,7 +124,7 @@ private:
     void RepeindreGroupes();
 
     // Handlers of the options and boxes.
-    void ChoisirFamille(jfl::Famille famille);
+    void ChoisirFamille(tavo::jfl::Famille famille);
     void ReinitialiserCoches();
     void ReinitialiserAffichage();
     void RemplirListeMontages();
@@ -144,13 +144,13 @@ private:
     tavo::EditNumerique *Edit(Champ champ) const;
     void RevenirSurEdit(tavo::EditNumerique *edit);
 
-    void Calculer(jfl::RechercheJFL::Mode mode);
+    void Calculer(tavo::jfl::RechercheJFL::Mode mode);
     // The study's state shown: joist option, boxes, result.
     void MontrerChoixPoutrelle();
     void MontrerCoches();
     void MontrerResultat();
 
-    jfl::EtudeJFL m_etude;
+    tavo::jfl::EtudeJFL m_etude;
     TFEditionJFL *m_edition = nullptr;
     tavo::TFParametres *m_parametres = nullptr;
     bool m_sansReinitialisation = false;

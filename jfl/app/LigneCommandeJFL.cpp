@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+using namespace tavo::jfl;
+
 namespace {
 
 const QString Usage = QStringLiteral(
@@ -40,9 +42,9 @@ const QString Usage = QStringLiteral(
     "Code de sortie : 0 quand le calcul a eu lieu (montage trouvé ou non), 2 quand une donnée l'arrête,\n"
     "3 pour une erreur du catalogue.");
 
-QJsonObject solution(const jfl::EtudeJFL &e)
+QJsonObject solution(const tavo::jfl::EtudeJFL &e)
 {
-    const jfl::RechercheJFL &r = e.recherche();
+    const tavo::jfl::RechercheJFL &r = e.recherche();
     QJsonObject s;
     s.insert(QStringLiteral("Num_Ordre"), r.ligne.ligne.numOrdre);
     s.insert(QStringLiteral("Poutrelle"), r.ligne.poutrelle);
@@ -60,7 +62,7 @@ QJsonObject solution(const jfl::EtudeJFL &e)
     return s;
 }
 
-QJsonObject valeurs(const jfl::ValeursMontage &v)
+QJsonObject valeurs(const tavo::jfl::ValeursMontage &v)
 {
     QJsonObject o;
     o.insert(QStringLiteral("r"), v.r);
@@ -112,7 +114,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
     if (erreur.isEmpty())
         erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     QStringList clesFamilles;
-    for (const jfl::DescriptionFamille &d : jfl::Familles())
+    for (const tavo::jfl::DescriptionFamille &d : tavo::jfl::Familles())
         clesFamilles << d.cle;
     int famille = 0, etaiement = 0, poutrelle = 0, continuite = 0, position = 0;
     const struct {
@@ -132,12 +134,12 @@ int ExecuterLigneCommande(const QStringList &arguments)
 
     tavo::EnregistreurMessages messages;
     DemarrerJFL();
-    jfl::EtudeJFL etude;
+    tavo::jfl::EtudeJFL etude;
     etude.Ouvrir();
 
     // The choices are made and the values typed as the user makes and types
     // them in the window.
-    const jfl::Famille familleChoisie = jfl::Familles()[famille].famille;
+    const tavo::jfl::Famille familleChoisie = tavo::jfl::Familles()[famille].famille;
     if (familleChoisie != etude.famille())
         etude.ChoisirFamille(familleChoisie);
     // An acoustic floor is always propped: "non" cannot be chosen.
@@ -166,14 +168,14 @@ int ExecuterLigneCommande(const QStringList &arguments)
         }
         etude.ChoisirMontageImpose(trouve);
     }
-    using Champ = jfl::EtudeJFL::Champ;
+    using Champ = tavo::jfl::EtudeJFL::Champ;
     etude.saisir(Champ::Portee, lc.valeur(QStringLiteral("portee")).value_or(QString()));
     etude.saisir(Champ::Charge, lc.valeur(QStringLiteral("g")).value_or(QString()));
     etude.saisir(Champ::Surcharge, lc.valeur(QStringLiteral("q")).value_or(QString()));
     etude.saisir(Champ::Largeur, lc.valeur(QStringLiteral("largeur")).value_or(QString()));
 
-    etude.Calculer(lc.present(QStringLiteral("hors-stock")) ? jfl::RechercheJFL::Mode::HorsStock
-                                                            : jfl::RechercheJFL::Mode::SurStock);
+    etude.Calculer(lc.present(QStringLiteral("hors-stock")) ? tavo::jfl::RechercheJFL::Mode::HorsStock
+                                                            : tavo::jfl::RechercheJFL::Mode::SurStock);
 
     const bool trouve = etude.resultatAffiche();
     // A catalogue that cannot be read is reported by the study when it reads

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace tavo::jfl;
+
 namespace {
 
 // Width and height in millimetres of a picture printed at its natural size.
@@ -30,25 +32,25 @@ QString TFEditionJFL::Titre()
     return QStringLiteral("Edition du prédimensionnement du plancher");
 }
 
-void TFEditionJFL::QRBand1BeforePrint(const jfl::EtudeJFL &etude)
+void TFEditionJFL::QRBand1BeforePrint(const tavo::jfl::EtudeJFL &etude)
 {
     using tavo::PoliceArial;
-    using Champ = jfl::EtudeJFL::Champ;
-    const jfl::RechercheJFL &r = etude.recherche();
+    using Champ = tavo::jfl::EtudeJFL::Champ;
+    const tavo::jfl::RechercheJFL &r = etude.recherche();
     tavo::PageEtat &p = m_page;
     p.vider();
     const QFont normale = PoliceArial(10);
     const QFont grasse = PoliceArial(10, true);
 
     // Heading, title and the hypotheses entered, as they read on the screen.
-    p.texte(QStringLiteral("LFamille"), 74.1, 85.1, jfl::Description(r.famille).entete, PoliceArial(12, true));
-    const QImage logo(jfl::EtudeJFL::DossierImages() + QLatin1Char('/') + TextesJFL::ImageLogo);
+    p.texte(QStringLiteral("LFamille"), 74.1, 85.1, tavo::jfl::Description(r.famille).entete, PoliceArial(12, true));
+    const QImage logo(tavo::jfl::EtudeJFL::DossierImages() + QLatin1Char('/') + TextesJFL::ImageLogo);
     if (!logo.isNull())
         p.image(QStringLiteral("Image1"), QRectF(1.3, 1.9, 51.6, 15.3), logo, true);
     // The title with its version is longer than the width left of it: it wraps
     // onto a second line instead of running off the page.
     const double largeurBloc = p.taillePage().width() - p.marges().left() - p.marges().right();
-    p.texteDans(QStringLiteral("LTitre"), QRectF(61.4, 6.6, largeurBloc - 61.4, 16.0), jfl::EtudeJFL::Titre(),
+    p.texteDans(QStringLiteral("LTitre"), QRectF(61.4, 6.6, largeurBloc - 61.4, 16.0), tavo::jfl::EtudeJFL::Titre(),
                 PoliceArial(14, true, true), Qt::AlignLeft | Qt::AlignTop);
 
     p.texte(QStringLiteral("QRLabelPortee"), 39.8, 29.2, TextesJFL::EtatPortee, normale);
@@ -140,13 +142,13 @@ void TFEditionJFL::QRBand1BeforePrint(const jfl::EtudeJFL &etude)
     p.texte(QStringLiteral("LMelBureau"), 132.1, 268.4, c.mailBureauEtudes, grasse);
 }
 
-void TFEditionJFL::Apercu(const jfl::EtudeJFL &etude, QWidget *parent)
+void TFEditionJFL::Apercu(const tavo::jfl::EtudeJFL &etude, QWidget *parent)
 {
     QRBand1BeforePrint(etude);
     tavo::OuvrirApercu(m_page, Titre(), parent);
 }
 
-bool TFEditionJFL::EcrirePdf(const jfl::EtudeJFL &etude, const QString &fichier, QString *erreur)
+bool TFEditionJFL::EcrirePdf(const tavo::jfl::EtudeJFL &etude, const QString &fichier, QString *erreur)
 {
     QRBand1BeforePrint(etude);
     return m_page.ecrirePdf(fichier, Titre(), erreur);

@@ -9,7 +9,7 @@
 #include <QObject>
 
 class QWidget;
-namespace jfl {
+namespace tavo::jfl {
 class EtudeJFL;
 }
 
@@ -22,13 +22,13 @@ public:
     static QString Titre();
 
     // Fills the page from the study, as it is at this moment.
-    void QRBand1BeforePrint(const jfl::EtudeJFL &etude);
+    void QRBand1BeforePrint(const tavo::jfl::EtudeJFL &etude);
     const tavo::PageEtat &page() const { return m_page; }
 
     // Fills the page and opens the print preview (print and PDF from there).
-    void Apercu(const jfl::EtudeJFL &etude, QWidget *parent);
+    void Apercu(const tavo::jfl::EtudeJFL &etude, QWidget *parent);
     // Fills the page and writes it as a PDF file.
-    bool EcrirePdf(const jfl::EtudeJFL &etude, const QString &fichier, QString *erreur = nullptr);
+    bool EcrirePdf(const tavo::jfl::EtudeJFL &etude, const QString &fichier, QString *erreur = nullptr);
 
 private:
     tavo::PageEtat m_page;

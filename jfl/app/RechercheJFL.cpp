@@ -2,7 +2,7 @@
 
 #include "TextesJFL.h"
 
-namespace jfl {
+namespace tavo::jfl {
 
 RechercheJFL::Issue RechercheJFL::CalculerMontage(Mode mode, QString *erreur)
 {
@@ -15,6 +15,8 @@ RechercheJFL::Issue RechercheJFL::CalculerMontage(Mode mode, QString *erreur)
     m_acceptee = false;
     m_lignesExaminees = 0;
     m_stock = StockPoutrelles();
+    if (mode == Mode::SurStock)
+        m_stock.Prelire(cas.L);
     return LancerRecherche(true, mode, erreur);
 }
 
@@ -56,12 +58,15 @@ RechercheJFL::Issue RechercheJFL::LancerRecherche(bool premierDemande, Mode mode
 bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, bool &erreurBase)
 {
     stockEnregistre = false;
+    // What the case alone decides is computed once for the whole walk.
+    CasPrepare casPrepare;
+    PreparerCas(cas, casPrepare);
     // The rows are read straight into the current row: no copy per row.
     while (m_requete.suivante(ligne)) {
         ++m_lignesExaminees;
         LireLigneMontage();
         bool acceptee = false;
-        if (EvaluerValeurs(cas, ligne.ligne, valeurs) && VerifierMontage(valeurs, ligne.ligne)) {
+        if (EvaluerEtVerifier(casPrepare, ligne.ligne, valeurs)) {
             if (mode == Mode::HorsStock) {
                 acceptee = true;
             } else {
@@ -163,9 +168,9 @@ QString RechercheJFL::MessageCommande() const
         + TextesJFL::Commande2 + TextesJFL::LancerHorsStock + TextesJFL::FinLancer;
 }
 
-} // namespace jfl
+} // namespace tavo::jfl
 
-QString TextesJFL::RemplirS(const QString &modele, const QStringList &valeurs)
+QString tavo::jfl::TextesJFL::RemplirS(const QString &modele, const QStringList &valeurs)
 {
     QString resultat;
     int debut = 0;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace jfl {
+namespace tavo::jfl {
 
 // A remembered build-up: joist designation, joist word, block and topping.
 struct MontageMemorise {
@@ -100,4 +100,4 @@ private:
     long long m_lignesExaminees = 0;
 };
 
-} // namespace jfl
+} // namespace tavo::jfl

@@ -9,16 +9,32 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
-namespace jfl {
+namespace tavo::jfl {
 
 namespace {
 
-const char *const ChampsLigne[24]
-    = {"Num_Ordre", "Entrevous", "Ep_Table", "Poutrelle", "Nb_Poutrelle", "Etais",   "G1",    "G2",
-       "Hm",        "MRB7",      "Mra",      "Mfl",       "Mr_et",        "Vu_mini", "Fa",    "M",
-       "Fp",        "E",         "Fbup",     "B",         "Im",           "Mb",      "Alpha", "D"};
+// The fields of a build-up row, in the order the candidate query reads them:
+// the order number, the texts and the topping, the eighteen numbers of the
+// engine, then the two fields the query selects on (not read again: every
+// candidate holds the values asked for).
+constexpr int NombreChampsLus = 22;
+constexpr int PremierNombre = 4;
+constexpr QLatin1StringView ChampsLigne[NombreChampsLus + 2]
+    = {QLatin1StringView("Num_Ordre"),    QLatin1StringView("Entrevous"),
+       QLatin1StringView("Ep_Table"),     QLatin1StringView("Poutrelle"),
+       QLatin1StringView("G1"),           QLatin1StringView("G2"),
+       QLatin1StringView("Hm"),           QLatin1StringView("MRB7"),
+       QLatin1StringView("Mra"),          QLatin1StringView("Mfl"),
+       QLatin1StringView("Mr_et"),        QLatin1StringView("Vu_mini"),
+       QLatin1StringView("Fa"),           QLatin1StringView("M"),
+       QLatin1StringView("Fp"),           QLatin1StringView("E"),
+       QLatin1StringView("Fbup"),         QLatin1StringView("B"),
+       QLatin1StringView("Im"),           QLatin1StringView("Mb"),
+       QLatin1StringView("Alpha"),        QLatin1StringView("D"),
+       QLatin1StringView("Nb_Poutrelle"), QLatin1StringView("Etais")};
 
 // The family's table in the catalogue's own spelling, or a message.
 bool tableFamille(Famille famille, QString &table, QString *erreur)
@@ -88,10 +104,29 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
     if (!tableFamille(famille, table, erreur))
         return false;
     m_lecture = tavo::LectureLigne(table);
+    m_etais = etaiement ? 1 : 0;
+    m_nbPoutrelle = nbPoutrelle;
 
-    m_sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
-                .arg(tavo::Catalogue::identifiant(table), champ("Etais"), champ("Nb_Poutrelle"));
-    m_valeurs = {etaiement ? 1 : 0, nbPoutrelle};
+    // Only the fields the search reads, named in the table's own spelling: the
+    // driver converts every field of every row it delivers.
+    const QStringList champsTable = tavo::Catalogue::champs(table);
+    QStringList liste;
+    for (QLatin1StringView nom : ChampsLigne) {
+        const auto trouve = std::find_if(champsTable.cbegin(), champsTable.cend(),
+                                         [nom](const QString &c) { return c.compare(nom, Qt::CaseInsensitive) == 0; });
+        if (trouve == champsTable.cend()) {
+            if (erreur)
+                *erreur = QStringLiteral("Le champ « %1 » est absent de la table « %2 ».").arg(nom, table);
+            return false;
+        }
+        if (liste.size() < NombreChampsLus)
+            liste << tavo::Catalogue::identifiant(*trouve);
+    }
+
+    m_sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                .arg(liste.join(QStringLiteral(", ")), tavo::Catalogue::identifiant(table), champ("Etais"),
+                     champ("Nb_Poutrelle"));
+    m_valeurs = {m_etais, nbPoutrelle};
     // The keep and impose boxes exclude each other; should both be set, the
     // kept build-up comes first as it always did.
     for (const Restriction *r : {&conserver, &imposer}) {
@@ -100,7 +135,9 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
         m_sql += QStringLiteral(" AND %1 = ? AND %2 = ?").arg(champ("Entrevous"), champ("Ep_Table"));
         m_valeurs << r->entrevous << r->epTable;
     }
-    m_sql += QStringLiteral(" ORDER BY %1").arg(champ("Num_Ordre"));
+    // Rows without an order number first, and rows of the same number in the
+    // table's own order, on either database.
+    m_sql += QStringLiteral(" ORDER BY %1 NULLS FIRST, %2").arg(champ("Num_Ordre"), tavo::Catalogue::ColonneOrdre());
 
     if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
         return false;
@@ -112,21 +149,22 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
     m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     for (const QVariant &v : std::as_const(m_valeurs))
         m_q.addBindValue(v);
-    if (!tavo::Catalogue::executer(m_q, erreur))
-        return false;
+    return tavo::Catalogue::executer(m_q, erreur);
+}
 
-    const QSqlRecord rec = m_q.record();
-    for (int i = 0; i < 24; ++i) {
-        m_index[i] = rec.indexOf(QString::fromLatin1(ChampsLigne[i]));
-        if (m_index[i] < 0) {
-            if (erreur)
-                *erreur = QStringLiteral("Le champ « %1 » est absent de la table « %2 ».")
-                              .arg(QString::fromLatin1(ChampsLigne[i]), table);
-            fermer();
-            return false;
+bool RequeteMontages::nombre(int i, double &v)
+{
+    const QVariant valeur = m_q.value(i);
+    // A double, as the catalogue stores these fields, is taken as it is; any
+    // other value goes through the reading that explains what is wrong.
+    if (valeur.metaType().id() == QMetaType::Double && !valeur.isNull()) {
+        const double x = *static_cast<const double *>(valeur.constData());
+        if (std::isfinite(x)) {
+            v = x;
+            return true;
         }
     }
-    return true;
+    return m_lecture.nombre(valeur, ChampsLigne[i], v);
 }
 
 bool RequeteMontages::suivante(LigneCatalogue &l)
@@ -137,18 +175,15 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
         return false;
     }
     LigneMontage &m = l.ligne;
-    const QVariant numOrdre = m_q.value(m_index[0]);
+    const QVariant numOrdre = m_q.value(0);
     m_lecture.nouvelleLigne(numOrdre);
     m.numOrdre = numOrdre.toInt();
-    l.entrevous = m_q.value(m_index[1]).toString();
-    auto nombre = [this](int i, double &v) {
-        return m_lecture.nombre(m_q.value(m_index[i]), QLatin1StringView(ChampsLigne[i]), v);
-    };
+    l.entrevous = m_q.value(1).toString();
     double *champs[] = {&m.G1, &m.G2, &m.Hm, &m.MRB7, &m.Mra, &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
                         &m.M,  &m.Fp, &m.E,  &m.Fbup, &m.B,   &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
     bool ok = nombre(2, m.epTable);
-    for (int i = 0; ok && i < 18; ++i)
-        ok = nombre(6 + i, *champs[i]);
+    for (int i = 0; ok && i < NombreChampsLus - PremierNombre; ++i)
+        ok = nombre(PremierNombre + i, *champs[i]);
     if (!ok) {
         // A row the calculation cannot read stops the search: read as 0 it
         // would propose a lighter floor.
@@ -157,9 +192,9 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
         return false;
     }
     l.epTable = entierArrondi(m.epTable);
-    l.poutrelle = m_q.value(m_index[3]).toString();
-    m.nbPoutrelle = m_q.value(m_index[4]).toInt();
-    m.etais = m_q.value(m_index[5]).toInt();
+    l.poutrelle = m_q.value(3).toString();
+    m.nbPoutrelle = m_nbPoutrelle;
+    m.etais = m_etais;
     // The engine reads the joist designation; consecutive rows often share it.
     if (m.poutrelle.empty() || l.poutrelle != m_poutrelle) {
         m_poutrelle = l.poutrelle;
@@ -186,8 +221,11 @@ bool RequeteListeMontages(Famille famille, QStringList &items, QString *erreur)
         return false;
     QSqlQuery q(tavo::Catalogue::base());
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 ORDER BY %1")
-                            .arg(champ("Entrevous"), champ("Ep_Table"), tavo::Catalogue::identifiant(table));
+    // Each pair once, by block designation; the toppings of one block in the
+    // order the table first holds them, on either database.
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY %1, %2 ORDER BY %1 NULLS FIRST, MIN(%4)")
+                            .arg(champ("Entrevous"), champ("Ep_Table"), tavo::Catalogue::identifiant(table),
+                                 tavo::Catalogue::ColonneOrdre());
     if (!tavo::Catalogue::preparer(q, sql, erreur) || !tavo::Catalogue::executer(q, erreur))
         return false;
     while (q.next())
@@ -226,11 +264,26 @@ QString TexteLongueurStock(double L)
     return tavo::TexteCourt(LongueurStock(L), QLatin1Char('.'));
 }
 
+void StockPoutrelles::Prelire(double L)
+{
+    const double longueur = LongueurStock(L);
+    m_erreurPrelue.clear();
+    m_echecPrelu = !lire(longueur, &m_erreurPrelue);
+    m_longueurPrelue = longueur;
+}
+
 bool StockPoutrelles::PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur)
 {
     enStock = false;
     const double longueur = LongueurStock(L);
     if (!m_lu || longueur != m_longueur) {
+        if (m_echecPrelu && longueur == m_longueurPrelue) {
+            // The reading made before the walk failed: said now, as if made now.
+            m_echecPrelu = false;
+            if (erreur)
+                *erreur = m_erreurPrelue;
+            return false;
+        }
         if (!lire(longueur, erreur))
             return false;
     } else if (poutrelle == m_derniere) {
@@ -311,4 +364,4 @@ void SeparerEntrevous(const QString &entrevous, QString &materiau, QString &rest
     }
 }
 
-} // namespace jfl
+} // namespace tavo::jfl

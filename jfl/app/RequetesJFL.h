@@ -17,7 +17,7 @@
 
 #include <array>
 
-namespace jfl {
+namespace tavo::jfl {
 
 enum class Famille { AvecTable = 0, SansTable, TCI, Polystyrene, Acoustique };
 inline constexpr int NombreFamilles = 5;
@@ -68,10 +68,13 @@ public:
     QList<QVariant> valeursLiees() const { return m_valeurs; }
 
 private:
+    bool nombre(int i, double &v);
+
     QSqlQuery m_q;
     QString m_sql;
     QList<QVariant> m_valeurs;
-    std::array<int, 24> m_index{};
+    int m_etais = 0;
+    int m_nbPoutrelle = 1;
     QString m_poutrelle; // designation whose engine text the last row holds
     tavo::LectureLigne m_lecture{QString()};
     QString m_erreur;
@@ -99,9 +102,18 @@ QString TexteLongueurStock(double L);
 class StockPoutrelles {
 public:
     bool PoutrelleEnStock(double L, const QString &poutrelle, bool &enStock, QString *erreur);
+    // Reads the designations in stock for the span before a walk opens its
+    // candidate query: a server connection delivers the rows of one query at a
+    // time, so the look-ups made during the walk must need no query. A failure
+    // is kept and given by the first look-up, as when the stock was read then.
+    void Prelire(double L);
 
 private:
     bool lire(double longueur, QString *erreur);
+
+    bool m_echecPrelu = false;
+    double m_longueurPrelue = 0.0;
+    QString m_erreurPrelue;
 
     QSqlQuery m_q;
     bool m_prepare = false;
@@ -116,4 +128,4 @@ private:
 // "Polystyrene", "TCI"; unchanged when none occurs) and the rest of the text.
 void SeparerEntrevous(const QString &entrevous, QString &materiau, QString &reste);
 
-} // namespace jfl
+} // namespace tavo::jfl

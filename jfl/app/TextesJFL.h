@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace TextesJFL {
+namespace tavo::jfl::TextesJFL {
 
 inline const QString TitreProgramme = QStringLiteral("Planchers Poutrelles Hourdis");
 inline const QString TitreFenetre = QStringLiteral("Prédimensionnement Plancher Poutrelles Hourdis");
@@ -175,4 +175,4 @@ inline const QString ImageLogo = QStringLiteral("Logo.png");
 // Replaces each "%S" of a message by the next value, in order.
 QString RemplirS(const QString &modele, const QStringList &valeurs);
 
-} // namespace TextesJFL
+} // namespace tavo::jfl::TextesJFL

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+using namespace tavo::jfl;
+
 int main(int argc, char **argv)
 {
     if (!tavo::PreparerAffichage(argc, argv))

@@ -11,6 +11,7 @@
 #include "UCalculJFL.h"
 
 #include "Catalogue.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,15 +26,15 @@
 
 namespace {
 
-std::vector<jfl::LigneMontage> lignesGenerees(int nombre)
+std::vector<tavo::jfl::LigneMontage> lignesGenerees(int nombre)
 {
     static const char *poutrelles[] = {"113", "114", "115", "116", "117", "118", "137", "158"};
     std::mt19937 alea(20240611);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<jfl::LigneMontage> lignes;
+    std::vector<tavo::jfl::LigneMontage> lignes;
     lignes.reserve(nombre);
     for (int i = 0; i < nombre; ++i) {
-        jfl::LigneMontage l;
+        tavo::jfl::LigneMontage l;
         const int type = i % 8;
         const double force = 0.4 + 0.2 * type;      // strand area, cm²
         const double hb = 12.0 + 4.0 * (i / 8 % 4); // block height
@@ -66,9 +67,9 @@ std::vector<jfl::LigneMontage> lignesGenerees(int nombre)
     return lignes;
 }
 
-jfl::CasPlancher casOrdinaire()
+tavo::jfl::CasPlancher casOrdinaire()
 {
-    jfl::CasPlancher c;
+    tavo::jfl::CasPlancher c;
     c.textePortee = "5,20";
     c.L = 5.2;
     c.G = 150;
@@ -86,13 +87,15 @@ jfl::CasPlancher casOrdinaire()
 void BM_EvaluerVerifier(benchmark::State &etat)
 {
     const auto lignes = lignesGenerees(10000);
-    const jfl::CasPlancher cas = casOrdinaire();
-    jfl::ValeursMontage v;
+    // Prepared once, as a search prepares its case before walking the rows.
+    tavo::jfl::CasPrepare cas;
+    tavo::jfl::PreparerCas(casOrdinaire(), cas);
+    tavo::jfl::ValeursMontage v;
     std::size_t i = 0;
     int acceptees = 0;
     for (auto _ : etat) {
-        const jfl::LigneMontage &l = lignes[i];
-        const bool ok = jfl::EvaluerValeurs(cas, l, v) && jfl::VerifierMontage(v, l);
+        const tavo::jfl::LigneMontage &l = lignes[i];
+        const bool ok = tavo::jfl::EvaluerEtVerifier(cas, l, v);
         acceptees += ok;
         benchmark::DoNotOptimize(ok);
         if (++i == lignes.size())
@@ -109,34 +112,48 @@ void BM_RoutineGardee(benchmark::State &etat)
 {
     double M0 = 0, L = 5.2;
     for (auto _ : etat) {
-        benchmark::DoNotOptimize(jfl::MomentIsostatique(250, 420, L, 0.65, M0));
+        benchmark::DoNotOptimize(tavo::jfl::MomentIsostatique(250, 420, L, 0.65, M0));
         benchmark::DoNotOptimize(M0);
     }
     etat.SetItemsProcessed(etat.iterations());
 }
 BENCHMARK(BM_RoutineGardee);
 
+// One statement of the benchmark's set-up, through the catalogue layer (so
+// that it reaches the server's tables too).
+bool executer(const QString &sql, const QVariantList &valeurs = {})
+{
+    QSqlQuery q;
+    QString erreur;
+    bool ok = tavo::Catalogue::preparer(q, sql, &erreur);
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    ok = ok && tavo::Catalogue::executer(q, &erreur);
+    if (!ok)
+        std::fprintf(stderr, "%s\n", qPrintable(erreur));
+    return ok;
+}
+
 // A whole search on stock over a family table of 10 000 rows, every one of
 // which carries the floor but has a joist outside the stock: the stock is read
 // once and looked up for each row, then the search tries twin joists, as the
 // window does.
-void BM_RechercheSurStock10000(benchmark::State &etat)
+void rechercheSurStock10000(benchmark::State &etat)
 {
-    QSqlDatabase db = tavo::Catalogue::base();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("DELETE FROM HOURDIAT"));
-    db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO HOURDIAT VALUES (?, ?, 4, '137', 1, 1, 120, 110, 20, 1500, 1800, 1400, 200, "
-                             "2000, 2500, 120, 8580, 10.5, 14.2, 12, 7000, 3000, 1.3, 16.5)"));
-    for (int i = 1; i <= 10000; ++i) {
-        q.addBindValue(i);
-        q.addBindValue(QStringLiteral("Béton%1").arg(12 + i % 4 * 4));
-        q.exec();
+    bool ok = executer(QStringLiteral("DELETE FROM HOURDIAT")) && tavo::Catalogue::base().transaction();
+    for (int i = 1; ok && i <= 10000; ++i)
+        ok = executer(
+            QStringLiteral("INSERT INTO HOURDIAT VALUES (?, ?, 4, '137', 1, 1, 120, 110, 20, 1500, 1800, 1400, "
+                           "200, 2000, 2500, 120, 8580, 10.5, 14.2, 12, 7000, 3000, 1.3, 16.5)"),
+            {i, QStringLiteral("Béton%1").arg(12 + i % 4 * 4)});
+    ok = ok && tavo::Catalogue::base().commit()
+        && executer(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 0 WHERE Type = '137'"));
+    if (!ok) {
+        etat.SkipWithError("la table de 10 000 lignes n'a pas pu être écrite");
+        return;
     }
-    db.commit();
-    q.exec(QStringLiteral("UPDATE PPOUTREL SET Utilisable = 0 WHERE Type = '137'"));
 
-    jfl::RechercheJFL r;
+    tavo::jfl::RechercheJFL r;
     r.cas.textePortee = "4,50";
     r.cas.L = 4.5;
     r.cas.G = 150;
@@ -154,22 +171,47 @@ void BM_RechercheSurStock10000(benchmark::State &etat)
         r.choixPoutrelle = 1;
         r.premierEnregistre = r.stockTrouve = r.stockJumeleeTrouve = false;
         QString erreur;
-        const auto issue = r.CalculerMontage(jfl::RechercheJFL::Mode::SurStock, &erreur);
-        if (issue == jfl::RechercheJFL::Issue::ErreurBase || !r.proposerCommande || r.lignesExaminees() != 10000) {
+        const auto issue = r.CalculerMontage(tavo::jfl::RechercheJFL::Mode::SurStock, &erreur);
+        if (issue == tavo::jfl::RechercheJFL::Issue::ErreurBase || !r.proposerCommande
+            || r.lignesExaminees() != 10000) {
             etat.SkipWithError("la recherche n'a pas parcouru les 10 000 lignes");
             break;
         }
     }
     etat.SetItemsProcessed(etat.iterations() * 10000);
 }
+
+void BM_RechercheSurStock10000(benchmark::State &etat)
+{
+    rechercheSurStock10000(etat);
+}
 BENCHMARK(BM_RechercheSurStock10000)->Unit(benchmark::kMillisecond);
+
+// The same search with the catalogue on a PostgreSQL server: the throwaway
+// server of the tests (scripts/serveur-essai.sh, TAVO_TEST_PG_PORT and
+// TAVO_TEST_PG_USER), in a database of its own. Left out without one.
+void BM_RechercheSurStock10000Serveur(benchmark::State &etat)
+{
+    QTemporaryDir dossier;
+    const QByteArray embarque = qgetenv("TAVO_CONFIG_DIR");
+    qputenv("TAVO_CONFIG_DIR", dossier.path().toUtf8());
+    const QString base = QStringLiteral("tavo_jfl_bench");
+    tavo::test::RecreerBaseServeur(base);
+    tavo::test::EcrireMoteurServeur(base);
+    if (!tavo::Catalogue::ConnecterCatalogue() || !tavo::Catalogue::serveur())
+        etat.SkipWithError(qPrintable(tavo::Catalogue::derniereErreur()));
+    else
+        rechercheSurStock10000(etat);
+    qputenv("TAVO_CONFIG_DIR", embarque);
+    tavo::Catalogue::ConnecterCatalogue();
+}
 
 // The stock read as a search reads it (statement prepared and run once) and the
 // look-up of a designation.
 void BM_RequeteStock(benchmark::State &etat)
 {
     for (auto _ : etat) {
-        jfl::StockPoutrelles s;
+        tavo::jfl::StockPoutrelles s;
         bool enStock = false;
         QString erreur;
         s.PoutrelleEnStock(4.5, QStringLiteral("137"), enStock, &erreur);
@@ -190,6 +232,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(tavo::Catalogue::derniereErreur()));
         return 1;
     }
+    if (!qEnvironmentVariableIsEmpty("TAVO_TEST_PG_PORT") && !qEnvironmentVariableIsEmpty("TAVO_TEST_PG_USER"))
+        benchmark::RegisterBenchmark("BM_RechercheSurStock10000Serveur", BM_RechercheSurStock10000Serveur)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::fprintf(stderr,
+                     "Sans serveur d'essai (TAVO_TEST_PG_PORT, TAVO_TEST_PG_USER) : "
+                     "BM_RechercheSurStock10000Serveur est laissé de côté.\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-namespace jfl {
+namespace tavo::jfl {
 
 namespace {
 
@@ -55,11 +55,6 @@ public:
 constexpr double kChargeUltimeG = 1.35;
 constexpr double kChargeUltimeQ = 1.5;
 
-inline bool contient(std::string_view texte, std::string_view motif)
-{
-    return texte.find(motif) != std::string_view::npos;
-}
-
 inline bool videApresTrim(std::string_view texte)
 {
     // Blanks and control characters do not count as a span.
@@ -99,11 +94,20 @@ inline void chargeTotale(double Mra, double Q, double G1, double G2, double G50,
     MraC = Mra * (kChargeUltimeG * Gt + kChargeUltimeQ * Q) / (1.5 * Gt + 2.0 * Q);
 }
 
+inline double talon(std::string_view poutrelle)
+{
+    // The "137" and "158" joists have a 13.5 cm heel, the others 10 cm: in one
+    // pass over a designation of a few characters.
+    const char *p = poutrelle.data();
+    for (std::size_t i = 0; i + 3 <= poutrelle.size(); ++i)
+        if (p[i] == '1' && ((p[i + 1] == '3' && p[i + 2] == '7') || (p[i + 1] == '5' && p[i + 2] == '8')))
+            return 0.135;
+    return 0.10;
+}
+
 inline double entraxe(std::string_view poutrelle, int n, double lb)
 {
-    // The "137" and "158" joists have a 13.5 cm heel, the others 10 cm.
-    const double talon = (contient(poutrelle, "137") || contient(poutrelle, "158")) ? 0.135 : 0.10;
-    return lb / 100.0 + talon * n;
+    return lb / 100.0 + talon(poutrelle) * n;
 }
 
 inline double momentIsostatique(double Q, double Gt, double L, double a)
@@ -653,108 +657,260 @@ void EcrireTextesChapeaux(const CasPlancher &cas, ValeursMontage &v)
     textesChapeaux(cas.cont, cas.L, v.Acont, v.Aend, cas.separateurDecimal, v.texteGauche, v.texteDroite);
 }
 
+void PreparerCas(const CasPlancher &cas, CasPrepare &p)
+{
+    p = CasPrepare();
+    p.cont = cas.cont;
+    p.nonPolystyrene = cas.nonPolystyrene;
+    p.momentsAppuis = cas.pL != 0.0 || cas.pR != 0.0;
+    p.L = cas.L;
+    p.Q = cas.Q;
+    p.c = cas.c;
+    p.pL = cas.pL;
+    p.pR = cas.pR;
+    // Every value below is one that each row computes whatever its data (the
+    // half sum of the support moments only when a support moment is given or
+    // with continuity, and it cannot fault otherwise): a fault here is the
+    // fault of every row.
+    GardeLigne garde;
+    p.porteeSaisie = filesEtais(cas.textePortee, cas.L, cas.etaiement, cas.acoustique, p.r); // 1
+    if (!p.porteeSaisie)
+        return;
+    repartirG(cas.G, p.G50, p.Gx);                                                       // 2
+    p.lb100 = cas.lb / 100.0;                                                            // 4
+    p.demiSommeAppuis = (cas.pL / 100.0 + cas.pR / 100.0) / 2.0;                         // 7, 22
+    p.k2 = coefficientEtaiement(p.r, ModeEtaiement::SansPartDeCharge, 0, 0, 0, 0, 0, 0); // 12 (r alone)
+    p.l = distanceEtais(p.r, cas.L);                                                     // 15
+    p.ll135 = p.l * p.l * 1.35;                                                          // 16
+    p.MCchantier = p.l * p.l * 1.5 * cas.c / 4.0;                                        // 16
+    const double Lc = 100.0 * cas.L;                                                     // 24
+    p.LcLc = Lc * Lc;
+    p.LcLcSur96 = p.LcLc / 9.6;
+    p.fadm = flecheAdmissible(cas.L); // 25
+    p.faute = !garde.ok();
+}
+
 namespace {
 
-// Steps 1 to 25 of a row, without looking at the fault flags; false only when
-// there is no span.
-inline bool calculerEtapes(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
+// Steps 2 to 25 of a row, without looking at the fault flags. The formulas are
+// those of the routines above, written out with the case's own values taken
+// from the prepared case: every operation is the same, in the same order.
+[[gnu::always_inline]] inline void calculerEtapes(const CasPrepare &p, const LigneMontage &ligne, ValeursMontage &v)
 {
-    const double L = cas.L, Q = cas.Q;
+    const double L = p.L, Q = p.Q;
     const double G1 = ligne.G1, G2 = ligne.G2;
     const int n = ligne.nbPoutrelle;
 
-    if (!filesEtais(cas.textePortee, L, cas.etaiement, cas.acoustique, v.r)) // 1
-        return false;
-    repartirG(cas.G, v.G50, v.Gx);                                                                          // 2
+    v.r = p.r;                                                                                              // 1
+    v.G50 = p.G50;                                                                                          // 2
+    v.Gx = p.Gx;                                                                                            //
     chargeTotale(ligne.Mra, Q, G1, G2, v.G50, v.Gx, v.Gt, v.MraC);                                          // 3
-    v.a = entraxe(ligne.poutrelle, n, cas.lb);                                                              // 4
+    v.a = p.lb100 + talon(ligne.poutrelle) * n;                                                             // 4
     v.M0 = momentIsostatique(Q, v.Gt, L, v.a);                                                              // 5
     v.alpha = rapportAlpha(Q, v.Gt);                                                                        // 6
-    v.ct = coefficientTravee(v.alpha, cas.pL, cas.pR);                                                      // 7
+    v.ct = p.momentsAppuis ? 1.0 + 0.3 * v.alpha - p.demiSommeAppuis : 1.0;                                 // 7
     v.Mt = v.ct * v.M0;                                                                                     // 8
-    v.k1 = coefficientEtaiement(v.r, ModeEtaiement::AvecPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 9
+    v.k1 = coefficientEtaiement(p.r, ModeEtaiement::AvecPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 9
     v.Ms0 = momentServiceIsostatique(ligne.Alpha, G1, G2, v.G50, v.Gx, v.k1, Q, v.a, L);                    // 10
     v.Ms = v.Ms0 * v.ct;                                                                                    // 11
-    v.k2 = coefficientEtaiement(v.r, ModeEtaiement::SansPartDeCharge, ligne.Alpha, G1, G2, v.G50, v.Gx, Q); // 12
+    v.k2 = p.k2;                                                                                            // 12
     v.Mbs = momentServiceMb(G2, v.G50, v.Gx, v.k2, Q, v.a, L);                                              // 13
-    v.MrC = momentResistantChantier(n, ligne.MRB7, G1, G2, cas.c, v.a);                                     // 14
-    v.l = distanceEtais(v.r, L);                                                                            // 15
-    v.MC = momentChantier(cas.c, G1, G2, v.l, v.a);                                                         // 16
-    v.ME = momentSurEtais(v.r, G2, v.a, v.l, G1, L);                                                        // 17
-    v.V = effortTranchant(v.Gt, Q, v.a, L, v.M0, cas.pL, cas.pR);                                           // 18
-    v.Vr = effortTranchantReduit(v.V, v.M0, cas.pL, cas.pR, ligne.D);                                       // 19
-    v.kh = coefficientHauteur(ligne.Hm);                                                                    // 20
-    v.kE = coefficientModule(cas.nonPolystyrene, v.kh);                                                     // 21
-    v.kc = coefficientContinuiteFleche(cas.cont, cas.pR, cas.pL, v.alpha);                                  // 22
-    v.w = chargeFleche(G1, G2, v.G50, v.Gx, Q, v.a);                                                        // 23
-    v.f = fleche(L, v.kE, ligne.Im, v.w, v.kc, ligne.M, ligne.Fp, ligne.E);                                 // 24
-    v.fadm = flecheAdmissible(L);                                                                           // 25
+    v.MrC = momentResistantChantier(n, ligne.MRB7, G1, G2, p.c, v.a);                                       // 14
+    v.l = p.l;                                                                                              // 15
+    v.MC = p.ll135 * v.a * (G1 + G2) / 8.0 + p.MCchantier;                                                  // 16
+    v.ME = momentSurEtais(p.r, G2, v.a, p.l, G1, L);                                                        // 17
 
-    return true;
+    // 18 and 19. A support moment of zero is the product alone: zero, or not a
+    // number when M0 is not one, which a division by 100 leaves as it is.
+    const double mL = p.pL != 0.0 ? v.M0 * p.pL / 100.0 : v.M0 * p.pL;
+    const double mR = p.pR != 0.0 ? v.M0 * p.pR / 100.0 : v.M0 * p.pR;
+    const double dM = std::fabs(mL - mR);
+    const double V0 = (kChargeUltimeG * v.Gt + kChargeUltimeQ * Q) * v.a * L / 2.0;
+    if (v.M0 / 2.0 >= dM) {
+        v.V = V0;
+        v.Vr = V0;
+    } else {
+        v.V = dM / L + V0;
+        const double Vr = v.V - std::fmax(mL, mR) / (0.9 * ligne.D);
+        v.Vr = Vr < v.V / 2.0 ? v.V / 2.0 : Vr;
+    }
+
+    v.kh = coefficientHauteur(ligne.Hm);                                        // 20
+    v.kE = coefficientModule(p.nonPolystyrene, v.kh);                           // 21
+    v.kc = p.cont != 0 ? 1.0 - 1.2 * (p.demiSommeAppuis - 0.3 * v.alpha) : 1.0; // 22
+    v.w = chargeFleche(G1, G2, v.G50, v.Gx, Q, v.a);                            // 23
+    v.f = p.LcLc / (8.0 * v.kE * 10.0 * 13000.0 * ligne.Im)                     // 24
+        * (p.LcLcSur96 * (v.w / 100.0) * v.kc + 0.33 * ligne.M * 3.0 * 10.0 - 0.1 * ligne.Fp * ligne.E);
+    v.fadm = p.fadm; // 25
+}
+
+inline bool finie(double x)
+{
+    return std::isfinite(x);
 }
 
 inline bool valeursFinies(const ValeursMontage &v)
 {
-    return tavo::tousFinis({v.G50, v.Gx,  v.Gt, v.MraC, v.a,  v.M0, v.alpha, v.ct, v.Mt, v.k1, v.Ms0, v.Ms, v.k2,
-                            v.Mbs, v.MrC, v.l,  v.MC,   v.ME, v.V,  v.Vr,    v.kh, v.kE, v.kc, v.w,   v.f,  v.fadm});
+    // Without a branch per value, nor a copy: they are all finite on almost every row.
+    return finie(v.G50) & finie(v.Gx) & finie(v.Gt) & finie(v.MraC) & finie(v.a) & finie(v.M0) & finie(v.alpha)
+        & finie(v.ct) & finie(v.Mt) & finie(v.k1) & finie(v.Ms0) & finie(v.Ms) & finie(v.k2) & finie(v.Mbs)
+        & finie(v.MrC) & finie(v.l) & finie(v.MC) & finie(v.ME) & finie(v.V) & finie(v.Vr) & finie(v.kh) & finie(v.kE)
+        & finie(v.kc) & finie(v.w) & finie(v.f) & finie(v.fadm);
+}
+
+inline bool verifier(const ValeursMontage &v, const LigneMontage &ligne)
+{
+    // All eight compared, without a branch for each: which one fails changes
+    // from row to row, and a wrong guess costs more than a comparison.
+    return (v.MraC > v.Mt)      // 1. ultimate bending in span
+        & (ligne.Mfl > v.Ms)    // 2. service bending
+        & (ligne.Mb > v.Mbs)    // 3. second service bending
+        & (v.MrC > v.MC)        // 4. construction stage
+        & (ligne.Mr_et > v.ME)  // 5. over the props
+        & (ligne.Vu_mini > v.V) // 6. shear
+        & (ligne.Fa > v.Vr)     // 7. reduced shear
+        & (v.f < v.fadm);       // 8. deflection
 }
 
 // 26. Hat steel. The end-support area is always shown; the continuous-support
 // area only with continuity. An area the result shows but the section cannot
 // carry rejects the row, as a failed check would.
-inline bool garderAires(const CasPlancher &cas, const AiresChapeaux &aires, ValeursMontage &v)
+inline bool garderAires(int cont, const AiresChapeaux &aires, ValeursMontage &v)
 {
     v.Acont = aires.Acont;
     v.Aend = aires.Aend;
     v.acontDefinie = aires.acontDefinie;
     v.aendDefinie = aires.aendDefinie;
-    return v.aendDefinie && (cas.cont == 0 || v.acontDefinie);
+    return v.aendDefinie && (cont == 0 || v.acontDefinie);
 }
 
 } // namespace
 
 bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v)
 {
+    CasPrepare p;
+    PreparerCas(cas, p);
+    return EvaluerValeurs(p, ligne, v);
+}
+
+namespace {
+
+// Hat steel areas, fault flags and finiteness of a row whose steps are in v.
+// Both hat steel areas of a row, without a guard of their own (the row's
+// flags are read afterwards): the operations of sectionAcier, for 0.5·M0 and
+// 0.15·M0.
+inline void airesSansGarde(double M0, const LigneMontage &ligne, AiresChapeaux &aires)
+{
+#if defined(__x86_64__) && defined(__SSE2__)
+    // Both areas at once, one in each half of a register: each operation is
+    // rounded as it is alone, so the digits are those of sectionAcier. A root
+    // whose discriminant is not positive is not kept, and its half takes 1
+    // meanwhile so as to raise no fault that sectionAcier would not raise.
+    const double fsu = 10.0 * 500.0 / 1.15;
+    const double d = ligne.Hm - 3.0;
+    const double a = fsu * fsu / (20.0 * ligne.B * ligne.Fbup);
+    const double b = -d * fsu;
+    const __m128d c = _mm_mul_pd(_mm_set1_pd(100.0), _mm_mul_pd(_mm_set_pd(0.15, 0.5), _mm_set1_pd(M0)));
+    const __m128d delta = _mm_sub_pd(_mm_set1_pd(b * b), _mm_mul_pd(_mm_set1_pd(4.0 * a), c));
+    const __m128d positif = _mm_cmpgt_pd(delta, _mm_setzero_pd());
+    const __m128d deltaSur = _mm_or_pd(_mm_and_pd(positif, delta), _mm_andnot_pd(positif, _mm_set1_pd(1.0)));
+    const __m128d A = _mm_div_pd(_mm_sub_pd(_mm_set1_pd(-b), _mm_sqrt_pd(deltaSur)), _mm_set1_pd(2.0 * a));
+    alignas(16) double racines[2];
+    _mm_store_pd(racines, A);
+    const int reelles = _mm_movemask_pd(positif);
+    // The depth of the stress block, A·500 / (1.15·B·fbu), only has to be a
+    // number whose division raises no fault. It is sure to when |A| is under
+    // both 1e305 and 1e305·|1.15·B·fbu| (the quotient then stays under 5e307,
+    // the divisor is not zero): that comparison is much shorter than the
+    // division, which is made only for an area that does not pass it.
+    const double diviseur = 1.15 * ligne.B * ligne.Fbup;
+    const double borne = std::fabs(diviseur) > 1.0 ? 1e305 : std::fabs(diviseur) * 1e305;
+    int finies = _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), A), _mm_set1_pd(borne)));
+    if ((finies & reelles) != reelles) {
+        alignas(16) double profondeurs[2];
+        _mm_store_pd(profondeurs, _mm_div_pd(_mm_mul_pd(A, _mm_set1_pd(500.0)), _mm_set1_pd(diviseur)));
+        finies = (finie(racines[0]) & finie(profondeurs[0])) | (finie(racines[1]) & finie(profondeurs[1])) << 1;
+    }
+    if (reelles & 1) {
+        aires.Acont = racines[0];
+        aires.acontDefinie = (finies & 1) != 0;
+    }
+    if (reelles & 2) {
+        aires.Aend = racines[1];
+        aires.aendDefinie = (finies & 2) != 0;
+    }
+#else
+    double profondeur = 0.0;
+    aires.acontDefinie = sectionAcier(0.5 * M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Acont, profondeur)
+        && tavo::tousFinis({aires.Acont, profondeur});
+    aires.aendDefinie = sectionAcier(0.15 * M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Aend, profondeur)
+        && tavo::tousFinis({aires.Aend, profondeur});
+#endif
+}
+
+// The row again from clear flags, when a fault was raised by this row or left
+// by an earlier computation: the steps under one guard and each hat steel area
+// under its own, so that a fault met while computing an area that the result
+// does not show cannot reject the row. Seldom run: kept out of the hot path.
+[[gnu::noinline]] bool recalculerSousGarde(const CasPrepare &p, const LigneMontage &ligne, ValeursMontage &v)
+{
+    GardeLigne garde;
+    calculerEtapes(p, ligne, v);
+    if (!garde.ok() || !valeursFinies(v))
+        return false;
+    AiresChapeaux aires;
+    sectionChapeaux(ligne.Fbup, ligne.B, ligne.Hm, v.M0, aires);
+    return garderAires(p.cont, aires, v);
+}
+
+// The end of a row whose steps are in v and hat steel areas in `aires`: the
+// fault flags read once, then the finiteness of the values and the areas the
+// result shows.
+inline bool terminerLigne(const CasPrepare &p, const LigneMontage &ligne, ValeursMontage &v, const AiresChapeaux &aires)
+{
+    if (!fautesLevees())
+        return valeursFinies(v) && garderAires(p.cont, aires, v);
+    return recalculerSousGarde(p, ligne, v);
+}
+
+} // namespace
+
+bool EvaluerValeurs(const CasPrepare &p, const LigneMontage &ligne, ValeursMontage &v)
+{
+    if (!p.porteeSaisie)
+        return false;
+    calculerEtapes(p, ligne, v);
+    if (p.faute)
+        return false;
     // The fault flags are sticky and the steps have no effect but their
     // outputs, so a fault raised by any step is still seen at the end. Almost
     // no row raises one: the whole row, hat steel included, is computed first
     // and the flags read once. Reading them waits for every computation in
     // flight, and costs more than the row itself when done at each step.
-    if (!calculerEtapes(cas, ligne, v))
+    AiresChapeaux aires;
+    airesSansGarde(v.M0, ligne, aires);
+    return terminerLigne(p, ligne, v, aires);
+}
+
+bool EvaluerEtVerifier(const CasPrepare &p, const LigneMontage &ligne, ValeursMontage &v)
+{
+    if (!p.porteeSaisie)
+        return false;
+    calculerEtapes(p, ligne, v);
+    // The checks read only the values of the steps, which come out the same
+    // whether or not a fault is then found (the row computed again under its
+    // guard gives the same digits): a row that fails a check is rejected
+    // without its hat steel nor a look at the fault flags.
+    if (p.faute || !verifier(v, ligne))
         return false;
     AiresChapeaux aires;
-    {
-        double profondeur = 0.0;
-        aires.acontDefinie = sectionAcier(0.5 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Acont, profondeur)
-            && tavo::tousFinis({aires.Acont, profondeur});
-        aires.aendDefinie = sectionAcier(0.15 * v.M0, 500.0, ligne.B, ligne.Fbup, ligne.Hm, aires.Aend, profondeur)
-            && tavo::tousFinis({aires.Aend, profondeur});
-    }
-    if (!fautesLevees())
-        return valeursFinies(v) && garderAires(cas, aires, v);
-
-    // A fault was raised, by this row or left by an earlier computation: the
-    // row again from clear flags, the steps under one guard and each hat steel
-    // area under its own, so that a fault met while computing an area that the
-    // result does not show cannot reject the row.
-    GardeLigne garde;
-    calculerEtapes(cas, ligne, v);
-    if (!garde.ok() || !valeursFinies(v))
-        return false;
-    sectionChapeaux(ligne.Fbup, ligne.B, ligne.Hm, v.M0, aires);
-    return garderAires(cas, aires, v);
+    airesSansGarde(v.M0, ligne, aires);
+    return terminerLigne(p, ligne, v, aires);
 }
 
 bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne)
 {
-    return v.MraC > v.Mt       // 1. ultimate bending in span
-        && ligne.Mfl > v.Ms    // 2. service bending
-        && ligne.Mb > v.Mbs    // 3. second service bending
-        && v.MrC > v.MC        // 4. construction stage
-        && ligne.Mr_et > v.ME  // 5. over the props
-        && ligne.Vu_mini > v.V // 6. shear
-        && ligne.Fa > v.Vr     // 7. reduced shear
-        && v.f < v.fadm;       // 8. deflection
+    return verifier(v, ligne);
 }
 
-} // namespace jfl
+} // namespace tavo::jfl

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace jfl {
+namespace tavo::jfl {
 
 // The case entered on the floor screen.
 struct CasPlancher {
@@ -148,6 +148,32 @@ bool ArrondiDecimales(int n, double x, double &arrondi);
 bool TextesChapeaux(int cont, double L, double Acont, double Aend, char separateur, std::string &texteGauche,
                     std::string &texteDroite);
 
+// The values of a case that no row changes (span typed, rows of props, the
+// split of G, the props' spacing, the allowable deflection…), computed once
+// before a search walks its rows. Each one is computed with the very
+// operations the evaluation of a row makes, so that a row evaluated with them
+// gives the same digits as with the case itself.
+struct CasPrepare {
+    bool porteeSaisie = false; // false: no span typed, every row is rejected
+    bool faute = false;        // an arithmetic fault in these values: every row is rejected
+    int cont = 0;
+    bool nonPolystyrene = true;
+    bool momentsAppuis = false; // a support moment is given (pL or pR not zero)
+    double L = 0, Q = 0, c = 0, pL = 0, pR = 0;
+    int r = 0;                  // 1. rows of props
+    double G50 = 0, Gx = 0;     // 2.
+    double lb100 = 0;           // 4. lb / 100
+    double demiSommeAppuis = 0; // 7. and 22. (pL / 100 + pR / 100) / 2
+    double k2 = 0;              // 12.
+    double l = 0;               // 15.
+    double ll135 = 0;           // 16. l·l·1.35
+    double MCchantier = 0;      // 16. l·l·1.5·c / 4
+    double LcLc = 0;            // 24. (100·L)²
+    double LcLcSur96 = 0;       // 24. (100·L)² / 9.6
+    double fadm = 0;            // 25.
+};
+void PreparerCas(const CasPlancher &cas, CasPrepare &p);
+
 // All the values of one row, in order; false as soon as a step fails, and
 // false when a hat steel area that the result shows cannot be computed.
 bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v);
@@ -156,6 +182,12 @@ bool EvaluerMontage(const CasPlancher &cas, const LigneMontage &ligne, ValeursMo
 // (EcrireTextesChapeaux); until then v.texteGauche and v.texteDroite are left
 // as they were.
 bool EvaluerValeurs(const CasPlancher &cas, const LigneMontage &ligne, ValeursMontage &v);
+// The same with the case prepared once for the whole search.
+bool EvaluerValeurs(const CasPrepare &cas, const LigneMontage &ligne, ValeursMontage &v);
+// What a search makes of each row it walks through: EvaluerValeurs and
+// VerifierMontage together, with the same answer. The values of a row that
+// fails a check are left incomplete (the hat steel areas are not computed).
+bool EvaluerEtVerifier(const CasPrepare &cas, const LigneMontage &ligne, ValeursMontage &v);
 // The hat steel texts of values computed by EvaluerValeurs for the same case.
 void EcrireTextesChapeaux(const CasPlancher &cas, ValeursMontage &v);
 // The eight strict comparisons of the row's resistances with the computed values.
@@ -166,4 +198,4 @@ bool VerifierMontage(const ValeursMontage &v, const LigneMontage &ligne);
 std::string FormaterDeuxDecimales(double x, char separateur);
 void FormaterDeuxDecimales(double x, char separateur, std::string &sortie);
 
-} // namespace jfl
+} // namespace tavo::jfl

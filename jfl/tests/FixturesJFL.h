@@ -6,7 +6,6 @@
 #include "F_JFL.h"
 #include "TestSupport.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -26,13 +25,32 @@ struct Ligne {
     bool porteuse = true;
 };
 
+// A statement of the test on the catalogue, embedded or on the server, through
+// the catalogue layer (names as the scripts spell them, a new table in the
+// dialect of the database).
 inline void executer(const QString &sql, const QVariantList &valeurs = {})
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+    QSqlQuery q;
+    QString erreur;
+    QVERIFY2(tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &erreur),
+             qPrintable(erreur));
     for (const QVariant &v : valeurs)
         q.addBindValue(v);
-    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QVERIFY2(tavo::Catalogue::executer(q, &erreur), qPrintable(erreur));
+}
+
+// The first value of a query of the test (a count).
+inline QVariant valeur(const QString &sql, const QVariantList &valeurs = {})
+{
+    QSqlQuery q;
+    QString erreur;
+    if (!tavo::Catalogue::preparer(q, sql, &erreur))
+        return erreur;
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!tavo::Catalogue::executer(q, &erreur) || !q.next())
+        return erreur;
+    return q.value(0);
 }
 
 // A fresh configuration and catalogue for the test, pictures from the build.

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace jfl;
+using namespace tavo::jfl;
 
 namespace {
 

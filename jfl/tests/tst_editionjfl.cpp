@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace tavo::jfl;
+
 using fixtures::Ligne;
 
 namespace {

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QtTest>
 
-using jfl::EtudeJFL;
+using namespace tavo::jfl;
+
+using tavo::jfl::EtudeJFL;
 using Champ = EtudeJFL::Champ;
 using Validation = EtudeJFL::Validation;
 
@@ -126,7 +128,7 @@ void TestEtudeJFL::regles()
     QCOMPARE(e.texte(champ), texteApres);
     // The window is told each time a rule writes its edit back.
     QCOMPARE(reecrits.isEmpty(), texteApres == texte);
-    const jfl::CasPlancher &cas = e.recherche().cas;
+    const tavo::jfl::CasPlancher &cas = e.recherche().cas;
     const double lue = champ == Champ::Portee ? cas.L
         : champ == Champ::Charge              ? cas.G
         : champ == Champ::Surcharge           ? cas.Q
@@ -154,7 +156,7 @@ void TestEtudeJFL::calculSansFenetre()
     int resultats = 0;
     e.resultatPret = [&resultats] { ++resultats; };
     tavo::EnregistreurMessages rec;
-    e.Calculer(jfl::RechercheJFL::Mode::SurStock);
+    e.Calculer(tavo::jfl::RechercheJFL::Mode::SurStock);
     QCOMPARE(rec.textes(), QStringList{});
     QCOMPARE(controles, (QList<Champ>{Champ::Portee, Champ::Charge, Champ::Surcharge, Champ::Largeur}));
     QCOMPARE(resultats, 1);

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using namespace tavo::jfl;
+
 using fixtures::Ligne;
 using tavo::EnregistreurMessages;
 
@@ -506,7 +508,7 @@ void TestFenetreJFL::familles()
     f.RBPolystyrene->click();
     QVERIFY(f.RBNon->isEnabled() && f.RBOui->isChecked());
     QVERIFY(!f.recherche().cas.acoustique && !f.recherche().cas.nonPolystyrene);
-    QCOMPARE(f.recherche().famille, jfl::Famille::Polystyrene);
+    QCOMPARE(f.recherche().famille, tavo::jfl::Famille::Polystyrene);
     QVERIFY(f.CBEpaisseur->itemText(1).startsWith(QStringLiteral("Polyst")));
 }
 
@@ -536,7 +538,7 @@ void TestFenetreJFL::erreurDeCatalogue()
     QVERIFY(f.erreurCatalogue() && !f.resultatAffiche());
 
     // A stock table that cannot be read stops the search on stock the same way.
-    fixtures::executer(QStringLiteral("CREATE TABLE HOURDIAT AS SELECT * FROM HOURDIST WHERE 0"));
+    fixtures::executer(QStringLiteral("CREATE TABLE HOURDIAT AS SELECT * FROM HOURDIST WHERE 1 = 0"));
     fixtures::remplirTable(QStringLiteral("HOURDIAT"), {Ligne{}});
     fixtures::executer(QStringLiteral("DROP TABLE PPOUTREL"));
     rec.vider();

@@ -128,7 +128,7 @@ void TestLigneCommandeJFL::memeResultatQueLaFenetre()
     if (!f.resultatAffiche())
         return;
     const QJsonObject s = json.value(QStringLiteral("solution")).toObject();
-    const jfl::RechercheJFL &r = f.recherche();
+    const tavo::jfl::RechercheJFL &r = f.recherche();
     QCOMPARE(s.value(QStringLiteral("Num_Ordre")).toInt(), r.ligne.ligne.numOrdre);
     QCOMPARE(s.value(QStringLiteral("Poutrelle")).toString(), r.ligne.poutrelle);
     QCOMPARE(s.value(QStringLiteral("Nb_Poutrelle")).toInt(), r.ligne.ligne.nbPoutrelle);
@@ -139,7 +139,7 @@ void TestLigneCommandeJFL::memeResultatQueLaFenetre()
         QCOMPARE(s.value(l->objectName()).toString(), l->text());
     const QJsonObject v = json.value(QStringLiteral("valeurs")).toObject();
     QCOMPARE(v.size(), 29);
-    const jfl::ValeursMontage &w = r.valeurs;
+    const tavo::jfl::ValeursMontage &w = r.valeurs;
     QCOMPARE(v.value(QStringLiteral("r")).toInt(), w.r);
     // Numbers at full precision: the same doubles, bit for bit.
     const struct {
@@ -207,8 +207,7 @@ void TestLigneCommandeJFL::pdf()
 // calculation stops with the catalogue's exit code and says which row and field.
 void TestLigneCommandeJFL::catalogueInutilisable()
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL")));
+    fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL"));
     const Execution e
         = lancer({"--calcul", "--portee", "4.5", "--g", "150", "--q", "250", "--largeur", "50", "--json"});
     fixtures::preparer();

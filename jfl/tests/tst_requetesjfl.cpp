@@ -7,7 +7,7 @@
 
 #include <QtTest>
 
-using namespace jfl;
+using namespace tavo::jfl;
 
 class TestRequetesJFL : public QObject {
     Q_OBJECT
@@ -57,15 +57,12 @@ void TestRequetesJFL::candidatsDuCatalogueDemo()
     for (const DescriptionFamille &d : Familles()) {
         for (int etais : {0, 1}) {
             for (int n : {1, 2}) {
+                const QVariant compte = fixtures::valeur(
+                    QStringLiteral("SELECT count(*) FROM %1 WHERE Etais = ? AND Nb_Poutrelle = ?").arg(d.table),
+                    {etais, n});
                 RequeteMontages q;
                 QString erreur;
                 QVERIFY2(q.ouvrir(d.famille, etais == 1, n, {}, {}, &erreur), qPrintable(erreur));
-                QSqlQuery compte(tavo::Catalogue::base());
-                QVERIFY(compte.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE Etais = %2 AND Nb_Poutrelle = %3")
-                                        .arg(d.table)
-                                        .arg(etais)
-                                        .arg(n)));
-                QVERIFY(compte.next());
                 LigneCatalogue l;
                 int lignes = 0, precedent = -1;
                 while (q.suivante(l)) {
@@ -75,7 +72,7 @@ void TestRequetesJFL::candidatsDuCatalogueDemo()
                     QVERIFY(l.ligne.numOrdre > precedent);
                     precedent = l.ligne.numOrdre;
                 }
-                QCOMPARE(lignes, compte.value(0).toInt());
+                QCOMPARE(lignes, compte.toInt());
                 // The acoustic floor is always propped: no unpropped rows.
                 QCOMPARE(lignes == 0, d.famille == Famille::Acoustique && etais == 0);
             }
@@ -158,6 +155,8 @@ void TestRequetesJFL::valeurInutilisable()
     QFETCH(QVariant, valeur);
     QFETCH(QVariant, numOrdre);
     QFETCH(QString, attendu);
+    if (valeur.typeId() == QMetaType::QString && !tavo::test::BaseServeurEssai().isEmpty())
+        QSKIP("Le serveur refuse un texte dans un champ numérique : cas du catalogue embarqué.");
     fixtures::remplirTable(QStringLiteral("HOURDIAT"), {{1}, {2}, {3}});
     fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET \"%1\" = ?, Num_Ordre = ? WHERE Num_Ordre = 2").arg(champ),
                        {valeur, numOrdre});
