@@ -162,7 +162,7 @@ if [ "$source" = demo ]; then
   printf '[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=%s\n' "$travail/DataOutils" >"$travail/moteur.ini"
 else
   maison="$(getent passwd "$utilisateur" | cut -d: -f6)"
-  moteur_local="$maison/.config/tavo-outils/moteur.ini"
+  moteur_local="${TAVO_CONFIG_DIR:-$maison/.config/tavo-outils}/moteur.ini"
   [ -f "$moteur_local" ] || moteur_local=/etc/xdg/tavo-outils/moteur.ini
   if [ ! -f "$moteur_local" ]; then
     echo "Ce poste n'a pas de catalogue local (aucun moteur.ini pour $utilisateur) : employez --depuis-demo." >&2

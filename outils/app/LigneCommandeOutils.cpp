@@ -30,8 +30,8 @@ const QString Usage = QStringLiteral(
     "  Outils --copier-catalogue SOURCE DESTINATION [--remplacer]\n"
     "                                           copie toutes les tables du catalogue de l'alias SOURCE vers\n"
     "                                           celui de l'alias DESTINATION (alias de moteur.ini, fichier ou\n"
-    "                                           serveur PostgreSQL) ; une table de la destination qui contient\n"
-    "                                           déjà des lignes n'est remplacée qu'avec --remplacer\n"
+    "                                           serveur PostgreSQL) ; quand des tables de la destination\n"
+    "                                           contiennent déjà des lignes, rien n'est copié sans --remplacer\n"
     "  Outils --help                            affiche cette aide\n"
     "\n"
     "Code de sortie : 0 terminé, 2 fichier, table ou valeur refusés, 3 erreur du catalogue ou des réglages.");

@@ -53,5 +53,17 @@ TAVO_CONFIG_DIR="$poste" TAVO_CONFIG_MACHINE_DIR="$poste/machine" QT_QPA_PLATFOR
   "$build/bin/Outils" --copier-catalogue DataOutils Copie >"$travail/poste.log" 2>&1 \
   || echouer "le poste n'ouvre pas le catalogue du serveur : $(cat "$travail/poste.log")"
 
+# That copy, changed, is this machine's own catalogue for --depuis-local.
+local="$travail/local"
+mkdir -p "$local"
+printf '[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=%s\n' "$poste/copie" >"$local/moteur.ini"
+sqlite3 "$poste/copie/catalogue.sqlite" "UPDATE PTAXES SET Taux = 42.5 WHERE Taxes = 'TVA'" \
+  || echouer "catalogue local non modifié"
+TAVO_CONFIG_DIR="$local" preparer --depuis-local --remplacer \
+  || echouer "préparation depuis le catalogue local, code $? : $(cat "$travail/erreurs")"
+taux="$(runuser -u postgres -- psql -h 127.0.0.1 -p "$TAVO_TEST_PG_PORT" -U "$TAVO_TEST_PG_USER" -d tavo_agence -Atc \
+  "SELECT \"Taux\" FROM \"PTAXES\" WHERE \"Taxes\" = 'TVA'")"
+[ "$taux" = 42.5 ] || echouer "le serveur n'a pas le catalogue local (TVA : $taux)"
+
 echo "Préparation du serveur : $echecs échec(s)."
 [ "$echecs" -eq 0 ]
