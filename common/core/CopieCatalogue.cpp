@@ -67,12 +67,12 @@ bool memeBase(const QSqlDatabase &a, const QSqlDatabase &b)
     }
     // The source's own session seen from the destination: same server, same database.
     QSqlQuery qa(a);
-    if (!qa.exec(QStringLiteral("SELECT pid, backend_start, current_database() FROM pg_stat_activity "
+    if (!qa.exec(QStringLiteral("SELECT pid, backend_start::text, current_database() FROM pg_stat_activity "
                                 "WHERE pid = pg_backend_pid()"))
         || !qa.next())
         return false;
     QSqlQuery qb(b);
-    qb.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND backend_start = ? "
+    qb.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND backend_start::text = ? "
                               "AND datname = ? AND datname = current_database()"));
     qb.addBindValue(qa.value(0));
     qb.addBindValue(qa.value(1));

@@ -226,6 +226,8 @@ private slots:
             << QStringList{QStringLiteral("DataOutils")} << 2 << QStringLiteral("attend deux valeurs");
         QTest::newRow("même alias") << QStringList{QStringLiteral("Copie"), QStringLiteral("copie")} << 2
                                     << QStringLiteral("le même alias");
+        QTest::newRow("même catalogue") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Double")} << 2
+                                        << QStringLiteral("désignent la même base de données");
         QTest::newRow("option inconnue") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Copie"),
                                                         QStringLiteral("--remplace")}
                                          << 2 << QStringLiteral("Option inconnue : --remplace");
@@ -240,6 +242,10 @@ private slots:
         QFETCH(QString, message);
         // A server alias on a port where no database server listens.
         declarerServeur(QStringLiteral("Arrete"), QStringLiteral("tavo"), QStringLiteral("1"));
+        // A second alias on the workstation's own catalogue folder.
+        declarer(QStringLiteral("Double"),
+                 {{QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX")},
+                  {QStringLiteral("PATH"), QFileInfo(tavo::Catalogue::DossierParDefaut()).absoluteFilePath() + '/'}});
         const auto avant = contenu(QStringLiteral("DataOutils"));
         const Sortie s = copier(arguments);
         QCOMPARE(s.code, code);
