@@ -140,6 +140,19 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
             }
         }
     }
+    if (noms.size() != p.champsSource.size()) {
+        // A table created as the suite declares it, lacking fields the source has.
+        QStringList absents;
+        for (const QString &c : p.champsSource)
+            if (!champsCible.contains(c, Qt::CaseInsensitive))
+                absents << c;
+        b.erreur = QStringLiteral("La table « %1 » de la suite n'a pas le%2 champ%2 %3 : elle n'est pas copiée.")
+                       .arg(cible, absents.size() > 1 ? QStringLiteral("s") : QString(),
+                            QStringLiteral("« %1 »").arg(absents.join(QStringLiteral(" », « "))));
+        b.creee = false;
+        dst.rollback();
+        return Resultat::Refusee;
+    }
     QStringList lus;
     for (const QString &c : p.champsSource)
         lus << Catalogue::identifiant(c);

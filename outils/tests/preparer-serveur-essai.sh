@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/preparer-serveur.sh against a throwaway PostgreSQL cluster of its own
-# (test "outils_preparer_serveur"): role, database and demonstration catalogue
+# (test "outils_preparerserveur_test"): role, database and demonstration catalogue
 # created, a second run refused unless --remplacer, and the moteur.ini lines it
 # prints let a workstation open the catalogue. Needs root (the script's
 # rule) and a PostgreSQL server: skipped (77) otherwise.

@@ -215,6 +215,23 @@ private slots:
         QCOMPARE(contenu(QStringLiteral("Copie")), contenu(QStringLiteral("DataOutils")));
     }
 
+    // A source table with a field the suite's table lacks: that table is
+    // refused whole, the others come across.
+    void champEnTrop()
+    {
+        executer(QStringLiteral("DataOutils"), QStringLiteral("ALTER TABLE PTAXES ADD COLUMN Note VARCHAR(10)"));
+        const Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Copie")});
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.sortie.contains(QStringLiteral("« PTAXES » : non copiée. La table « PTAXES » de la suite n'a pas le "
+                                                  "champ « Note »")),
+                 qPrintable(s.sortie));
+        auto local = contenu(QStringLiteral("DataOutils"));
+        const auto copie = contenu(QStringLiteral("Copie"));
+        QVERIFY(!copie.contains(QStringLiteral("PTAXES")));
+        local.remove(QStringLiteral("PTAXES"));
+        QCOMPARE(copie, local);
+    }
+
     void refus_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -2,7 +2,7 @@
 // own configuration folder: saves of the same parameter row at once, a server
 // that stops in the middle of a session, and a price changed on one
 // workstation seen by the other at its next quote. Runs on the embedded
-// catalogue and, as outils_postes_pg, on the server of ./test.sh.
+// catalogue and, as outils_postes_test_pg, on the server of ./test.sh.
 #include "Catalogue.h"
 #include "DossierConfig.h"
 #include "MoteurConfig.h"
@@ -228,7 +228,7 @@ private slots:
     void serveurArreteEnCours()
     {
         if (tavo::test::BaseServeurEssai().isEmpty())
-            QSKIP("sur le serveur seulement (outils_postes_pg)");
+            QSKIP("sur le serveur seulement (outils_postes_test_pg)");
         ServeurPropre serveur;
         if (serveur.port().isEmpty())
             QSKIP("aucun serveur PostgreSQL d'essai ne peut être démarré ici");
