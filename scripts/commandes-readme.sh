@@ -4,7 +4,9 @@
 # A tool's command line ("./run.sh TOOL ARGS…") runs the program already built
 # (run.sh only builds first); the two scripts must be there and executable; a
 # benchmark command must name a target or tests that exist (it is not timed
-# here: timings taken while other tests run mean nothing).
+# here: timings taken while other tests run mean nothing). A script run
+# through sudo (it acts on the machine: packages, PostgreSQL cluster) must be
+# there, executable, and answer --help; its own test runs it for real.
 set -uo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?dossier de construction}" && pwd)"
@@ -19,7 +21,7 @@ echouer() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }
 mapfile -t commandes < <(
   { grep -o '`[^`]*`' "$readme" | tr -d '`'
     awk '/^```/ { dedans = !dedans; next } dedans { sub(/[[:space:]]+#.*/, ""); print }' "$readme"
-  } | grep -E '^(\./run\.sh|\./test\.sh|cmake |ctest )' | sort -u)
+  } | grep -E '^(\./run\.sh|\./test\.sh|cmake |ctest |sudo (env [^ ]+ )*(\./)?scripts/)' | sort -u)
 [ "${#commandes[@]}" -gt 0 ] || echouer "aucune commande trouvée dans $readme"
 
 for c in "${commandes[@]}"; do
@@ -58,6 +60,11 @@ $(cat "$erreurs")"
       read -r -a mots <<<"${reste#--test-dir build }"
       n="$(ctest --test-dir "$build" -N "${mots[@]}" | sed -nE 's/^Total Tests: ([0-9]+)/\1/p')"
       [ "${n:-0}" -gt 0 ] || echouer "« $c » : aucun test choisi" ;;
+    "sudo "*)
+      script="$(grep -oE '(\./)?scripts/[^ ]+' <<<"$c" | head -n 1)"
+      [ -x "$racine/$script" ] || { echouer "« $c » : $script manque ou n'est pas exécutable"; continue; }
+      "$racine/$script" --help >/dev/null 2>"$erreurs" || echouer "« $c » : --help, code $?
+$(cat "$erreurs")" ;;
     *) echouer "« $c » : commande que ce test ne sait pas essayer" ;;
   esac
 done

@@ -50,6 +50,7 @@ struct Etat {
     bool serveur = false;         // the alias names a PostgreSQL database
     QString nomServeur;           // "database (host:port)" for the messages
     bool perdue = false;          // the server stopped answering: reconnect before the next query
+    bool retablir = false;        // the server could not be reached again: try at each use until it answers
     QString definition;           // server: a statement that changes the tables, run unprepared
     QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
 };
@@ -260,6 +261,15 @@ bool connexionServeurPerdue()
     return !c || PQstatus(c) == CONNECTION_BAD;
 }
 
+// A server that stopped answering earlier in the session: the program kept
+// running; the next use of the catalogue opens the connection again (and
+// again, until the server answers).
+void retablirServeur()
+{
+    if (etat().retablir || (etat().serveur && (etat().perdue || connexionServeurPerdue())))
+        Catalogue::ConnecterCatalogue();
+}
+
 bool appliquerUnite(QSqlDatabase &db, const UniteSchema &u, QString *erreur)
 {
     QSqlQuery q(db);
@@ -419,38 +429,93 @@ bool ouvrirBase(QSqlDatabase &db, const QString &f, bool lectureSeule, bool immu
     return true;
 }
 
-// The alias names a database on a PostgreSQL server, shared by the
-// workstations of an office. The password is never in moteur.ini: the client
-// library finds it as every PostgreSQL tool does (~/.pgpass, PGPASSFILE,
-// PGPASSWORD).
-bool connecterServeur(const MoteurConfig &moteur)
+// The server an alias names, as its parameters give it.
+struct ParametresServeur {
+    QString hote;
+    int port = 0; // 0: the client library's default
+    QString nomBase;
+    QString utilisateur;
+    QString ssl;
+    QString description; // "« base » (serveur hôte, port p)" for the messages
+};
+
+// Reads and checks the parameters of a server alias; false with a French
+// message naming what to correct.
+bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, ParametresServeur &p, QString *erreur)
 {
-    const auto param = [&moteur](const char *cle) {
-        return moteur.parametreAlias(AliasCatalogue, QString::fromLatin1(cle)).trimmed();
+    const auto param = [&moteur, &alias](const char *cle) {
+        return moteur.parametreAlias(alias, QString::fromLatin1(cle)).trimmed();
     };
-    const QString hote = param("SERVER NAME");
+    p.hote = param("SERVER NAME");
     const QString port = param("PORT");
-    const QString nomBase = param("DATABASE NAME");
-    const QString utilisateur = param("USER NAME");
-    const QString ssl = param("SSL MODE");
-    if (nomBase.isEmpty())
-        return echec(QStringLiteral("L'alias « %1 » désigne un serveur PostgreSQL mais ne donne pas sa base : ajoutez "
+    p.nomBase = param("DATABASE NAME");
+    p.utilisateur = param("USER NAME");
+    p.ssl = param("SSL MODE");
+    const auto refus = [erreur](const QString &m) {
+        if (erreur)
+            *erreur = m;
+        return false;
+    };
+    if (p.nomBase.isEmpty())
+        return refus(QStringLiteral("L'alias « %1 » désigne un serveur PostgreSQL mais ne donne pas sa base : ajoutez "
                                     "la ligne « DATABASE NAME= » suivie du nom de la base dans « %2 ».")
-                         .arg(AliasCatalogue, QDir::toNativeSeparators(FichierMoteurLu())));
-    int numeroPort = 0;
+                         .arg(alias, QDir::toNativeSeparators(FichierMoteurLu())));
+    p.port = 0;
     if (!port.isEmpty()) {
         bool ok = false;
-        numeroPort = port.toInt(&ok);
-        if (!ok || numeroPort <= 0 || numeroPort > 65535)
-            return echec(QStringLiteral("Le port « %1 » de l'alias « %2 » n'est pas un numéro de port (1 à 65535).")
-                             .arg(port, AliasCatalogue));
+        p.port = port.toInt(&ok);
+        if (!ok || p.port <= 0 || p.port > 65535)
+            return refus(QStringLiteral("Le port « %1 » de l'alias « %2 » n'est pas un numéro de port (1 à 65535).")
+                             .arg(port, alias));
     }
     static const QStringList modesSsl
         = {QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
            QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    if (!ssl.isEmpty() && !modesSsl.contains(ssl.toLower()))
-        return echec(QStringLiteral("Le mode SSL « %1 » de l'alias « %2 » n'est pas connu (%3).")
-                         .arg(ssl, AliasCatalogue, modesSsl.join(QStringLiteral(", "))));
+    if (!p.ssl.isEmpty() && !modesSsl.contains(p.ssl.toLower()))
+        return refus(QStringLiteral("Le mode SSL « %1 » de l'alias « %2 » n'est pas connu (%3).")
+                         .arg(p.ssl, alias, modesSsl.join(QStringLiteral(", "))));
+    p.description = QStringLiteral("« %1 » (serveur %2%3)")
+                        .arg(p.nomBase, p.hote.isEmpty() ? QStringLiteral("local") : p.hote,
+                             p.port > 0 ? QStringLiteral(", port %1").arg(p.port) : QString());
+    return true;
+}
+
+// Gives a server connection its parameters. The password is never in
+// moteur.ini: the client library finds it as every PostgreSQL tool does
+// (~/.pgpass, PGPASSFILE, PGPASSWORD).
+void reglerConnexionServeur(QSqlDatabase &db, const ParametresServeur &p)
+{
+    db.setHostName(p.hote);
+    db.setPort(p.port > 0 ? p.port : -1);
+    db.setDatabaseName(p.nomBase);
+    db.setUserName(p.utilisateur);
+    db.setPassword(QString());
+    QStringList options{QStringLiteral("connect_timeout=5"),
+                        QStringLiteral("application_name=tavo-%1")
+                            .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("outils")
+                                                                               : QCoreApplication::applicationName())};
+    options.last().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_=-]")));
+    if (!p.ssl.isEmpty())
+        options << QStringLiteral("sslmode=") + p.ssl.toLower();
+    db.setConnectOptions(options.join(';'));
+}
+
+QString TexteInjoignable(const QString &description, const QSqlError &e, const QString &utilisateur)
+{
+    return QStringLiteral("La base de données %1 n'est pas joignable : %2\nVérifiez que le serveur est "
+                          "démarré, que ce poste peut le joindre et que l'utilisateur « %3 » y a accès "
+                          "(mot de passe dans le fichier ~/.pgpass).")
+        .arg(description, texteDe(e), utilisateur.isEmpty() ? QStringLiteral("du poste") : utilisateur);
+}
+
+// The alias names a database on a PostgreSQL server, shared by the
+// workstations of an office.
+bool connecterServeur(const MoteurConfig &moteur)
+{
+    ParametresServeur p;
+    QString err;
+    if (!lireParametresServeur(moteur, AliasCatalogue, p, &err))
+        return echec(err);
 
     if (QSqlDatabase::contains(AliasCatalogue)
         && QSqlDatabase::database(AliasCatalogue, false).driverName() != QLatin1String("QPSQL"))
@@ -462,30 +527,12 @@ bool connecterServeur(const MoteurConfig &moteur)
         return echec(QStringLiteral("Le pilote PostgreSQL de Qt est absent (paquet libqt6sql6-psql) : le catalogue "
                                     "« %1 » ne peut pas être ouvert.")
                          .arg(AliasCatalogue));
-    db.setHostName(hote);
-    db.setPort(numeroPort > 0 ? numeroPort : -1);
-    db.setDatabaseName(nomBase);
-    db.setUserName(utilisateur);
-    db.setPassword(QString());
-    QStringList options{QStringLiteral("connect_timeout=5"),
-                        QStringLiteral("application_name=tavo-%1")
-                            .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("outils")
-                                                                               : QCoreApplication::applicationName())};
-    options.last().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_=-]")));
-    if (!ssl.isEmpty())
-        options << QStringLiteral("sslmode=") + ssl.toLower();
-    db.setConnectOptions(options.join(';'));
-
-    etat().nomServeur = QStringLiteral("« %1 » (serveur %2%3)")
-                            .arg(nomBase, hote.isEmpty() ? QStringLiteral("local") : hote,
-                                 numeroPort > 0 ? QStringLiteral(", port %1").arg(numeroPort) : QString());
-    if (!db.open())
-        return echec(QStringLiteral("La base de données %1 n'est pas joignable : %2\nVérifiez que le serveur est "
-                                    "démarré, que ce poste peut le joindre et que l'utilisateur « %3 » y a accès "
-                                    "(mot de passe dans le fichier ~/.pgpass).")
-                         .arg(etat().nomServeur, texteDe(db.lastError()),
-                              utilisateur.isEmpty() ? QStringLiteral("du poste") : utilisateur));
-    QString err;
+    reglerConnexionServeur(db, p);
+    etat().nomServeur = p.description;
+    if (!db.open()) {
+        etat().retablir = true;
+        return echec(TexteInjoignable(etat().nomServeur, db.lastError(), p.utilisateur));
+    }
     if (!Catalogue::completerSchema(db, &err)) {
         db.close();
         return echec(err);
@@ -686,6 +733,7 @@ void Catalogue::Deconnecter()
     etat().secret.clear();
     etat().serveur = false;
     etat().perdue = false;
+    etat().retablir = false;
     etat().noms.clear();
 }
 
@@ -803,9 +851,9 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
 {
     // A server that stopped answering earlier in the session: the program
     // kept running; its next query opens the connection again.
-    if (etat().serveur && (etat().perdue || connexionServeurPerdue())) {
+    if (etat().retablir || (etat().serveur && (etat().perdue || connexionServeurPerdue()))) {
         q = QSqlQuery();
-        ConnecterCatalogue();
+        retablirServeur();
     }
     if (!estConnecte()) {
         if (erreur)
@@ -872,9 +920,19 @@ bool Catalogue::executer(QSqlQuery &q, QString *erreur)
 QStringList Catalogue::tables()
 {
     QStringList l;
+    retablirServeur();
     if (!estConnecte())
         return l;
-    for (const QString &t : base().tables(QSql::Tables))
+    QStringList brutes = base().tables(QSql::Tables);
+    if (brutes.isEmpty() && etat().serveur && connexionServeurPerdue()) {
+        // The server stopped since the last query: the list failed, not the catalogue.
+        etat().perdue = true;
+        retablirServeur();
+        if (!estConnecte())
+            return l;
+        brutes = base().tables(QSql::Tables);
+    }
+    for (const QString &t : std::as_const(brutes))
         if (t.compare(TableSchema, Qt::CaseInsensitive) != 0 && !t.startsWith(QStringLiteral("sqlite_")))
             l << t;
     return l;
@@ -1126,6 +1184,177 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
     return true;
 }
 
+Catalogue::OuvertureAlias Catalogue::OuvrirAlias(const QString &alias, const QString &nomConnexion, bool ecriture,
+                                                 QString *description, QString *erreur)
+{
+    const auto refus = [erreur](OuvertureAlias r, const QString &m) {
+        if (erreur)
+            *erreur = m;
+        return r;
+    };
+    MoteurConfig moteur;
+    QString err;
+    const QString fichierMoteur = FichierMoteurLu();
+    if (!moteur.charger(fichierMoteur, &err))
+        return refus(OuvertureAlias::BaseRefusee, err);
+    QString nomAlias;
+    for (const QString &a : moteur.aliases())
+        if (a.compare(alias.trimmed(), Qt::CaseInsensitive) == 0)
+            nomAlias = a;
+    if (nomAlias.isEmpty())
+        return refus(OuvertureAlias::AliasRefuse,
+                     QStringLiteral("L'alias « %1 » n'est pas déclaré dans la configuration du moteur de base de "
+                                    "données « %2 » (alias déclarés : %3).")
+                         .arg(alias, QDir::toNativeSeparators(fichierMoteur),
+                              moteur.aliases().isEmpty() ? QStringLiteral("aucun")
+                                                         : moteur.aliases().join(QStringLiteral(", "))));
+    if (QSqlDatabase::contains(nomConnexion))
+        QSqlDatabase::removeDatabase(nomConnexion);
+    const QString pilote = moteur.parametreAlias(nomAlias, QStringLiteral("DEFAULT DRIVER")).trimmed();
+    if (pilote.compare(QStringLiteral("POSTGRESQL"), Qt::CaseInsensitive) == 0) {
+        ParametresServeur p;
+        if (!lireParametresServeur(moteur, nomAlias, p, &err))
+            return refus(OuvertureAlias::AliasRefuse, err);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomConnexion);
+        if (!db.isValid())
+            return refus(OuvertureAlias::BaseRefusee,
+                         QStringLiteral("Le pilote PostgreSQL de Qt est absent (paquet libqt6sql6-psql) : l'alias "
+                                        "« %1 » ne peut pas être ouvert.")
+                             .arg(nomAlias));
+        reglerConnexionServeur(db, p);
+        if (description)
+            *description = p.description;
+        if (!db.open())
+            return refus(OuvertureAlias::BaseRefusee, TexteInjoignable(p.description, db.lastError(), p.utilisateur));
+        return OuvertureAlias::Ouverte;
+    }
+    if (pilote.compare(QStringLiteral("PARADOX"), Qt::CaseInsensitive) != 0)
+        return refus(OuvertureAlias::AliasRefuse,
+                     QStringLiteral("Le pilote « %1 » de l'alias « %2 » n'est pas pris en charge.")
+                         .arg(pilote.isEmpty() ? QStringLiteral("(aucun)") : pilote, nomAlias));
+    const QString dossier = QDir::fromNativeSeparators(moteur.parametreAlias(nomAlias, QStringLiteral("PATH")));
+    const bool parDefaut = !dossier.isEmpty() && memeDossier(dossier, DossierParDefaut());
+    if (parDefaut)
+        QDir().mkpath(dossier);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        return refus(OuvertureAlias::AliasRefuse,
+                     QStringLiteral("Le dossier du catalogue « %1 » (alias « %2 ») "
+                                    "n'existe pas.")
+                         .arg(QDir::toNativeSeparators(dossier), nomAlias));
+    const QString f = dossier + '/' + NomFichier();
+    if (description)
+        *description = QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(f));
+    if (QFileInfo(f).isDir())
+        return refus(OuvertureAlias::BaseRefusee,
+                     QStringLiteral("Le catalogue « %1 » ne peut pas être ouvert : c'est un dossier, pas un fichier.")
+                         .arg(QDir::toNativeSeparators(f)));
+    if (aRecreer(f)) {
+        if (parDefaut) {
+            nettoyerCreationsAbandonnees(dossier);
+            if (!creerCatalogueDemo(f, &err))
+                return refus(OuvertureAlias::BaseRefusee, err);
+        } else if (!ecriture) {
+            return refus(OuvertureAlias::BaseRefusee,
+                         QFileInfo::exists(f)
+                             ? QStringLiteral("Le catalogue « %1 » est vide (0 octet) : ce n'est pas un catalogue "
+                                              "utilisable.")
+                                   .arg(QDir::toNativeSeparators(f))
+                             : QStringLiteral("Le catalogue « %1 » est introuvable.").arg(QDir::toNativeSeparators(f)));
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomConnexion);
+    if (!db.isValid())
+        return refus(OuvertureAlias::BaseRefusee,
+                     QStringLiteral("Le pilote SQLite de Qt est absent : le catalogue ne peut pas être ouvert."));
+    QString cause;
+    if (!ouvrirBase(db, f, !ecriture, false, cause) && !(!ecriture && ouvrirBase(db, f, true, true, cause)))
+        return refus(OuvertureAlias::BaseRefusee,
+                     QStringLiteral("Le fichier « %1 » n'est pas un catalogue lisible : %2")
+                         .arg(QDir::toNativeSeparators(f), cause));
+    if (ecriture)
+        reglerJournal(db);
+    return OuvertureAlias::Ouverte;
+}
+
+bool Catalogue::creerTableSuite(QSqlDatabase &db, const QString &table, QString *nom, QString *erreur)
+{
+    static const QRegularExpression creation(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(
+        QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:\"[^\"]*\"|[A-Za-z0-9_]+)\\s+ON\\s+)\"?"
+                       "([A-Za-z_][A-Za-z0-9_]*)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (erreur)
+        erreur->clear();
+    for (const UniteSchema &u : unitesSchema()) {
+        if (!tableDans(u.tables, table))
+            continue;
+        QSqlQuery q(db);
+        bool trouvee = false;
+        for (const QString &instr : instructions(u.sql)) {
+            QString sql;
+            const auto c = creation.match(instr);
+            const auto i = index.match(instr);
+            if (c.hasMatch() && c.captured(1).compare(table, Qt::CaseInsensitive) == 0) {
+                sql = adapterInstruction(instr, db);
+                trouvee = true;
+                if (nom)
+                    *nom = c.captured(1);
+            } else if (trouvee && i.hasMatch() && i.captured(2).compare(table, Qt::CaseInsensitive) == 0) {
+                // The table named as it was created (the server keeps the case).
+                sql = adapterInstruction(i.captured(1) + identifiant(i.captured(2)) + instr.mid(i.capturedEnd(0)), db);
+            } else {
+                continue;
+            }
+            if (!q.exec(sql)) {
+                if (erreur)
+                    *erreur = QStringLiteral("La table « %1 » ne peut pas être créée : %2")
+                                  .arg(table, TexteErreurBase(q.lastError()));
+                return false;
+            }
+        }
+        if (trouvee)
+            return true;
+    }
+    return false;
+}
+
+bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur)
+{
+    const QStringList presentes = db.tables(QSql::Tables);
+    if (tableDans(presentes, TableSchema))
+        return true;
+    const auto echecBase = [&](const QSqlError &e) {
+        if (erreur)
+            *erreur = TexteErreurBase(e);
+        db.rollback();
+        return false;
+    };
+    if (!db.transaction())
+        return echecBase(db.lastError());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (Unite VARCHAR(60) PRIMARY KEY)").arg(TableSchema)))
+        return echecBase(q.lastError());
+    for (const UniteSchema &u : unitesSchema()) {
+        if (!std::any_of(u.tables.begin(), u.tables.end(), [&](const QString &t) { return tableDans(presentes, t); }))
+            continue;
+        q.prepare(QStringLiteral("INSERT INTO \"%1\" (Unite) VALUES (?)").arg(TableSchema));
+        q.addBindValue(u.nom);
+        if (!q.exec())
+            return echecBase(q.lastError());
+    }
+    return db.commit() || echecBase(db.lastError());
+}
+
+QStringList Catalogue::tablesDe(const QSqlDatabase &db)
+{
+    QStringList l;
+    for (const QString &t : db.tables(QSql::Tables))
+        if (t.compare(TableSchema, Qt::CaseInsensitive) != 0 && !t.startsWith(QStringLiteral("sqlite_")))
+            l << t;
+    return l;
+}
+
 namespace {
 
 CauseBase CauseEtatSql(const QString &etat)
@@ -1314,6 +1543,7 @@ bool LireLigneParametre(const QString &table, const QString &champ, const QStrin
             *erreur = QStringLiteral("« %1 » n'est pas une table de paramètres.").arg(table);
         return false;
     }
+    retablirServeur();
     if (!Catalogue::estConnecte()) {
         if (erreur)
             *erreur = Catalogue::derniereErreur();
@@ -1322,7 +1552,8 @@ bool LireLigneParametre(const QString &table, const QString &champ, const QStrin
     const QString t = Catalogue::tableVerifiee(table);
     if (t.isEmpty()) {
         if (erreur)
-            *erreur = QStringLiteral("La table « %1 » est absente du catalogue.").arg(table);
+            *erreur = Catalogue::estConnecte() ? QStringLiteral("La table « %1 » est absente du catalogue.").arg(table)
+                                               : Catalogue::derniereErreur();
         return false;
     }
     const QString c = Catalogue::champVerifie(t, champ);

@@ -92,6 +92,30 @@ public:
     // (only for catalogues created by the suite itself).
     static bool completerSchema(QSqlDatabase &db, QString *erreur);
 
+    // A connection of its own, named `nomConnexion`, on the database another
+    // alias of the engine configuration names (either driver), for a program
+    // that works on two catalogues at once (the copy of a catalogue onto a
+    // server). Nothing is created nor completed there, except what the
+    // connection above would also do: the embedded default catalogue is
+    // rebuilt in its own folder when missing. `ecriture`: a folder alias whose
+    // file does not exist yet receives an empty catalogue file (a copy's
+    // destination); otherwise the file is opened read-only. `description`
+    // names the database for messages. The caller removes the connection.
+    enum class OuvertureAlias { Ouverte, AliasRefuse, BaseRefusee };
+    static OuvertureAlias OuvrirAlias(const QString &alias, const QString &nomConnexion, bool ecriture,
+                                      QString *description, QString *erreur);
+    // Creates on such a database a table of the suite as its schema unit
+    // declares it (types and indexes in the database's dialect), without the
+    // demonstration rows. `nom` receives the table's spelling. False with a
+    // message; false with an empty message when no unit declares the table.
+    static bool creerTableSuite(QSqlDatabase &db, const QString &table, QString *nom, QString *erreur);
+    // Makes a database that held no table of its own a catalogue of the suite
+    // (its bookkeeping of the schema units whose tables are there), so that the
+    // programs complete it with the units it lacks at their next connection.
+    static bool marquerCatalogueSuite(QSqlDatabase &db, QString *erreur);
+    // The tables of a database of its own, without the suite's bookkeeping table.
+    static QStringList tablesDe(const QSqlDatabase &db);
+
     // Name of the catalogue file inside an alias folder.
     static QString NomFichier() { return QStringLiteral("catalogue.sqlite"); }
     // Folder of the embedded default catalogue.

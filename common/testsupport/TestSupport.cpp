@@ -95,6 +95,14 @@ void RecreerBaseServeur(const QString &base)
         echecServeur(base, err);
 }
 
+void CreerBaseServeurVide(const QString &base)
+{
+    QString err;
+    if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
+        || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(base), &err))
+        echecServeur(base, err);
+}
+
 void ViderConfiguration()
 {
     const QString dossier = qEnvironmentVariable("TAVO_CONFIG_DIR");

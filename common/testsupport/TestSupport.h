@@ -16,6 +16,9 @@ void ViderConfiguration();
 // catalogue and writes a moteur.ini naming it.
 QString BaseServeurEssai();
 void RecreerBaseServeur(const QString &base);
+// An empty database of that name on the test server (dropped first when it
+// exists), for a test that fills it itself.
+void CreerBaseServeurVide(const QString &base);
 // A moteur.ini in the test's configuration folder whose alias names `base` on the test server.
 void EcrireMoteurServeur(const QString &base);
 // Folder of the built programs (with their Images and help pages).

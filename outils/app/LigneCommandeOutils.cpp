@@ -4,6 +4,7 @@
 #include "LigneCommandeReprise.h"
 #include "ProgrammesSuite.h"
 
+#include "CopieCatalogue.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
@@ -26,6 +27,11 @@ const QString Usage = QStringLiteral(
     "  Outils --reprendre DOSSIER [--remplacer] reprend dans le catalogue les tables Paradox (.DB) d'une\n"
     "                                           installation existante ; une table du catalogue qui contient\n"
     "                                           déjà des lignes n'est remplacée qu'avec --remplacer\n"
+    "  Outils --copier-catalogue SOURCE DESTINATION [--remplacer]\n"
+    "                                           copie toutes les tables du catalogue de l'alias SOURCE vers\n"
+    "                                           celui de l'alias DESTINATION (alias de moteur.ini, fichier ou\n"
+    "                                           serveur PostgreSQL) ; quand des tables de la destination\n"
+    "                                           contiennent déjà des lignes, rien n'est copié sans --remplacer\n"
     "  Outils --help                            affiche cette aide\n"
     "\n"
     "Code de sortie : 0 terminé, 2 fichier, table ou valeur refusés, 3 erreur du catalogue ou des réglages.");
@@ -90,6 +96,44 @@ int importer(const QStringList &arguments)
     return code;
 }
 
+const QString OptionCopier = QStringLiteral("copier-catalogue");
+
+int copierCatalogue(const QStringList &arguments)
+{
+    // "--copier-catalogue SOURCE DESTINATION": the second value is taken out
+    // before the shared parser, which gives each option one value.
+    QStringList reste = arguments;
+    const qsizetype position = reste.indexOf(QStringLiteral("--") + OptionCopier);
+    const auto valeurA
+        = [&reste](qsizetype i) { return i < reste.size() && !reste.at(i).startsWith(QLatin1String("--")); };
+    if (!valeurA(position + 1) || !valeurA(position + 2)) {
+        tavo::EcrireErreur(QStringLiteral("--copier-catalogue attend deux valeurs : l'alias SOURCE et l'alias "
+                                          "DESTINATION (alias déclarés dans moteur.ini)."));
+        return tavo::SortieEntree;
+    }
+    const QString destination = reste.takeAt(position + 2);
+    const tavo::LigneCommande cl(reste, {QStringLiteral("remplacer")});
+    QString faute = cl.verifier({OptionCopier, QStringLiteral("remplacer")});
+    for (const QString &n : {QStringLiteral("calcul"), QStringLiteral("json"), QStringLiteral("pdf")})
+        if (faute.isEmpty() && cl.present(n))
+            faute = QStringLiteral("Option inconnue : --%1 (--help pour l'aide).").arg(n);
+    if (!faute.isEmpty()) {
+        tavo::EcrireErreur(faute);
+        return tavo::SortieEntree;
+    }
+
+    tavo::OptionsCopie options;
+    options.remplacer = cl.present(QStringLiteral("remplacer"));
+    tavo::BilanCopie bilan;
+    tavo::CopierCatalogue(cl.valeur(OptionCopier).value_or(QString()), destination, options, bilan);
+    const QString resume = tavo::TexteBilanCopie(bilan);
+    if (!resume.isEmpty())
+        tavo::EcrireSortie(resume);
+    if (!bilan.erreur.isEmpty())
+        tavo::EcrireErreur(bilan.erreur);
+    return bilan.code;
+}
+
 int installer(const QStringList &arguments, int position)
 {
     if (position + 2 != arguments.size()) {
@@ -121,6 +165,8 @@ int ExecuterLigneCommandeOutils(const QStringList &arguments)
         tavo::EcrireSortie(Usage);
         return tavo::SortieOk;
     }
+    if (arguments.contains(QStringLiteral("--") + OptionCopier))
+        return copierCatalogue(arguments);
     if (tavo::outils::RepriseDemandee(arguments)) {
         if (imp >= 0 || ins >= 0) {
             tavo::EcrireErreur(QStringLiteral("--reprendre ne va ni avec --importer ni avec --installer."));

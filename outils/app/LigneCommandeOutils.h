@@ -3,6 +3,8 @@
 //
 //   Outils --importer SOURCE DESTINATION [--json]   loads a catalogue table from a text file
 //   Outils --installer DOSSIER                      records the paths of the programs of a folder
+//   Outils --copier-catalogue SOURCE DESTINATION [--remplacer]
+//                                                   copies a whole catalogue from one alias to another
 //   Outils --help
 //
 // The import takes the window's own path (the import window built offscreen,

@@ -1,0 +1,275 @@
+// Outils --copier-catalogue on the built program: an office's catalogue moved
+// onto a server and back, its rows and their order kept, a destination that
+// holds rows left alone unless replacing is asked, refused aliases.
+#include "Catalogue.h"
+#include "DossierConfig.h"
+#include "MoteurConfig.h"
+#include "TestSupport.h"
+#include "UConst.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Sortie {
+    int code = -1;
+    QString sortie;
+    QString erreurs;
+};
+
+Sortie copier(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"),
+            QStringList{QStringLiteral("--copier-catalogue")} + arguments);
+    if (!p.waitForFinished(120000))
+        qFatal("Outils ne répond pas");
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+bool serveurEssai()
+{
+    return !qEnvironmentVariableIsEmpty("TAVO_TEST_PG_PORT");
+}
+
+void declarer(const QString &alias, const QList<QPair<QString, QString>> &parametres)
+{
+    tavo::MoteurConfig m;
+    QVERIFY(m.charger(tavo::FichierMoteur()));
+    for (const auto &p : parametres)
+        m.definirParametreAlias(alias, p.first, p.second);
+    QVERIFY(m.enregistrer(tavo::FichierMoteur()));
+}
+
+void declarerServeur(const QString &alias, const QString &base, const QString &port)
+{
+    declarer(alias,
+             {{QStringLiteral("DEFAULT DRIVER"), QStringLiteral("POSTGRESQL")},
+              {QStringLiteral("SERVER NAME"), QStringLiteral("127.0.0.1")},
+              {QStringLiteral("PORT"), port},
+              {QStringLiteral("DATABASE NAME"), base},
+              {QStringLiteral("USER NAME"), qEnvironmentVariable("TAVO_TEST_PG_USER")}});
+}
+
+// A value as both drivers give it back.
+QString texte(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<nul>");
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return v.toString();
+    }
+}
+
+// Every table of an alias, its rows in the order the programs walk them.
+QMap<QString, QStringList> contenu(const QString &alias)
+{
+    QMap<QString, QStringList> res;
+    const QString nom = QStringLiteral("EssaiLecture");
+    {
+        QString err;
+        if (tavo::Catalogue::OuvrirAlias(alias, nom, false, nullptr, &err) != tavo::Catalogue::OuvertureAlias::Ouverte)
+            qFatal("%s", qPrintable(err));
+        QSqlDatabase db = QSqlDatabase::database(nom, false);
+        for (const QString &t : tavo::Catalogue::tablesDe(db)) {
+            const QSqlRecord r = db.record(t);
+            QStringList champs;
+            for (int i = 0; i < r.count(); ++i)
+                if (r.fieldName(i) != tavo::Catalogue::ColonneOrdre())
+                    champs << tavo::Catalogue::identifiant(r.fieldName(i));
+            champs.sort(Qt::CaseInsensitive);
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                            .arg(champs.join(QStringLiteral(", ")), tavo::Catalogue::identifiant(t))))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            QStringList lignes;
+            while (q.next()) {
+                QStringList l;
+                for (int i = 0; i < champs.size(); ++i)
+                    l << texte(q.value(i));
+                lignes << l.join('|');
+            }
+            res.insert(t.toUpper(), lignes);
+        }
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return res;
+}
+
+// A statement on an alias's own database.
+void executer(const QString &alias, const QString &sql)
+{
+    const QString nom = QStringLiteral("EssaiEcriture");
+    {
+        QString err;
+        QVERIFY2(tavo::Catalogue::OuvrirAlias(alias, nom, true, nullptr, &err)
+                     == tavo::Catalogue::OuvertureAlias::Ouverte,
+                 qPrintable(err));
+        QSqlQuery q(QSqlDatabase::database(nom, false));
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(nom);
+}
+
+} // namespace
+
+class TestCopieCatalogue : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+
+private slots:
+    void init()
+    {
+        tavo::test::ViderConfiguration();
+        // The workstation's own catalogue ("DataOutils", the demonstration
+        // catalogue) and an empty folder for a second one.
+        QVERIFY(tavo::Catalogue::ConnecterCatalogue());
+        tavo::Catalogue::Deconnecter();
+        QDir(m_dossier.filePath(QStringLiteral("copie"))).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dossier.filePath(QStringLiteral("copie"))));
+        declarer(QStringLiteral("Copie"),
+                 {{QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX")},
+                  {QStringLiteral("PATH"), m_dossier.filePath(QStringLiteral("copie"))}});
+    }
+
+    // The office's catalogue onto an empty server database, then back into a
+    // new file: every table and every row, in the order the programs walk them.
+    void versLeServeurEtRetour()
+    {
+        if (!serveurEssai())
+            QSKIP("pas de serveur PostgreSQL d'essai (./test.sh en démarre un)");
+        const QString base = QStringLiteral("tavo_outils_copie_catalogue");
+        tavo::test::CreerBaseServeurVide(base);
+        declarerServeur(QStringLiteral("Serveur"), base, qEnvironmentVariable("TAVO_TEST_PG_PORT"));
+        // The workstation's rows in an order of their own: a joist moved to
+        // the end of its table.
+        executer(QStringLiteral("DataOutils"), QStringLiteral("UPDATE PPOUTREL SET rowid = 1000 WHERE rowid = 2"));
+        const auto local = contenu(QStringLiteral("DataOutils"));
+
+        Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Serveur")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QVERIFY2(s.sortie.contains(QStringLiteral("« PPOUTREL » : %1 lignes lues, %1 écrites (table créée)")
+                                       .arg(local.value(QStringLiteral("PPOUTREL")).size())),
+                 qPrintable(s.sortie));
+        QCOMPARE(contenu(QStringLiteral("Serveur")), local);
+
+        // On the server, a changed row moves within the table's storage: the
+        // copy still follows the table's order.
+        executer(QStringLiteral("Serveur"),
+                 QStringLiteral("UPDATE \"PPOUTREL\" SET \"Prix\" = 99.125 WHERE rowid = (SELECT min(rowid) FROM "
+                                "\"PPOUTREL\")"));
+        const auto serveur = contenu(QStringLiteral("Serveur"));
+        QVERIFY(serveur != local);
+        s = copier({QStringLiteral("Serveur"), QStringLiteral("Copie")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("Copie")), serveur);
+
+        // The programs then work on the server as on any catalogue of the
+        // suite: nothing added at their connection.
+        declarerServeur(tavo::AliasCatalogue, base, qEnvironmentVariable("TAVO_TEST_PG_PORT"));
+        QVERIFY2(tavo::Catalogue::ConnecterCatalogue(), qPrintable(tavo::Catalogue::derniereErreur()));
+        tavo::Catalogue::Deconnecter();
+        QCOMPARE(contenu(QStringLiteral("Serveur")), serveur);
+    }
+
+    // A destination that holds rows: nothing written unless replacing is asked.
+    void destinationNonVide()
+    {
+        Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Copie")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        const auto premiere = contenu(QStringLiteral("Copie"));
+        executer(QStringLiteral("DataOutils"), QStringLiteral("UPDATE PTAXES SET Taux = 7.5"));
+        executer(QStringLiteral("DataOutils"), QStringLiteral("DELETE FROM PENTPOL"));
+
+        s = copier({QStringLiteral("DataOutils"), QStringLiteral("Copie")});
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.erreurs.contains(QStringLiteral("contiennent déjà des lignes : "))
+                     && s.erreurs.contains(
+                         QStringLiteral("PTAXES (%1 lignes)").arg(premiere.value(QStringLiteral("PTAXES")).size()))
+                     && s.erreurs.contains(QStringLiteral("Relancez avec --remplacer")),
+                 qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("Copie")), premiere);
+
+        s = copier({QStringLiteral("DataOutils"), QStringLiteral("Copie"), QStringLiteral("--remplacer")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QVERIFY2(s.sortie.contains(QStringLiteral("« PTAXES » : %1 lignes lues, %1 écrites (%1 lignes remplacées)")
+                                       .arg(premiere.value(QStringLiteral("PTAXES")).size())),
+                 qPrintable(s.sortie));
+        QCOMPARE(contenu(QStringLiteral("Copie")), contenu(QStringLiteral("DataOutils")));
+    }
+
+    // A source table with a field the suite's table lacks: that table is
+    // refused whole, the others come across.
+    void champEnTrop()
+    {
+        executer(QStringLiteral("DataOutils"), QStringLiteral("ALTER TABLE PTAXES ADD COLUMN Note VARCHAR(10)"));
+        const Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Copie")});
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.sortie.contains(QStringLiteral("« PTAXES » : non copiée. La table « PTAXES » de la suite n'a pas le "
+                                                  "champ « Note »")),
+                 qPrintable(s.sortie));
+        auto local = contenu(QStringLiteral("DataOutils"));
+        const auto copie = contenu(QStringLiteral("Copie"));
+        QVERIFY(!copie.contains(QStringLiteral("PTAXES")));
+        local.remove(QStringLiteral("PTAXES"));
+        QCOMPARE(copie, local);
+    }
+
+    void refus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("alias inconnu") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Agence")} << 2
+                                       << QStringLiteral("L'alias « Agence » n'est pas déclaré");
+        QTest::newRow("une seule valeur")
+            << QStringList{QStringLiteral("DataOutils")} << 2 << QStringLiteral("attend deux valeurs");
+        QTest::newRow("même alias") << QStringList{QStringLiteral("Copie"), QStringLiteral("copie")} << 2
+                                    << QStringLiteral("le même alias");
+        QTest::newRow("même catalogue") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Double")} << 2
+                                        << QStringLiteral("désignent la même base de données");
+        QTest::newRow("option inconnue") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Copie"),
+                                                        QStringLiteral("--remplace")}
+                                         << 2 << QStringLiteral("Option inconnue : --remplace");
+        QTest::newRow("serveur arrêté") << QStringList{QStringLiteral("DataOutils"), QStringLiteral("Arrete")} << 3
+                                        << QStringLiteral("n'est pas joignable");
+    }
+
+    void refus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        // A server alias on a port where no database server listens.
+        declarerServeur(QStringLiteral("Arrete"), QStringLiteral("tavo"), QStringLiteral("1"));
+        // A second alias on the workstation's own catalogue folder.
+        declarer(QStringLiteral("Double"),
+                 {{QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX")},
+                  {QStringLiteral("PATH"), QFileInfo(tavo::Catalogue::DossierParDefaut()).absoluteFilePath() + '/'}});
+        const auto avant = contenu(QStringLiteral("DataOutils"));
+        const Sortie s = copier(arguments);
+        QCOMPARE(s.code, code);
+        QVERIFY2(s.erreurs.contains(message), qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("DataOutils")), avant);
+    }
+};
+
+QTEST_MAIN(TestCopieCatalogue)
+#include "tst_copiecatalogue.moc"
