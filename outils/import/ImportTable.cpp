@@ -332,8 +332,8 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     bool lotOuvert = false;
     QString messageErreur;
 
-    // Stores the batch in progress; false (with the message) when the
-    // catalogue refuses the commit, in which case the batch is lost.
+    // Stores the lines read so far; false (with the message) when the
+    // catalogue refuses the commit, in which case they are lost.
     auto validerLot = [&]() {
         if (!lotOuvert)
             return true;
@@ -444,8 +444,8 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         return LigneLiee;
     };
 
-    // The batch in progress cancelled, then its lines [debut, fin) stored
-    // once more in a new transaction; false (the batch lost) with the cause.
+    // The transaction in progress cancelled, then its lines [debut, fin)
+    // stored once more in a new one; false (those lines lost) with the cause.
     auto rejouerLot = [&](int debut, int fin, QString *erreur) {
         insertion.annuler();
         bool ok = insertion.commencer(erreur);
@@ -462,7 +462,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         return ok;
     };
 
-    int debutLot = 0; // first line of the batch in progress
+    int debutLot = 0; // first line of the transaction in progress
     int i = 0;
     for (; i < total; ++i) {
         const int numero = i + 1;
@@ -490,8 +490,8 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
                                     .arg(numero)
                                     .arg(m_table, err);
                 // A database server gives up the whole transaction at a
-                // refused record: the batch is written again without it, so
-                // that the lines before it stay stored whatever the database.
+                // refused record: the lines before it are written again
+                // without it, so that they stay stored whatever the database.
                 QString rejeu;
                 if (dansLeLot > 0 && !rejouerLot(debutLot, i, &rejeu))
                     messageErreur += QLatin1Char('\n') + rejeu;
@@ -504,18 +504,17 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         }
         ++dansLeLot;
 
-        if (dansLeLot >= parLot) {
-            if (!validerLot())
-                break;
-            if (options.progression && !options.progression(numero, total)) {
-                bilan.interrompu = numero < total;
-                break;
-            }
+        // The whole file is one transaction: the programs reading the table
+        // meanwhile see the rows before the import or all of them, never a
+        // part of the file. The window hears of it every batch of lines.
+        if (dansLeLot % parLot == 0 && options.progression && !options.progression(numero, total)) {
+            bilan.interrompu = numero < total;
+            break;
         }
     }
 
     if (lotOuvert) {
-        // The lines before a refused one are stored, as the earlier batches.
+        // The lines before a refused one, or before an interruption, are stored.
         const QString avant = messageErreur;
         const EchecImport echecAvant = bilan.echec;
         // A refused commit is the catalogue's doing, not a line's.

@@ -196,8 +196,9 @@ private slots:
             QVERIFY2(b.erreur.contains(t), qPrintable(b.erreur));
     }
 
-    // Lines are stored by batches: an error several batches in keeps every
-    // line before it; the progress is told after each batch.
+    // The progress is told every batch of lines; another program reading the
+    // table meanwhile sees none of the file until the end, then every line
+    // before the error (an error several batches in keeps them all).
     void lotsEtProgression()
     {
         QByteArray contenu;
@@ -205,17 +206,30 @@ private slots:
             contenu += QByteArray::number(i) + ";a;4\n";
         contenu += "x;a;4\n";
         QList<QPair<int, int>> etapes;
+        QList<int> vues;
         OptionsImport o;
         o.lignesParLot = 2;
-        o.progression = [&](int faites, int total) {
-            etapes << qMakePair(faites, total);
-            return true;
-        };
-        const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
-        QCOMPARE(b.ligneErreur, 6);
-        QCOMPARE(b.lignesEnregistrees, 5);
-        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
-        QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
+        const QString nomLecteur = QStringLiteral("lecteur");
+        {
+            QSqlDatabase lecteur = QSqlDatabase::cloneDatabase(tavo::Catalogue::base(), nomLecteur);
+            QVERIFY(lecteur.open());
+            const QString sql = QStringLiteral("SELECT count(*) FROM %1")
+                                    .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee("MONTAGE_ESSAI")));
+            o.progression = [&](int faites, int total) {
+                etapes << qMakePair(faites, total);
+                QSqlQuery q(lecteur);
+                vues << (q.exec(sql) && q.next() ? q.value(0).toInt() : -1);
+                return true;
+            };
+            const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
+            QCOMPARE(b.ligneErreur, 6);
+            QCOMPARE(b.lignesEnregistrees, 5);
+            QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
+            QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
+            QCOMPARE(vues, (QList<int>{0, 0}));
+            lecteur.close();
+        }
+        QSqlDatabase::removeDatabase(nomLecteur);
 
         // Stopped by the user after the first batch: that batch stays.
         o.progression = [](int, int) { return false; };

@@ -100,7 +100,7 @@ private slots:
             }
             return valeurs.join(QLatin1Char(';')).toUtf8() + '\n';
         };
-        const int lignes = 2500; // within one batch of the import
+        const int lignes = 6000; // more than a batch of the import (5000 lines)
         const QString fichier = m_dossier.filePath(QStringLiteral("montages.csv"));
         {
             QFile f(fichier);
@@ -115,7 +115,7 @@ private slots:
 
         // The writer imports, then the rows it added are taken away again, a
         // few times over; the reader searches without a pause meanwhile.
-        const int importations = 3;
+        const int importations = 2;
         int faites = 0;
         int lectures = 0;
         int pendantImport = 0;
