@@ -59,14 +59,15 @@ private slots:
     {
         if (!QFileInfo::exists(tavo::test::DossierProgrammes() + QStringLiteral("/jfl")))
             QSKIP("jfl n'est pas construit à côté de cet essai");
-        const QStringList recherche = {"--calcul", "--json", "--portee", "4.50", "--g",      "150",
-                                       "--q",      "250",    "--largeur", "50", "--famille", "avec-table"};
+        const QStringList recherche = {"--calcul", "--json", "--portee",  "4.50", "--g",       "150",
+                                       "--q",      "250",    "--largeur", "50",   "--famille", "avec-table"};
         // What jfl finds in the table as it stands.
         auto numeroTrouve = [](QProcess &p, QString *erreur) {
             const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
             const QJsonValue s = o.value(QStringLiteral("solution"));
             if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !s.isObject()) {
-                *erreur = QStringLiteral("code %1 : %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()));
+                *erreur
+                    = QStringLiteral("code %1 : %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()));
                 return INT_MIN;
             }
             return s.toObject().value(QStringLiteral("Num_Ordre")).toInt();
@@ -123,8 +124,9 @@ private slots:
         QEventLoop boucle;
         bool fini = false;
         bool importEnCours = false;
-        QProcess *importeur = programme(
-            QStringLiteral("Outils"), {QStringLiteral("--importer"), fichier, QStringLiteral("HOURDIAT"), "--json"}, this);
+        QProcess *importeur
+            = programme(QStringLiteral("Outils"),
+                        {QStringLiteral("--importer"), fichier, QStringLiteral("HOURDIAT"), "--json"}, this);
         QProcess *lecteur = programme(QStringLiteral("jfl"), recherche, this);
         connect(importeur, &QProcess::finished, this, [&] {
             importEnCours = false;
@@ -135,9 +137,8 @@ private slots:
                               .arg(o.value(QStringLiteral("erreur")).toString());
             QString e;
             QSqlQuery retrait;
-            if (!tavo::Catalogue::preparer(retrait,
-                                           QStringLiteral("DELETE FROM HOURDIAT WHERE Num_Ordre < 0 OR Num_Ordre = 32000"),
-                                           &e)
+            if (!tavo::Catalogue::preparer(
+                    retrait, QStringLiteral("DELETE FROM HOURDIAT WHERE Num_Ordre < 0 OR Num_Ordre = 32000"), &e)
                 || !tavo::Catalogue::executer(retrait, &e))
                 fautes << e;
             if (++faites < importations) {

@@ -77,8 +77,8 @@ private slots:
         QVERIFY(tavo::Catalogue::ConnecterCatalogue());
         QSqlQuery q;
         QString err;
-        QVERIFY2(tavo::Catalogue::preparer(q, QStringLiteral("SELECT count(*), sum(Prix) FROM PPOUTREL WHERE Type IN (?, ?)"),
-                                           &err),
+        QVERIFY2(tavo::Catalogue::preparer(
+                     q, QStringLiteral("SELECT count(*), sum(Prix) FROM PPOUTREL WHERE Type IN (?, ?)"), &err),
                  qPrintable(err));
         q.addBindValue(QStringLiteral("131"));
         q.addBindValue(QStringLiteral("132"));

@@ -90,7 +90,8 @@ qint64 compterServeur()
 {
     qint64 n = -1;
     QSqlQuery q;
-    if (tavo::Catalogue::ConnecterCatalogue() && tavo::Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM HOURDIAT"), nullptr)
+    if (tavo::Catalogue::ConnecterCatalogue()
+        && tavo::Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM HOURDIAT"), nullptr)
         && tavo::Catalogue::executer(q, nullptr) && q.next())
         n = q.value(0).toLongLong();
     q = QSqlQuery();

@@ -72,8 +72,8 @@ QList<QVariantList> lignesDe(const QString &table)
 
 int compte(const QString &table)
 {
-    QSqlQuery q = requete(
-        QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
+    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1")
+                              .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
     return q.next() ? q.value(0).toInt() : -1;
 }
 
