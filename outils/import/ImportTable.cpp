@@ -14,7 +14,7 @@
 #include <sqlite3.h>
 #endif
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -528,4 +528,4 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     }
 }
 
-} // namespace outils
+} // namespace tavo::outils

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace outils {
+namespace tavo::outils {
 
 struct OptionsImport {
     int lignesParLot = 5000;
@@ -89,4 +89,4 @@ private:
     bool m_sourceOuverte = false;
 };
 
-} // namespace outils
+} // namespace tavo::outils

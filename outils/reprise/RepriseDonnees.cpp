@@ -17,7 +17,7 @@
 #include <cmath>
 #include <limits>
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -586,4 +586,4 @@ QString TexteBilan(const BilanReprise &bilan)
     return t.join(QLatin1Char('\n'));
 }
 
-} // namespace outils
+} // namespace tavo::outils

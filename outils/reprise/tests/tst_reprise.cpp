@@ -26,9 +26,9 @@ extern "C" {
 #include <paradox.h>
 }
 
-using namespace outils;
-using outils::test::ChampEcrit;
-using outils::test::EcrireTableParadox;
+using namespace tavo::outils;
+using tavo::outils::test::ChampEcrit;
+using tavo::outils::test::EcrireTableParadox;
 
 namespace {
 
@@ -83,7 +83,7 @@ void exporterTable(const QString &table, const QString &fichier)
 {
     QList<ChampEcrit> champs;
     for (const auto &c : tavo::Catalogue::typesChamps(table, nullptr))
-        champs << outils::test::ChampPourType(c.first, c.second);
+        champs << tavo::outils::test::ChampPourType(c.first, c.second);
     EcrireTableParadox(fichier, champs, lignesDe(table));
 }
 
