@@ -131,6 +131,10 @@ public:
     {
         return ordre("BEGIN", erreur);
     }
+    void annuler()
+    {
+        ordre("ROLLBACK", nullptr);
+    }
     bool valider(QString *erreur)
     {
         if (ordre("COMMIT", erreur))
@@ -244,15 +248,14 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
                        EchecImport::Entree);
     }
 
-    QSqlQuery q;
+    // The fields as the catalogue declares them, whichever database holds it.
     QString err;
-    if (!tavo::Catalogue::preparer(q, QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)),
-                                   &err)
-        || !tavo::Catalogue::executer(q, &err))
+    const auto types = tavo::Catalogue::typesChamps(table, &err);
+    if (types.isEmpty() && !err.isEmpty())
         return refuser(err, EchecImport::Base);
     QList<ChampTable> champs;
-    while (q.next())
-        champs << DecrireChamp(q.value(1).toString(), q.value(2).toString());
+    for (const auto &t : types)
+        champs << DecrireChamp(t.first, t.second);
     if (champs.isEmpty())
         return refuser(QStringLiteral("La table « %1 » n'a aucun champ.").arg(table), EchecImport::Base);
 
@@ -329,8 +332,8 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     bool lotOuvert = false;
     QString messageErreur;
 
-    // Stores the batch in progress; false (with the message) when the
-    // catalogue refuses the commit, in which case the batch is lost.
+    // Stores the lines read so far; false (with the message) when the
+    // catalogue refuses the commit, in which case they are lost.
     auto validerLot = [&]() {
         if (!lotOuvert)
             return true;
@@ -352,15 +355,17 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     ValeursLigne valeurs;
     ValeurChamp valeur;
     QString nettoyee;
-    int i = 0;
-    for (; i < total; ++i) {
+    enum { LigneLiee, LigneEntete, LigneRefusee };
+    // Reads line i and binds its values to the statement; a refused value
+    // sets the failure and its message.
+    auto lierLigne = [&](int i) {
         const int numero = i + 1;
         DecouperLigne(m_source.ligne(i), valeurs);
         const qsizetype nbValeurs = valeurs.valeurs.size();
 
         if (i == 0 && estEntete(valeurs.valeurs)) {
             bilan.enteteIgnoree = true;
-            continue;
+            return LigneEntete;
         }
 
         for (qsizetype k = nbChamps; k < nbValeurs; ++k) {
@@ -380,7 +385,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             }
         }
         if (bilan.echec != EchecImport::Aucun)
-            break;
+            return LigneRefusee;
 
         for (int k = 0; k < nbChamps; ++k) {
             const ChampTable &champ = m_champs.at(k);
@@ -435,6 +440,36 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             insertion.lier(k, valeur);
         }
         if (bilan.echec != EchecImport::Aucun)
+            return LigneRefusee;
+        return LigneLiee;
+    };
+
+    // The transaction in progress cancelled, then its lines [debut, fin)
+    // stored once more in a new one; false (those lines lost) with the cause.
+    auto rejouerLot = [&](int debut, int fin, QString *erreur) {
+        insertion.annuler();
+        bool ok = insertion.commencer(erreur);
+        for (int j = debut; ok && j < fin; ++j) {
+            const int lue = lierLigne(j);
+            if (lue != LigneEntete)
+                ok = lue == LigneLiee && insertion.executer(erreur);
+        }
+        if (!ok) {
+            insertion.annuler();
+            lotOuvert = false;
+            dansLeLot = 0;
+        }
+        return ok;
+    };
+
+    int debutLot = 0; // first line of the transaction in progress
+    int i = 0;
+    for (; i < total; ++i) {
+        const int numero = i + 1;
+        const int lue = lierLigne(i);
+        if (lue == LigneEntete)
+            continue;
+        if (lue == LigneRefusee)
             break;
 
         if (!lotOuvert) {
@@ -445,35 +480,41 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
                 break;
             }
             lotOuvert = true;
+            debutLot = i;
         }
         if (!insertion.executer(&err)) {
-            bilan.echec = EchecImport::Base;
             const tavo::CauseBase cause = insertion.derniereCause();
             if (cause == tavo::CauseBase::Contrainte || cause == tavo::CauseBase::Autre) {
                 // What the line holds is refused: the line is named.
-                bilan.ligneErreur = numero;
                 messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
                                     .arg(numero)
                                     .arg(m_table, err);
+                // A database server gives up the whole transaction at a
+                // refused record: the lines before it are written again
+                // without it, so that they stay stored whatever the database.
+                QString rejeu;
+                if (dansLeLot > 0 && !rejouerLot(debutLot, i, &rejeu))
+                    messageErreur += QLatin1Char('\n') + rejeu;
+                bilan.ligneErreur = numero;
             } else {
                 messageErreur = err;
             }
+            bilan.echec = EchecImport::Base;
             break;
         }
         ++dansLeLot;
 
-        if (dansLeLot >= parLot) {
-            if (!validerLot())
-                break;
-            if (options.progression && !options.progression(numero, total)) {
-                bilan.interrompu = numero < total;
-                break;
-            }
+        // The whole file is one transaction: the programs reading the table
+        // meanwhile see the rows before the import or all of them, never a
+        // part of the file. The window hears of it every batch of lines.
+        if (dansLeLot % parLot == 0 && options.progression && !options.progression(numero, total)) {
+            bilan.interrompu = numero < total;
+            break;
         }
     }
 
     if (lotOuvert) {
-        // The lines before a refused one are stored, as the earlier batches.
+        // The lines before a refused one, or before an interruption, are stored.
         const QString avant = messageErreur;
         const EchecImport echecAvant = bilan.echec;
         // A refused commit is the catalogue's doing, not a line's.

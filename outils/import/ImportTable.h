@@ -6,9 +6,10 @@
 // field refuses as it stands gets a second chance once cleaned (NettoyerChamp);
 // a value still refused, a line with more values than the table has fields, or
 // a record the table refuses stops the import there with a message naming the
-// line and the field, and the lines stored before it stay stored. Lines are
-// stored in batches, one transaction each, so that a long file neither holds
-// the catalogue for long nor leaves the window without news.
+// line and the field, and the lines stored before it stay stored. The file is
+// stored in one transaction, so that the programs reading the table at the
+// same moment (a search on another workstation) see either the rows before the
+// import or all of them; the window hears of the progress every batch of lines.
 
 #include "LectureSource.h"
 
@@ -22,8 +23,9 @@ namespace tavo::outils {
 
 struct OptionsImport {
     int lignesParLot = 5000;
-    // Called after each batch is stored, with the lines handled so far and the
-    // lines of the file; returning false stops the import after that batch.
+    // Called after each batch of lines, with the lines handled so far and the
+    // lines of the file; returning false stops the import there (the lines
+    // handled are stored).
     std::function<bool(int faites, int total)> progression;
     // Stores through Qt's query even when SQLite's own interface is at hand
     // (the slower path of the builds without it).
@@ -45,7 +47,7 @@ struct BilanImport {
     int lignesFichier = 0;
     int lignesEnregistrees = 0; // records stored (and committed)
     bool enteteIgnoree = false; // first line naming the table's fields, skipped
-    bool interrompu = false;    // stopped by the user between two batches
+    bool interrompu = false;    // stopped by the user between two batches of lines
     EchecImport echec = EchecImport::Aucun;
     QString erreur;      // French message, empty when the import went through
     int ligneErreur = 0; // line of the file (from 1), 0 when none

@@ -11,9 +11,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 
 #include <cmath>
@@ -90,49 +88,20 @@ bool textePourChamp(const ChampTable &champ, const QString &texte, QVariant &r, 
     return true;
 }
 
-// Fields of a catalogue table as the conversion needs them: SQLite keeps the
-// declared types, the other drivers describe their fields.
+// Fields of a catalogue table as the conversion needs them: their declared
+// types, as the catalogue gives them for either database.
 bool champsDuCatalogue(const QString &table, QList<ChampTable> &champs, QString *erreur)
 {
     champs.clear();
-    QSqlDatabase db = tavo::Catalogue::base();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        QSqlQuery q;
-        if (!tavo::Catalogue::preparer(
-                q, QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)), erreur)
-            || !tavo::Catalogue::executer(q, erreur))
-            return false;
-        while (q.next())
-            champs << DecrireChamp(q.value(1).toString(), q.value(2).toString());
-        return true;
+    QString err;
+    const auto types = tavo::Catalogue::typesChamps(table, &err);
+    if (types.isEmpty() && !err.isEmpty()) {
+        if (erreur)
+            *erreur = err;
+        return false;
     }
-    const QSqlRecord r = db.record(table);
-    for (int i = 0; i < r.count(); ++i) {
-        const QSqlField f = r.field(i);
-        QString type;
-        switch (f.metaType().id()) {
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            type = QStringLiteral("SMALLINT");
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            type = QStringLiteral("INTEGER");
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            type = QStringLiteral("DOUBLE");
-            break;
-        case QMetaType::QString:
-            type = f.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.length()) : QStringLiteral("TEXT");
-            break;
-        default:
-            break; // dates, logical and binary fields take the value as it comes
-        }
-        champs << DecrireChamp(f.name(), type);
-    }
+    for (const auto &t : types)
+        champs << DecrireChamp(t.first, t.second);
     return true;
 }
 
@@ -186,7 +155,9 @@ bool ConvertirValeurParadox(const ChampTable &champ, const ValeurParadox &v, QVa
         case NatureChamp::Texte:
             return textePourChamp(champ, QString::number(v.entier), r, raison);
         case NatureChamp::Libre:
-            r = QVariant::fromValue<qlonglong>(v.entier);
+            // A logical value stays one: a server's logical column takes no
+            // number (an embedded catalogue stores it as 1 or 0 all the same).
+            r = v.sorte == ValeurParadox::Logique ? QVariant(v.entier != 0) : QVariant::fromValue<qlonglong>(v.entier);
             return true;
         }
         return true;

@@ -30,15 +30,30 @@ const char *const TableHourdiat
       "\"Fa\" DOUBLE, \"M\" DOUBLE, \"Fp\" DOUBLE, \"E\" DOUBLE, \"Fbup\" DOUBLE, \"B\" DOUBLE, \"Im\" DOUBLE, "
       "\"Mb\" DOUBLE, \"Alpha\" DOUBLE, \"D\" DOUBLE)";
 
-QList<QVariantList> lignesDe(const QString &table, const QString &ordre = QStringLiteral("rowid"))
+// A statement run on the test's catalogue, whichever database holds it.
+QSqlQuery requete(const QString &sql)
 {
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err)
+        || !tavo::Catalogue::executer(q, &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    return q;
+}
+
+// The rows of a table, its fields in their order, in the order it delivers them.
+QList<QVariantList> lignesDe(const QString &table)
+{
+    const QString t = tavo::Catalogue::tableVerifiee(table);
+    QStringList champs;
+    for (const QString &c : tavo::Catalogue::champs(t))
+        champs << tavo::Catalogue::identifiant(c);
+    QSqlQuery q = requete(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                              .arg(champs.join(QLatin1Char(',')), tavo::Catalogue::identifiant(t)));
     QList<QVariantList> res;
-    QSqlQuery q(tavo::Catalogue::base());
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tavo::Catalogue::identifiant(table), ordre)))
-        qFatal("%s", qPrintable(q.lastError().text()));
     while (q.next()) {
         QVariantList l;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < champs.size(); ++i)
             l << q.value(i);
         res << l;
     }
@@ -47,8 +62,8 @@ QList<QVariantList> lignesDe(const QString &table, const QString &ordre = QStrin
 
 int compte(const QString &table)
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)));
+    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1")
+                              .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -93,11 +108,10 @@ private slots:
     {
         tavo::test::ViderConfiguration();
         QVERIFY(tavo::Catalogue::ConnecterCatalogue());
-        QSqlQuery q(tavo::Catalogue::base());
-        QVERIFY(q.exec(QString::fromLatin1(TableMontage)));
-        QVERIFY(q.exec(QString::fromLatin1(TableCle)));
+        requete(QString::fromLatin1(TableMontage));
+        requete(QString::fromLatin1(TableCle));
         if (tavo::Catalogue::tableVerifiee(QStringLiteral("HOURDIAT")).isEmpty())
-            QVERIFY(q.exec(QString::fromLatin1(TableHourdiat)));
+            requete(QString::fromLatin1(TableHourdiat));
     }
 
     // Values by position, quotes removed, the cleaning of positions 4 and 5,
@@ -182,8 +196,9 @@ private slots:
             QVERIFY2(b.erreur.contains(t), qPrintable(b.erreur));
     }
 
-    // Lines are stored by batches: an error several batches in keeps every
-    // line before it; the progress is told after each batch.
+    // The progress is told every batch of lines; another program reading the
+    // table meanwhile sees none of the file until the end, then every line
+    // before the error (an error several batches in keeps them all).
     void lotsEtProgression()
     {
         QByteArray contenu;
@@ -191,17 +206,30 @@ private slots:
             contenu += QByteArray::number(i) + ";a;4\n";
         contenu += "x;a;4\n";
         QList<QPair<int, int>> etapes;
+        QList<int> vues;
         OptionsImport o;
         o.lignesParLot = 2;
-        o.progression = [&](int faites, int total) {
-            etapes << qMakePair(faites, total);
-            return true;
-        };
-        const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
-        QCOMPARE(b.ligneErreur, 6);
-        QCOMPARE(b.lignesEnregistrees, 5);
-        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
-        QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
+        const QString nomLecteur = QStringLiteral("lecteur");
+        {
+            QSqlDatabase lecteur = QSqlDatabase::cloneDatabase(tavo::Catalogue::base(), nomLecteur);
+            QVERIFY(lecteur.open());
+            const QString sql = QStringLiteral("SELECT count(*) FROM %1")
+                                    .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee("MONTAGE_ESSAI")));
+            o.progression = [&](int faites, int total) {
+                etapes << qMakePair(faites, total);
+                QSqlQuery q(lecteur);
+                vues << (q.exec(sql) && q.next() ? q.value(0).toInt() : -1);
+                return true;
+            };
+            const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
+            QCOMPARE(b.ligneErreur, 6);
+            QCOMPARE(b.lignesEnregistrees, 5);
+            QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
+            QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
+            QCOMPARE(vues, (QList<int>{0, 0}));
+            lecteur.close();
+        }
+        QSqlDatabase::removeDatabase(nomLecteur);
 
         // Stopped by the user after the first batch: that batch stays.
         o.progression = [](int, int) { return false; };
@@ -400,6 +428,8 @@ private slots:
     // A catalogue protected in writing: the import says so before reading a line.
     void catalogueEnLectureSeule()
     {
+        if (!tavo::test::BaseServeurEssai().isEmpty())
+            QSKIP("le fichier du catalogue embarqué");
         const QString f = tavo::Catalogue::fichier();
         tavo::Catalogue::Deconnecter();
         QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -417,6 +447,8 @@ private slots:
     // line blamed for it.
     void catalogueOccupe()
     {
+        if (!tavo::test::BaseServeurEssai().isEmpty())
+            QSKIP("le verrou du fichier du catalogue embarqué");
         {
             QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
             autre.setDatabaseName(tavo::Catalogue::fichier());

@@ -75,8 +75,14 @@ private slots:
 
         // Four rows now, read back through the catalogue.
         QVERIFY(tavo::Catalogue::ConnecterCatalogue());
-        QSqlQuery q(tavo::Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(Prix) FROM PPOUTREL WHERE Type IN ('131','132')")));
+        QSqlQuery q;
+        QString err;
+        QVERIFY2(tavo::Catalogue::preparer(
+                     q, QStringLiteral("SELECT count(*), sum(Prix) FROM PPOUTREL WHERE Type IN (?, ?)"), &err),
+                 qPrintable(err));
+        q.addBindValue(QStringLiteral("131"));
+        q.addBindValue(QStringLiteral("132"));
+        QVERIFY2(tavo::Catalogue::executer(q, &err), qPrintable(err));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 4);
         QCOMPARE(q.value(1).toDouble(), 33.2);

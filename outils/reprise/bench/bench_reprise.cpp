@@ -2,16 +2,19 @@
 // 100 000 rows against the suite's own import (`Outils --importer`) of the
 // same rows from a semicolon file.
 //
-//   outils_bench_reprise OUTILS [LIGNES]
+//   outils_bench_reprise OUTILS [LIGNES] [--serveur]
 //
 // Each side starts from a fresh copy of the same catalogue whose HOURDIAT is
 // empty, as a separate process (start-up included), three times; the best
 // time of each is kept. The takeover must take no more than twice the
-// import's time. Exit 0 when it does, 1 when not.
+// import's time. Exit 0 when it does, 1 when not. With --serveur the
+// catalogue is a database of the PostgreSQL test server named by
+// TAVO_TEST_PG_PORT and TAVO_TEST_PG_USER (exit 77 without one).
 
 #include "EcrireParadox.h"
 
 #include "Catalogue.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +85,34 @@ qint64 compter(const QString &fichier)
     return n;
 }
 
+// Rows of HOURDIAT in the catalogue named by the configuration (server).
+qint64 compterServeur()
+{
+    qint64 n = -1;
+    QSqlQuery q;
+    if (tavo::Catalogue::ConnecterCatalogue()
+        && tavo::Catalogue::preparer(q, QStringLiteral("SELECT count(*) FROM HOURDIAT"), nullptr)
+        && tavo::Catalogue::executer(q, nullptr) && q.next())
+        n = q.value(0).toLongLong();
+    q = QSqlQuery();
+    tavo::Catalogue::Deconnecter();
+    return n;
+}
+
+// A fresh demonstration catalogue on the server, its HOURDIAT emptied.
+bool preparerServeur(const QString &base)
+{
+    tavo::test::RecreerBaseServeur(base);
+    tavo::test::EcrireMoteurServeur(base);
+    QSqlQuery q;
+    const bool ok = tavo::Catalogue::ConnecterCatalogue()
+        && tavo::Catalogue::preparer(q, QStringLiteral("DELETE FROM HOURDIAT"), nullptr)
+        && tavo::Catalogue::executer(q, nullptr);
+    q = QSqlQuery();
+    tavo::Catalogue::Deconnecter();
+    return ok;
+}
+
 void copier(const QString &de, const QString &vers)
 {
     for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -114,23 +145,37 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: outils_bench_reprise OUTILS [LIGNES]\n");
         return 2;
     }
+    const bool serveur = args.contains(QStringLiteral("--serveur"));
     const QString outils = args.at(1);
-    const int n = args.size() > 2 ? args.at(2).toInt() : 100000;
+    const int n = args.size() > 2 && args.at(2) != QLatin1String("--serveur") ? args.at(2).toInt() : 100000;
 
     QTemporaryDir dossier;
     qputenv("TAVO_CONFIG_DIR", QFile::encodeName(dossier.filePath(QStringLiteral("config"))));
-    if (!tavo::Catalogue::ConnecterCatalogue()) {
-        std::fprintf(stderr, "%s\n", qPrintable(tavo::Catalogue::derniereErreur()));
-        return 2;
-    }
-    {
-        QSqlQuery q(tavo::Catalogue::base());
-        q.exec(QStringLiteral("DELETE FROM HOURDIAT"));
-    }
-    const QString catalogue = tavo::Catalogue::fichier();
-    tavo::Catalogue::Deconnecter();
+    QDir().mkpath(dossier.filePath(QStringLiteral("config")));
+    QString catalogue;
     const QString modele = dossier.filePath(QStringLiteral("modele.sqlite"));
-    copier(catalogue, modele);
+    const QString base = QStringLiteral("tavo_bench_reprise");
+    if (serveur) {
+        if (qEnvironmentVariableIsEmpty("TAVO_TEST_PG_PORT")) {
+            std::fprintf(stderr, "Pas de serveur PostgreSQL d'essai (TAVO_TEST_PG_PORT) : banc sauté.\n");
+            return 77;
+        }
+    } else {
+        if (!tavo::Catalogue::ConnecterCatalogue()) {
+            std::fprintf(stderr, "%s\n", qPrintable(tavo::Catalogue::derniereErreur()));
+            return 2;
+        }
+        {
+            QSqlQuery q(tavo::Catalogue::base());
+            q.exec(QStringLiteral("DELETE FROM HOURDIAT"));
+        }
+        catalogue = tavo::Catalogue::fichier();
+        tavo::Catalogue::Deconnecter();
+        copier(catalogue, modele);
+    }
+    // A fresh catalogue with an empty HOURDIAT before each run.
+    auto preparer = [&] { return serveur ? preparerServeur(base) : (copier(modele, catalogue), true); };
+    auto lignesEcrites = [&] { return serveur ? compterServeur() : compter(catalogue); };
 
     // The same rows, as the old installation's table and as a spreadsheet export.
     QList<QVariantList> lignes;
@@ -159,23 +204,25 @@ int main(int argc, char **argv)
     double meilleureReprise = std::numeric_limits<double>::max();
     for (int essai = 0; essai < 3; ++essai) {
         bool ok = false;
-        copier(modele, catalogue);
+        if (!preparer())
+            return 2;
         meilleurImport = std::min(
             meilleurImport, executer(outils, {QStringLiteral("--importer"), source, QStringLiteral("HOURDIAT")}, ok));
-        if (!ok || compter(catalogue) != n) {
+        if (!ok || lignesEcrites() != n) {
             std::fprintf(stderr, "Outils --importer n'a pas chargé les %d lignes\n", n);
             return 2;
         }
-        copier(modele, catalogue);
+        if (!preparer())
+            return 2;
         meilleureReprise
             = std::min(meilleureReprise, executer(outils, {QStringLiteral("--reprendre"), installation}, ok));
-        if (!ok || compter(catalogue) != n) {
+        if (!ok || lignesEcrites() != n) {
             std::fprintf(stderr, "Outils --reprendre n'a pas repris les %d lignes\n", n);
             return 2;
         }
     }
     const double rapport = meilleureReprise / meilleurImport;
-    std::printf("%d lignes : Outils --importer %.3f s, Outils --reprendre %.3f s, rapport %.2f (limite 2)\n", n,
-                meilleurImport, meilleureReprise, rapport);
+    std::printf("%s, %d lignes : Outils --importer %.3f s, Outils --reprendre %.3f s, rapport %.2f (limite 2)\n",
+                serveur ? "serveur PostgreSQL" : "SQLite", n, meilleurImport, meilleureReprise, rapport);
     return rapport <= 2.0 ? 0 : 1;
 }

@@ -32,15 +32,38 @@ using tavo::outils::test::EcrireTableParadox;
 
 namespace {
 
+// A statement run on the test's catalogue, whichever database holds it.
+QSqlQuery requete(const QString &sql, const QVariantList &valeurs = {})
+{
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!tavo::Catalogue::executer(q, &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    return q;
+}
+
+void executer(const QString &sql)
+{
+    requete(sql);
+}
+
+// The rows of a table, its fields in their order, in the order it delivers them.
 QList<QVariantList> lignesDe(const QString &table)
 {
+    const QString t = tavo::Catalogue::tableVerifiee(table);
+    QStringList champs;
+    for (const QString &c : tavo::Catalogue::champs(t))
+        champs << tavo::Catalogue::identifiant(c);
+    QSqlQuery q = requete(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                              .arg(champs.join(QLatin1Char(',')), tavo::Catalogue::identifiant(t)));
     QList<QVariantList> res;
-    QSqlQuery q(tavo::Catalogue::base());
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tavo::Catalogue::identifiant(table))))
-        qFatal("%s", qPrintable(q.lastError().text()));
     while (q.next()) {
         QVariantList l;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < champs.size(); ++i)
             l << q.value(i);
         res << l;
     }
@@ -49,27 +72,18 @@ QList<QVariantList> lignesDe(const QString &table)
 
 int compte(const QString &table)
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(table)));
+    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1")
+                              .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
     return q.next() ? q.value(0).toInt() : -1;
-}
-
-void executer(const QString &sql)
-{
-    QSqlQuery q(tavo::Catalogue::base());
-    if (!q.exec(sql))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 // A catalogue table written out as the Paradox table of an old installation:
 // the same fields, types and rows.
 void exporterTable(const QString &table, const QString &fichier)
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)));
     QList<ChampEcrit> champs;
-    while (q.next())
-        champs << tavo::outils::test::ChampPourType(q.value(1).toString(), q.value(2).toString());
+    for (const auto &c : tavo::Catalogue::typesChamps(table, nullptr))
+        champs << tavo::outils::test::ChampPourType(c.first, c.second);
     EcrireTableParadox(fichier, champs, lignesDe(table));
 }
 
@@ -543,8 +557,8 @@ private slots:
         QVERIFY2(TexteBilan(b).contains(QStringLiteral(
                      "    ligne 2, champ « Nb_Poutrelle » : la valeur « 1.5 » n'est pas un nombre entier.")),
                  qPrintable(TexteBilan(b)));
-        QSqlQuery q(tavo::Catalogue::base());
-        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TCI WHERE Num_Ordre = 3")) && q.next());
+        QSqlQuery q = requete(QStringLiteral("SELECT COUNT(*) FROM TCI WHERE Num_Ordre = 3"));
+        QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
 
         // An extra rule given by the caller refuses rows too.
@@ -602,6 +616,76 @@ private slots:
         QCOMPARE(lignesDe(QStringLiteral("TCI")).size(), 1);
         QCOMPARE(lignesDe(QStringLiteral("TCI")).at(0).at(0).toInt(), 7);
         QCOMPARE(compte(QStringLiteral("PTAXES")), 1); // replaced by the same single row
+    }
+
+    // Every kind of Paradox field written into the catalogue's own column
+    // types and read back through them: dates, times and timestamps, logical
+    // values into a logical column and into a count, BCD, money, whole
+    // numbers, texts up to the column's width in characters (accents count
+    // as one), a long memo; empty values stay empty. A text wider than its
+    // column refuses its row, not the table.
+    void typesDuCatalogue()
+    {
+        executer(QStringLiteral("DROP TABLE TmpForme"));
+        executer(QStringLiteral("CREATE TABLE TmpForme (\"NumDevis\" VARCHAR(10), \"Jour\" DATE, \"Heure\" TIME, "
+                                "\"Horodatage\" TIMESTAMP, \"Logique\" BOOLEAN, \"Drapeau\" SMALLINT, "
+                                "\"Bcd\" NUMERIC(17,2), \"Monnaie\" DOUBLE, \"Court\" SMALLINT, \"Long\" INTEGER, "
+                                "\"Auto\" INTEGER, \"Texte\" VARCHAR(12), \"Memo\" TEXT)"));
+        const QString dossier = nouveauDossier();
+        const QString large = QStringLiteral("Béton œuvre€");
+        QCOMPARE(large.size(), 12);
+        const QString memo = QStringLiteral("Entrevous « béton » à 12 € le m² ; ").repeated(30);
+        const QDateTime horodatage(QDate(1999, 12, 31), QTime(23, 59, 59));
+        const QVariant n;
+        EcrireTableParadox(dossier + QStringLiteral("/TMPFORME.DB"),
+                           {{"NumDevis", pxfAlpha, 10},
+                            {"Jour", pxfDate, 4},
+                            {"Heure", pxfTime, 4},
+                            {"Horodatage", pxfTimestamp, 8},
+                            {"Logique", pxfLogical, 1},
+                            {"Drapeau", pxfLogical, 1},
+                            {"Bcd", pxfBCD, 17, 2},
+                            {"Monnaie", pxfCurrency, 8},
+                            {"Court", pxfShort, 2},
+                            {"Long", pxfLong, 4},
+                            {"Auto", pxfAutoInc, 4},
+                            {"Texte", pxfAlpha, 20},
+                            {"Memo", pxfMemoBLOb, 11}},
+                           {{QStringLiteral("D1"), QDate(2024, 2, 29), QTime(10, 20, 30, 250), horodatage, true, true,
+                             QStringLiteral("-123.45"), 12.5, -12, 123456, 1, large, memo},
+                            {QStringLiteral("D2"), n, n, n, false, false, n, n, n, n, 2, n, n},
+                            {QStringLiteral("D3"), n, n, n, true, true, n, n, n, n, 3, large + 'x', n}});
+        const BilanReprise b = reprendre(dossier, true);
+        const BilanTable &t = bilanDe(b, QStringLiteral("TmpForme"));
+        QVERIFY2(t.etat == BilanTable::Etat::Reprise, qPrintable(t.message));
+        QCOMPARE(t.lignesEcrites, 2);
+        QCOMPARE(t.lignesRefusees, 1);
+        QCOMPARE(t.refus.at(0).ligne, 3);
+        QCOMPARE(t.refus.at(0).champ, QStringLiteral("Texte"));
+        QVERIFY2(t.refus.at(0).raison.contains(QStringLiteral("dépasse les 12 caractères du champ")),
+                 qPrintable(t.refus.at(0).raison));
+
+        const QList<QVariantList> l = lignesDe(QStringLiteral("TmpForme"));
+        QCOMPARE(l.size(), 2);
+        const QVariantList &v = l.at(0);
+        QCOMPARE(v.at(1).toDate(), QDate(2024, 2, 29));
+        QCOMPARE(v.at(2).toTime(), QTime(10, 20, 30, 250));
+        QCOMPARE(v.at(3).toDateTime(), horodatage);
+        QCOMPARE(v.at(4).toBool(), true);
+        QCOMPARE(v.at(5).toInt(), 1);
+        QCOMPARE(v.at(6).toDouble(), -123.45);
+        QCOMPARE(v.at(7).toDouble(), 12.5);
+        QCOMPARE(v.at(8).toInt(), -12);
+        QCOMPARE(v.at(9).toInt(), 123456);
+        QCOMPARE(v.at(10).toInt(), 1);
+        QCOMPARE(v.at(11).toString(), large);
+        QCOMPARE(v.at(12).toString(), memo);
+        const QVariantList &vide = l.at(1);
+        for (int k : {1, 2, 3, 6, 7, 8, 9, 11, 12})
+            QVERIFY2(vide.at(k).isNull(), qPrintable(QString::number(k)));
+        // False is a value, not an empty field.
+        QVERIFY(!vide.at(4).isNull() && !vide.at(4).toBool());
+        QVERIFY(!vide.at(5).isNull() && vide.at(5).toInt() == 0);
     }
 
     // The quote tables come across once the catalogue has them; a listed

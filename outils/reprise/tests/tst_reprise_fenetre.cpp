@@ -28,10 +28,18 @@ using tavo::outils::test::ChampEcrit;
 
 namespace {
 
+QSqlQuery requete(const QString &sql)
+{
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, sql, &err) || !tavo::Catalogue::executer(q, &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    return q;
+}
+
 int compte(const QString &table)
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1").arg(table));
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -133,7 +141,7 @@ private slots:
     {
         TFMain palette;
         const int tci = compte(QStringLiteral("TCI"));
-        QSqlQuery(tavo::Catalogue::base()).exec(QStringLiteral("DELETE FROM PTAXES"));
+        requete(QStringLiteral("DELETE FROM PTAXES"));
         tavo::EnregistreurMessages messages;
         messages.repondre(tavo::BoutonAnnuler);
         ReprendreDonneesInstallation(&palette);
