@@ -137,9 +137,9 @@ fi
 psql_admin -v role="$role" -v base="$base" <<'SQL' || { echo "La grappe PostgreSQL a refusé la création du rôle ou de la base." >&2; exit 3; }
 SELECT format('CREATE ROLE %I LOGIN', :'role') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
 \getenv mdp TAVO_MDP
--- The password must not reach the cluster's statement log.
-SET log_statement = 'none';
-SET log_min_error_statement = 'panic';
+-- The password must not reach the cluster's statement log (settings an
+-- administrator who is not a superuser may not change).
+SELECT unnest(ARRAY['SET log_statement = ''none''', 'SET log_min_error_statement = ''panic''']) WHERE (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) \gexec
 SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'role', :'mdp') \gexec
 SELECT format('CREATE DATABASE %I OWNER %I ENCODING %L TEMPLATE template0', :'base', :'role', 'UTF8')
   WHERE NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'base') \gexec
