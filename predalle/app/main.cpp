@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     if (!tavo::PreparerAffichage(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    app.setApplicationName(TextesPred::TitreProgramme);
+    app.setApplicationName(tavo::predalle::TextesPred::TitreProgramme);
     tavo::ChoisirRacineOutils();
 
     const QStringList arguments = app.arguments().mid(1);

@@ -26,7 +26,7 @@
 
 using namespace tavo;
 using namespace tavo::sommier;
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 
 namespace {
 
