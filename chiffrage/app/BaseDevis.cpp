@@ -311,8 +311,11 @@ QStringList RemplirListe(const QString &table, const QString &champ, QString *er
     if (!tableEtChamp(table, champ, t, c, erreur))
         return liste;
     QSqlQuery q;
-    if (!requete(q, QStringLiteral("SELECT %1 FROM %2").arg(Catalogue::identifiant(c), Catalogue::identifiant(t)), {},
-                 erreur))
+    // In the order the table keeps its rows, the same on every catalogue.
+    if (!requete(q,
+                 QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                     .arg(Catalogue::identifiant(c), Catalogue::identifiant(t)),
+                 {}, erreur))
         return liste;
     while (q.next())
         liste << texte(q, 0);
@@ -363,7 +366,7 @@ bool TarifTransport(const QString &forfait, const QString &zone, double &prix, Q
     QSqlQuery q;
     if (!requete(
             q,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
                 .arg(Catalogue::identifiant(colonne), Catalogue::identifiant(t), Catalogue::identifiant(designation)),
             {forfait}, erreur))
         return false;
@@ -801,7 +804,7 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
             return false;
         QSqlQuery q;
         if (!Catalogue::preparer(q,
-                                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
                                      .arg(Catalogue::identifiant(t), Catalogue::identifiant(c)),
                                  erreur))
             return false;

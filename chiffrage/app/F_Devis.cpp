@@ -960,10 +960,19 @@ void TFDevis::FormShow()
     for (QLineEdit *f : m_filtres)
         f->clear();
     appliquerFiltre();
-    m_modeleTransport->setQuery(
-        QStringLiteral("SELECT Tonnage, Designation, Prix_Zone1, Prix_Zone2, Prix_Zone3, Prix_Zone4, Prix_Zone5, "
-                       "Commentaire FROM PTRANSP"),
-        Catalogue::base());
+    // Through the catalogue layer, which names the table and its fields as the
+    // catalogue stores them (a server keeps their capitals); in table order.
+    QSqlQuery transport;
+    QString err;
+    if (Catalogue::preparer(
+            transport,
+            QStringLiteral("SELECT Tonnage, Designation, Prix_Zone1, Prix_Zone2, Prix_Zone3, Prix_Zone4, "
+                           "Prix_Zone5, Commentaire FROM PTRANSP ORDER BY rowid"),
+            &err)
+        && Catalogue::executer(transport, &err))
+        m_modeleTransport->setQuery(std::move(transport));
+    else
+        m_modeleTransport->clear();
     afficherTout();
 }
 

@@ -263,7 +263,8 @@ bool LireSociete(SocieteDevis &s, QString *erreur)
 {
     s = SocieteDevis();
     QSqlQuery q(Catalogue::base());
-    if (!Catalogue::preparer(q, QStringLiteral("SELECT * FROM PSOCIETE"), erreur) || !Catalogue::executer(q, erreur))
+    if (!Catalogue::preparer(q, QStringLiteral("SELECT * FROM PSOCIETE ORDER BY rowid"), erreur)
+        || !Catalogue::executer(q, erreur))
         return false;
     if (!q.next())
         return true;

@@ -476,13 +476,40 @@ private slots:
         QVERIFY(TarifTransport(QStringLiteral("Inconnu'"), QStringLiteral("Zone 3"), prix, &err));
         QCOMPARE(prix, 0.0);
         // A sixth zone column is offered and priced.
-        QVERIFY(Executer(QStringLiteral("ALTER TABLE PTRANSP ADD COLUMN \"Prix_Zone6\" DOUBLE")));
+        QVERIFY(Executer(QStringLiteral("ALTER TABLE PTRANSP ADD COLUMN \"Prix_Zone6\" DOUBLE PRECISION")));
         QVERIFY(Executer(QStringLiteral("UPDATE PTRANSP SET \"Prix_Zone6\" = 260")));
         QCOMPARE(RemplirZones().last(), QStringLiteral("Zone 6"));
         QVERIFY(TarifTransport(QStringLiteral("F150"), QStringLiteral("Zone 6"), prix, &err));
         QCOMPARE(prix, 260.0);
         QCOMPARE(LireTaux(QStringLiteral("TVA")), 19.6);
         QCOMPARE(LireTaux(QStringLiteral("XYZ")), 0.0);
+    }
+
+    // The lists offer the rows in the order the table keeps them, and a type
+    // written twice is read from its first row, on either catalogue: a row
+    // corrected later keeps its place (a server hands an updated row back
+    // last unless the query states the order).
+    void ordreDesLignesDeLaTable()
+    {
+        QVERIFY(Executer(QStringLiteral("DELETE FROM PPOUTREL")));
+        for (const auto &[type, prix] :
+             {std::pair{"P137", 5.0}, std::pair{"P100", 5.0}, std::pair{"P113", 7.0}, std::pair{"P137", 9.0}})
+            QVERIFY(Executer(QStringLiteral("INSERT INTO PPOUTREL (Type, Prix, Remise, Poids) VALUES (?, ?, 10, 10)"),
+                             {QString::fromLatin1(type), prix}));
+        QVERIFY(Executer(QStringLiteral("UPDATE PPOUTREL SET Prix = 6 WHERE Type = 'P137' AND Prix = 5")));
+        EnregistreurMessages rec;
+        EtudeDevis e;
+        QVERIFY(e.ouvrir());
+        QCOMPARE(e.listePoutrelles(), (QStringList{TexteAucune(), "P137", "P100", "P113", "P137"}));
+        e.ChargerPoutrelle(QStringLiteral("P137"));
+        QCOMPARE(e.contexte().Pp, 6.0);
+        QSqlRecord r;
+        QString err;
+        QVERIFY2(
+            LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("P137"), r, &err),
+            qPrintable(err));
+        QCOMPARE(NombreDe(r, QStringLiteral("Prix")), 6.0);
+        QVERIFY(rec.textes().isEmpty());
     }
 
     void calculatriceDeSurface()

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -197,11 +198,11 @@ private slots:
     {
         // The grid reads its rows as they scroll into view; saves made meanwhile
         // on the same catalogue leave the rest of the list readable.
-        QVERIFY(Executer(QStringLiteral("BEGIN")));
+        QVERIFY(Catalogue::base().transaction());
         for (int i = 1; i <= 3000; ++i)
             QVERIFY(Executer(QStringLiteral("INSERT INTO Devis (NumeroDevis, Chantier) VALUES (?, ?)"),
                              {QStringLiteral("%1").arg(10000000 + i), QStringLiteral("CHANTIER %1").arg(i)}));
-        QVERIFY(Executer(QStringLiteral("COMMIT")));
+        QVERIFY(Catalogue::base().commit());
         EnregistreurMessages rec;
         TFDevis f;
         f.show();
@@ -260,6 +261,8 @@ private slots:
 
     void forfaitPriceALaZone()
     {
+        QVERIFY(Executer(
+            QStringLiteral("INSERT INTO PTRANSP (Designation, Tonnage, Prix_Zone3) VALUES ('A200', 12, 200)")));
         EnregistreurMessages rec;
         TFDevis f;
         f.show();
@@ -278,6 +281,11 @@ private slots:
         capturer(&f, QStringLiteral("plancher"));
 
         QVERIFY(f.afficherOnglet(TFDevis::OngletTransport));
+        // The forfaits' grid lists the table in its order.
+        const QAbstractItemModel *grille = controle<QTableView>(f, "DBGTransport")->model();
+        QCOMPARE(grille->rowCount(), 2);
+        QCOMPARE(grille->index(0, 1).data().toString(), QStringLiteral("F150"));
+        QCOMPARE(grille->index(1, 1).data().toString(), QStringLiteral("A200"));
         auto *forfait = controle<QComboBox>(f, "DBCBForfait");
         QVERIFY(!forfait->isEnabled());
         controle<QRadioButton>(f, "RBForfaitaire")->click();

@@ -1042,9 +1042,20 @@ QString Catalogue::adapterInstruction(const QString &sql, const QSqlDatabase &db
     static const QRegularExpression dbl(QStringLiteral("\\bDOUBLE\\b(?!\\s+PRECISION)"),
                                         QRegularExpression::CaseInsensitiveOption);
     s.replace(dbl, QStringLiteral("DOUBLE PRECISION"));
+    // A table keyed by an integer ("Num_Ordre" INTEGER PRIMARY KEY) keeps its
+    // rows in key order in the embedded catalogue, whatever the order they were
+    // written in: there the key is the row's own number. On the server the
+    // hidden column is that key too, so that both walk such a table alike.
+    static const QRegularExpression cleEntiere(
+        QStringLiteral("(\"[^\"]+\"|\\b[A-Za-z_][A-Za-z0-9_]*)\\s+INTEGER\\s+PRIMARY\\s+KEY\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto cle = cleEntiere.match(s);
+    const QString colonne = cle.hasMatch()
+        ? QStringLiteral("%1 BIGINT GENERATED ALWAYS AS (%2) STORED").arg(ColonneOrdre(), cle.captured(1))
+        : QStringLiteral("%1 BIGSERIAL").arg(ColonneOrdre());
     const qsizetype fin = s.lastIndexOf(')');
     if (fin > 0 && !s.contains(QStringLiteral("\"%1\"").arg(TableSchema)))
-        s.insert(fin, QStringLiteral(",\n  %1 BIGSERIAL").arg(ColonneOrdre()));
+        s.insert(fin, QStringLiteral(",\n  ") + colonne);
     return s;
 }
 
@@ -1563,10 +1574,10 @@ bool LireLigneParametre(const QString &table, const QString &champ, const QStrin
         return false;
     }
     QSqlQuery q;
-    if (!Catalogue::preparer(
-            q,
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Catalogue::identifiant(t), Catalogue::identifiant(c)),
-            erreur))
+    if (!Catalogue::preparer(q,
+                             QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
+                                 .arg(Catalogue::identifiant(t), Catalogue::identifiant(c)),
+                             erreur))
         return false;
     q.addBindValue(valeur);
     if (!Catalogue::executer(q, erreur))

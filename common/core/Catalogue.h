@@ -73,7 +73,8 @@ public:
     static QList<QPair<QString, QString>> typesChamps(const QString &table, QString *erreur);
     // The column in which rows keep the order they were written: SQLite's own
     // "rowid"; on a server, a hidden column of the same name that every table
-    // of the suite receives. Queries that walk a table in its order say
+    // of the suite receives. In a table keyed by an integer, it is that key on
+    // both (the rows' key order). Queries that walk a table in its order say
     // "ORDER BY rowid".
     static QString ColonneOrdre() { return QStringLiteral("rowid"); }
     // What an INSERT adds for rangInsere() to give the new row's place in the

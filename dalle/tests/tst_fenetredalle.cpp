@@ -29,6 +29,22 @@
 
 using tavo::EditNumerique;
 
+namespace {
+
+// One statement on the test's catalogue through the catalogue layer, which
+// names the tables and fields as the catalogue stores them on either driver.
+bool executer(const QString &sql)
+{
+    QSqlQuery q;
+    QString err;
+    const bool ok = tavo::Catalogue::preparer(q, sql, &err) && tavo::Catalogue::executer(q, &err);
+    if (!ok)
+        qWarning("%s", qPrintable(err));
+    return ok;
+}
+
+} // namespace
+
 class TstEcranDalle : public QObject {
     Q_OBJECT
 
@@ -123,10 +139,9 @@ void TstEcranDalle::remplir(const QString &L, const QString &G, const QString &Q
 
 void TstEcranDalle::remplacerCatalogue(const QStringList &valeurs)
 {
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("DELETE FROM CaractDA")));
+    QVERIFY(executer(QStringLiteral("DELETE FROM CaractDA")));
     for (const QString &v : valeurs)
-        QVERIFY2(q.exec(QStringLiteral("INSERT INTO CaractDA VALUES (%1)").arg(v)), qPrintable(v));
+        QVERIFY2(executer(QStringLiteral("INSERT INTO CaractDA VALUES (%1)").arg(v)), qPrintable(v));
 }
 
 void TstEcranDalle::etatInitial()
@@ -552,9 +567,8 @@ void TstEcranDalle::lignesIgnorees()
          QStringLiteral("5, 'DA bonne', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort),
          QStringLiteral("6, 'DA suivante', 250, 10, 1, 1, 1e6, %1, 13000, 50000, 13000, 50000, 0, 0, 1, 0").arg(fort)});
     // Rows are met in Num_Ordre order whatever the order of insertion.
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET Num_Ordre = 0 WHERE Type = 'DA suivante'")));
-    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET MuR = 1 WHERE Type = 'DA suivante'")));
+    QVERIFY(executer(QStringLiteral("UPDATE CaractDA SET Num_Ordre = 0 WHERE Type = 'DA suivante'")));
+    QVERIFY(executer(QStringLiteral("UPDATE CaractDA SET MuR = 1 WHERE Type = 'DA suivante'")));
     remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);
     m_f->SBCalculerClick();
     QVERIFY(m_messages->textes().isEmpty());
@@ -562,7 +576,7 @@ void TstEcranDalle::lignesIgnorees()
     QCOMPARE(m_f->etude().ligne().Num_Ordre, 5);
 
     // A missing field is a database error, shown, and nothing is calculated.
-    QVERIFY(q.exec(QStringLiteral("ALTER TABLE CaractDA DROP COLUMN Ki")));
+    QVERIFY(executer(QStringLiteral("ALTER TABLE CaractDA DROP COLUMN Ki")));
     m_f->SBCalculerClick();
     QCOMPARE(m_messages->textes().size(), 1);
     QVERIFY(m_messages->dernierTexte().contains(QStringLiteral("Ki")));
@@ -576,16 +590,21 @@ void TstEcranDalle::lignesIgnorees()
 void TstEcranDalle::rechercheRapide()
 {
     // 10 000 rows, the only passing one last.
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("DELETE FROM CaractDA")));
+    QVERIFY(executer(QStringLiteral("DELETE FROM CaractDA")));
     QVERIFY(tavo::Catalogue::base().transaction());
-    QVERIFY(q.prepare(QStringLiteral("INSERT INTO CaractDA VALUES (?, ?, 250, 10, 1, 1, ?, 1e6, 1e6, 1e6, 1e6, 1e6, "
-                                     "1e6, 1e6, 1e6, 1e6, 13000, 50000, 13000, 50000, 0, 0, 1, 0)")));
+    QSqlQuery q;
+    QString err;
+    QVERIFY2(tavo::Catalogue::preparer(q,
+                                       QStringLiteral("INSERT INTO CaractDA VALUES (?, ?, 250, 10, 1, 1, ?, 1e6, 1e6, "
+                                                      "1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 13000, 50000, 13000, 50000, "
+                                                      "0, 0, 1, 0)"),
+                                       &err),
+             qPrintable(err));
     for (int i = 1; i <= 10000; ++i) {
         q.addBindValue(i);
         q.addBindValue(QStringLiteral("DA %1").arg(i));
         q.addBindValue(i == 10000 ? 1e6 : 10.0);
-        QVERIFY(q.exec());
+        QVERIFY2(tavo::Catalogue::executer(q, &err), qPrintable(err));
     }
     QVERIFY(tavo::Catalogue::base().commit());
     remplir(QStringLiteral("6"), QStringLiteral("150"), QStringLiteral("250"), 0, true);

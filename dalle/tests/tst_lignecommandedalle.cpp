@@ -200,9 +200,16 @@ void TstLigneCommandeDalle::fichePdf()
 void TstLigneCommandeDalle::ligneInutilisable()
 {
     QVERIFY(tavo::Catalogue::ConnecterCatalogue());
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET G1 = NULL WHERE Type = 'DA 16-6'")));
-    QVERIFY(q.exec(QStringLiteral("SELECT min(Num_Ordre) FROM CaractDA WHERE Type = 'DA 16-6'")) && q.next());
+    // Through the catalogue layer: the names as the catalogue stores them on either driver.
+    QSqlQuery q;
+    QString err;
+    QVERIFY2(tavo::Catalogue::preparer(q, QStringLiteral("UPDATE CaractDA SET G1 = NULL WHERE Type = 'DA 16-6'"), &err)
+                 && tavo::Catalogue::executer(q, &err),
+             qPrintable(err));
+    QVERIFY2(
+        tavo::Catalogue::preparer(q, QStringLiteral("SELECT min(Num_Ordre) FROM CaractDA WHERE Type = 'DA 16-6'"), &err)
+            && tavo::Catalogue::executer(q, &err) && q.next(),
+        qPrintable(err));
     const int premiere = q.value(0).toInt();
     tavo::Catalogue::Deconnecter();
     QByteArray sortie, erreurs;

@@ -216,9 +216,15 @@ void TstEcranPN::largeurDeLaDalle()
 {
     // Only "PN" rows, computed 0.60 m wide: half the moments and shear of a 1.20 m slab.
     creer();
-    QSqlQuery q(tavo::Catalogue::base());
-    QVERIFY(q.exec(QStringLiteral("UPDATE CaractDA SET Ep_Table = 6 WHERE Type LIKE 'PN%' AND Ep_Table = 5 "
-                                  "AND Num_Ordre % 2 = 0")));
+    // Through the catalogue layer: the names as the catalogue stores them on either driver.
+    QSqlQuery q;
+    QString err;
+    QVERIFY2(tavo::Catalogue::preparer(q,
+                                       QStringLiteral("UPDATE CaractDA SET Ep_Table = 6 WHERE Type LIKE 'PN%' "
+                                                      "AND Ep_Table = 5 AND Num_Ordre % 2 = 0"),
+                                       &err)
+                 && tavo::Catalogue::executer(q, &err),
+             qPrintable(err));
     remplir(QStringLiteral("6"), true);
     m_f->SBCalculerClick();
     const auto &l = m_f->etude().ligne();

@@ -20,18 +20,37 @@ using namespace tavo::sommier;
 
 namespace {
 
-bool remplacerPoutres(const QList<LignePoutre> &lignes)
+// One statement on the test's catalogue through the catalogue layer, which
+// names the tables and fields as the catalogue stores them on either driver.
+bool executer(const QString &sql, const QVariantList &valeurs = {})
 {
-    QSqlQuery q(Catalogue::base());
-    if (!q.exec(QStringLiteral("DELETE FROM Poutre")))
+    QSqlQuery q;
+    QString err;
+    if (!Catalogue::preparer(q, sql, &err)) {
+        qWarning("%s", qPrintable(err));
         return false;
-    int ordre = 1;
-    for (const LignePoutre &l : lignes) {
-        q.prepare(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v :
-             {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP), QVariant(l.BP)})
-            q.addBindValue(v);
-        if (!q.exec())
+    }
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!Catalogue::executer(q, &err)) {
+        qWarning("%s", qPrintable(err));
+        return false;
+    }
+    return true;
+}
+
+// The rows of `Poutre`, written in the order given, numbered 1, 2, … or with
+// the numbers given.
+bool remplacerPoutres(const QList<LignePoutre> &lignes, const QList<int> &numeros = {})
+{
+    if (!executer(QStringLiteral("DELETE FROM Poutre")))
+        return false;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const LignePoutre &l = lignes.at(i);
+        const int ordre = numeros.isEmpty() ? i + 1 : numeros.at(i);
+        if (!executer(
+                QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"),
+                {ordre, l.NbFils, l.HA, l.HF, l.HP, l.BP}))
             return false;
     }
     return true;
@@ -73,6 +92,7 @@ private slots:
     void validation();
     void casType();
     void dimensionImposee();
+    void ordreDeLaTable();
     void ligneCommandeSansFenetre();
 };
 
@@ -274,6 +294,27 @@ void TestEtudePI::dimensionImposee()
     QVERIFY(e.calculer());
     QVERIFY(e.designation().startsWith(QStringLiteral("30 x ")));
     QCOMPARE(e.calcul().BP, 30.0);
+}
+
+// The beams are tried in the table's key order on both catalogues, whatever
+// the order the rows were written in, and a row corrected later keeps its
+// place (a server would otherwise hand it back last).
+void TestEtudePI::ordreDeLaTable()
+{
+    QVERIFY(remplacerPoutres({{12, 5, 8, 35, 30}, {4, 4, 6, 20, 20}, {8, 5, 8, 30, 25}}, {3, 2, 1}));
+    QVERIFY(executer(QStringLiteral("UPDATE Poutre SET HF = ? WHERE Num_Ordre = ?"), {8.0, 1}));
+    EnregistreurMessages rec;
+    EtudePI e;
+    ::casType(e);
+    QVERIFY(e.calculer());
+    QCOMPARE(e.designation(), QStringLiteral("25 x 30 (Retombée)"));
+    // The imposed downstand is the first value that reaches the choice in
+    // that order: 30 (row 1), neither 20 (too small) nor 35 (written first).
+    QVERIFY(e.choisirRetombee(QStringLiteral("15")));
+    e.imposer(DimensionImposee::Retombee);
+    QVERIFY(e.calculer());
+    QCOMPARE(e.designation(), QStringLiteral("25 x 30 (Retombée)"));
+    QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('\n')));
 }
 
 void TestEtudePI::ligneCommandeSansFenetre()

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -38,20 +37,36 @@ const QList<LignePoutre> LignesInventees{
     {12, 5, 8, 35, 30}, // passes too
 };
 
+// One statement on the test's catalogue through the catalogue layer, which
+// names the tables and fields as the catalogue stores them on either driver
+// (a table created here takes the catalogue's own types).
+bool executer(const QString &sql, const QVariantList &valeurs = {})
+{
+    QSqlQuery q;
+    QString err;
+    if (!Catalogue::preparer(q, Catalogue::adapterInstruction(sql, Catalogue::base()), &err)) {
+        qWarning("%s", qPrintable(err));
+        return false;
+    }
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!Catalogue::executer(q, &err)) {
+        qWarning("%s", qPrintable(err));
+        return false;
+    }
+    return true;
+}
+
 bool remplacerPoutres(const QList<LignePoutre> &lignes)
 {
-    QSqlQuery q(Catalogue::base());
-    if (!q.exec(QStringLiteral("DELETE FROM Poutre")))
+    if (!executer(QStringLiteral("DELETE FROM Poutre")))
         return false;
     int ordre = 1;
-    for (const LignePoutre &l : lignes) {
-        q.prepare(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v :
-             {QVariant(ordre++), QVariant(l.NbFils), QVariant(l.HA), QVariant(l.HF), QVariant(l.HP), QVariant(l.BP)})
-            q.addBindValue(v);
-        if (!q.exec())
+    for (const LignePoutre &l : lignes)
+        if (!executer(
+                QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"),
+                {ordre++, l.NbFils, l.HA, l.HF, l.HP, l.BP}))
             return false;
-    }
     return true;
 }
 
@@ -611,10 +626,8 @@ void TestFenetrePI::erreurDuCatalogue()
     QFETCH(QString, message);
     EnregistreurMessages rec;
     auto f = fiche();
-    for (const QString &instruction : sql.split(QLatin1Char(';'))) {
-        QSqlQuery q(Catalogue::base());
-        QVERIFY2(q.exec(instruction), qPrintable(q.lastError().text()));
-    }
+    for (const QString &instruction : sql.split(QLatin1Char(';')))
+        QVERIFY2(executer(instruction), qPrintable(instruction));
     casType(*f);
     rec.vider();
     f->SBCalculerClick();

@@ -54,10 +54,16 @@ Sortie lancer(const QStringList &arguments)
     return s;
 }
 
+// One statement on the test's catalogue through the catalogue layer (tables
+// and fields named as the catalogue stores them on either driver).
 bool executer(const QString &sql)
 {
-    QSqlQuery q(Catalogue::base());
-    return q.exec(sql);
+    QSqlQuery q;
+    QString err;
+    const bool ok = Catalogue::preparer(q, sql, &err) && Catalogue::executer(q, &err);
+    if (!ok)
+        qWarning("%s", qPrintable(err));
+    return ok;
 }
 
 } // namespace
@@ -263,6 +269,10 @@ void TestLigneCommandePI::ligneInutilisable()
     QFETCH(QString, modification);
     QFETCH(QStringList, options);
     QFETCH(QString, attendu);
+    // A server's number field holds no letters: only the embedded catalogue,
+    // which keeps what it is given, can hold that row.
+    if (modification.contains(QStringLiteral("'huit'")) && !tavo::test::BaseServeurEssai().isEmpty())
+        QSKIP("un champ numérique du serveur n'accepte pas de lettres");
     QVERIFY(Catalogue::ConnecterCatalogue());
     QVERIFY(executer(modification));
     Catalogue::Deconnecter();
