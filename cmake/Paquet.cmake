@@ -78,8 +78,8 @@ include(CPack)
 
 # The package is built and checked in the test run: contents, control fields,
 # a calculation of the extracted jfl, the maintainer scripts in a scratch root.
-add_test(NAME paquet_debian
+add_test(NAME paquet_debian_test
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DTRAVAIL=${CMAKE_BINARY_DIR}/test-config/paquet_debian
           "-DPROGRAMMES=${TAVO_PROGRAMMES_PAQUET}" "-DCHEMINS=${TAVO_CHEMINS_PAQUET}"
           -DDOSSIER=${TAVO_DOSSIER_PROGRAMMES} -P ${CMAKE_CURRENT_LIST_DIR}/paquet/VerifierPaquet.cmake)
-set_tests_properties(paquet_debian PROPERTIES TIMEOUT 600)
+set_tests_properties(paquet_debian_test PROPERTIES TIMEOUT 600)

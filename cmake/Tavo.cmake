@@ -46,6 +46,7 @@ function(tavo_add_test)
       endif()
     endif()
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY TAVO_TESTS_ENREGISTRES ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -103,6 +104,20 @@ function(tavo_add_images)
 endfunction()
 
 # A program of the suite: lands in build/bin and is installed with the others.
+# Called once every folder is added: an entry of TAVO_TESTS_SERVEUR that names
+# no test of the selected folders (a test renamed, a name misspelt) would
+# silently leave that test off the server, so it stops the configuration.
+function(tavo_verifier_tests_serveur)
+  get_property(enregistres GLOBAL PROPERTY TAVO_TESTS_ENREGISTRES)
+  foreach(entree ${TAVO_TESTS_SERVEUR})
+    string(REGEX REPLACE "=.*" "" nom "${entree}")
+    string(REGEX MATCH "^[^_]+" dossier "${nom}")
+    if(NOT nom IN_LIST enregistres AND (dossier IN_LIST TAVO_SUBSYSTEMS OR NOT EXISTS ${CMAKE_SOURCE_DIR}/${dossier}))
+      message(SEND_ERROR "TAVO_TESTS_SERVEUR : aucun test « ${nom} » (un test s'appelle <dossier>_<sujet>_test)")
+    endif()
+  endforeach()
+endfunction()
+
 function(tavo_add_program name)
   add_executable(${name} ${ARGN})
   tavo_warnings(${name})

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every command the README shows, tried as written (test "readme_commandes").
+# Every command the README shows, tried as written (test "readme_commandes_test").
 #   scripts/commandes-readme.sh BUILD_DIR
 # A tool's command line ("./run.sh TOOL ARGS…") runs the program already built
 # (run.sh only builds first); the two scripts must be there and executable; a

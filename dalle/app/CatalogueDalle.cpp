@@ -15,26 +15,26 @@ namespace {
 // Fields read as floating point, in the order of the structure.
 struct ChampReel {
     const char *nom;
-    double UCalculDA::CaractDA::*membre;
+    double tavo::dalle::CaractDA::*membre;
 };
 
 const ChampReel ChampsReels[] = {
-    {"G1", &UCalculDA::CaractDA::G1},         {"G2", &UCalculDA::CaractDA::G2},
-    {"AlphaI", &UCalculDA::CaractDA::AlphaI}, {"AlphaE", &UCalculDA::CaractDA::AlphaE},
-    {"MuR", &UCalculDA::CaractDA::MuR},       {"MeR", &UCalculDA::CaractDA::MeR},
-    {"MraRs", &UCalculDA::CaractDA::MraRs},   {"MraRe", &UCalculDA::CaractDA::MraRe},
-    {"MraRi", &UCalculDA::CaractDA::MraRi},   {"MfrR", &UCalculDA::CaractDA::MfrR},
-    {"MqpR", &UCalculDA::CaractDA::MqpR},     {"MpR", &UCalculDA::CaractDA::MpR},
-    {"Vu2", &UCalculDA::CaractDA::Vu2},       {"Vu3", &UCalculDA::CaractDA::Vu3},
-    {"Evd", &UCalculDA::CaractDA::Evd},       {"Id", &UCalculDA::CaractDA::Id},
-    {"Evm", &UCalculDA::CaractDA::Evm},       {"Im", &UCalculDA::CaractDA::Im},
-    {"Fe", &UCalculDA::CaractDA::Fe},         {"M", &UCalculDA::CaractDA::M},
-    {"Ki", &UCalculDA::CaractDA::Ki},         {"Ep_Table", &UCalculDA::CaractDA::Ep_Table},
+    {"G1", &tavo::dalle::CaractDA::G1},         {"G2", &tavo::dalle::CaractDA::G2},
+    {"AlphaI", &tavo::dalle::CaractDA::AlphaI}, {"AlphaE", &tavo::dalle::CaractDA::AlphaE},
+    {"MuR", &tavo::dalle::CaractDA::MuR},       {"MeR", &tavo::dalle::CaractDA::MeR},
+    {"MraRs", &tavo::dalle::CaractDA::MraRs},   {"MraRe", &tavo::dalle::CaractDA::MraRe},
+    {"MraRi", &tavo::dalle::CaractDA::MraRi},   {"MfrR", &tavo::dalle::CaractDA::MfrR},
+    {"MqpR", &tavo::dalle::CaractDA::MqpR},     {"MpR", &tavo::dalle::CaractDA::MpR},
+    {"Vu2", &tavo::dalle::CaractDA::Vu2},       {"Vu3", &tavo::dalle::CaractDA::Vu3},
+    {"Evd", &tavo::dalle::CaractDA::Evd},       {"Id", &tavo::dalle::CaractDA::Id},
+    {"Evm", &tavo::dalle::CaractDA::Evm},       {"Im", &tavo::dalle::CaractDA::Im},
+    {"Fe", &tavo::dalle::CaractDA::Fe},         {"M", &tavo::dalle::CaractDA::M},
+    {"Ki", &tavo::dalle::CaractDA::Ki},         {"Ep_Table", &tavo::dalle::CaractDA::Ep_Table},
 };
 
 } // namespace
 
-bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
+bool LireCaractDA(std::vector<tavo::dalle::CaractDA> &lignes, QString *erreur)
 {
     lignes.clear();
     const QString table = Catalogue::tableVerifiee(QStringLiteral("CaractDA"));
@@ -80,7 +80,7 @@ bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur)
     // could be chosen with a resistance it does not have.
     LectureLigne lecture(table);
     while (q.next()) {
-        UCalculDA::CaractDA l;
+        tavo::dalle::CaractDA l;
         const QVariant num = q.value(iNum);
         lecture.nouvelleLigne(num);
         l.Num_Ordre = num.toInt();

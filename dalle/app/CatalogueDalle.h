@@ -11,6 +11,6 @@ namespace tavo::dalle {
 // Reads every row of CaractDA in catalogue order (Num_Ordre). Every field of
 // the table must exist: a missing field, like any database error, makes the
 // reading fail with the French message in *erreur.
-bool LireCaractDA(std::vector<UCalculDA::CaractDA> &lignes, QString *erreur);
+bool LireCaractDA(std::vector<tavo::dalle::CaractDA> &lignes, QString *erreur);
 
 } // namespace tavo::dalle

@@ -204,7 +204,7 @@ EtudeDalle::Issue EtudeDalle::arreter(Saisie s)
     return m_issue;
 }
 
-EtudeDalle::Issue EtudeDalle::calculer(const UCalculDA::EntreCandidats &entreCandidats)
+EtudeDalle::Issue EtudeDalle::calculer(const tavo::dalle::EntreCandidats &entreCandidats)
 {
     // A calculation stopped by an input leaves nothing to print.
     m_solutionTrouvee = false;
@@ -212,7 +212,7 @@ EtudeDalle::Issue EtudeDalle::calculer(const UCalculDA::EntreCandidats &entreCan
     m_arret = Saisie::Aucune;
 
     // 1. The catalogue rows, in their order; they are not kept beyond the calculation.
-    std::vector<UCalculDA::CaractDA> lignes;
+    std::vector<tavo::dalle::CaractDA> lignes;
     QString erreur;
     if (!LireCaractDA(lignes, &erreur)) {
         m_issue = Issue::ErreurBase;
@@ -281,8 +281,8 @@ EtudeDalle::Issue EtudeDalle::calculer(const UCalculDA::EntreCandidats &entreCan
         return arreter(Saisie::Psi2);
 
     // 8-9. Search in catalogue order; the first row that passes is the solution.
-    UCalculDA::ValeursDalle v;
-    const long i = UCalculDA::RechercherLaDalle(m_donnees, lignes, m_parametres.famille, v, entreCandidats);
+    tavo::dalle::ValeursDalle v;
+    const long i = tavo::dalle::RechercherLaDalle(m_donnees, lignes, m_parametres.famille, v, entreCandidats);
     m_solutionTrouvee = i >= 0;
     if (m_solutionTrouvee) {
         m_ligne = lignes[std::size_t(i)];

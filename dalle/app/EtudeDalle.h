@@ -24,8 +24,8 @@
 namespace tavo::dalle {
 
 struct ParametresDalle {
-    UCalculDA::Famille famille = UCalculDA::Famille::DallesAlveolees; // slab width and row filter
-    double porteeMaxi = 17.001;                                       // above: refused on leaving the span
+    tavo::dalle::Famille famille = tavo::dalle::Famille::DallesAlveolees; // slab width and row filter
+    double porteeMaxi = 17.001;                                           // above: refused on leaving the span
     QString messagePorteeMaxi;
     QString messagePorteeNulle; // span 0 on leaving, and empty span at "Calculer"
     QString messagePsi1;
@@ -75,7 +75,7 @@ public:
 
     // ---- "Calculer": the catalogue rows, the inputs again, then the search.
     // `entreCandidats` is called between rows (a window lets its events run).
-    Issue calculer(const UCalculDA::EntreCandidats &entreCandidats = {});
+    Issue calculer(const tavo::dalle::EntreCandidats &entreCandidats = {});
     Issue issue() const { return m_issue; }
     // The input that stopped the last calculation (the window gives it the
     // focus); Aucune when none (an empty permanent load is written "0" and
@@ -91,9 +91,9 @@ public:
     bool avecTable() const { return m_donnees.EpTable != 0.0; }
     QString texteTypeDalle() const;      // the type label
     QString texteEpaisseurTable() const; // the topping label (with a topping)
-    const UCalculDA::DonneesDalle &donnees() const { return m_donnees; }
-    const UCalculDA::ValeursDalle &valeurs() const { return m_valeurs; }
-    const UCalculDA::CaractDA &ligne() const { return m_ligne; }
+    const tavo::dalle::DonneesDalle &donnees() const { return m_donnees; }
+    const tavo::dalle::ValeursDalle &valeurs() const { return m_valeurs; }
+    const tavo::dalle::CaractDA &ligne() const { return m_ligne; }
 
 private:
     bool lireNombre(const QString &texte, double &v) const;
@@ -106,9 +106,9 @@ private:
     Montage m_montage = Montage::Aucun;
     Ouvrage m_ouvrage = Ouvrage::Aucun;
 
-    UCalculDA::DonneesDalle m_donnees;
-    UCalculDA::ValeursDalle m_valeurs;
-    UCalculDA::CaractDA m_ligne;
+    tavo::dalle::DonneesDalle m_donnees;
+    tavo::dalle::ValeursDalle m_valeurs;
+    tavo::dalle::CaractDA m_ligne;
     bool m_resultatAffiche = false;
     bool m_solutionTrouvee = false;
     Issue m_issue = Issue::Aucune;

@@ -8,7 +8,7 @@ namespace tavo::dalle {
 ParametresDalle ParametresDallesAlveolees()
 {
     ParametresDalle p;
-    p.famille = UCalculDA::Famille::DallesAlveolees;
+    p.famille = tavo::dalle::Famille::DallesAlveolees;
     // 17.00 typed is accepted; anything that shows as 17.01 or more is refused.
     p.porteeMaxi = 17.001;
     p.messagePorteeMaxi = QStringLiteral("Pour des portées supérieures à 17.00 m consultez notre burau d'études");

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace UCalculDA {
+namespace tavo::dalle {
 
 double LargeurDe(Famille famille) noexcept
 {
@@ -203,4 +203,4 @@ long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &ligne
     return -1;
 }
 
-} // namespace UCalculDA
+} // namespace tavo::dalle

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace UCalculDA {
+namespace tavo::dalle {
 
 // Widths of the two families of slabs (m).
 inline constexpr double LargeurDalleAlveolee = 1.2;
@@ -124,4 +124,4 @@ using EntreCandidats = std::function<void(std::size_t indice)>;
 [[nodiscard]] long RechercherLaDalle(const DonneesDalle &d, const std::vector<CaractDA> &lignes, Famille famille,
                                      ValeursDalle &v, const EntreCandidats &entreCandidats = {});
 
-} // namespace UCalculDA
+} // namespace tavo::dalle

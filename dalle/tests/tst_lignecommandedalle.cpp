@@ -151,7 +151,7 @@ void TstLigneCommandeDalle::valeursCompletes()
     const QJsonObject s = o.value(QStringLiteral("solution")).toObject();
     const QJsonObject v = o.value(QStringLiteral("valeurs")).toObject();
     QCOMPARE(v.keys().size(), 15);
-    UCalculDA::DonneesDalle d;
+    tavo::dalle::DonneesDalle d;
     d.Portee = 7.2;
     d.G = 150;
     d.Q = 250;
@@ -160,9 +160,9 @@ void TstLigneCommandeDalle::valeursCompletes()
     d.Kf = 1;
     const double G1 = s.value(QStringLiteral("G1")).toDouble(), G2 = s.value(QStringLiteral("G2")).toDouble();
     double Mu, Vu, k0, k1, k2;
-    QVERIFY(UCalculDA::CalculMu(7.2, 1.2, 250, 150, G1, G2, Mu));
-    QVERIFY(UCalculDA::CalculVu(7.2, 1.2, 250, 150, G1, G2, Vu));
-    UCalculDA::CoefficientsDifferes(150, G1, G2, 0.65, 250, k0, k1, k2);
+    QVERIFY(tavo::dalle::CalculMu(7.2, 1.2, 250, 150, G1, G2, Mu));
+    QVERIFY(tavo::dalle::CalculVu(7.2, 1.2, 250, 150, G1, G2, Vu));
+    tavo::dalle::CoefficientsDifferes(150, G1, G2, 0.65, 250, k0, k1, k2);
     QCOMPARE(v.value(QStringLiteral("Mu")).toDouble(), Mu);
     QCOMPARE(v.value(QStringLiteral("Vu")).toDouble(), Vu);
     QCOMPARE(v.value(QStringLiteral("k0")).toDouble(), k0);

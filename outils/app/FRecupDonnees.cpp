@@ -197,12 +197,12 @@ void TFRecupData::SBRecupClick()
 {
     if (m_enCours)
         return;
-    m_bilan = outils::BilanImport();
+    m_bilan = tavo::outils::BilanImport();
     m_resume->clear();
 
-    outils::ImportTable import;
+    tavo::outils::ImportTable import;
     QString erreur;
-    outils::EchecImport echec = outils::EchecImport::Aucun;
+    tavo::outils::EchecImport echec = tavo::outils::EchecImport::Aucun;
     if (!import.ouvrirTable(EDestination->text(), &erreur, &echec)) {
         m_bilan.echec = echec;
         m_bilan.erreur = erreur;
@@ -213,7 +213,7 @@ void TFRecupData::SBRecupClick()
 
     if (!import.ouvrirSource(ESource->text(), &erreur)) {
         m_bilan.table = import.table();
-        m_bilan.echec = outils::EchecImport::Entree;
+        m_bilan.echec = tavo::outils::EchecImport::Entree;
         m_bilan.erreur = erreur;
         tavo::MessageErreur(erreur);
         return;
@@ -225,7 +225,7 @@ void TFRecupData::SBRecupClick()
     SBRecup->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
 
-    outils::OptionsImport options;
+    tavo::outils::OptionsImport options;
     options.lignesParLot = m_lignesParLot;
     options.progression = [this](int faites, int total) {
         const QLocale l;
@@ -243,7 +243,7 @@ void TFRecupData::SBRecupClick()
     SBRecup->setEnabled(true);
     m_panneau->setText(QStringLiteral("Traitement terminé"));
     if (!m_bilan.table.isEmpty())
-        m_resume->setText(outils::ResumeBilan(m_bilan));
+        m_resume->setText(tavo::outils::ResumeBilan(m_bilan));
     if (!m_bilan.erreur.isEmpty())
         tavo::MessageErreur(m_bilan.erreur);
 }

@@ -42,7 +42,7 @@ public:
     // Text of the status panel ("Traitement en cours", "Traitement terminé").
     QString texteStatut() const;
     // What the last import did (read by the command line and the tests).
-    const outils::BilanImport &bilan() const { return m_bilan; }
+    const tavo::outils::BilanImport &bilan() const { return m_bilan; }
     bool importEnCours() const { return m_enCours; }
     // Lines stored per transaction (smaller in tests).
     void definirLignesParLot(int n) { m_lignesParLot = n; }
@@ -57,7 +57,7 @@ private:
     QLabel *m_panneau = nullptr; // the status bar's one panel
     QLabel *m_resume = nullptr;
     QCompleter *m_tables = nullptr;
-    outils::BilanImport m_bilan;
+    tavo::outils::BilanImport m_bilan;
     bool m_enCours = false;
     bool m_interrompre = false;
     int m_lignesParLot = 5000;

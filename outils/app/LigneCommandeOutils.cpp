@@ -55,12 +55,12 @@ int importer(const QStringList &arguments)
     fiche.ESource->setText(source);
     fiche.EDestination->setText(destination);
     fiche.SBRecupClick();
-    const outils::BilanImport &b = fiche.bilan();
+    const tavo::outils::BilanImport &b = fiche.bilan();
 
     int code = tavo::SortieOk;
-    if (b.echec == outils::EchecImport::Entree)
+    if (b.echec == tavo::outils::EchecImport::Entree)
         code = tavo::SortieEntree;
-    else if (b.echec == outils::EchecImport::Base)
+    else if (b.echec == tavo::outils::EchecImport::Base)
         code = tavo::SortieBase;
 
     if (json) {
@@ -69,7 +69,7 @@ int importer(const QStringList &arguments)
         o.insert(QStringLiteral("destination"), destination);
         o.insert(QStringLiteral("table"), b.table);
         o.insert(QStringLiteral("codage"),
-                 b.sourceLue ? QJsonValue(outils::NomCodage(b.codage)) : QJsonValue(QJsonValue::Null));
+                 b.sourceLue ? QJsonValue(tavo::outils::NomCodage(b.codage)) : QJsonValue(QJsonValue::Null));
         o.insert(QStringLiteral("lignesFichier"), b.lignesFichier);
         o.insert(QStringLiteral("lignesEnregistrees"), b.lignesEnregistrees);
         o.insert(QStringLiteral("enteteIgnoree"), b.enteteIgnoree);
@@ -84,7 +84,7 @@ int importer(const QStringList &arguments)
         return code;
     }
     if (b.sourceLue)
-        tavo::EcrireSortie(outils::ResumeBilan(b));
+        tavo::EcrireSortie(tavo::outils::ResumeBilan(b));
     if (!b.erreur.isEmpty())
         tavo::EcrireErreur(b.erreur);
     return code;
@@ -98,7 +98,7 @@ int installer(const QStringList &arguments, int position)
     }
     tavo::EnregistreurMessages messages;
     QStringList lignes;
-    const int code = outils::EnregistrerInstallation(arguments.at(position + 1), lignes);
+    const int code = tavo::outils::EnregistrerInstallation(arguments.at(position + 1), lignes);
     for (const QString &l : lignes)
         (code == tavo::SortieEntree ? tavo::EcrireErreur : tavo::EcrireSortie)(l);
     for (const QString &m : messages.textes())
@@ -121,12 +121,12 @@ int ExecuterLigneCommandeOutils(const QStringList &arguments)
         tavo::EcrireSortie(Usage);
         return tavo::SortieOk;
     }
-    if (outils::RepriseDemandee(arguments)) {
+    if (tavo::outils::RepriseDemandee(arguments)) {
         if (imp >= 0 || ins >= 0) {
             tavo::EcrireErreur(QStringLiteral("--reprendre ne va ni avec --importer ni avec --installer."));
             return tavo::SortieEntree;
         }
-        return outils::ExecuterReprise(arguments);
+        return tavo::outils::ExecuterReprise(arguments);
     }
     if (imp >= 0 && ins >= 0) {
         tavo::EcrireErreur(QStringLiteral("--importer et --installer ne vont pas ensemble."));

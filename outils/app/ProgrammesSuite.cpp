@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace outils {
+namespace tavo::outils {
 
 const QList<ProgrammeSuite> &ProgrammesEnregistres()
 {
@@ -67,4 +67,4 @@ int EnregistrerInstallation(const QString &dossier, QStringList &compteRendu)
     return code;
 }
 
-} // namespace outils
+} // namespace tavo::outils

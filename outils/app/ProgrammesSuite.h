@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace outils {
+namespace tavo::outils {
 
 struct ProgrammeSuite {
     QString fichier;      // executable name without extension ("jfl")
@@ -28,4 +28,4 @@ QString FichierProgramme(const QString &dossier, const QString &fichier);
 // message seam).
 int EnregistrerInstallation(const QString &dossier, QStringList &compteRendu);
 
-} // namespace outils
+} // namespace tavo::outils

@@ -2,7 +2,7 @@
 // installation step.
 
 #include "LigneCommandeOutils.h"
-#include "Main.h"
+#include "FPalette.h"
 
 #include "Demarrage.h"
 

@@ -14,7 +14,7 @@
 #include <sqlite3.h>
 #endif
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -487,4 +487,4 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     }
 }
 
-} // namespace outils
+} // namespace tavo::outils

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace outils {
+namespace tavo::outils {
 
 struct OptionsImport {
     int lignesParLot = 5000;
@@ -87,4 +87,4 @@ private:
     bool m_sourceOuverte = false;
 };
 
-} // namespace outils
+} // namespace tavo::outils

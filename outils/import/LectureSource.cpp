@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -545,4 +545,4 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
     return true;
 }
 
-} // namespace outils
+} // namespace tavo::outils

@@ -17,7 +17,7 @@
 #include <QStringView>
 #include <QVariant>
 
-namespace outils {
+namespace tavo::outils {
 
 enum class Codage { Utf8, Utf8AvecBom, Windows1252 };
 // "UTF-8", "UTF-8 avec BOM", "Windows-1252".
@@ -111,4 +111,4 @@ struct ValeurChamp {
 // when the field refuses the value.
 bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &resultat, QString *raison);
 
-} // namespace outils
+} // namespace tavo::outils

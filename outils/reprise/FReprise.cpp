@@ -93,7 +93,7 @@ bool TFReprise::Reprendre(const QString &dossier)
 {
     if (m_enCours)
         return false;
-    outils::RepriseDonnees reprise;
+    tavo::outils::RepriseDonnees reprise;
     QString erreur;
     if (!reprise.examiner(dossier, &erreur)) {
         tavo::MessageErreur(erreur);
@@ -104,7 +104,7 @@ bool TFReprise::Reprendre(const QString &dossier)
         return false;
     }
 
-    outils::OptionsReprise options;
+    tavo::outils::OptionsReprise options;
     const QList<QPair<QString, int>> pleines = reprise.tablesNonVides(&erreur);
     if (!erreur.isEmpty()) {
         tavo::MessageErreur(erreur);
@@ -115,7 +115,7 @@ bool TFReprise::Reprendre(const QString &dossier)
             QStringLiteral("Ces tables du catalogue contiennent déjà des lignes : %1.\n\n"
                            "Faut-il remplacer leurs lignes par celles de l'installation ?\n"
                            "(Non : elles restent telles quelles et seules les autres tables sont reprises.)")
-                .arg(outils::TexteTablesNonVides(pleines)),
+                .arg(tavo::outils::TexteTablesNonVides(pleines)),
             tavo::BoutonNon);
         if (b == tavo::BoutonAnnuler)
             return false;
@@ -142,7 +142,7 @@ bool TFReprise::Reprendre(const QString &dossier)
     LTable->setText(QStringLiteral("Reprise terminée."));
     PBProgression->setRange(0, 1);
     PBProgression->setValue(1);
-    MBilan->setPlainText(outils::TexteBilan(m_bilan));
+    MBilan->setPlainText(tavo::outils::TexteBilan(m_bilan));
     SBFermer->setEnabled(true);
     SBFermer->setFocus();
     return true;

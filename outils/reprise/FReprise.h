@@ -33,7 +33,7 @@ public:
     // False when nothing was taken over (folder refused, user cancelled).
     bool Reprendre(const QString &dossier);
 
-    const outils::BilanReprise &bilan() const { return m_bilan; }
+    const tavo::outils::BilanReprise &bilan() const { return m_bilan; }
     bool enCours() const { return m_enCours; }
 
     // The folder dialog; tests put their own.
@@ -47,7 +47,7 @@ protected:
 private:
     bool progression(const QString &table, int faites, int total);
 
-    outils::BilanReprise m_bilan;
+    tavo::outils::BilanReprise m_bilan;
     bool m_enCours = false;
 };
 

@@ -5,7 +5,7 @@
 #include "Catalogue.h"
 #include "LigneCommande.h"
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 const QString OptionReprendre = QStringLiteral("--reprendre");
@@ -64,4 +64,4 @@ int ExecuterReprise(const QStringList &arguments)
     return bilan.codeSortie();
 }
 
-} // namespace outils
+} // namespace tavo::outils

@@ -10,11 +10,11 @@
 
 #include <QStringList>
 
-namespace outils {
+namespace tavo::outils {
 
 // True when the arguments ask for the takeover.
 bool RepriseDemandee(const QStringList &arguments);
 // Runs it; returns the exit status.
 int ExecuterReprise(const QStringList &arguments);
 
-} // namespace outils
+} // namespace tavo::outils

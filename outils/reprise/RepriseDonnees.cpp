@@ -19,7 +19,7 @@
 #include <cmath>
 #include <limits>
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -615,4 +615,4 @@ QString TexteBilan(const BilanReprise &bilan)
     return t.join(QLatin1Char('\n'));
 }
 
-} // namespace outils
+} // namespace tavo::outils

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-namespace outils {
+namespace tavo::outils {
 
 // The tables of the suite, in the order they are taken over.
 QStringList TablesSuite();
@@ -130,4 +130,4 @@ QString TexteBilan(const BilanReprise &bilan);
 // "PPOUTREL (8 lignes), HOURDIAT (864 lignes)".
 QString TexteTablesNonVides(const QList<QPair<QString, int>> &tables);
 
-} // namespace outils
+} // namespace tavo::outils

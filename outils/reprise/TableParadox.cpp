@@ -18,7 +18,7 @@ extern "C" {
 #include <cstring>
 #include <iconv.h>
 
-namespace outils {
+namespace tavo::outils {
 
 namespace {
 
@@ -574,4 +574,4 @@ bool TableParadox::lireLigne(int i, QList<ValeurParadox> &valeurs, QString *erre
     return true;
 }
 
-} // namespace outils
+} // namespace tavo::outils

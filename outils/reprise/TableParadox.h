@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace outils {
+namespace tavo::outils {
 
 // Kinds of Paradox fields, as the file declares them.
 enum class TypeParadox {
@@ -99,4 +99,4 @@ private:
 // a byte the page leaves undefined becomes U+FFFD.
 QString DecoderPageDeCode(const char *octets, qsizetype n, int pageDeCode);
 
-} // namespace outils
+} // namespace tavo::outils

@@ -3,7 +3,7 @@
 #include "DossierConfig.h"
 #include "Erreur.h"
 #include "FRecupDonnees.h"
-#include "Main.h"
+#include "FPalette.h"
 #include "ProgrammesSuite.h"
 
 #include "Catalogue.h"
@@ -116,7 +116,7 @@ private slots:
         // The palette records its own path and level, as every program does.
         QString v;
         QVERIFY(LireCheminOutil(ValCheminOutils, v));
-        QVERIFY(v.endsWith(QStringLiteral("outils_fenetres")));
+        QVERIFY(v.endsWith(QStringLiteral("outils_fenetres_test")));
         LireValeurOutils(ValNiveauOutils, v);
         QCOMPARE(v, QStringLiteral("400"));
         QVERIFY(messages.messages().isEmpty());
@@ -161,8 +161,8 @@ private slots:
         QTemporaryDir bin;
         TFMain::DefinirDossierProgrammes(bin.path());
         for (const char *p : {"jfl", "Dalle", "Sommier", "PoutreS"})
-            QVERIFY(fichierExecutable(outils::FichierProgramme(bin.path(), QString::fromLatin1(p))));
-        QVERIFY(fichierExecutable(outils::FichierProgramme(bin.path(), QStringLiteral("Predalle")), false));
+            QVERIFY(fichierExecutable(tavo::outils::FichierProgramme(bin.path(), QString::fromLatin1(p))));
+        QVERIFY(fichierExecutable(tavo::outils::FichierProgramme(bin.path(), QStringLiteral("Predalle")), false));
         const QString ailleurs = m_dossier.filePath(QStringLiteral("PoutreS-ailleurs"));
         QVERIFY(fichierExecutable(ailleurs));
         QVERIFY(EcrireCheminOutils(ValCheminPS, ailleurs));
@@ -342,13 +342,13 @@ private slots:
         const QString dossier = m_dossier.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(dossier));
         for (const char *p : {"jfl", "Sommier", "Outils", "Predalle"})
-            QVERIFY(fichierExecutable(outils::FichierProgramme(dossier, QString::fromLatin1(p))));
-        QVERIFY(fichierExecutable(outils::FichierProgramme(dossier, QStringLiteral("Dalle")), false));
+            QVERIFY(fichierExecutable(tavo::outils::FichierProgramme(dossier, QString::fromLatin1(p))));
+        QVERIFY(fichierExecutable(tavo::outils::FichierProgramme(dossier, QStringLiteral("Dalle")), false));
         QVERIFY(EcrireCheminOutils(ValCheminPoutrelle, QStringLiteral("/ancien/dossier/jfl")));
 
         EnregistreurMessages messages;
         QStringList compteRendu;
-        QCOMPARE(outils::EnregistrerInstallation(dossier, compteRendu), 0);
+        QCOMPARE(tavo::outils::EnregistrerInstallation(dossier, compteRendu), 0);
         const QString reel = QFileInfo(dossier).canonicalFilePath();
         QString v;
         QVERIFY(LireCheminOutil(ValCheminPoutrelle, v));
@@ -366,7 +366,7 @@ private slots:
         TFMain f;
         QCOMPARE(f.IPI->pixmap().toImage(), f.ImageList[0].toImage());
 
-        QCOMPARE(outils::EnregistrerInstallation(m_dossier.filePath(QStringLiteral("absent")), compteRendu), 2);
+        QCOMPARE(tavo::outils::EnregistrerInstallation(m_dossier.filePath(QStringLiteral("absent")), compteRendu), 2);
         QVERIFY(compteRendu.first().contains(QStringLiteral("n'existe pas")));
     }
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace outils;
+using namespace tavo::outils;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-using namespace outils;
+using namespace tavo::outils;
 
 class TestLecture : public QObject {
     Q_OBJECT

@@ -14,7 +14,7 @@ namespace tavo::portane {
 dalle::ParametresDalle ParametresPortanes()
 {
     dalle::ParametresDalle p;
-    p.famille = UCalculDA::Famille::Portanes;
+    p.famille = tavo::dalle::Famille::Portanes;
     p.porteeMaxi = 8.5;
     p.messagePorteeMaxi = QStringLiteral("Pour des portées supérieures à 8.50 m consultez notre burau d'études");
     p.messagePorteeNulle = QStringLiteral("Entrez la portée du plancher (de 1.00 à 8.50 m)");

@@ -5,7 +5,7 @@
 #include "Formatage.h"
 #include "Messages.h"
 
-namespace predalle {
+namespace tavo::predalle {
 
 namespace {
 
@@ -213,4 +213,4 @@ bool EtudePred::calculer()
     return true;
 }
 
-} // namespace predalle
+} // namespace tavo::predalle

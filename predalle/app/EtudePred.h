@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace predalle {
+namespace tavo::predalle {
 
 class EtudePred {
 public:
@@ -95,4 +95,4 @@ private:
     std::function<void(Champ)> m_suivi;
 };
 
-} // namespace predalle
+} // namespace tavo::predalle

@@ -24,7 +24,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-using namespace predalle;
+using namespace tavo::predalle;
 
 namespace {
 

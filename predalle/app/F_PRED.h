@@ -31,7 +31,7 @@ public:
     bool doitQuitter() const { return m_quitter; }
 
     // The study the controls show.
-    const predalle::EtudePred &etude() const { return m_etude; }
+    const tavo::predalle::EtudePred &etude() const { return m_etude; }
     // True while a result is shown.
     bool resultat() const { return m_etude.resultat(); }
 
@@ -87,10 +87,10 @@ private:
     void FormCreate();
     void afficherResultat(bool visible);
     // Shows in its edit a text the study rewrote.
-    void montrerTexte(predalle::EtudePred::Champ champ);
-    tavo::EditNumerique *edit(predalle::EtudePred::Champ champ) const;
+    void montrerTexte(tavo::predalle::EtudePred::Champ champ);
+    tavo::EditNumerique *edit(tavo::predalle::EtudePred::Champ champ) const;
 
-    predalle::EtudePred m_etude;
+    tavo::predalle::EtudePred m_etude;
     bool m_quitter = false;
     bool m_calculEnCours = false;
     TFEditionPred *m_edition = nullptr;

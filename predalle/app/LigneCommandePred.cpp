@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using namespace predalle;
+using namespace tavo::predalle;
 
 namespace {
 

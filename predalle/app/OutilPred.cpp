@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace TextesPred {
+namespace tavo::predalle::TextesPred {
 
 tavo::DescriptionOutil Demarrage()
 {
@@ -31,4 +31,4 @@ QPixmap Image(const QString &nom, const QSize &taille, double ratio)
     return image;
 }
 
-} // namespace TextesPred
+} // namespace tavo::predalle::TextesPred

@@ -9,7 +9,7 @@
 #include <QSize>
 #include <QString>
 
-namespace TextesPred {
+namespace tavo::predalle::TextesPred {
 
 // Start-up of the program: path "CheminPredalle" recorded, update level
 // "Predalle" checked (a newer installation's level stops the program).
@@ -24,4 +24,4 @@ QString CheminImage(const QString &nom);
 // The picture scaled to fit the size given (empty when the file is missing).
 QPixmap Image(const QString &nom, const QSize &taille, double ratio = 1.0);
 
-} // namespace TextesPred
+} // namespace tavo::predalle::TextesPred

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+using namespace tavo::predalle;
+
 namespace {
 
 const QString TitreEtat = QStringLiteral("Prédimensionnement de Prédalle");
@@ -31,7 +33,7 @@ QString TFEditionPred::Titre()
     return QStringLiteral("Edition du Predimentionnement");
 }
 
-void TFEditionPred::Remplir(const predalle::EtudePred &etude)
+void TFEditionPred::Remplir(const EtudePred &etude)
 {
     using tavo::PoliceArial;
     tavo::PageEtat &p = m_page;
@@ -133,13 +135,13 @@ void TFEditionPred::Remplir(const predalle::EtudePred &etude)
                      pied, piedGras, 8);
 }
 
-void TFEditionPred::Apercu(const predalle::EtudePred &etude, QWidget *parent)
+void TFEditionPred::Apercu(const EtudePred &etude, QWidget *parent)
 {
     Remplir(etude);
     tavo::OuvrirApercu(m_page, Titre(), parent);
 }
 
-bool TFEditionPred::EcrirePdf(const predalle::EtudePred &etude, const QString &fichier, QString *erreur)
+bool TFEditionPred::EcrirePdf(const EtudePred &etude, const QString &fichier, QString *erreur)
 {
     Remplir(etude);
     return m_page.ecrirePdf(fichier, Titre(), erreur);

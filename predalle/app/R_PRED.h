@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace predalle {
+namespace tavo::predalle {
 class EtudePred;
 }
 
@@ -22,13 +22,13 @@ public:
     static QString Titre();
 
     // Fills the page from the study, as it is at this moment.
-    void Remplir(const predalle::EtudePred &etude);
+    void Remplir(const tavo::predalle::EtudePred &etude);
     const tavo::PageEtat &page() const { return m_page; }
 
     // Fills the page and opens the print preview (print and PDF from there).
-    void Apercu(const predalle::EtudePred &etude, QWidget *parent = nullptr);
+    void Apercu(const tavo::predalle::EtudePred &etude, QWidget *parent = nullptr);
     // Fills the page and writes it as a PDF file.
-    bool EcrirePdf(const predalle::EtudePred &etude, const QString &fichier, QString *erreur = nullptr);
+    bool EcrirePdf(const tavo::predalle::EtudePred &etude, const QString &fichier, QString *erreur = nullptr);
 
 private:
     tavo::PageEtat m_page;

@@ -2,7 +2,7 @@
 
 #include "Formatage.h"
 
-namespace TextesPred {
+namespace tavo::predalle::TextesPred {
 
 QString TexteEpaisseur(double h)
 {
@@ -39,4 +39,4 @@ QString TexteContinuite(int continuite)
     }
 }
 
-} // namespace TextesPred
+} // namespace tavo::predalle::TextesPred

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace TextesPred {
+namespace tavo::predalle::TextesPred {
 
 inline const QString TitreProgramme = QStringLiteral("Prédalle VF");
 inline const QString TitreFiche = QStringLiteral("Prédimensionnement Prédalles");
@@ -58,4 +58,4 @@ QString TexteFiles(int nombre);
 // Continuity word for 0, 1, 2; empty for any other value.
 QString TexteContinuite(int continuite);
 
-} // namespace TextesPred
+} // namespace tavo::predalle::TextesPred

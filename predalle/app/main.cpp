@@ -9,7 +9,7 @@
 int main(int argc, char **argv)
 {
     tavo::DescriptionProgramme programme;
-    programme.nom = TextesPred::TitreProgramme;
+    programme.nom = tavo::predalle::TextesPred::TitreProgramme;
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = &ExecuterLigneCommande;
     programme.fenetre = [] {

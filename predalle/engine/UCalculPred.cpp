@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace predalle {
+namespace tavo::predalle {
 
 namespace {
 // Self-weight of the floor in the checks: 24 daN/m² per centimetre of thickness.
@@ -155,4 +155,4 @@ IssueRecherche RechercherEpaisseur(ValeursPred &v)
     }
 }
 
-} // namespace predalle
+} // namespace tavo::predalle

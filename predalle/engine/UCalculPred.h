@@ -9,7 +9,7 @@
 // Units: span L in m, loads in daN/m², thickness h in cm, moments in daN·m,
 // shear in daN, deflection in cm. Plain C++ on doubles: no Qt, no database.
 
-namespace predalle {
+namespace tavo::predalle {
 
 // Constant of the resisting moment and of the camber term of the deflection.
 inline constexpr double ConstanteF = 84000.0;
@@ -84,4 +84,4 @@ enum class IssueRecherche {
 // already be set (AffecterContinuite).
 IssueRecherche RechercherEpaisseur(ValeursPred &v);
 
-} // namespace predalle
+} // namespace tavo::predalle

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace predalle;
+using namespace tavo::predalle;
 
 namespace {
 bool proche(double a, double b)

@@ -7,10 +7,10 @@
 
 #include "Messages.h"
 
-using predalle::EtudePred;
-using Champ = predalle::EtudePred::Champ;
+using tavo::predalle::EtudePred;
+using Champ = tavo::predalle::EtudePred::Champ;
 
-Q_DECLARE_METATYPE(predalle::EtudePred::Champ)
+Q_DECLARE_METATYPE(tavo::predalle::EtudePred::Champ)
 
 namespace {
 

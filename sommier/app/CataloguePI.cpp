@@ -9,7 +9,7 @@ using tavo::Catalogue;
 using tavo::sommier::DimensionImposee;
 using tavo::sommier::LignePoutre;
 
-namespace ecranpi {
+namespace tavo::sommier {
 
 namespace {
 
@@ -176,4 +176,4 @@ void RequetePoutres::fermer()
     m_ouverte = false;
 }
 
-} // namespace ecranpi
+} // namespace tavo::sommier

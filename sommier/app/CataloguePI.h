@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace ecranpi {
+namespace tavo::sommier {
 
 // First row, in table order, whose HP (or BP) reaches `valeur`: its HP (or BP)
 // in `trouvee`; `trouvee` stays invalid when no row reaches it. False with the
@@ -48,4 +48,4 @@ private:
     tavo::LectureLigne m_lecture{QString()};
 };
 
-} // namespace ecranpi
+} // namespace tavo::sommier

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace ecranpi {
+namespace tavo::sommier {
 
 namespace {
 
@@ -344,4 +344,4 @@ void DessinPoutre::majBulle()
                                     : QStringLiteral("Cliquez pour ajouter : %1").arg(nom));
 }
 
-} // namespace ecranpi
+} // namespace tavo::sommier

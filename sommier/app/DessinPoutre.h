@@ -21,7 +21,7 @@
 
 class QPainter;
 
-namespace ecranpi {
+namespace tavo::sommier {
 
 class PeintrePoutre {
 public:
@@ -67,7 +67,7 @@ public:
     int heightForWidth(int w) const override { return w / 2; }
 
 signals:
-    void zoneCliquee(ecranpi::ElementPI e);
+    void zoneCliquee(tavo::sommier::ElementPI e);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -84,4 +84,4 @@ private:
     int m_appui = -1;
 };
 
-} // namespace ecranpi
+} // namespace tavo::sommier

@@ -4,11 +4,11 @@
 
 #include <array>
 
-namespace ecranpi {
+namespace tavo::sommier {
 
 enum class ElementPI : int { PlancherGauche = 0, PlancherDroite, ChargeLineaire };
 inline constexpr int NbElementsPI = 3;
 
 using PresenceElements = std::array<bool, NbElementsPI>;
 
-} // namespace ecranpi
+} // namespace tavo::sommier

@@ -361,7 +361,7 @@ bool EtudePI::calculer(const Suivi &suivi)
         suivi.recherche(true);
     bool trouve = false;
     QString erreur;
-    ecranpi::RequetePoutres requete;
+    tavo::sommier::RequetePoutres requete;
     if (CalculGQTotal(c.elements, c.G, c.Q, c.L1, c.L2)) {
         ValoriserVariable(c);
         if (!requete.PreparerRequete(c.dimension, c.valeurImposee, &erreur)) {

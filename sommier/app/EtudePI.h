@@ -22,7 +22,7 @@
 
 namespace tavo::sommier {
 
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 
 class EtudePI {
 public:
@@ -123,7 +123,7 @@ private:
     void reecrit();
 
     std::array<QString, NbChamps> m_textes;
-    ecranpi::PresenceElements m_presents{};
+    tavo::sommier::PresenceElements m_presents{};
     bool m_sansPlancher = false;
     bool m_effacement = false;
     int m_type = PlancherNonChoisi;

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 using namespace tavo::sommier;
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 
 namespace {
 
@@ -197,7 +197,7 @@ void TFPI::construireFiche()
         l->addWidget(EQ3);
     }
 
-    IPoutre = new ecranpi::DessinPoutre(this);
+    IPoutre = new tavo::sommier::DessinPoutre(this);
     auto *centre = new QVBoxLayout;
     centre->addWidget(PChargeLineaire, 0, Qt::AlignHCenter);
     centre->addWidget(IPoutre, 1);
@@ -393,7 +393,7 @@ void TFPI::construireFiche()
     racine->addLayout(commandes);
 
     // --- Behaviour ------------------------------------------------------------
-    connect(IPoutre, &ecranpi::DessinPoutre::zoneCliquee, this, &TFPI::IPoutreClick);
+    connect(IPoutre, &tavo::sommier::DessinPoutre::zoneCliquee, this, &TFPI::IPoutreClick);
     connect(SBCalculer, &QPushButton::clicked, this, &TFPI::SBCalculerClick);
     connect(SBPrint, &QPushButton::clicked, this, &TFPI::SBPrintClick);
     connect(SBEffacer, &QPushButton::clicked, this, &TFPI::SBEffacerClick);

@@ -49,14 +49,14 @@ public:
     // The no-floor state and the erasing flag.
     bool sansPlancher() const { return m_etude.sansPlancher(); }
     bool effacement() const { return m_etude.effacement(); }
-    bool estPresent(ecranpi::ElementPI e) const;
+    bool estPresent(tavo::sommier::ElementPI e) const;
     // The designation of the chosen beam, as Label35 shows it.
     QString designation() const;
 
     TFEditionPI *edition() const { return m_edition; }
 
     // --- Controls -------------------------------------------------------------
-    ecranpi::DessinPoutre *IPoutre = nullptr;
+    tavo::sommier::DessinPoutre *IPoutre = nullptr;
     QLabel *LAvertissement = nullptr;
 
     QGroupBox *PPlancherGauche = nullptr;
@@ -101,7 +101,7 @@ public:
 
 public slots:
     // A click on the drawing: adds the element, or asks whether to remove it.
-    void IPoutreClick(ecranpi::ElementPI e);
+    void IPoutreClick(tavo::sommier::ElementPI e);
     void SBCalculerClick();
     void SBPrintClick();
     void SBEffacerClick();

@@ -13,7 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 using namespace tavo::sommier;
 
 namespace {

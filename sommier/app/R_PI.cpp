@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QPainter>
 
-using ecranpi::ElementPI;
-using ecranpi::PeintrePoutre;
 using tavo::PoliceArial;
+using tavo::sommier::ElementPI;
+using tavo::sommier::PeintrePoutre;
 using namespace tavo::sommier;
 
 namespace {
@@ -81,7 +81,7 @@ void TFEditionPI::Remplir(const EtudePI &f)
     const QFont policeTitre = PoliceArial(8, true);
     auto element = [&](ElementPI e, const QString &nom, const QRectF &cadreBloc, const QStringList &lignes) {
         const bool present = f.present(e);
-        ecranpi::PresenceElements seul{false, false, false};
+        tavo::sommier::PresenceElements seul{false, false, false};
         seul[static_cast<int>(e)] = true;
         // Each reference is used at once: the page's list may move as it grows.
         p.dessin(QStringLiteral("I") + nom, cadreDessin,

@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace tavo::sommier;
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 
 namespace {
 

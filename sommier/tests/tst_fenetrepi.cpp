@@ -27,7 +27,7 @@
 
 using namespace tavo;
 using namespace tavo::sommier;
-using ecranpi::ElementPI;
+using tavo::sommier::ElementPI;
 
 namespace {
 

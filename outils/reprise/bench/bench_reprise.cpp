@@ -55,7 +55,7 @@ QByteArray ligneTexte(const QVariantList &l)
     for (qsizetype k = 0; k < l.size(); ++k) {
         const QVariant &v = l.at(k);
         if (v.typeId() == QMetaType::QString)
-            b += '"' + outils::test::EnWindows1252(v.toString()) + '"';
+            b += '"' + tavo::outils::test::EnWindows1252(v.toString()) + '"';
         else if (v.typeId() == QMetaType::Double)
             b += QByteArray::number(v.toDouble(), 'g', 17).replace('.', ',');
         else
@@ -139,13 +139,13 @@ int main(int argc, char **argv)
         lignes << ligne(i);
     const QString installation = dossier.filePath(QStringLiteral("installation"));
     QDir().mkpath(installation);
-    QList<outils::test::ChampEcrit> champs
+    QList<tavo::outils::test::ChampEcrit> champs
         = {{"Num_Ordre", pxfShort, 2}, {"Entrevous", pxfAlpha, 15},   {"Ep_Table", pxfNumber, 8},
            {"Poutrelle", pxfAlpha, 6}, {"Nb_Poutrelle", pxfShort, 2}, {"Etais", pxfShort, 2}};
     for (const char *nom : {"G1", "G2", "Hm", "MRB7", "Mra", "Mfl", "Mr_et", "Vu_mini", "Fa", "M", "Fp", "E", "Fbup",
                             "B", "Im", "Mb", "Alpha", "D"})
-        champs << outils::test::ChampEcrit{nom, pxfNumber, 8};
-    outils::test::EcrireTableParadox(installation + QStringLiteral("/HOURDIAT.DB"), champs, lignes);
+        champs << tavo::outils::test::ChampEcrit{nom, pxfNumber, 8};
+    tavo::outils::test::EcrireTableParadox(installation + QStringLiteral("/HOURDIAT.DB"), champs, lignes);
     const QString source = dossier.filePath(QStringLiteral("montages.csv"));
     {
         QFile f(source);

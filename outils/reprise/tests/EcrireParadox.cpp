@@ -16,7 +16,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 
-namespace outils::test {
+namespace tavo::outils::test {
 
 QByteArray EnWindows1252(const QString &texte)
 {
@@ -180,4 +180,4 @@ void EcrireTableParadox(const QString &chemin, const QList<ChampEcrit> &champs, 
         qFatal("écriture de %s", qPrintable(chemin));
 }
 
-} // namespace outils::test
+} // namespace tavo::outils::test

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace outils::test {
+namespace tavo::outils::test {
 
 struct ChampEcrit {
     QByteArray nom;   // in Windows-1252
@@ -31,4 +31,4 @@ QByteArray EnWindows1252(const QString &texte);
 // The Paradox field for a catalogue field declared as "SMALLINT", "DOUBLE", "VARCHAR(15)"…
 ChampEcrit ChampPourType(const QString &nom, const QString &typeDeclare);
 
-} // namespace outils::test
+} // namespace tavo::outils::test

@@ -26,9 +26,9 @@ extern "C" {
 #include <paradox.h>
 }
 
-using namespace outils;
-using outils::test::ChampEcrit;
-using outils::test::EcrireTableParadox;
+using namespace tavo::outils;
+using tavo::outils::test::ChampEcrit;
+using tavo::outils::test::EcrireTableParadox;
 
 namespace {
 
@@ -69,7 +69,7 @@ void exporterTable(const QString &table, const QString &fichier)
     q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tavo::Catalogue::identifiant(table)));
     QList<ChampEcrit> champs;
     while (q.next())
-        champs << outils::test::ChampPourType(q.value(1).toString(), q.value(2).toString());
+        champs << tavo::outils::test::ChampPourType(q.value(1).toString(), q.value(2).toString());
     EcrireTableParadox(fichier, champs, lignesDe(table));
 }
 

@@ -3,7 +3,7 @@
 // bar and the summary in the window.
 #include "EcrireParadox.h"
 #include "FReprise.h"
-#include "Main.h"
+#include "FPalette.h"
 
 #include "Catalogue.h"
 #include "Messages.h"
@@ -24,7 +24,7 @@ extern "C" {
 #include <paradox.h>
 }
 
-using outils::test::ChampEcrit;
+using tavo::outils::test::ChampEcrit;
 
 namespace {
 
@@ -52,18 +52,18 @@ private slots:
         QList<QVariantList> lignes;
         for (int i = 1; i <= 5000; ++i)
             lignes << QVariantList{i, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1, i % 2, 250.0};
-        outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/TCI.DB"),
-                                         {{"Num_Ordre", pxfShort, 2},
-                                          {"Entrevous", pxfAlpha, 15},
-                                          {"Ep_Table", pxfNumber, 8},
-                                          {"Poutrelle", pxfAlpha, 6},
-                                          {"Nb_Poutrelle", pxfShort, 2},
-                                          {"Etais", pxfShort, 2},
-                                          {"G1", pxfNumber, 8}},
-                                         lignes);
-        outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/PTAXES.DB"),
-                                         {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
-                                         {{QStringLiteral("TVA"), 20.0}});
+        tavo::outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/TCI.DB"),
+                                               {{"Num_Ordre", pxfShort, 2},
+                                                {"Entrevous", pxfAlpha, 15},
+                                                {"Ep_Table", pxfNumber, 8},
+                                                {"Poutrelle", pxfAlpha, 6},
+                                                {"Nb_Poutrelle", pxfShort, 2},
+                                                {"Etais", pxfShort, 2},
+                                                {"G1", pxfNumber, 8}},
+                                               lignes);
+        tavo::outils::test::EcrireTableParadox(m_dossier + QStringLiteral("/PTAXES.DB"),
+                                               {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
+                                               {{QStringLiteral("TVA"), 20.0}});
         TFReprise::InstallerChoixDossier([this](QWidget *, const QString &titre, const QString &) {
             return titre == QStringLiteral("Dossier des tables de l'installation existante") ? m_dossier : QString();
         });

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace UCalculDA;
+using namespace tavo::dalle;
 
 namespace {
 
@@ -465,4 +465,4 @@ void TstUCalculDA::debit()
 }
 
 QTEST_APPLESS_MAIN(TstUCalculDA)
-#include "tst_ucalculda.moc"
+#include "tst_calculda.moc"

@@ -224,8 +224,8 @@ void TstEcranPN::largeurDeLaDalle()
     const auto &l = m_f->etude().ligne();
     QVERIFY(QString::fromStdString(l.Type).contains(QStringLiteral("PN")));
     QCOMPARE(l.Ep_Table, 5.0);
-    UCalculDA::ValeursDalle large;
-    QVERIFY(UCalculDA::EffectuerLesCalculs(m_f->etude().donnees(), l, 1.2, large));
+    tavo::dalle::ValeursDalle large;
+    QVERIFY(tavo::dalle::EffectuerLesCalculs(m_f->etude().donnees(), l, 1.2, large));
     QCOMPARE(m_f->etude().valeurs().Mu * 2, large.Mu);
     QCOMPARE(m_f->etude().valeurs().MraI * 2, large.MraI);
     QCOMPARE(m_f->etude().valeurs().Vu * 2, large.Vu);
@@ -358,4 +358,4 @@ int main(int argc, char **argv)
     TstEcranPN t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_ecranpn.moc"
+#include "tst_fenetrepn.moc"

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "FPalette.h"
 
 #include "Erreur.h"
 #include "FRecupDonnees.h"
@@ -228,10 +228,10 @@ void TFMain::LireCheminsOutils()
         // the suite's programs are installed together, so it is looked for
         // beside the palette. Nothing is written: each program records its
         // own path when it starts.
-        for (const outils::ProgrammeSuite &p : outils::ProgrammesEnregistres()) {
+        for (const tavo::outils::ProgrammeSuite &p : tavo::outils::ProgrammesEnregistres()) {
             if (p.valeurChemin != o.valeurChemin)
                 continue;
-            const QFileInfo voisin(outils::FichierProgramme(DossierProgrammes(), p.fichier));
+            const QFileInfo voisin(tavo::outils::FichierProgramme(DossierProgrammes(), p.fichier));
             if (voisin.isFile() && voisin.isExecutable()) {
                 o.chemin = QDir::toNativeSeparators(voisin.absoluteFilePath());
                 o.existe = true;

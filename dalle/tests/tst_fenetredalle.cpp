@@ -257,7 +257,7 @@ void TstEcranDalle::montage()
     QVERIFY(c<QLabel>("IDalleAT")->isHidden());
 }
 
-// The rules themselves are the study's (tst_etudedalle); the window gives
+// The rules themselves are the study's (tst_etudedalle.cpp); the window gives
 // them the edit's text and shows the text they write.
 void TstEcranDalle::regleDeLEdit()
 {
@@ -441,8 +441,8 @@ void TstEcranDalle::solutions()
         QVERIFY(c<QWidget>("EResEpTable")->isHidden());
     }
     // The values kept are those of the row shown, and it passes the acceptance test.
-    QVERIFY(UCalculDA::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
-                                             UCalculDA::Famille::DallesAlveolees));
+    QVERIFY(tavo::dalle::VoirSiLaDalleEstBonne(m_f->etude().donnees(), m_f->etude().ligne(), m_f->etude().valeurs(),
+                                               tavo::dalle::Famille::DallesAlveolees));
 }
 
 void TstEcranDalle::resultatCacheParUneSaisie()
@@ -683,4 +683,4 @@ int main(int argc, char **argv)
     TstEcranDalle t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_ecrandalle.moc"
+#include "tst_fenetredalle.moc"
