@@ -115,9 +115,9 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
     const bool solution = issue == EtudeDalle::Issue::Solution;
 
     FinLigneCommande fin;
-    fin.issue = issue == EtudeDalle::Issue::ErreurBase    ? IssueCalcul::ErreurBase
-                : issue == EtudeDalle::Issue::ArretSaisie ? IssueCalcul::EntreeRefusee
-                                                          : IssueCalcul::Faite;
+    fin.issue = issue == EtudeDalle::Issue::ErreurBase ? IssueCalcul::ErreurBase
+        : issue == EtudeDalle::Issue::ArretSaisie      ? IssueCalcul::EntreeRefusee
+                                                       : IssueCalcul::Faite;
     fin.messages = messagesAvant + enregistreur.textes();
     // Plain text: the calculation's messages when it finds no slab; every one
     // of them on the error output when it stops.
@@ -153,7 +153,7 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
     if (solution) {
         fin.lignes << QStringLiteral("Type de dalle  : %1").arg(etude.texteTypeDalle())
                    << (etude.avecTable() ? QStringLiteral("Table de compression de %1").arg(etude.texteEpaisseurTable())
-                                         : QStringLiteral("Pas de table de compression"));
+                                         : TexteSansTable());
     }
     fin.imprimable = solution;
     fin.sansPdf = QStringLiteral("Aucune fiche n'est écrite : le calcul n'a pas trouvé de solution.");

@@ -12,9 +12,9 @@ int main(int argc, char **argv)
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("Dalles Alvéolées");
     programme.ligneCommande = [](const QStringList &arguments) {
-        return tavo::dalle::ExecuterLigneCommandeDalle<TFEditionDalle>(
-            arguments, QStringLiteral("Dalle"), true, &tavo::dalle::DemarrerDalle,
-            &tavo::dalle::ParametresDallesAlveolees);
+        return tavo::dalle::ExecuterLigneCommandeDalle<TFEditionDalle>(arguments, QStringLiteral("Dalle"), true,
+                                                                       &tavo::dalle::DemarrerDalle,
+                                                                       &tavo::dalle::ParametresDallesAlveolees);
     };
     programme.fenetre = &tavo::dalle::OuvrirFenetreDalle<TFDalle, TFEditionDalle>;
     return tavo::DemarrerProgramme(argc, argv, programme);

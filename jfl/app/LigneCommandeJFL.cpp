@@ -185,10 +185,11 @@ int ExecuterLigneCommande(const QStringList &arguments)
             textesMessages << t;
     tavo::FinLigneCommande fin;
     fin.issue = etude.erreurCatalogue() ? tavo::IssueCalcul::ErreurBase
-                : etude.entreeRefusee()  ? tavo::IssueCalcul::EntreeRefusee
-                                         : tavo::IssueCalcul::Faite;
+        : etude.entreeRefusee()         ? tavo::IssueCalcul::EntreeRefusee
+                                        : tavo::IssueCalcul::Faite;
     fin.messages = textesMessages;
-    fin.resultat.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(etude)) : QJsonValue(QJsonValue::Null));
+    fin.resultat.insert(QStringLiteral("solution"),
+                        trouve ? QJsonValue(solution(etude)) : QJsonValue(QJsonValue::Null));
     fin.resultat.insert(QStringLiteral("valeurs"),
                         trouve ? QJsonValue(valeurs(etude.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
     if (trouve) {

@@ -307,10 +307,11 @@ int ExecuterLigneCommande(const QStringList &arguments)
 
     // Plain text: what the screen shows.
     if (calcule) {
-        fin.lignes << QStringLiteral("Charges permanentes :") + etude.texteGtotal() + QStringLiteral(" daN/ml")
-                   << QStringLiteral("Charges d'exploitation :") + etude.texteQtotal() + QStringLiteral(" daN/ml")
+        const QString unite = QLatin1Char(' ') + EtudePS::UniteChargeLineaire();
+        fin.lignes << EtudePS::TexteChargesPermanentes() + etude.texteGtotal() + unite
+                   << EtudePS::TexteChargesExploitation() + etude.texteQtotal() + unite
                    << etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee() + QStringLiteral(" ")
-                          + etude.nomPlancher();
+                + etude.nomPlancher();
         if (convient) {
             fin.lignes << EtudePS::TexteConvient()
                        << EtudePS::TexteRive() + QStringLiteral(" ") + etude.texteAcierRive()

@@ -186,9 +186,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
     const bool chapeaux = etude.chapeauxMontres();
 
     tavo::FinLigneCommande fin;
-    fin.issue = etude.erreurBase()                              ? tavo::IssueCalcul::ErreurBase
-                : (saisieRefusee || etude.entreeRefusee()) ? tavo::IssueCalcul::EntreeRefusee
-                                                             : tavo::IssueCalcul::Faite;
+    fin.issue = etude.erreurBase()                 ? tavo::IssueCalcul::ErreurBase
+        : (saisieRefusee || etude.entreeRefusee()) ? tavo::IssueCalcul::EntreeRefusee
+                                                   : tavo::IssueCalcul::Faite;
     fin.messages = messages.textes();
     // Plain text: every message in order, the one that stops the calculation too.
     fin.messagesTexte = fin.messages;
@@ -239,12 +239,14 @@ int ExecuterLigneCommande(const QStringList &arguments)
 
     // Plain text: the result as the window shows it, after the messages.
     if (trouvee) {
-        fin.lignes << QStringLiteral("Charges permanentes : %1 daN/ml").arg(etude.texteGtotal())
-                   << QStringLiteral("Charges d'exploitation : %1 daN/ml").arg(etude.texteQtotal())
-                   << etude.designation() << etude.etaiementPoutre();
+        auto charge = [](const QString &libelle, const QString &valeur) {
+            return libelle + QLatin1Char(' ') + valeur + QLatin1Char(' ') + EtudePI::UniteChargeLineaire();
+        };
+        fin.lignes << charge(EtudePI::TexteChargesPermanentes(), etude.texteGtotal())
+                   << charge(EtudePI::TexteChargesExploitation(), etude.texteQtotal()) << etude.designation()
+                   << etude.etaiementPoutre();
         if (chapeaux)
-            fin.lignes << etude.etaiementPlancher()
-                       << EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive()
+            fin.lignes << etude.etaiementPlancher() << EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive()
                        << EtudePI::TexteContinuite() + QLatin1Char(' ') + etude.texteAcierContinuite();
     }
     fin.imprimable = trouvee;
