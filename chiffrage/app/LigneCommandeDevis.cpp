@@ -404,43 +404,48 @@ struct Issue {
     QString erreur;
 };
 
+// The quote refused or stopped: only the message, on the error output (and in
+// the JSON's "messages", once when it repeats the last message with its place).
 void ecrireRefus(const LigneCommande &lc, const QString &erreur, const QStringList &messages)
 {
-    if (lc.json()) {
-        QJsonObject sortie{{QStringLiteral("devis"), QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("travees"), QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("poutres"), QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("prelinteaux"), QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("formes"), QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("recapitulatif"), QJsonValue(QJsonValue::Null)}};
-        QStringList m = messages;
-        if (m.isEmpty() || !erreur.endsWith(m.last()))
-            m << erreur;
-        sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(m));
-        EcrireJson(sortie);
-    }
-    EcrireErreur(erreur);
+    FinLigneCommande fin;
+    fin.issue = IssueCalcul::EntreeRefusee;
+    fin.resultat = QJsonObject{{QStringLiteral("devis"), QJsonValue(QJsonValue::Null)},
+                               {QStringLiteral("travees"), QJsonValue(QJsonValue::Null)},
+                               {QStringLiteral("poutres"), QJsonValue(QJsonValue::Null)},
+                               {QStringLiteral("prelinteaux"), QJsonValue(QJsonValue::Null)},
+                               {QStringLiteral("formes"), QJsonValue(QJsonValue::Null)},
+                               {QStringLiteral("recapitulatif"), QJsonValue(QJsonValue::Null)}};
+    fin.messages = messages;
+    if (fin.messages.isEmpty() || !erreur.endsWith(fin.messages.last()))
+        fin.messages << erreur;
+    fin.messagesTexte = QStringList();
+    fin.erreurs = QStringList{erreur};
+    TerminerLigneCommande(lc, fin);
 }
 
-void ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie)
+// The quote's totals; without --json only they are written. The pages were
+// written inside the quote's save.
+int ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie, const QStringList &messages)
 {
-    if (lc.json()) {
-        EcrireJson(sortie);
-        return;
-    }
+    FinLigneCommande fin;
+    fin.messages = messages;
+    fin.resultat = sortie;
+    fin.messagesTexte = QStringList();
     const QJsonObject d = sortie.value(QStringLiteral("devis")).toObject();
     auto montant = [&](const char *champ) {
         return FormatFloat(QStringLiteral("### ### ### ##0.00"), d.value(QLatin1String(champ)).toDouble()).trimmed();
     };
     const QJsonValue num = d.value(QStringLiteral("NumeroDevis"));
-    EcrireSortie(QStringLiteral("Devis : %1").arg(num.isNull() ? QStringLiteral("(non enregistré)") : num.toString()));
-    EcrireSortie(QStringLiteral("Chantier : %1").arg(d.value(QStringLiteral("Chantier")).toString()));
-    EcrireSortie(QStringLiteral("Poids en tonne : %1").arg(montant("TonnageReel")));
-    EcrireSortie(QStringLiteral("Transport : %1").arg(montant("TotalTransp")));
-    EcrireSortie(QStringLiteral("Total HT : %1").arg(montant("TotalHT")));
-    EcrireSortie(QStringLiteral("TPF : %1").arg(montant("MontantTPF")));
-    EcrireSortie(QStringLiteral("TVA : %1").arg(montant("MontantTVA")));
-    EcrireSortie(QStringLiteral("Total TTC : %1").arg(montant("TotalTTC")));
+    fin.lignes << QStringLiteral("Devis : %1").arg(num.isNull() ? QStringLiteral("(non enregistré)") : num.toString())
+               << QStringLiteral("Chantier : %1").arg(d.value(QStringLiteral("Chantier")).toString())
+               << QStringLiteral("Poids en tonne : %1").arg(montant("TonnageReel"))
+               << QStringLiteral("Transport : %1").arg(montant("TotalTransp"))
+               << QStringLiteral("Total HT : %1").arg(montant("TotalHT"))
+               << QStringLiteral("TPF : %1").arg(montant("MontantTPF"))
+               << QStringLiteral("TVA : %1").arg(montant("MontantTVA"))
+               << QStringLiteral("Total TTC : %1").arg(montant("TotalTTC"));
+    return TerminerLigneCommande(lc, fin);
 }
 
 // Enters the document in the study as a user would in the window.
@@ -736,9 +741,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
             ecrireRefus(lc, erreur, messages.textes());
             return SortieBase;
         }
-        sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
-        ecrireResultat(lc, sortie);
-        return SortieOk;
+        return ecrireResultat(lc, sortie, messages.textes());
     }
 
     const bool enregistrer = lc.present(QStringLiteral("enregistrer"));
@@ -783,7 +786,5 @@ int ExecuterLigneCommande(const QStringList &arguments)
     } else {
         globale.annuler();
     }
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
-    ecrireResultat(lc, sortie);
-    return SortieOk;
+    return ecrireResultat(lc, sortie, messages.textes());
 }

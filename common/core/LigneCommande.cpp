@@ -228,13 +228,53 @@ int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const 
 int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const QJsonObject &resultatVide,
                          const QStringList &messagesAvant)
 {
+    FinLigneCommande fin;
+    fin.issue = IssueCalcul::EntreeRefusee;
+    fin.messages = messagesAvant + QStringList{message};
+    fin.resultat = resultatVide;
+    fin.messagesTexte = QStringList();
+    fin.erreurs = QStringList{message};
+    return TerminerLigneCommande(lc, fin);
+}
+
+int TerminerLigneCommande(const LigneCommande &lc, const FinLigneCommande &fin)
+{
+    const bool arret = fin.issue != IssueCalcul::Faite;
     if (lc.json()) {
-        QJsonObject o = resultatVide;
-        o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messagesAvant + QStringList{message}));
+        QJsonObject o = fin.resultat;
+        o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(fin.messages));
         EcrireJson(o);
+    } else {
+        QStringList textes = fin.messagesTexte.value_or(fin.messages);
+        if (!fin.messagesTexte && arret && !textes.isEmpty())
+            textes.removeLast();
+        for (const QString &t : std::as_const(textes))
+            EcrireSortie(t);
+        for (const QString &l : fin.lignes)
+            EcrireSortie(l);
     }
-    EcrireErreur(message);
-    return SortieEntree;
+
+    if (arret) {
+        const QStringList erreurs
+            = fin.erreurs.value_or(QStringList{fin.messages.isEmpty() ? QString() : fin.messages.constLast()});
+        for (const QString &e : erreurs)
+            EcrireErreur(e);
+        return fin.issue == IssueCalcul::ErreurBase ? SortieBase : SortieEntree;
+    }
+
+    const QString pdf = lc.pdf();
+    if (!pdf.isEmpty() && fin.ecrirePdf) {
+        if (!fin.imprimable) {
+            EcrireErreur(fin.sansPdf);
+        } else {
+            QString raison;
+            if (!fin.ecrirePdf(pdf, &raison)) {
+                EcrireErreur(raison);
+                return SortieEntree;
+            }
+        }
+    }
+    return SortieOk;
 }
 
 QJsonValue NombreJson(double v)

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tavo {
@@ -89,6 +90,41 @@ private:
 // when nothing tells before writing. Shared by the printed page and the
 // command line, which checks --pdf before any calculation.
 QString CauseCheminFichier(const QString &fichier);
+
+// How a calculation run from the command line ended.
+enum class IssueCalcul {
+    Faite,         // the calculation ran, a result found or not: SortieOk
+    EntreeRefusee, // an input stopped it: SortieEntree
+    ErreurBase     // the catalogue or the database stopped it: SortieBase
+};
+
+// What a calculation's command line writes at its end, for
+// TerminerLigneCommande.
+struct FinLigneCommande {
+    IssueCalcul issue = IssueCalcul::Faite;
+    QStringList messages; // the JSON's "messages": every message, in order
+    QJsonObject resultat; // the JSON's other fields
+    QStringList lignes;   // without --json: the result as text, after the messages
+    // Without --json, the messages written before the result; none given:
+    // every message but the one that stopped the calculation.
+    std::optional<QStringList> messagesTexte;
+    // Written on standard error when the calculation stops; none given: the
+    // message that stopped it (the last one).
+    std::optional<QStringList> erreurs;
+    // --pdf once the calculation ran: `ecrirePdf` writes the page when there
+    // is one to print (`imprimable`), else `sansPdf` says why none is written.
+    // No `ecrirePdf`: the tool wrote its pages itself.
+    bool imprimable = false;
+    QString sansPdf;
+    std::function<bool(const QString &fichier, QString *raison)> ecrirePdf;
+};
+
+// The one ending of a calculation's command line: the JSON object (its
+// "messages" included) with --json, else the messages and the result as text;
+// the stopping message on standard error; the PDF or the note that none is
+// written. Returns the exit status (SortieEntree also when the PDF cannot be
+// written, its cause on standard error).
+int TerminerLigneCommande(const LigneCommande &lc, const FinLigneCommande &fin);
 
 // Ends a command line refused before (or outside) the calculation: the message
 // on standard error and, with --json, the JSON object a calculation writes,

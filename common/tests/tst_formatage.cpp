@@ -1,5 +1,6 @@
 // Number masks, shortest texts and roundings, in the locale the test runs in
 // (registered twice: French decimal comma and C decimal point).
+#include "Decimales.h"
 #include "Formatage.h"
 #include "UAutresFonctions.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
 
 using namespace tavo;
 
@@ -53,6 +55,7 @@ private slots:
         QTest::newRow("six chiffres") << "  #####0" << 3.0 << "  3";
         QTest::newRow("négatif") << "#####0.00" << -3.456 << "-3.46";
         QTest::newRow("zéro négatif arrondi") << "0.00" << -0.001 << "0.00";
+        QTest::newRow("unité après") << "0.00 m²" << 4.5 << "4.50 m²";
     }
     void masques()
     {
@@ -80,6 +83,41 @@ private slots:
         QFETCH(QString, attendu);
         QCOMPARE(TexteCourt(valeur), loc(attendu));
         QCOMPARE(TexteCourt(valeur, '.'), attendu);
+    }
+
+    // The fixed decimals of the engines take a short way for usual values: it
+    // must give the digits of the exact decimal value, ties and carries included.
+    void decimalesFixes()
+    {
+        QCOMPARE(QString::fromStdString(FormaterDecimales(-1.5, 2, ',')), QStringLiteral("-1,50"));
+        QCOMPARE(QString::fromStdString(FormaterDecimales(0.005, 2, ',')), QStringLiteral("0,01"));
+        QCOMPARE(QString::fromStdString(FormaterDecimales(1.005, 2, ',')), QStringLiteral("1,00"));
+        QCOMPARE(QString::fromStdString(FormaterDecimales(12.5, 0, ',')), QStringLiteral("13"));
+        QCOMPARE(QString::fromStdString(FormaterDecimales(1e20, 2, ',')), QStringLiteral("100000000000000000000,00"));
+        QVERIFY(FormaterDecimales(std::nan(""), 2, ',').empty());
+        QList<double> valeurs;
+        for (int i = -30000; i <= 30000; ++i) {
+            valeurs << i / 1000.0 << i * 0.005 << i * 0.0005 << i * 33.333 + 0.005;
+            valeurs << std::nextafter(i * 0.005, 1e9) << std::nextafter(i * 0.005, -1e9);
+        }
+        valeurs << 999999.995 << 1e6 - 0.005 << 99999999.5 << 123456.785 << 2.675 << 1.875;
+        for (const double v : valeurs) {
+            for (int decimales = 0; decimales <= 3; ++decimales) {
+                std::string entiers, fraction;
+                detail::ChiffresExacts(v, decimales, entiers, fraction);
+                std::string exact = entiers.empty() ? "0" : entiers;
+                if (decimales > 0)
+                    exact += ',' + fraction;
+                if (v < 0 && exact.find_first_of("123456789") != std::string::npos)
+                    exact.insert(0, 1, '-');
+                const std::string court = FormaterDecimales(v, decimales, ',');
+                if (court != exact)
+                    QFAIL(qPrintable(QStringLiteral("%1 avec %2 décimales : %3 au lieu de %4")
+                                         .arg(v, 0, 'g', 17)
+                                         .arg(decimales)
+                                         .arg(QString::fromStdString(court), QString::fromStdString(exact))));
+            }
+        }
     }
 
     void arrondis_data()

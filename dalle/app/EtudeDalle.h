@@ -118,6 +118,11 @@ private:
 // Preset texts are written with a point; shown, they take the locale's separator
 // so that every value the screen writes can be read back.
 QString TexteAvecSeparateur(const QString &texte);
+// The result of a slab without topping, on the screen and the command line.
+inline QString TexteSansTable()
+{
+    return QStringLiteral("Pas de table de compression");
+}
 
 // The file of a picture beside the program (or in TAVO_BIN_DIR for the tests);
 // empty when there is none.

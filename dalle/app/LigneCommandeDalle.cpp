@@ -114,13 +114,16 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
     const auto issue = accepte ? etude.calculer() : EtudeDalle::Issue::ArretSaisie;
     const bool solution = issue == EtudeDalle::Issue::Solution;
 
-    QString erreurPdf;
-    bool pdfEcrit = false;
-    if (solution && !cl.pdf().isEmpty())
-        pdfEcrit = edition.EcrirePdf(cl.pdf(), &erreurPdf);
-
-    QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messagesAvant + enregistreur.textes()));
+    FinLigneCommande fin;
+    fin.issue = issue == EtudeDalle::Issue::ErreurBase ? IssueCalcul::ErreurBase
+        : issue == EtudeDalle::Issue::ArretSaisie      ? IssueCalcul::EntreeRefusee
+                                                       : IssueCalcul::Faite;
+    fin.messages = messagesAvant + enregistreur.textes();
+    // Plain text: the calculation's messages when it finds no slab; every one
+    // of them on the error output when it stops.
+    fin.messagesTexte = issue == EtudeDalle::Issue::SansSolution ? enregistreur.textes() : QStringList();
+    fin.erreurs = enregistreur.textes();
+    QJsonObject &sortie = fin.resultat;
     if (solution) {
         const auto &l = etude.ligne();
         QJsonObject s;
@@ -147,35 +150,15 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
         sortie.insert(QStringLiteral("valeurs"), QJsonValue::Null);
     }
 
-    if (cl.json()) {
-        EcrireJson(sortie);
-    } else {
-        if (solution) {
-            EcrireSortie(QStringLiteral("Type de dalle  : %1").arg(etude.texteTypeDalle()));
-            if (etude.avecTable())
-                EcrireSortie(QStringLiteral("Table de compression de %1").arg(etude.texteEpaisseurTable()));
-            else
-                EcrireSortie(QStringLiteral("Pas de table de compression"));
-        }
-        if (issue == EtudeDalle::Issue::SansSolution)
-            for (const QString &t : enregistreur.textes())
-                EcrireSortie(t);
+    if (solution) {
+        fin.lignes << QStringLiteral("Type de dalle  : %1").arg(etude.texteTypeDalle())
+                   << (etude.avecTable() ? QStringLiteral("Table de compression de %1").arg(etude.texteEpaisseurTable())
+                                         : TexteSansTable());
     }
-
-    if (issue == EtudeDalle::Issue::ArretSaisie || issue == EtudeDalle::Issue::ErreurBase) {
-        for (const QString &t : enregistreur.textes())
-            EcrireErreur(t);
-        return issue == EtudeDalle::Issue::ErreurBase ? SortieBase : SortieEntree;
-    }
-    if (!cl.pdf().isEmpty()) {
-        if (!solution)
-            EcrireErreur(QStringLiteral("Aucune fiche n'est écrite : le calcul n'a pas trouvé de solution."));
-        else if (!pdfEcrit) {
-            EcrireErreur(erreurPdf);
-            return SortieEntree;
-        }
-    }
-    return SortieOk;
+    fin.imprimable = solution;
+    fin.sansPdf = QStringLiteral("Aucune fiche n'est écrite : le calcul n'a pas trouvé de solution.");
+    fin.ecrirePdf = [&](const QString &fichier, QString *raison) { return edition.EcrirePdf(fichier, raison); };
+    return TerminerLigneCommande(cl, fin);
 }
 
 } // namespace tavo::dalle

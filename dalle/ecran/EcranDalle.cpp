@@ -314,7 +314,7 @@ QWidget *TEcranDalle::construireZoneResultat()
     EResEpTable->setReadOnly(true);
     EResEpTable->setFocusPolicy(Qt::NoFocus);
     EResEpTable->setMaximumWidth(90);
-    LResSTable = new QLabel(QStringLiteral("Pas de table de compression"), pResultat);
+    LResSTable = new QLabel(TexteSansTable(), pResultat);
     LResSTable->setObjectName(QStringLiteral("LResSTable"));
     Memo2 = new QLabel(m_etude.parametres().note.join(QLatin1Char('\n')), pResultat);
     Memo2->setObjectName(QStringLiteral("Memo2"));

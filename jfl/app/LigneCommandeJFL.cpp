@@ -185,51 +185,25 @@ int ExecuterLigneCommande(const QStringList &arguments)
     for (const QString &t : messages.textes())
         if (textesMessages.isEmpty() || textesMessages.constLast() != t || !etude.erreurCatalogue())
             textesMessages << t;
-    QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(textesMessages));
-    sortie.insert(QStringLiteral("solution"), trouve ? QJsonValue(solution(etude)) : QJsonValue(QJsonValue::Null));
-    sortie.insert(QStringLiteral("valeurs"),
-                  trouve ? QJsonValue(valeurs(etude.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
-
-    if (lc.json()) {
-        tavo::EcrireJson(sortie);
-    } else {
-        // The message that stops the calculation goes to the error output only.
-        QStringList textes = textesMessages;
-        if ((etude.entreeRefusee() || etude.erreurCatalogue()) && !textes.isEmpty())
-            textes.removeLast();
-        for (const QString &m : std::as_const(textes))
-            tavo::EcrireSortie(m);
-        if (trouve) {
-            for (const QString &ligne : {etude.lignePoutrelle(), etude.ligneEntrevous(), etude.ligneTableCompression(),
-                                         etude.ligneEtaiement(), etude.lignePoids()})
-                tavo::EcrireSortie(ligne);
-            tavo::EcrireSortie(TextesJFL::TitreResultat);
-            tavo::EcrireSortie(etude.texteGauche() + QStringLiteral("   ") + etude.texteDroite());
-        }
+    tavo::FinLigneCommande fin;
+    fin.issue = etude.erreurCatalogue() ? tavo::IssueCalcul::ErreurBase
+        : etude.entreeRefusee()         ? tavo::IssueCalcul::EntreeRefusee
+                                        : tavo::IssueCalcul::Faite;
+    fin.messages = textesMessages;
+    fin.resultat.insert(QStringLiteral("solution"),
+                        trouve ? QJsonValue(solution(etude)) : QJsonValue(QJsonValue::Null));
+    fin.resultat.insert(QStringLiteral("valeurs"),
+                        trouve ? QJsonValue(valeurs(etude.recherche().valeurs)) : QJsonValue(QJsonValue::Null));
+    if (trouve) {
+        fin.lignes = QStringList{etude.lignePoutrelle(), etude.ligneEntrevous(), etude.ligneTableCompression(),
+                                 etude.ligneEtaiement(), etude.lignePoids()};
+        fin.lignes << TextesJFL::TitreResultat << etude.texteGauche() + QStringLiteral("   ") + etude.texteDroite();
     }
-
-    if (etude.erreurCatalogue()) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieBase;
-    }
-    if (etude.entreeRefusee()) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieEntree;
-    }
-
-    const QString pdf = lc.pdf();
-    if (!pdf.isEmpty()) {
-        if (!trouve) {
-            tavo::EcrireErreur(QStringLiteral("Aucun montage proposé : le fichier PDF n'est pas écrit."));
-        } else {
-            QString raison;
-            TFEditionJFL edition;
-            if (!edition.EcrirePdf(etude, pdf, &raison)) {
-                tavo::EcrireErreur(raison);
-                return tavo::SortieEntree;
-            }
-        }
-    }
-    return tavo::SortieOk;
+    fin.imprimable = trouve;
+    fin.sansPdf = QStringLiteral("Aucun montage proposé : le fichier PDF n'est pas écrit.");
+    fin.ecrirePdf = [&](const QString &fichier, QString *raison) {
+        TFEditionJFL edition;
+        return edition.EcrirePdf(etude, fichier, raison);
+    };
+    return tavo::TerminerLigneCommande(lc, fin);
 }

@@ -1,6 +1,7 @@
 #include "UCalculJFL.h"
 
 #include "CalculSur.h"
+#include "Decimales.h"
 
 #include <cfenv>
 #include <cmath>
@@ -291,59 +292,9 @@ inline double arrondiDecimales(int n, double x)
     return std::nearbyint(x * puissance) / puissance;
 }
 
-void ajouterEntier(std::string &sortie, unsigned long long valeur)
-{
-    char chiffres[24];
-    int n = 0;
-    do {
-        chiffres[n++] = char('0' + valeur % 10);
-        valeur /= 10;
-    } while (valeur != 0);
-    while (n > 0)
-        sortie.push_back(chiffres[--n]);
-}
-
-// Hundredths of |x|, halves rounded away from zero on the exact decimal value.
-unsigned long long centiemes(double ax)
-{
-    // Callers keep |x| below 1e15, where hundredths still fit an integer exactly.
-    const double y = ax * 100.0;
-    const double entier = std::floor(y);
-    const double reste = y - entier;
-    if (std::fabs(reste - 0.5) > 1e-6)
-        return static_cast<unsigned long long>(reste > 0.5 ? entier + 1.0 : entier);
-    // Close to a half: the product above may have rounded either way, so look
-    // at the exact decimal expansion of the double.
-    char tampon[400];
-    std::snprintf(tampon, sizeof tampon, "%.40f", ax);
-    const char *point = tampon;
-    while (*point && *point != '.')
-        ++point;
-    unsigned long long resultat = std::strtoull(tampon, nullptr, 10) * 100ULL;
-    resultat
-        += static_cast<unsigned long long>(point[1] - '0') * 10ULL + static_cast<unsigned long long>(point[2] - '0');
-    if (point[3] >= '5')
-        ++resultat;
-    return resultat;
-}
-
 void ajouterDeuxDecimales(std::string &sortie, double x, char separateur)
 {
-    if (!(std::fabs(x) < 1e15)) {
-        // Out of any floor's range; written plainly rather than through integers.
-        char tampon[400];
-        std::snprintf(tampon, sizeof tampon, "%.2f", x);
-        for (const char *p = tampon; *p; ++p)
-            sortie.push_back(*p == '.' ? separateur : *p);
-        return;
-    }
-    const unsigned long long c = centiemes(std::fabs(x));
-    if (x < 0.0 && c != 0)
-        sortie.push_back('-');
-    ajouterEntier(sortie, c / 100);
-    sortie.push_back(separateur);
-    sortie.push_back(char('0' + (c / 10) % 10));
-    sortie.push_back(char('0' + c % 10));
+    tavo::AjouterDecimales(sortie, x, 2, separateur);
 }
 
 void ajouterBarres(std::string &sortie, double A, char separateur)

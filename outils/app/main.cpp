@@ -4,37 +4,17 @@
 #include "LigneCommandeOutils.h"
 #include "FPalette.h"
 
-#include "Interface.h"
-#include "LigneCommande.h"
-#include "ReglagesOutils.h"
-
-#include <QApplication>
-
-#include <stdexcept>
+#include "Demarrage.h"
 
 int main(int argc, char **argv)
 {
+    tavo::DescriptionProgramme programme;
+    programme.nom = QStringLiteral("Les outils T.A.V.O.");
     // The palette takes no argument: any argument asks for the command line,
     // which needs no display.
-    if (argc > 1 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!tavo::PreparerAffichage(argc, argv))
-        return 1;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Les outils T.A.V.O."));
-    try {
-        tavo::ChoisirRacineOutils();
-    } catch (const std::exception &e) {
-        tavo::EcrireErreur(QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
-
-    const QStringList arguments = app.arguments().mid(1);
-    if (LigneCommandeOutilsDemandee(arguments))
-        return ExecuterLigneCommandeOutils(arguments);
-
-    tavo::InstallerMessagesGraphiques();
-    TFMain palette;
-    palette.show();
-    return app.exec();
+    programme.argumentsSansAffichage = true;
+    programme.ligneCommandeDemandee = &LigneCommandeOutilsDemandee;
+    programme.ligneCommande = &ExecuterLigneCommandeOutils;
+    programme.fenetre = &tavo::OuvrirFenetre<TFMain>;
+    return tavo::DemarrerProgramme(argc, argv, programme);
 }

@@ -82,6 +82,21 @@ QString EtudePS::TexteContinuite()
     return QStringLiteral("Aciers de chapeau sur continuité:");
 }
 
+QString EtudePS::TexteChargesPermanentes()
+{
+    return QStringLiteral("Charges permanentes :");
+}
+
+QString EtudePS::TexteChargesExploitation()
+{
+    return QStringLiteral("Charges d'exploitation :");
+}
+
+QString EtudePS::UniteChargeLineaire()
+{
+    return QStringLiteral("daN/ml");
+}
+
 QString EtudePS::NomPlancher(int plancher)
 {
     switch (plancher) {

@@ -38,11 +38,14 @@ public:
     enum class Refus { PlancherAssocie, TypePoutre };
 
     // ---- Texts of the study, as the window and the command line show them.
-    static QString TexteConvient();      // "Cette poutre convient avec comme aciers en chapeaux : "
-    static QString TexteNeConvientPas(); // the sentence of the result panel
-    static QString TexteAssociee();      // "associée à un plancher :"
-    static QString TexteRive();          // "Aciers de chapeau en rive:"
-    static QString TexteContinuite();    // "Aciers de chapeau sur continuité:"
+    static QString TexteConvient();            // "Cette poutre convient avec comme aciers en chapeaux : "
+    static QString TexteNeConvientPas();       // the sentence of the result panel
+    static QString TexteAssociee();            // "associée à un plancher :"
+    static QString TexteRive();                // "Aciers de chapeau en rive:"
+    static QString TexteContinuite();          // "Aciers de chapeau sur continuité:"
+    static QString TexteChargesPermanentes();  // "Charges permanentes :", total on the beam
+    static QString TexteChargesExploitation(); // "Charges d'exploitation :"
+    static QString UniteChargeLineaire();      // "daN/ml"
     // Floor names of the result panel, by floor index.
     static QString NomPlancher(int plancher);
     // Floor index (0 … 3) and box of a floor or roof index (0 … 5), and back.

@@ -332,12 +332,12 @@ QWidget *TFPS::construireZoneDescente()
         f.setBold(true);
         l->setFont(f);
     }
-    gc->addWidget(new QLabel(QStringLiteral("Charges permanentes :"), gbCharges), 0, 0);
+    gc->addWidget(new QLabel(EtudePS::TexteChargesPermanentes(), gbCharges), 0, 0);
     gc->addWidget(LbGtotal, 0, 1);
-    gc->addWidget(new QLabel(QStringLiteral("daN/ml"), gbCharges), 0, 2);
-    gc->addWidget(new QLabel(QStringLiteral("Charges d'exploitation :"), gbCharges), 1, 0);
+    gc->addWidget(new QLabel(EtudePS::UniteChargeLineaire(), gbCharges), 0, 2);
+    gc->addWidget(new QLabel(EtudePS::TexteChargesExploitation(), gbCharges), 1, 0);
     gc->addWidget(LbQtotal, 1, 1);
-    gc->addWidget(new QLabel(QStringLiteral("daN/ml"), gbCharges), 1, 2);
+    gc->addWidget(new QLabel(EtudePS::UniteChargeLineaire(), gbCharges), 1, 2);
     gc->setRowStretch(2, 1);
     return gbCharges;
 }

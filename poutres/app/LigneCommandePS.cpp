@@ -259,8 +259,10 @@ int ExecuterLigneCommande(const QStringList &arguments)
     const bool convient = calcule && !etude.sansResultat();
     const CalculPS &c = etude.calcul();
 
-    QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    tavo::FinLigneCommande fin;
+    fin.issue = calcule ? tavo::IssueCalcul::Faite : tavo::IssueCalcul::EntreeRefusee;
+    fin.messages = messages.textes();
+    QJsonObject &sortie = fin.resultat;
     sortie.insert(QStringLiteral("convient"), convient);
     sortie.insert(QStringLiteral("LbGtotal"), texteOuNul(calcule, etude.texteGtotal()));
     sortie.insert(QStringLiteral("LbQtotal"), texteOuNul(calcule, etude.texteQtotal()));
@@ -303,53 +305,29 @@ int ExecuterLigneCommande(const QStringList &arguments)
         sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
     }
 
-    if (lc.json()) {
-        tavo::EcrireJson(sortie);
-    } else {
-        // Plain text: the messages in order (the one that stops the calculation
-        // goes to the error output), then what the screen shows.
-        QStringList textesMessages = messages.textes();
-        if (!calcule && !textesMessages.isEmpty())
-            textesMessages.removeLast();
-        for (const QString &m : textesMessages)
-            tavo::EcrireSortie(m);
-        if (calcule) {
-            tavo::EcrireSortie(QStringLiteral("Charges permanentes :") + etude.texteGtotal()
-                               + QStringLiteral(" daN/ml"));
-            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation :") + etude.texteQtotal()
-                               + QStringLiteral(" daN/ml"));
-            tavo::EcrireSortie(etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee() + QStringLiteral(" ")
-                               + etude.nomPlancher());
-            if (convient) {
-                tavo::EcrireSortie(EtudePS::TexteConvient());
-                tavo::EcrireSortie(EtudePS::TexteRive() + QStringLiteral(" ") + etude.texteAcierRive());
-                tavo::EcrireSortie(EtudePS::TexteContinuite() + QStringLiteral(" ") + etude.texteAcierContinuite());
-                for (const QString &l : etaiement)
-                    if (!l.trimmed().isEmpty())
-                        tavo::EcrireSortie(l);
-            } else {
-                tavo::EcrireSortie(EtudePS::TexteNeConvientPas());
-            }
-        }
-    }
-
-    if (!calcule) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieEntree;
-    }
-
-    const QString pdf = lc.pdf();
-    if (!pdf.isEmpty()) {
-        if (!convient) {
-            tavo::EcrireErreur(QStringLiteral("La poutre ne convient pas : le fichier PDF n'est pas écrit."));
+    // Plain text: what the screen shows.
+    if (calcule) {
+        const QString unite = QLatin1Char(' ') + EtudePS::UniteChargeLineaire();
+        fin.lignes << EtudePS::TexteChargesPermanentes() + etude.texteGtotal() + unite
+                   << EtudePS::TexteChargesExploitation() + etude.texteQtotal() + unite
+                   << etude.nomPoutre() + QStringLiteral(" ") + EtudePS::TexteAssociee() + QStringLiteral(" ")
+                + etude.nomPlancher();
+        if (convient) {
+            fin.lignes << EtudePS::TexteConvient()
+                       << EtudePS::TexteRive() + QStringLiteral(" ") + etude.texteAcierRive()
+                       << EtudePS::TexteContinuite() + QStringLiteral(" ") + etude.texteAcierContinuite();
+            for (const QString &l : etaiement)
+                if (!l.trimmed().isEmpty())
+                    fin.lignes << l;
         } else {
-            QString raisonPdf;
-            TFEditionPS edition;
-            if (!edition.EcrirePdf(etude, pdf, &raisonPdf)) {
-                tavo::EcrireErreur(raisonPdf);
-                return tavo::SortieEntree;
-            }
+            fin.lignes << EtudePS::TexteNeConvientPas();
         }
     }
-    return tavo::SortieOk;
+    fin.imprimable = convient;
+    fin.sansPdf = QStringLiteral("La poutre ne convient pas : le fichier PDF n'est pas écrit.");
+    fin.ecrirePdf = [&](const QString &fichier, QString *raison) {
+        TFEditionPS edition;
+        return edition.EcrirePdf(etude, fichier, raison);
+    };
+    return tavo::TerminerLigneCommande(lc, fin);
 }

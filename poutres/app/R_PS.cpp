@@ -139,10 +139,10 @@ void TFEditionPS::Remplir(const EtudePS &etude)
     };
     ligne(QStringLiteral("Portee"), QStringLiteral("Portées entre appuis :"), etude.porteePoutre(),
           QStringLiteral("m"));
-    ligne(QStringLiteral("Gtotal"), QStringLiteral("Charges permanentes :"), etude.texteGtotal(),
-          QStringLiteral("daN/ml"));
-    ligne(QStringLiteral("Qtotal"), QStringLiteral("Charges d'exploitation :"), etude.texteQtotal(),
-          QStringLiteral("daN/ml"));
+    ligne(QStringLiteral("Gtotal"), EtudePS::TexteChargesPermanentes(), etude.texteGtotal(),
+          EtudePS::UniteChargeLineaire());
+    ligne(QStringLiteral("Qtotal"), EtudePS::TexteChargesExploitation(), etude.texteQtotal(),
+          EtudePS::UniteChargeLineaire());
 
     // 3. The beam.
     const TypePoutre poutre = etude.poutre();

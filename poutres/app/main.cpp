@@ -3,26 +3,16 @@
 #include "F_PS.h"
 #include "LigneCommandePS.h"
 
-#include "Interface.h"
-#include "ReglagesOutils.h"
-
-#include <QApplication>
+#include "Demarrage.h"
 
 int main(int argc, char **argv)
 {
-    if (!tavo::PreparerAffichage(argc, argv))
-        return 2;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("PoutreS"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Poutres de Stock"));
-    tavo::ChoisirRacineOutils();
-
-    const QStringList arguments = app.arguments().mid(1);
-    if (LigneCommandeDemandee(arguments))
-        return ExecuterLigneCommande(arguments);
-
-    tavo::InstallerMessagesGraphiques();
-    TFPS fiche;
-    fiche.show();
-    return app.exec();
+    tavo::DescriptionProgramme programme;
+    programme.nom = QStringLiteral("PoutreS");
+    programme.nomAffiche = QStringLiteral("Poutres de Stock");
+    programme.sortieSansAffichage = 2;
+    programme.ligneCommandeDemandee = &LigneCommandeDemandee;
+    programme.ligneCommande = &ExecuterLigneCommande;
+    programme.fenetre = &tavo::OuvrirFenetre<TFPS>;
+    return tavo::DemarrerProgramme(argc, argv, programme);
 }

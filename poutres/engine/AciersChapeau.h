@@ -19,10 +19,6 @@ inline constexpr double LimiteHA16 = 4.02; // 2 HA 16
 // zero, as every printed figure of the suite.
 [[nodiscard]] std::string FormaterAcier(double valeur, char separateurDecimal);
 
-// General fixed-decimal writer behind FormaterAcier (no leading blanks):
-// at least one integer digit, exactly `decimales` decimals, no grouping.
-[[nodiscard]] std::string FormaterDecimales(double valeur, int decimales, char separateurDecimal);
-
 // Text of one hat steel: "erreur" for a negative section, two bars of the first
 // size whose limit the section stays under, or the section itself beyond 2 HA 16.
 // `separateurDecimal` is the user's decimal separator.

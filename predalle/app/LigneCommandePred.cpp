@@ -98,8 +98,10 @@ int ExecuterLigneCommande(const QStringList &arguments)
     const bool trouvee = etude.resultat();
     const ValeursPred &v = etude.valeurs();
 
-    QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    tavo::FinLigneCommande fin;
+    fin.issue = etude.entreeRefusee() ? tavo::IssueCalcul::EntreeRefusee : tavo::IssueCalcul::Faite;
+    fin.messages = messages.textes();
+    QJsonObject &sortie = fin.resultat;
     if (etude.rechercheFaite()) {
         QJsonObject solution;
         solution.insert(QStringLiteral("h"), tavo::NombreJson(v.h));
@@ -128,38 +130,13 @@ int ExecuterLigneCommande(const QStringList &arguments)
         sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
     }
 
-    if (lc.json()) {
-        tavo::EcrireJson(sortie);
-    } else {
-        // Plain text: the messages in order (the one that stops the calculation
-        // goes to the error output), then the result lines of the screen.
-        QStringList textes = messages.textes();
-        if (etude.entreeRefusee() && !textes.isEmpty())
-            textes.removeLast();
-        for (const QString &m : textes)
-            tavo::EcrireSortie(m);
-        if (trouvee)
-            for (const QString &ligne : etude.lignesResultat())
-                tavo::EcrireSortie(ligne);
-    }
-
-    if (etude.entreeRefusee()) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieEntree;
-    }
-
-    const QString pdf = lc.pdf();
-    if (!pdf.isEmpty()) {
-        if (!trouvee) {
-            tavo::EcrireErreur(QStringLiteral("Aucune épaisseur trouvée : le fichier PDF n'est pas écrit."));
-        } else {
-            QString raison;
-            TFEditionPred edition;
-            if (!edition.EcrirePdf(etude, pdf, &raison)) {
-                tavo::EcrireErreur(raison);
-                return tavo::SortieEntree;
-            }
-        }
-    }
-    return tavo::SortieOk;
+    if (trouvee)
+        fin.lignes = etude.lignesResultat();
+    fin.imprimable = trouvee;
+    fin.sansPdf = QStringLiteral("Aucune épaisseur trouvée : le fichier PDF n'est pas écrit.");
+    fin.ecrirePdf = [&](const QString &fichier, QString *raison) {
+        TFEditionPred edition;
+        return edition.EcrirePdf(etude, fichier, raison);
+    };
+    return tavo::TerminerLigneCommande(lc, fin);
 }

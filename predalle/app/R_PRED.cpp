@@ -65,7 +65,7 @@ void TFEditionPred::Remplir(const EtudePred &etude)
           QStringLiteral("cm"));
     ligne(QStringLiteral("EpaisseurCalculee"), QStringLiteral("Epaisseur calculée :"),
           tavo::TexteCourt(etude.valeurs().h), QStringLiteral("cm"));
-    ligne(QStringLiteral("Continuite"), QStringLiteral("Continuité :"),
+    ligne(QStringLiteral("Continuite"), TextesPred::LibelleContinuite,
           TextesPred::TexteContinuite(etude.valeurs().Continuite), QString());
 
     const QFont rubrique = PoliceArial(12, true, false, true);

@@ -4,27 +4,21 @@
 #include "LigneCommandePred.h"
 #include "TextesPred.h"
 
-#include "Interface.h"
-#include "ReglagesOutils.h"
-
-#include <QApplication>
+#include "Demarrage.h"
 
 int main(int argc, char **argv)
 {
-    if (!tavo::PreparerAffichage(argc, argv))
-        return 1;
-    QApplication app(argc, argv);
-    app.setApplicationName(tavo::predalle::TextesPred::TitreProgramme);
-    tavo::ChoisirRacineOutils();
-
-    const QStringList arguments = app.arguments().mid(1);
-    if (LigneCommandeDemandee(arguments))
-        return ExecuterLigneCommande(arguments);
-
-    tavo::InstallerMessagesGraphiques();
-    TFPredalle fiche;
-    if (fiche.doitQuitter())
-        return 0;
-    fiche.show();
-    return app.exec();
+    tavo::DescriptionProgramme programme;
+    programme.nom = tavo::predalle::TextesPred::TitreProgramme;
+    programme.ligneCommandeDemandee = &LigneCommandeDemandee;
+    programme.ligneCommande = &ExecuterLigneCommande;
+    programme.fenetre = [] {
+        TFPredalle fiche;
+        // A newer installation's settings: the program stops at its start.
+        if (fiche.doitQuitter())
+            return 0;
+        fiche.show();
+        return QApplication::exec();
+    };
+    return tavo::DemarrerProgramme(argc, argv, programme);
 }

@@ -28,19 +28,6 @@ const QColor Brique(196, 112, 78);
 const QColor Joint(236, 226, 214);
 const QColor Acier(31, 78, 121);
 
-QString libelle(ElementPI e)
-{
-    switch (e) {
-    case ElementPI::PlancherGauche:
-        return QStringLiteral("Plancher à gauche");
-    case ElementPI::PlancherDroite:
-        return QStringLiteral("Plancher à droite");
-    case ElementPI::ChargeLineaire:
-        return QStringLiteral("Charge linéaire");
-    }
-    return {};
-}
-
 // A floor bearing on the beam: compression table over a row of blocks, cut by
 // a break line on the far side.
 void peindrePlancher(QPainter &p, bool gauche)
@@ -172,7 +159,7 @@ void peindreContour(QPainter &p, ElementPI e, bool survol)
     p.setFont(f);
     p.setPen(QColor(110, 110, 110));
     const QString texte
-        = e == ElementPI::ChargeLineaire ? libelle(e).replace(QLatin1Char(' '), QLatin1Char('\n')) : libelle(e);
+        = e == ElementPI::ChargeLineaire ? NomElement(e).replace(QLatin1Char(' '), QLatin1Char('\n')) : NomElement(e);
     p.drawText(r.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, texte + QStringLiteral("\n+"));
 }
 
@@ -339,7 +326,7 @@ void DessinPoutre::majBulle()
         return;
     }
     const auto e = static_cast<ElementPI>(m_survol);
-    const QString nom = libelle(e).toLower();
+    const QString nom = NomElement(e).toLower();
     setToolTip(m_presents[m_survol] ? QStringLiteral("Cliquez pour effacer : %1").arg(nom)
                                     : QStringLiteral("Cliquez pour ajouter : %1").arg(nom));
 }

@@ -39,6 +39,11 @@ public:
     // Captions of the two hat steels.
     static QString TexteRive() { return QStringLiteral("Acier de chapeau en rive:"); }
     static QString TexteContinuite() { return QStringLiteral("Acier de chapeau sur continuité:"); }
+    // Captions of the loads on the beam and of the imposed dimension.
+    static QString TexteChargesPermanentes() { return QStringLiteral("Charges permanentes :"); }
+    static QString TexteChargesExploitation() { return QStringLiteral("Charges d'exploitation :"); }
+    static QString UniteChargeLineaire() { return QStringLiteral("daN/ml"); }
+    static QString TexteDimensionImposee() { return QStringLiteral("Dimension imposée"); }
 
     // ---- The inputs as typed
     QString texte(Champ c) const { return m_textes[c]; }

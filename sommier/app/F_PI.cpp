@@ -191,12 +191,12 @@ QLayout *TFPI::construireZoneStructure()
             ++r;
         }
     };
-    PPlancherGauche = boiteElement(QStringLiteral("PPlancherGauche"), QStringLiteral("Plancher à gauche"));
+    PPlancherGauche = boiteElement(QStringLiteral("PPlancherGauche"), NomElement(ElementPI::PlancherGauche));
     lignesPlancher(PPlancherGauche, EL1, EPP1, EG1, EQ1, QStringLiteral("1"));
-    PPlancherDroite = boiteElement(QStringLiteral("PPlancherDroite"), QStringLiteral("Plancher à droite"));
+    PPlancherDroite = boiteElement(QStringLiteral("PPlancherDroite"), NomElement(ElementPI::PlancherDroite));
     lignesPlancher(PPlancherDroite, EL2, EPP2, EG2, EQ2, QStringLiteral("2"));
 
-    PChargeLineaire = boiteElement(QStringLiteral("PChargeLineaire"), QStringLiteral("Charge linéaire"));
+    PChargeLineaire = boiteElement(QStringLiteral("PChargeLineaire"), NomElement(ElementPI::ChargeLineaire));
     {
         auto *l = new QHBoxLayout(PChargeLineaire);
         EG3 = editNumerique(QStringLiteral("EG3"), PChargeLineaire);
@@ -278,7 +278,7 @@ QLayout *TFPI::construireZonePoutre()
     }
     colonne->addWidget(poutre);
 
-    GBDimension = new QGroupBox(QStringLiteral("Dimension imposée"), this);
+    GBDimension = new QGroupBox(EtudePI::TexteDimensionImposee(), this);
     GBDimension->setObjectName(QStringLiteral("GBDimension"));
     GBDimension->setToolTip(QStringLiteral("Permet d'imposer une dimension à la poutre"));
     {
@@ -338,12 +338,12 @@ QLayout *TFPI::construireZoneResultats()
             f.setBold(true);
             l->setFont(f);
         }
-        g->addWidget(etiquette(QStringLiteral("Charges permanentes :"), descente), 0, 0);
+        g->addWidget(etiquette(EtudePI::TexteChargesPermanentes(), descente), 0, 0);
         g->addWidget(LbGtotal, 0, 1);
-        g->addWidget(etiquette(QStringLiteral("daN/ml"), descente), 0, 2);
-        g->addWidget(etiquette(QStringLiteral("Charges d'exploitation :"), descente), 1, 0);
+        g->addWidget(etiquette(EtudePI::UniteChargeLineaire(), descente), 0, 2);
+        g->addWidget(etiquette(EtudePI::TexteChargesExploitation(), descente), 1, 0);
         g->addWidget(LbQtotal, 1, 1);
-        g->addWidget(etiquette(QStringLiteral("daN/ml"), descente), 1, 2);
+        g->addWidget(etiquette(EtudePI::UniteChargeLineaire(), descente), 1, 2);
         g->setColumnStretch(3, 1);
     }
     droite->addWidget(descente);

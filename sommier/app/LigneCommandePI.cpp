@@ -185,8 +185,14 @@ int ExecuterLigneCommande(const QStringList &arguments)
     const CalculPI &c = etude.calcul();
     const bool chapeaux = etude.chapeauxMontres();
 
-    QJsonObject sortie;
-    sortie.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages.textes()));
+    tavo::FinLigneCommande fin;
+    fin.issue = etude.erreurBase()                 ? tavo::IssueCalcul::ErreurBase
+        : (saisieRefusee || etude.entreeRefusee()) ? tavo::IssueCalcul::EntreeRefusee
+                                                   : tavo::IssueCalcul::Faite;
+    fin.messages = messages.textes();
+    // Plain text: every message in order, the one that stops the calculation too.
+    fin.messagesTexte = fin.messages;
+    QJsonObject &sortie = fin.resultat;
     if (trouvee) {
         QJsonObject solution;
         solution.insert(QStringLiteral("NbFils"), c.NbFils);
@@ -231,46 +237,23 @@ int ExecuterLigneCommande(const QStringList &arguments)
         sortie.insert(QStringLiteral("valeurs"), QJsonValue(QJsonValue::Null));
     }
 
-    if (lc.json()) {
-        tavo::EcrireJson(sortie);
-    } else {
-        // Plain text: the messages in order, then the result as the window shows it.
-        for (const QString &m : messages.textes())
-            tavo::EcrireSortie(m);
-        if (trouvee) {
-            tavo::EcrireSortie(QStringLiteral("Charges permanentes : %1 daN/ml").arg(etude.texteGtotal()));
-            tavo::EcrireSortie(QStringLiteral("Charges d'exploitation : %1 daN/ml").arg(etude.texteQtotal()));
-            tavo::EcrireSortie(etude.designation());
-            tavo::EcrireSortie(etude.etaiementPoutre());
-            if (chapeaux) {
-                tavo::EcrireSortie(etude.etaiementPlancher());
-                tavo::EcrireSortie(EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive());
-                tavo::EcrireSortie(EtudePI::TexteContinuite() + QLatin1Char(' ') + etude.texteAcierContinuite());
-            }
-        }
+    // Plain text: the result as the window shows it, after the messages.
+    if (trouvee) {
+        auto charge = [](const QString &libelle, const QString &valeur) {
+            return libelle + QLatin1Char(' ') + valeur + QLatin1Char(' ') + EtudePI::UniteChargeLineaire();
+        };
+        fin.lignes << charge(EtudePI::TexteChargesPermanentes(), etude.texteGtotal())
+                   << charge(EtudePI::TexteChargesExploitation(), etude.texteQtotal()) << etude.designation()
+                   << etude.etaiementPoutre();
+        if (chapeaux)
+            fin.lignes << etude.etaiementPlancher() << EtudePI::TexteRive() + QLatin1Char(' ') + etude.texteAcierRive()
+                       << EtudePI::TexteContinuite() + QLatin1Char(' ') + etude.texteAcierContinuite();
     }
-
-    if (etude.erreurBase()) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieBase;
-    }
-    if (saisieRefusee || etude.entreeRefusee()) {
-        tavo::EcrireErreur(messages.dernierTexte());
-        return tavo::SortieEntree;
-    }
-
-    const QString pdf = lc.pdf();
-    if (!pdf.isEmpty()) {
-        if (!trouvee) {
-            tavo::EcrireErreur(QStringLiteral("Aucune poutre ne convient : le fichier PDF n'est pas écrit."));
-        } else {
-            QString raison;
-            TFEditionPI edition;
-            if (!edition.EcrirePdf(etude, pdf, &raison)) {
-                tavo::EcrireErreur(raison);
-                return tavo::SortieEntree;
-            }
-        }
-    }
-    return tavo::SortieOk;
+    fin.imprimable = trouvee;
+    fin.sansPdf = QStringLiteral("Aucune poutre ne convient : le fichier PDF n'est pas écrit.");
+    fin.ecrirePdf = [&](const QString &fichier, QString *raison) {
+        TFEditionPI edition;
+        return edition.EcrirePdf(etude, fichier, raison);
+    };
+    return tavo::TerminerLigneCommande(lc, fin);
 }

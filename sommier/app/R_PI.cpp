@@ -109,10 +109,10 @@ void TFEditionPI::Remplir(const EtudePI &f)
           };
     element(
         ElementPI::PlancherGauche, QStringLiteral("PlancherGauche"), QRectF(0, 58, 46, 20),
-        lignesPlancher(QStringLiteral("Plancher à gauche"), EtudePI::EL1, EtudePI::EPP1, EtudePI::EG1, EtudePI::EQ1));
+        lignesPlancher(NomElement(ElementPI::PlancherGauche), EtudePI::EL1, EtudePI::EPP1, EtudePI::EG1, EtudePI::EQ1));
     element(
         ElementPI::PlancherDroite, QStringLiteral("PlancherDroite"), QRectF(146, 58, 44, 20),
-        lignesPlancher(QStringLiteral("Plancher à droite"), EtudePI::EL2, EtudePI::EPP2, EtudePI::EG2, EtudePI::EQ2));
+        lignesPlancher(NomElement(ElementPI::PlancherDroite), EtudePI::EL2, EtudePI::EPP2, EtudePI::EG2, EtudePI::EQ2));
     element(ElementPI::ChargeLineaire, QStringLiteral("ChargeLineaire"), QRectF(104, 33, 44, 12),
             QStringList{QStringLiteral("Charges linéaires"),
                         QStringLiteral("Ch. permanentes: ") + f.texte(EtudePI::EG3) + QStringLiteral("daN/ml"),
@@ -130,10 +130,10 @@ void TFEditionPI::Remplir(const EtudePI &f)
           };
     ligne(QStringLiteral("Portee"), 92, QStringLiteral("Portées entre appuis :"), f.texte(EtudePI::EPortee),
           QStringLiteral("m"));
-    ligne(QStringLiteral("Gtotal"), 99, QStringLiteral("Charges permanentes :"), f.texteGtotal(),
-          QStringLiteral("daN/ml"));
-    ligne(QStringLiteral("Qtotal"), 106, QStringLiteral("Charges d'exploitation :"), f.texteQtotal(),
-          QStringLiteral("daN/ml"));
+    ligne(QStringLiteral("Gtotal"), 99, EtudePI::TexteChargesPermanentes(), f.texteGtotal(),
+          EtudePI::UniteChargeLineaire());
+    ligne(QStringLiteral("Qtotal"), 106, EtudePI::TexteChargesExploitation(), f.texteQtotal(),
+          EtudePI::UniteChargeLineaire());
 
     // Imposed dimension, only when one is imposed.
     QString impose;
@@ -141,7 +141,7 @@ void TFEditionPI::Remplir(const EtudePI &f)
         impose = f.largeur() + QStringLiteral("cm de largeur");
     else if (f.dimension() == DimensionImposee::Retombee)
         impose = f.retombee() + QStringLiteral("cm de retombée");
-    p.texte(QStringLiteral("LibDimension"), xLibelle, 114, QStringLiteral("Dimension imposée"), normale).visible
+    p.texte(QStringLiteral("LibDimension"), xLibelle, 114, EtudePI::TexteDimensionImposee(), normale).visible
         = !impose.isEmpty();
     p.texte(QStringLiteral("LDimension"), xValeur - 30, 114, impose, grasse).visible = !impose.isEmpty();
 

@@ -2,6 +2,7 @@
 
 #include "AciersChapeau.h"
 #include "CalculSur.h"
+#include "Decimales.h"
 #include "UCalculPS.h"
 
 #include <algorithm>
@@ -306,20 +307,9 @@ std::string EtaiementPlancher(int type)
     }
 }
 
-std::string TexteNombreCourt(double v, char separateurDecimal)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
-    for (char &ch : s)
-        if (ch == '.')
-            ch = separateurDecimal;
-    return s;
-}
-
 std::string Designation(double BP, double HP, char separateurDecimal)
 {
-    return TexteNombreCourt(BP, separateurDecimal) + " x " + TexteNombreCourt(HP, separateurDecimal) + " (Retombée)";
+    return TexteCourtDecimal(BP, separateurDecimal) + " x " + TexteCourtDecimal(HP, separateurDecimal) + " (Retombée)";
 }
 
 } // namespace tavo::sommier

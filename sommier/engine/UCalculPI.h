@@ -191,9 +191,6 @@ bool CalculerSommier(CalculPI &c, const std::function<bool(LignePoutre &)> &lign
 // Propping of the associated floor; empty without associated floor.
 [[nodiscard]] std::string EtaiementPlancher(int type);
 
-// Shortest general text of a number (15 significant digits, no trailing
-// zeros): 20, 22.5 with the separator given.
-[[nodiscard]] std::string TexteNombreCourt(double v, char separateurDecimal);
 // "BP x HP (Retombée)": 25 x 30 (Retombée).
 [[nodiscard]] std::string Designation(double BP, double HP, char separateurDecimal);
 
