@@ -197,33 +197,7 @@ void TFRecupData::SBRecupClick()
 {
     if (m_enCours)
         return;
-    m_bilan = tavo::outils::BilanImport();
     m_resume->clear();
-
-    tavo::outils::ImportTable import;
-    QString erreur;
-    tavo::outils::EchecImport echec = tavo::outils::EchecImport::Aucun;
-    if (!import.ouvrirTable(EDestination->text(), &erreur, &echec)) {
-        m_bilan.echec = echec;
-        m_bilan.erreur = erreur;
-        tavo::MessageErreur(erreur);
-        return;
-    }
-    tavo::MessageInformation(QStringLiteral("La Table est Ouverte"));
-
-    if (!import.ouvrirSource(ESource->text(), &erreur)) {
-        m_bilan.table = import.table();
-        m_bilan.echec = tavo::outils::EchecImport::Entree;
-        m_bilan.erreur = erreur;
-        tavo::MessageErreur(erreur);
-        return;
-    }
-
-    m_panneau->setText(QStringLiteral("Traitement en cours"));
-    m_enCours = true;
-    m_interrompre = false;
-    SBRecup->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
 
     tavo::outils::OptionsImport options;
     options.lignesParLot = m_lignesParLot;
@@ -235,8 +209,15 @@ void TFRecupData::SBRecupClick()
         QCoreApplication::processEvents();
         return !m_interrompre;
     };
-    import.importer(options, m_bilan);
-    import.fermer();
+    const bool lu = tavo::outils::ImporterFichier(ESource->text(), EDestination->text(), options, m_bilan, [this] {
+        m_panneau->setText(QStringLiteral("Traitement en cours"));
+        m_enCours = true;
+        m_interrompre = false;
+        SBRecup->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    });
+    if (!lu)
+        return;
 
     QApplication::restoreOverrideCursor();
     m_enCours = false;

@@ -1,6 +1,7 @@
 #include "LigneCommandeOutils.h"
 
-#include "FRecupDonnees.h"
+#include "Catalogue.h"
+#include "ImportTable.h"
 #include "LigneCommandeReprise.h"
 #include "ProgrammesSuite.h"
 
@@ -10,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
 
 namespace {
 
@@ -55,13 +55,13 @@ int importer(const QStringList &arguments)
     const QString source = reste.at(position + 1);
     const QString destination = reste.at(position + 2);
 
+    // The same import as the window's, without the window.
     tavo::EnregistreurMessages messages;
-    TFRecupData fiche;
-    fiche.FormShow();
-    fiche.ESource->setText(source);
-    fiche.EDestination->setText(destination);
-    fiche.SBRecupClick();
-    const tavo::outils::BilanImport &b = fiche.bilan();
+    tavo::Catalogue::ConnecterCatalogue();
+    tavo::outils::BilanImport b;
+    const bool lu = tavo::outils::ImporterFichier(source, destination, tavo::outils::OptionsImport(), b);
+    if (lu && !b.erreur.isEmpty())
+        tavo::MessageErreur(b.erreur);
 
     int code = tavo::SortieOk;
     if (b.echec == tavo::outils::EchecImport::Entree)
@@ -79,7 +79,7 @@ int importer(const QStringList &arguments)
         o.insert(QStringLiteral("lignesFichier"), b.lignesFichier);
         o.insert(QStringLiteral("lignesEnregistrees"), b.lignesEnregistrees);
         o.insert(QStringLiteral("enteteIgnoree"), b.enteteIgnoree);
-        o.insert(QStringLiteral("statut"), fiche.texteStatut());
+        o.insert(QStringLiteral("statut"), lu ? QStringLiteral("Traitement terminé") : QString());
         o.insert(QStringLiteral("erreur"), b.erreur.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(b.erreur));
         o.insert(QStringLiteral("ligneErreur"),
                  b.ligneErreur ? QJsonValue(b.ligneErreur) : QJsonValue(QJsonValue::Null));

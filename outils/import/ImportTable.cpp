@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "Formatage.h"
 #include "LignesCatalogue.h"
+#include "Messages.h"
 #include "UConst.h"
 
 #include <QDir>
@@ -526,6 +527,35 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
     } else if (options.progression && !bilan.interrompu) {
         options.progression(total, total);
     }
+}
+
+bool ImporterFichier(const QString &source, const QString &destination, const OptionsImport &options,
+                     BilanImport &bilan, const std::function<void()> &debut)
+{
+    bilan = BilanImport();
+    ImportTable import;
+    QString erreur;
+    EchecImport echec = EchecImport::Aucun;
+    if (!import.ouvrirTable(destination, &erreur, &echec)) {
+        bilan.echec = echec;
+        bilan.erreur = erreur;
+        tavo::MessageErreur(erreur);
+        return false;
+    }
+    tavo::MessageInformation(QStringLiteral("La Table est Ouverte"));
+
+    if (!import.ouvrirSource(source, &erreur)) {
+        bilan.table = import.table();
+        bilan.echec = EchecImport::Entree;
+        bilan.erreur = erreur;
+        tavo::MessageErreur(erreur);
+        return false;
+    }
+    if (debut)
+        debut();
+    import.importer(options, bilan);
+    import.fermer();
+    return true;
 }
 
 } // namespace tavo::outils

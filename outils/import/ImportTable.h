@@ -89,4 +89,14 @@ private:
     bool m_sourceOuverte = false;
 };
 
+// One import as the import window and the command line both run it: the
+// table opened (said through the message seam, "La Table est Ouverte"), then
+// the file, then its lines stored. A refused table or file is said through
+// the message seam; a fault met while storing the lines is only kept in
+// `bilan` (the caller says it once its own progress display is done).
+// `debut` is called once the file is open, just before its lines are stored.
+// Returns false when nothing could be read (the table or the file refused).
+bool ImporterFichier(const QString &source, const QString &destination, const OptionsImport &options,
+                     BilanImport &bilan, const std::function<void()> &debut = {});
+
 } // namespace tavo::outils
