@@ -132,4 +132,42 @@ QString DossierProgrammes()
     return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : d;
 }
 
+QSqlQuery RequeteCatalogue(const QString &sql, const QVariantList &valeurs)
+{
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!tavo::Catalogue::executer(q, &err))
+        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
+    return q;
+}
+
+QList<QVariantList> LignesTable(const QString &table)
+{
+    const QString t = tavo::Catalogue::tableVerifiee(table);
+    QStringList champs;
+    for (const QString &c : tavo::Catalogue::champs(t))
+        champs << tavo::Catalogue::identifiant(c);
+    QSqlQuery q = RequeteCatalogue(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                       .arg(champs.join(QLatin1Char(',')), tavo::Catalogue::identifiant(t)));
+    QList<QVariantList> res;
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < champs.size(); ++i)
+            l << q.value(i);
+        res << l;
+    }
+    return res;
+}
+
+int CompterLignes(const QString &table)
+{
+    QSqlQuery q = RequeteCatalogue(QStringLiteral("SELECT count(*) FROM %1")
+                                       .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
 } // namespace tavo::test

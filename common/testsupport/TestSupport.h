@@ -1,7 +1,10 @@
 #pragma once
 // Helpers for the suite's tests.
 
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 namespace tavo::test {
 
@@ -23,5 +26,14 @@ void CreerBaseServeurVide(const QString &base);
 void EcrireMoteurServeur(const QString &base);
 // Folder of the built programs (with their Images and help pages).
 QString DossierProgrammes();
+
+// A statement run on the test's catalogue, whichever database holds it (names
+// as the scripts spell them), with its bound values; stops the test when the
+// catalogue refuses it.
+QSqlQuery RequeteCatalogue(const QString &sql, const QVariantList &valeurs = {});
+// The rows of a catalogue table, its fields in their order, in the order it delivers them.
+QList<QVariantList> LignesTable(const QString &table);
+// The number of rows of a catalogue table.
+int CompterLignes(const QString &table);
 
 } // namespace tavo::test

@@ -30,43 +30,6 @@ const char *const TableHourdiat
       "\"Fa\" DOUBLE, \"M\" DOUBLE, \"Fp\" DOUBLE, \"E\" DOUBLE, \"Fbup\" DOUBLE, \"B\" DOUBLE, \"Im\" DOUBLE, "
       "\"Mb\" DOUBLE, \"Alpha\" DOUBLE, \"D\" DOUBLE)";
 
-// A statement run on the test's catalogue, whichever database holds it.
-QSqlQuery requete(const QString &sql)
-{
-    QSqlQuery q;
-    QString err;
-    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err)
-        || !tavo::Catalogue::executer(q, &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    return q;
-}
-
-// The rows of a table, its fields in their order, in the order it delivers them.
-QList<QVariantList> lignesDe(const QString &table)
-{
-    const QString t = tavo::Catalogue::tableVerifiee(table);
-    QStringList champs;
-    for (const QString &c : tavo::Catalogue::champs(t))
-        champs << tavo::Catalogue::identifiant(c);
-    QSqlQuery q = requete(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                              .arg(champs.join(QLatin1Char(',')), tavo::Catalogue::identifiant(t)));
-    QList<QVariantList> res;
-    while (q.next()) {
-        QVariantList l;
-        for (int i = 0; i < champs.size(); ++i)
-            l << q.value(i);
-        res << l;
-    }
-    return res;
-}
-
-int compte(const QString &table)
-{
-    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1")
-                              .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
 } // namespace
 
 class TestImport : public QObject {
@@ -108,10 +71,10 @@ private slots:
     {
         tavo::test::ViderConfiguration();
         QVERIFY(tavo::Catalogue::ConnecterCatalogue());
-        requete(QString::fromLatin1(TableMontage));
-        requete(QString::fromLatin1(TableCle));
+        tavo::test::RequeteCatalogue(QString::fromLatin1(TableMontage));
+        tavo::test::RequeteCatalogue(QString::fromLatin1(TableCle));
         if (tavo::Catalogue::tableVerifiee(QStringLiteral("HOURDIAT")).isEmpty())
-            requete(QString::fromLatin1(TableHourdiat));
+            tavo::test::RequeteCatalogue(QString::fromLatin1(TableHourdiat));
     }
 
     // Values by position, quotes removed, the cleaning of positions 4 and 5,
@@ -137,7 +100,7 @@ private slots:
             {3, QStringLiteral("TCI 16"), 4.0, n, n, n, n, n},
             {4, QStringLiteral("Béton 16"), 4.0, QStringLiteral("115"), 1, 1, 100.0, QStringLiteral("c")},
         };
-        const QList<QVariantList> lu = lignesDe(QStringLiteral("MONTAGE_ESSAI"));
+        const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("MONTAGE_ESSAI"));
         QCOMPARE(lu.size(), attendu.size());
         for (int i = 0; i < lu.size(); ++i)
             for (int k = 0; k < 8; ++k) {
@@ -191,7 +154,7 @@ private slots:
         QCOMPARE(b.ligneErreur, ligne);
         QCOMPARE(b.champErreur, champ);
         QCOMPARE(b.lignesEnregistrees, enregistrees);
-        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), enregistrees);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("MONTAGE_ESSAI")), enregistrees);
         for (const QString &t : textes)
             QVERIFY2(b.erreur.contains(t), qPrintable(b.erreur));
     }
@@ -224,7 +187,7 @@ private slots:
             const BilanImport b = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
             QCOMPARE(b.ligneErreur, 6);
             QCOMPARE(b.lignesEnregistrees, 5);
-            QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 5);
+            QCOMPARE(tavo::test::CompterLignes(QStringLiteral("MONTAGE_ESSAI")), 5);
             QCOMPARE(etapes, (QList<QPair<int, int>>{{2, 6}, {4, 6}}));
             QCOMPARE(vues, (QList<int>{0, 0}));
             lecteur.close();
@@ -238,7 +201,7 @@ private slots:
         QVERIFY(arret.erreur.isEmpty());
         QCOMPARE(arret.lignesEnregistrees, 2);
         QVERIFY(ResumeBilan(arret).contains(QStringLiteral("interrompue")));
-        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 7);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("MONTAGE_ESSAI")), 7);
     }
 
     // A record the table refuses (duplicate key) stops the import there.
@@ -250,7 +213,7 @@ private slots:
         QVERIFY2(b.erreur.contains(QStringLiteral("Ligne 3 : la table « CLE_ESSAI » refuse l'enregistrement")),
                  qPrintable(b.erreur));
         QCOMPARE(b.lignesEnregistrees, 2);
-        QCOMPARE(compte(QStringLiteral("CLE_ESSAI")), 2);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("CLE_ESSAI")), 2);
     }
 
     // Builds without SQLite's own interface store through Qt's query: same
@@ -265,7 +228,7 @@ private slots:
         const BilanImport direct = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"));
         const BilanImport qt = importer(fichier(contenu), QStringLiteral("MONTAGE_ESSAI"), o);
         QVERIFY2(direct.erreur.isEmpty() && qt.erreur.isEmpty(), qPrintable(direct.erreur + qt.erreur));
-        const QList<QVariantList> lu = lignesDe(QStringLiteral("MONTAGE_ESSAI"));
+        const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("MONTAGE_ESSAI"));
         QCOMPARE(lu.size(), 8);
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 8; ++k) {
@@ -278,7 +241,7 @@ private slots:
         QCOMPARE(int(refus.echec), int(EchecImport::Base));
         QCOMPARE(refus.ligneErreur, 4);
         QCOMPARE(refus.lignesEnregistrees, 3);
-        QCOMPARE(compte(QStringLiteral("CLE_ESSAI")), 3);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("CLE_ESSAI")), 3);
     }
 
     void destinationRefusee_data()
@@ -301,13 +264,13 @@ private slots:
     {
         QFETCH(QString, destination);
         QFETCH(QString, texte);
-        const int avant = compte(QStringLiteral("PPOUTREL"));
+        const int avant = tavo::test::CompterLignes(QStringLiteral("PPOUTREL"));
         const BilanImport b = importer(fichier("Essai;1;2;3;4;5;1;x\n"), destination);
         QCOMPARE(int(b.echec), int(EchecImport::Entree));
         QVERIFY2(b.erreur.contains(texte), qPrintable(b.erreur));
         if (!destination.isEmpty())
             QVERIFY(b.erreur.contains(QStringLiteral("PPOUTREL"))); // the list of tables helps the user
-        QCOMPARE(compte(QStringLiteral("PPOUTREL")), avant);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PPOUTREL")), avant);
     }
 
     // Only the file-name part of the destination counts, with or without the
@@ -316,12 +279,12 @@ private slots:
     {
         QCOMPARE(ImportTable::NomTableDestination(QStringLiteral("D:\\Projets\\Data\\PPOUTREL.DB")),
                  QStringLiteral("PPOUTREL.DB"));
-        const int avant = compte(QStringLiteral("PPOUTREL"));
+        const int avant = tavo::test::CompterLignes(QStringLiteral("PPOUTREL"));
         const BilanImport b = importer(fichier("120;6,50;10;15,0;1,00;6,00;1;Poutrelle d'essai\n"),
                                        QStringLiteral("D:\\Projets\\Data\\ppoutrel.DB"));
         QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
         QCOMPARE(b.table, QStringLiteral("PPOUTREL"));
-        QCOMPARE(compte(QStringLiteral("PPOUTREL")), avant + 1);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PPOUTREL")), avant + 1);
         QSqlRecord r;
         QVERIFY(tavo::LireLigneParametre(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), QStringLiteral("120"), r,
                                          nullptr));
@@ -355,7 +318,7 @@ private slots:
         QFETCH(QString, nom);
         QFETCH(int, codage);
         QFETCH(bool, entete);
-        const int avant = compte(QStringLiteral("HOURDIAT"));
+        const int avant = tavo::test::CompterLignes(QStringLiteral("HOURDIAT"));
         const BilanImport b = importer(QStringLiteral(OUTILS_DONNEES_TEST "/") + nom, QStringLiteral("HOURDIAT"));
         QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
         QCOMPARE(int(b.codage), codage);
@@ -363,7 +326,7 @@ private slots:
         QCOMPARE(b.lignesEnregistrees, 6);
         QCOMPARE(b.lignesFichier, entete ? 7 : 6);
 
-        const QList<QVariantList> lu = lignesDe(QStringLiteral("HOURDIAT"));
+        const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("HOURDIAT"));
         QCOMPARE(lu.size(), avant + 6);
         const QList<QVariantList> nouvelles = lu.mid(avant);
         const QVariantList premiere = {1,      QStringLiteral("Béton 12"),
@@ -410,11 +373,11 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QByteArray, ligne);
         QFETCH(QString, champ);
-        const int avant = compte(table);
+        const int avant = tavo::test::CompterLignes(table);
         const BilanImport b = importer(fichier(ligne + "\r\n"), table);
         if (champ.isEmpty()) {
             QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
-            QCOMPARE(compte(table), avant + 1);
+            QCOMPARE(tavo::test::CompterLignes(table), avant + 1);
             return;
         }
         QCOMPARE(int(b.echec), int(EchecImport::Entree));
@@ -422,7 +385,7 @@ private slots:
         QCOMPARE(b.champErreur, champ);
         QVERIFY2(b.erreur.startsWith(QStringLiteral("Ligne 1, champ « %1 » : la valeur manque").arg(champ)),
                  qPrintable(b.erreur));
-        QCOMPARE(compte(table), avant);
+        QCOMPARE(tavo::test::CompterLignes(table), avant);
     }
 
     // A catalogue protected in writing: the import says so before reading a line.
@@ -492,7 +455,7 @@ private slots:
             = importer(fichier("1;a;4;113;" + nb + ";0;" + g1 + ";x\n"), QStringLiteral("MONTAGE_ESSAI"));
         if (stocke.isValid()) {
             QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
-            const QVariantList l = lignesDe(QStringLiteral("MONTAGE_ESSAI")).constLast();
+            const QVariantList l = tavo::test::LignesTable(QStringLiteral("MONTAGE_ESSAI")).constLast();
             QCOMPARE(l[4].toInt(), stocke.toInt());
             QCOMPARE(l[6].toDouble(), QString::fromUtf8(g1).remove(' ').replace(',', '.').toDouble());
             return;
@@ -504,7 +467,7 @@ private slots:
                      QStringLiteral("Ligne 1, champ « Nb_Poutrelle » : la valeur « %1 »").arg(QString::fromUtf8(nb))),
                  qPrintable(b.erreur));
         QVERIFY2(b.erreur.contains(QStringLiteral("un autre nombre")), qPrintable(b.erreur));
-        QCOMPARE(compte(QStringLiteral("MONTAGE_ESSAI")), 0);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("MONTAGE_ESSAI")), 0);
     }
 
     // A huge value is echoed shortened, not as it stands.

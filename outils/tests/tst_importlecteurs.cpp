@@ -17,19 +17,6 @@
 
 namespace {
 
-QSqlQuery requete(const QString &sql, const QVariantList &valeurs = {})
-{
-    QSqlQuery q;
-    QString err;
-    if (!tavo::Catalogue::preparer(q, sql, &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    for (const QVariant &v : valeurs)
-        q.addBindValue(v);
-    if (!tavo::Catalogue::executer(q, &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    return q;
-}
-
 QProcess *programme(const QString &nom, const QStringList &arguments, QObject *parent)
 {
     auto *p = new QProcess(parent);
@@ -87,9 +74,10 @@ private slots:
         QStringList noms;
         for (const QString &c : champs)
             noms << tavo::Catalogue::identifiant(c);
-        QSqlQuery q = requete(QStringLiteral("SELECT %1 FROM %2 WHERE Num_Ordre = ? ORDER BY rowid")
-                                  .arg(noms.join(QLatin1Char(',')), tavo::Catalogue::identifiant(table)),
-                              {ancien});
+        QSqlQuery q
+            = tavo::test::RequeteCatalogue(QStringLiteral("SELECT %1 FROM %2 WHERE Num_Ordre = ? ORDER BY rowid")
+                                               .arg(noms.join(QLatin1Char(',')), tavo::Catalogue::identifiant(table)),
+                                           {ancien});
         QVERIFY(q.next());
         auto ligne = [&](int numero) {
             QStringList valeurs{QString::number(numero)};

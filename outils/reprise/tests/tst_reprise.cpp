@@ -32,49 +32,9 @@ using tavo::outils::test::EcrireTableParadox;
 
 namespace {
 
-// A statement run on the test's catalogue, whichever database holds it.
-QSqlQuery requete(const QString &sql, const QVariantList &valeurs = {})
-{
-    QSqlQuery q;
-    QString err;
-    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    for (const QVariant &v : valeurs)
-        q.addBindValue(v);
-    if (!tavo::Catalogue::executer(q, &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    return q;
-}
-
 void executer(const QString &sql)
 {
-    requete(sql);
-}
-
-// The rows of a table, its fields in their order, in the order it delivers them.
-QList<QVariantList> lignesDe(const QString &table)
-{
-    const QString t = tavo::Catalogue::tableVerifiee(table);
-    QStringList champs;
-    for (const QString &c : tavo::Catalogue::champs(t))
-        champs << tavo::Catalogue::identifiant(c);
-    QSqlQuery q = requete(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                              .arg(champs.join(QLatin1Char(',')), tavo::Catalogue::identifiant(t)));
-    QList<QVariantList> res;
-    while (q.next()) {
-        QVariantList l;
-        for (int i = 0; i < champs.size(); ++i)
-            l << q.value(i);
-        res << l;
-    }
-    return res;
-}
-
-int compte(const QString &table)
-{
-    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1")
-                              .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
-    return q.next() ? q.value(0).toInt() : -1;
+    tavo::test::RequeteCatalogue(sql);
 }
 
 // A catalogue table written out as the Paradox table of an old installation:
@@ -84,7 +44,7 @@ void exporterTable(const QString &table, const QString &fichier)
     QList<ChampEcrit> champs;
     for (const auto &c : tavo::Catalogue::typesChamps(table, nullptr))
         champs << tavo::outils::test::ChampPourType(c.first, c.second);
-    EcrireTableParadox(fichier, champs, lignesDe(table));
+    EcrireTableParadox(fichier, champs, tavo::test::LignesTable(table));
 }
 
 const BilanTable &bilanDe(const BilanReprise &b, const QString &table)
@@ -309,7 +269,7 @@ private slots:
         // Through the takeover: the catalogue's own password opens it.
         const BilanReprise b = reprendre(QFileInfo(f).absolutePath(), true);
         QCOMPARE(bilanDe(b, QStringLiteral("PTAXES")).etat, BilanTable::Etat::Reprise);
-        QCOMPARE(lignesDe(QStringLiteral("PTAXES")).at(1).at(1).toDouble(), 0.6);
+        QCOMPARE(tavo::test::LignesTable(QStringLiteral("PTAXES")).at(1).at(1).toDouble(), 0.6);
     }
 
     void conversion_data()
@@ -407,7 +367,7 @@ private slots:
                 = (i % 2 ? t.toLower() : t.toUpper()) + (i % 3 ? QStringLiteral(".DB") : QStringLiteral(".db"));
             ++i;
             exporterTable(table, dossier + '/' + nom);
-            originaux.insert(table, lignesDe(table));
+            originaux.insert(table, tavo::test::LignesTable(table));
         }
         QVERIFY(originaux.contains(QStringLiteral("HOURDIAT")));
         QVERIFY(originaux.contains(QStringLiteral("CaractDA")));
@@ -427,7 +387,7 @@ private slots:
             QCOMPARE(bt.etat, BilanTable::Etat::Reprise);
             QCOMPARE(bt.lignesLues, it.value().size());
             QCOMPARE(bt.lignesEcrites, it.value().size());
-            const QList<QVariantList> repris = lignesDe(it.key());
+            const QList<QVariantList> repris = tavo::test::LignesTable(it.key());
             QCOMPARE(repris.size(), it.value().size());
             for (qsizetype r = 0; r < repris.size(); ++r)
                 for (qsizetype c = 0; c < repris.at(r).size(); ++c) {
@@ -498,11 +458,11 @@ private slots:
 
         QMap<QString, int> avant;
         for (const char *t : {"HOURDIAT", "HOURDIST", "ACOUSTIQ", "POLYSTYR"})
-            avant.insert(t, compte(t));
+            avant.insert(t, tavo::test::CompterLignes(t));
         const BilanReprise b = reprendre(dossier, true);
         QCOMPARE(b.codeSortie(), 2);
         QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::Reprise);
-        QCOMPARE(compte(QStringLiteral("TCI")), 2);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("TCI")), 2);
 
         struct Attendu {
             const char *table;
@@ -519,7 +479,8 @@ private slots:
             QVERIFY2(t.message.contains(QStringLiteral("rien n'a été repris"), Qt::CaseInsensitive),
                      qPrintable(t.message));
             // Nothing of a refused table is written: the catalogue keeps its rows.
-            QCOMPARE(compte(QString::fromLatin1(a.table)), avant.value(QString::fromLatin1(a.table)));
+            QCOMPARE(tavo::test::CompterLignes(QString::fromLatin1(a.table)),
+                     avant.value(QString::fromLatin1(a.table)));
         }
         QCOMPARE(bilanDe(b, QStringLiteral("POLYSTYR")).champsAbsents, QStringList{QStringLiteral("Couleur")});
         QVERIFY(
@@ -557,7 +518,7 @@ private slots:
         QVERIFY2(TexteBilan(b).contains(QStringLiteral(
                      "    ligne 2, champ « Nb_Poutrelle » : la valeur « 1.5 » n'est pas un nombre entier.")),
                  qPrintable(TexteBilan(b)));
-        QSqlQuery q = requete(QStringLiteral("SELECT COUNT(*) FROM TCI WHERE Num_Ordre = 3"));
+        QSqlQuery q = tavo::test::RequeteCatalogue(QStringLiteral("SELECT COUNT(*) FROM TCI WHERE Num_Ordre = 3"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
 
@@ -586,7 +547,7 @@ private slots:
         EcrireTableParadox(dossier + QStringLiteral("/PTaxes.Db"), {{"Taxes", pxfAlpha, 10}, {"Taux", pxfNumber, 8}},
                            {{QStringLiteral("TVA"), 5.5}});
         executer(QStringLiteral("DELETE FROM PTAXES"));
-        const int avant = compte(QStringLiteral("TCI"));
+        const int avant = tavo::test::CompterLignes(QStringLiteral("TCI"));
         QVERIFY(avant > 0);
 
         RepriseDonnees r;
@@ -600,9 +561,9 @@ private slots:
         BilanReprise b = reprendre(dossier, false);
         QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::LaisseeNonVide);
         QCOMPARE(bilanDe(b, QStringLiteral("TCI")).lignesExistantes, avant);
-        QCOMPARE(compte(QStringLiteral("TCI")), avant);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("TCI")), avant);
         QCOMPARE(bilanDe(b, QStringLiteral("PTAXES")).etat, BilanTable::Etat::Reprise);
-        QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PTAXES")), 1);
         QCOMPARE(b.codeSortie(), 2);
         QVERIFY2(TexteBilan(b).contains(QStringLiteral("« TCI » (tci.db) : laissée telle quelle, la table du catalogue "
                                                        "contient déjà %1 lignes.")
@@ -613,9 +574,9 @@ private slots:
         QCOMPARE(b.codeSortie(), 0);
         QCOMPARE(bilanDe(b, QStringLiteral("TCI")).etat, BilanTable::Etat::Reprise);
         QVERIFY(bilanDe(b, QStringLiteral("TCI")).remplacee);
-        QCOMPARE(lignesDe(QStringLiteral("TCI")).size(), 1);
-        QCOMPARE(lignesDe(QStringLiteral("TCI")).at(0).at(0).toInt(), 7);
-        QCOMPARE(compte(QStringLiteral("PTAXES")), 1); // replaced by the same single row
+        QCOMPARE(tavo::test::LignesTable(QStringLiteral("TCI")).size(), 1);
+        QCOMPARE(tavo::test::LignesTable(QStringLiteral("TCI")).at(0).at(0).toInt(), 7);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PTAXES")), 1); // replaced by the same single row
     }
 
     // Every kind of Paradox field written into the catalogue's own column
@@ -665,7 +626,7 @@ private slots:
         QVERIFY2(t.refus.at(0).raison.contains(QStringLiteral("dépasse les 12 caractères du champ")),
                  qPrintable(t.refus.at(0).raison));
 
-        const QList<QVariantList> l = lignesDe(QStringLiteral("TmpForme"));
+        const QList<QVariantList> l = tavo::test::LignesTable(QStringLiteral("TmpForme"));
         QCOMPARE(l.size(), 2);
         const QVariantList &v = l.at(0);
         QCOMPARE(v.at(1).toDate(), QDate(2024, 2, 29));
@@ -725,7 +686,7 @@ private slots:
         const BilanReprise b = reprendre(dossier, false);
         const BilanTable &devis = bilanDe(b, QStringLiteral("Devis"));
         QCOMPARE(devis.etat, BilanTable::Etat::Reprise);
-        const QList<QVariantList> l = lignesDe(QStringLiteral("Devis"));
+        const QList<QVariantList> l = tavo::test::LignesTable(QStringLiteral("Devis"));
         QCOMPARE(l.size(), 1);
         QCOMPARE(l.at(0).at(0).toString(), QStringLiteral("24020001"));
         QCOMPARE(l.at(0).at(2).toString(), QStringLiteral("SAINT-ÉTIENNE"));
@@ -761,7 +722,7 @@ private slots:
         const QString dossier = nouveauDossier();
         EcrireTableParadox(dossier + QStringLiteral("/TCI.DB"), champsMontage(),
                            {{1, QStringLiteral("TCI 16"), 4.0, QStringLiteral("114"), 1, 1, 250.0}});
-        const int avant = compte(QStringLiteral("TCI"));
+        const int avant = tavo::test::CompterLignes(QStringLiteral("TCI"));
         tavo::Catalogue::Deconnecter();
 
         auto lancer = [](const QStringList &arguments, QString &sortie, QString &erreurs) {

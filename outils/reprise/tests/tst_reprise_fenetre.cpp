@@ -26,25 +26,6 @@ extern "C" {
 
 using tavo::outils::test::ChampEcrit;
 
-namespace {
-
-QSqlQuery requete(const QString &sql)
-{
-    QSqlQuery q;
-    QString err;
-    if (!tavo::Catalogue::preparer(q, sql, &err) || !tavo::Catalogue::executer(q, &err))
-        qFatal("%s : %s", qPrintable(sql), qPrintable(err));
-    return q;
-}
-
-int compte(const QString &table)
-{
-    QSqlQuery q = requete(QStringLiteral("SELECT count(*) FROM %1").arg(table));
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
-} // namespace
-
 class TestRepriseFenetre : public QObject {
     Q_OBJECT
 
@@ -87,8 +68,8 @@ private slots:
     // progress and the summary; "Oui" replaces those tables.
     void repriseAvecRemplacement()
     {
-        const int taxes = compte(QStringLiteral("PTAXES"));
-        const int tci = compte(QStringLiteral("TCI"));
+        const int taxes = tavo::test::CompterLignes(QStringLiteral("PTAXES"));
+        const int tci = tavo::test::CompterLignes(QStringLiteral("TCI"));
         TFMain palette;
         QAction *action = palette.findChild<QAction *>(QStringLiteral("ActReprise"));
         QVERIFY(action);
@@ -110,8 +91,8 @@ private slots:
                      "(Non : elles restent telles quelles et seules les autres tables sont reprises.)")
                      .arg(tci)
                      .arg(taxes));
-        QCOMPARE(compte(QStringLiteral("TCI")), 5000);
-        QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("TCI")), 5000);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PTAXES")), 1);
         const QString bilan = fenetre->MBilan->toPlainText();
         QVERIFY2(
             bilan.contains(QStringLiteral("« TCI » (TCI.DB) : 5000 lignes lues, 5000 enregistrées (à la place des %1 "
@@ -140,20 +121,20 @@ private slots:
     void refusDuRemplacement()
     {
         TFMain palette;
-        const int tci = compte(QStringLiteral("TCI"));
-        requete(QStringLiteral("DELETE FROM PTAXES"));
+        const int tci = tavo::test::CompterLignes(QStringLiteral("TCI"));
+        tavo::test::RequeteCatalogue(QStringLiteral("DELETE FROM PTAXES"));
         tavo::EnregistreurMessages messages;
         messages.repondre(tavo::BoutonAnnuler);
         ReprendreDonneesInstallation(&palette);
-        QCOMPARE(compte(QStringLiteral("PTAXES")), 0);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PTAXES")), 0);
         auto *fenetre = palette.findChild<TFReprise *>(QStringLiteral("FReprise"));
         QVERIFY(fenetre && !fenetre->isVisible());
 
         messages.repondre(tavo::BoutonNon);
         ReprendreDonneesInstallation(&palette);
         QVERIFY(fenetre->isVisible());
-        QCOMPARE(compte(QStringLiteral("TCI")), tci);
-        QCOMPARE(compte(QStringLiteral("PTAXES")), 1);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("TCI")), tci);
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("PTAXES")), 1);
         QVERIFY(fenetre->MBilan->toPlainText().contains(
             QStringLiteral("« TCI » (TCI.DB) : laissée telle quelle, la table du catalogue contient déjà %1 lignes.")
                 .arg(tci)));
