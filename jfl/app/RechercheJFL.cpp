@@ -107,6 +107,10 @@ bool RechercheJFL::RechercherMontage(bool premier, Mode mode, QString *erreur, b
             }
         }
         if (acceptee) {
+            // The row is kept in `ligne`: the walk ends here, and with it the
+            // catalogue's reading, so that the next search (and its stock
+            // check, read before the walk) sees the catalogue as it is then.
+            m_requete.fermer();
             // The texts of the result are written for this row only.
             EcrireTextesChapeaux(cas, valeurs);
             Separer();

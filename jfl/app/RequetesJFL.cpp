@@ -139,46 +139,27 @@ bool RequeteMontages::ouvrir(Famille famille, bool etaiement, int nbPoutrelle, c
     // table's own order, on either database.
     m_sql += QStringLiteral(" ORDER BY %1 NULLS FIRST, %2").arg(champ("Num_Ordre"), tavo::Catalogue::ColonneOrdre());
 
-    if (!tavo::Catalogue::preparer(m_q, m_sql, erreur))
-        return false;
-    // Set on the statement the catalogue prepared (it starts from a new
-    // query): the rows are read once, in order, and only the current one is
-    // kept, instead of a copy of every row read so far. Numbers come back as
-    // the doubles stored, not as their text.
-    m_q.setForwardOnly(true);
-    m_q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    for (const QVariant &v : std::as_const(m_valeurs))
-        m_q.addBindValue(v);
-    return tavo::Catalogue::executer(m_q, erreur);
+    return m_curseur.ouvrir(m_sql, m_valeurs, erreur);
 }
 
 bool RequeteMontages::nombre(int i, double &v)
 {
-    const QVariant valeur = m_q.value(i);
-    // A double, as the catalogue stores these fields, is taken as it is; any
-    // other value goes through the reading that explains what is wrong.
-    if (valeur.metaType().id() == QMetaType::Double && !valeur.isNull()) {
-        const double x = *static_cast<const double *>(valeur.constData());
-        if (std::isfinite(x)) {
-            v = x;
-            return true;
-        }
-    }
-    return m_lecture.nombre(valeur, ChampsLigne[i], v);
+    // A real number, as the catalogue stores these fields, is taken as it is;
+    // any other value goes through the reading that explains what is wrong.
+    return m_curseur.reel(i, v) || m_lecture.nombre(m_curseur.valeur(i), ChampsLigne[i], v);
 }
 
 bool RequeteMontages::suivante(LigneCatalogue &l)
 {
-    if (!m_q.isActive() || !m_q.next()) {
-        if (m_q.isActive() && m_q.lastError().isValid())
-            m_erreur = tavo::TexteErreurBase(m_q.lastError());
+    if (!m_curseur.suivante()) {
+        m_erreur = m_curseur.erreur();
         return false;
     }
     LigneMontage &m = l.ligne;
-    const QVariant numOrdre = m_q.value(0);
+    const QVariant numOrdre = m_curseur.valeur(0);
     m_lecture.nouvelleLigne(numOrdre);
     m.numOrdre = numOrdre.toInt();
-    l.entrevous = m_q.value(1).toString();
+    l.entrevous = m_curseur.texte(1);
     double *champs[] = {&m.G1, &m.G2, &m.Hm, &m.MRB7, &m.Mra, &m.Mfl, &m.Mr_et, &m.Vu_mini, &m.Fa,
                         &m.M,  &m.Fp, &m.E,  &m.Fbup, &m.B,   &m.Im,  &m.Mb,    &m.Alpha,   &m.D};
     bool ok = nombre(2, m.epTable);
@@ -192,7 +173,7 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
         return false;
     }
     l.epTable = entierArrondi(m.epTable);
-    l.poutrelle = m_q.value(3).toString();
+    l.poutrelle = m_curseur.texte(3);
     m.nbPoutrelle = m_nbPoutrelle;
     m.etais = m_etais;
     // The engine reads the joist designation; consecutive rows often share it.
@@ -206,9 +187,7 @@ bool RequeteMontages::suivante(LigneCatalogue &l)
 
 void RequeteMontages::fermer()
 {
-    if (m_q.isActive())
-        m_q.finish();
-    m_q = QSqlQuery();
+    m_curseur.fermer();
 }
 
 // ---- Impose list ----

@@ -8,6 +8,7 @@
 
 #include "UCalculJFL.h"
 
+#include "CurseurCatalogue.h"
 #include "LignesCatalogue.h"
 
 #include <QSet>
@@ -70,7 +71,7 @@ public:
 private:
     bool nombre(int i, double &v);
 
-    QSqlQuery m_q;
+    tavo::CurseurCatalogue m_curseur;
     QString m_sql;
     QList<QVariant> m_valeurs;
     int m_etais = 0;
