@@ -65,6 +65,11 @@ int lier(sqlite3_stmt *stmt, int rang, const QVariant &v)
 
 } // namespace
 
+bool CurseurCatalogue::lectureDirecteCompilee()
+{
+    return TAVO_LECTURE_SQLITE_DIRECTE != 0;
+}
+
 CurseurCatalogue::~CurseurCatalogue()
 {
     fermer();

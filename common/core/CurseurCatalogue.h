@@ -55,6 +55,8 @@ public:
     // Whether the rows are read straight from SQLite (false on a server, and
     // where the suite was built without that reading).
     bool lectureDirecte() const { return m_stmt != nullptr; }
+    // Whether this build reads the embedded catalogue that way.
+    static bool lectureDirecteCompilee();
 
 private:
     QSqlQuery m_q;

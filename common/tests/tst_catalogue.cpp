@@ -1,6 +1,7 @@
 // The catalogue "DataOutils": engine configuration, embedded default catalogue,
 // connection failures and the parameter table reads.
 #include "Catalogue.h"
+#include "CurseurCatalogue.h"
 #include "DossierConfig.h"
 #include "LignesCatalogue.h"
 #include "MoteurConfig.h"
@@ -352,6 +353,66 @@ private slots:
 
     // The numbers a calculation reads from a catalogue row: what is refused,
     // and how the row and the field are named.
+    // The forward cursor of the searches gives every field as a query of the
+    // driver gives it (values and their types), whatever path it reads by, and
+    // a failing statement in the catalogue's words.
+    void curseurCommeLePilote()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        test::RequeteCatalogue(
+            QStringLiteral("CREATE TABLE Essai (\"K\" INTEGER, \"N\" SMALLINT, \"D\" DOUBLE, \"T\" VARCHAR(20))"));
+        QList<QVariantList> lignes = {
+            {1, 12, 113.3, QStringLiteral("Béton16")},
+            {2, QVariant(), QVariant(), QVariant()},             // empty fields
+            {3, 7, 3514, QStringLiteral("137")},                 // a whole number in a real field
+            {4, -3, -0.0, QString()},                            // negative zero, empty text
+            {5, 32767, 1e300, QStringLiteral("Polystyrène ×")}, // extremes, accents
+        };
+        if (!Catalogue::serveur()) // only the embedded catalogue lets a field hold another type
+            lignes << QVariantList{6, QStringLiteral("x"), QStringLiteral(" 12.5 "), 42};
+        for (const QVariantList &l : std::as_const(lignes))
+            test::RequeteCatalogue(QStringLiteral("INSERT INTO Essai VALUES (?, ?, ?, ?)"), l);
+
+        const QString sql = QStringLiteral("SELECT \"K\", \"N\", \"D\", \"T\" FROM Essai WHERE \"K\" >= ? ORDER BY \"K\"");
+        QSqlQuery q;
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        QString e;
+        QVERIFY2(Catalogue::preparer(q, sql, &e), qPrintable(e));
+        q.addBindValue(1);
+        QVERIFY2(Catalogue::executer(q, &e), qPrintable(e));
+        CurseurCatalogue c;
+        QVERIFY2(c.ouvrir(sql, {1}, &e), qPrintable(e));
+        QCOMPARE(c.lectureDirecte(), !Catalogue::serveur() && CurseurCatalogue::lectureDirecteCompilee());
+        int n = 0;
+        while (q.next()) {
+            QVERIFY(c.suivante());
+            ++n;
+            for (int i = 0; i < 4; ++i) {
+                const QVariant attendu = q.value(i);
+                const QVariant lu = c.valeur(i);
+                const QString ou = QStringLiteral("ligne %1, champ %2").arg(n).arg(i);
+                QCOMPARE(lu.metaType(), attendu.metaType());
+                QVERIFY2(lu.isNull() == attendu.isNull() && lu == attendu, qPrintable(ou));
+                QCOMPARE(c.texte(i), attendu.toString());
+                double v = 0;
+                const bool reel = attendu.metaType().id() == QMetaType::Double && !attendu.isNull();
+                QCOMPARE(c.reel(i, v), reel);
+                if (reel)
+                    QCOMPARE(v, attendu.toDouble());
+            }
+        }
+        QCOMPARE(n, lignes.size());
+        QVERIFY(!c.suivante());
+        QVERIFY(c.erreur().isEmpty());
+
+        // A statement the database refuses.
+        CurseurCatalogue refuse;
+        QVERIFY(!refuse.ouvrir(QStringLiteral("SELECT 1 FROM TableAbsente"), {}, &e));
+        QVERIFY2(e.startsWith(QStringLiteral("Erreur de la base de données")), qPrintable(e));
+        QVERIFY(!refuse.suivante());
+    }
+
     void nombresDUneLigne_data()
     {
         QTest::addColumn<QVariant>("valeur");

@@ -5,6 +5,7 @@
 #include "RechercheJFL.h"
 #include "RequetesJFL.h"
 
+#include <QSqlError>
 #include <QtTest>
 
 using namespace tavo::jfl;
@@ -27,6 +28,7 @@ private slots:
     void itemDeLaListe();
     void stock_data();
     void stock();
+    void autrePosteEntreDeuxRecherches();
     void separerEntrevous_data();
     void separerEntrevous();
 };
@@ -262,6 +264,49 @@ void TestRequetesJFL::stock()
     // The prepared statement answers the same when run again.
     QVERIFY(stock.PoutrelleEnStock(L, poutrelle, trouve, &erreur));
     QCOMPARE(trouve, enStock);
+}
+
+// A search that stopped on a row leaves no reading open: another workstation
+// takes a joist out of the stock and adds one, and the next search, on the same
+// connection, sees both changes.
+void TestRequetesJFL::autrePosteEntreDeuxRecherches()
+{
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {{1, QStringLiteral("Béton16"), 4, QStringLiteral("115")},
+                                                         {2, QStringLiteral("Béton16"), 4, QStringLiteral("116")},
+                                                         {3, QStringLiteral("Béton20"), 4, QStringLiteral("115")}});
+    fixtures::definirStock({{QStringLiteral("115"), 1.0, 8.0, 1}});
+    RechercheJFL r;
+    r.cas.textePortee = "4,50";
+    r.cas.L = 4.5;
+    r.cas.G = 150;
+    r.cas.Q = 250;
+    r.cas.lb = 50;
+    QString erreur;
+    QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::SurStock, &erreur), RechercheJFL::Issue::Acceptee);
+    QCOMPARE(r.ligne.poutrelle, QStringLiteral("115"));
+
+    {
+        QSqlDatabase autre = QSqlDatabase::cloneDatabase(tavo::Catalogue::base(), QStringLiteral("autre_poste"));
+        QVERIFY2(autre.open(), qPrintable(autre.lastError().text()));
+        QSqlQuery q(autre);
+        const QString table = tavo::Catalogue::tableVerifiee(QStringLiteral("PPOUTREL"));
+        const auto nom = [&table](const char *champ) {
+            return tavo::Catalogue::identifiant(tavo::Catalogue::champVerifie(table, QString::fromLatin1(champ)));
+        };
+        const QString t = tavo::Catalogue::identifiant(table);
+        QVERIFY2(q.exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(t, nom("Utilisable"))),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('116', 1, 8, 1)")
+                            .arg(t, nom("Type"), nom("LongMiniTavo"), nom("LongMaxiTavo"), nom("Utilisable"))),
+                 qPrintable(q.lastError().text()));
+        q = QSqlQuery();
+        autre.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("autre_poste"));
+
+    r.choixPoutrelle = 1;
+    QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::SurStock, &erreur), RechercheJFL::Issue::Acceptee);
+    QCOMPARE(r.ligne.poutrelle, QStringLiteral("116"));
 }
 
 void TestRequetesJFL::separerEntrevous_data()
