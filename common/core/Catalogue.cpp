@@ -255,7 +255,7 @@ bool connexionServeurPerdue()
     if (!db.isOpen() || !db.driver())
         return true;
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    if (!h.isValid() || !Catalogue::estConnexionServeur(h))
         return false;
     PGconn *c = *static_cast<PGconn *const *>(h.constData());
     return !c || PQstatus(c) == CONNECTION_BAD;
@@ -847,25 +847,42 @@ void Catalogue::annulerEcriture()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
-bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
+bool Catalogue::estConnexionServeur(const QVariant &poignee)
+{
+    // The driver names the type by libpq's structure ("pg_conn*"), not by
+    // its typedef.
+    return qstrcmp(poignee.typeName(), "pg_conn*") == 0 || qstrcmp(poignee.typeName(), "PGconn*") == 0;
+}
+
+bool Catalogue::instructionPrete(const QString &sql, QString &instruction, QString *erreur)
 {
     // A server that stopped answering earlier in the session: the program
     // kept running; its next query opens the connection again.
-    if (etat().retablir || (etat().serveur && (etat().perdue || connexionServeurPerdue()))) {
-        q = QSqlQuery();
+    if (etat().retablir || (etat().serveur && (etat().perdue || connexionServeurPerdue())))
         retablirServeur();
-    }
     if (!estConnecte()) {
         if (erreur)
             *erreur = derniereErreur();
         return false;
     }
-    QString instruction = sql;
+    instruction = sql;
     if (etat().serveur) {
         if (etat().noms.isEmpty())
             chargerNoms(base());
         instruction = nomsDuServeur(sql);
     }
+    return true;
+}
+
+bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
+{
+    // The query given back first: a connection opened again replaces the one
+    // it was made on.
+    if (etat().retablir || (etat().serveur && (etat().perdue || connexionServeurPerdue())))
+        q = QSqlQuery();
+    QString instruction;
+    if (!instructionPrete(sql, instruction, erreur))
+        return false;
     // The caller's reading settings (forward only, precision of numbers) are
     // kept: a search that walks thousands of rows once asks not to keep them.
     const bool avantSeulement = q.isForwardOnly();

@@ -56,6 +56,13 @@ public:
     // Prepares a query on the open catalogue; false with the database error (or
     // the connection error) in *erreur.
     static bool preparer(QSqlQuery &q, const QString &sql, QString *erreur);
+    // The statement as the open catalogue runs it (on a server, names in the
+    // server's spelling), after the checks every query makes first: a lost
+    // server is opened again, a closed catalogue is said in *erreur. For a
+    // reading that does not go through a QSqlQuery (CurseurCatalogue).
+    static bool instructionPrete(const QString &sql, QString &instruction, QString *erreur);
+    // Whether a driver's handle is a server connection of libpq (a PGconn*).
+    static bool estConnexionServeur(const QVariant &poignee);
     // Executes a prepared query; false with the database error in *erreur.
     static bool executer(QSqlQuery &q, QString *erreur);
 

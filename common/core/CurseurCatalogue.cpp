@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QtEndian>
 
+#include <libpq-fe.h>
+
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -63,6 +67,113 @@ int lier(sqlite3_stmt *stmt, int rang, const QVariant &v)
 
 #endif
 
+
+// ---- The server ----
+
+// Types of the server's columns whose binary form is read here, each as Qt's
+// driver gives it (the others, numeric or single-precision reals whose text the
+// driver converts, keep the driver's reading).
+enum TypeServeur : Oid {
+    Booleen = 16,
+    Entier8 = 20,
+    Entier2 = 21,
+    Entier4 = 23,
+    Texte = 25,
+    Reel8 = 701,
+    Caracteres = 1042,
+    Variable = 1043,
+};
+
+bool typeLuEnBinaire(Oid t)
+{
+    switch (t) {
+    case Booleen:
+    case Entier8:
+    case Entier2:
+    case Entier4:
+    case Texte:
+    case Reel8:
+    case Caracteres:
+    case Variable:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMetaType typeQt(Oid t)
+{
+    switch (t) {
+    case Booleen:
+        return QMetaType::fromType<bool>();
+    case Entier8:
+        return QMetaType::fromType<qlonglong>();
+    case Entier2:
+    case Entier4:
+        return QMetaType::fromType<int>();
+    case Reel8:
+        return QMetaType::fromType<double>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+// The connection behind the catalogue on a server when it is free for a
+// statement of its own: open, and no query of the driver still receiving rows.
+PGconn *connexionServeur()
+{
+    if (!Catalogue::serveur() || !Catalogue::estConnecte())
+        return nullptr;
+    const QVariant h = Catalogue::base().driver()->handle();
+    if (!h.isValid() || !Catalogue::estConnexionServeur(h))
+        return nullptr;
+    PGconn *c = *static_cast<PGconn *const *>(h.constData());
+    if (!c || PQstatus(c) != CONNECTION_OK)
+        return nullptr;
+    const PGTransactionStatusType t = PQtransactionStatus(c);
+    return t == PQTRANS_IDLE || t == PQTRANS_INTRANS ? c : nullptr;
+}
+
+// The statement with its "?" markers numbered as the server expects them ($1,
+// $2, …), those inside quotes left alone.
+QByteArray marqueursNumerotes(const QString &sql)
+{
+    QString res;
+    res.reserve(sql.size() + 8);
+    QChar guillemet;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!guillemet.isNull()) {
+            if (c == guillemet)
+                guillemet = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            guillemet = c;
+        } else if (c == QLatin1Char('?')) {
+            res += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        res += c;
+    }
+    return res.toUtf8();
+}
+
+// A bound value in the text the server reads for it; empty for a null value.
+QByteArray texteServeur(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    return v.toString().toUtf8();
+}
+
+QString texteErreurServeur(PGconn *c, const PGresult *r)
+{
+    const char *etat = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
+    const QSqlError e(QCoreApplication::translate("QPSQLResult", "Unable to create query"), message,
+                      QSqlError::StatementError, etat ? QString::fromLatin1(etat) : QString());
+    return TexteErreurBase(e);
+}
+
 } // namespace
 
 bool CurseurCatalogue::lectureDirecteCompilee()
@@ -76,19 +187,22 @@ CurseurCatalogue::~CurseurCatalogue()
 }
 
 CurseurCatalogue::CurseurCatalogue(CurseurCatalogue &&autre) noexcept
-    : m_stmt(std::exchange(autre.m_stmt, nullptr)), m_erreur(std::move(autre.m_erreur))
 {
-    // A moved-from query cannot even be asked whether it is active: the
-    // other cursor keeps an empty one.
-    m_q.swap(autre.m_q);
+    *this = std::move(autre);
 }
 
 CurseurCatalogue &CurseurCatalogue::operator=(CurseurCatalogue &&autre) noexcept
 {
     if (this != &autre) {
         fermer();
+        // A moved-from query cannot even be asked whether it is active: the
+        // other cursor keeps an empty one.
         m_q.swap(autre.m_q);
         m_stmt = std::exchange(autre.m_stmt, nullptr);
+        m_resultat = std::exchange(autre.m_resultat, nullptr);
+        m_connexion = std::exchange(autre.m_connexion, nullptr);
+        m_premiereEnAttente = std::exchange(autre.m_premiereEnAttente, false);
+        m_types = std::move(autre.m_types);
         m_erreur = std::move(autre.m_erreur);
     }
     return *this;
@@ -119,6 +233,56 @@ bool CurseurCatalogue::ouvrir(const QString &sql, const QList<QVariant> &valeurs
         return true;
     }
 #endif
+    if (Catalogue::serveur()) {
+        // The rows one at a time as the server sends them, their numbers in
+        // binary: the search reads a row while the server sends the next, and
+        // no number goes through a text the driver would turn back into one.
+        QString instruction;
+        if (!Catalogue::instructionPrete(sql, instruction, erreur))
+            return false;
+        if (PGconn *c = connexionServeur()) {
+            QList<QByteArray> textes;
+            std::vector<const char *> parametres;
+            for (const QVariant &v : valeurs)
+                textes << texteServeur(v);
+            for (int i = 0; i < valeurs.size(); ++i)
+                parametres.push_back(valeurs.at(i).isNull() ? nullptr : textes.at(i).constData());
+            if (!PQsendQueryParams(c, marqueursNumerotes(instruction).constData(), int(parametres.size()), nullptr,
+                                   parametres.data(), nullptr, nullptr, 1)) {
+                if (erreur)
+                    *erreur = texteErreurServeur(c, nullptr);
+                return false;
+            }
+            m_connexion = c;
+            PQsetSingleRowMode(c);
+            // The first answer tells the columns' types, or the error.
+            PGresult *r = PQgetResult(c);
+            const ExecStatusType etat = PQresultStatus(r);
+            if (etat != PGRES_SINGLE_TUPLE && etat != PGRES_TUPLES_OK) {
+                if (erreur)
+                    *erreur = texteErreurServeur(c, r);
+                PQclear(r);
+                fermer();
+                return false;
+            }
+            bool binaire = true;
+            for (int i = 0; binaire && i < PQnfields(r); ++i)
+                binaire = typeLuEnBinaire(PQftype(r, i));
+            if (binaire) {
+                for (int i = 0; i < PQnfields(r); ++i)
+                    m_types.push_back(PQftype(r, i));
+                if (etat == PGRES_SINGLE_TUPLE) {
+                    m_resultat = r;
+                    m_premiereEnAttente = true;
+                } else {
+                    PQclear(r); // no row
+                }
+                return true;
+            }
+            PQclear(r); // a type only the driver reads: its query instead
+            fermer();
+        }
+    }
     // Rows read once, in order, only the current one kept; numbers as the
     // doubles stored, not as their text.
     m_q.setForwardOnly(true);
@@ -147,6 +311,27 @@ bool CurseurCatalogue::suivante()
         return false;
     }
 #endif
+    if (m_connexion) {
+        if (m_premiereEnAttente) {
+            m_premiereEnAttente = false;
+            return true;
+        }
+        if (m_resultat) {
+            PQclear(m_resultat);
+            m_resultat = nullptr;
+        }
+        PGresult *r = PQgetResult(m_connexion);
+        const ExecStatusType etat = PQresultStatus(r);
+        if (etat == PGRES_SINGLE_TUPLE) {
+            m_resultat = r;
+            return true;
+        }
+        if (r && etat != PGRES_TUPLES_OK)
+            m_erreur = texteErreurServeur(m_connexion, r);
+        PQclear(r);
+        fermer();
+        return false;
+    }
     if (!m_q.isActive())
         return false;
     if (m_q.next())
@@ -165,6 +350,19 @@ void CurseurCatalogue::fermer()
         m_stmt = nullptr;
     }
 #endif
+    if (m_resultat) {
+        PQclear(m_resultat);
+        m_resultat = nullptr;
+    }
+    if (m_connexion) {
+        // The rows not read are received and dropped: the connection is then
+        // free for the next statement.
+        while (PGresult *r = PQgetResult(m_connexion))
+            PQclear(r);
+        m_connexion = nullptr;
+    }
+    m_premiereEnAttente = false;
+    m_types.clear();
     if (m_q.isActive())
         m_q.finish();
     m_q = QSqlQuery();
@@ -189,6 +387,26 @@ QVariant CurseurCatalogue::valeur(int i) const
         }
     }
 #endif
+    if (m_resultat) {
+        const Oid t = m_types[std::size_t(i)];
+        if (PQgetisnull(m_resultat, 0, i))
+            return QVariant(typeQt(t));
+        const char *d = PQgetvalue(m_resultat, 0, i);
+        switch (t) {
+        case Booleen:
+            return QVariant(d[0] != 0);
+        case Entier2:
+            return QVariant(int(qFromBigEndian<qint16>(d)));
+        case Entier4:
+            return QVariant(int(qFromBigEndian<qint32>(d)));
+        case Entier8:
+            return QVariant(qlonglong(qFromBigEndian<qint64>(d)));
+        case Reel8:
+            return QVariant(std::bit_cast<double>(qFromBigEndian<quint64>(d)));
+        default:
+            return QVariant(QString::fromUtf8(d, PQgetlength(m_resultat, 0, i)));
+        }
+    }
     return m_q.value(i);
 }
 
@@ -205,6 +423,15 @@ bool CurseurCatalogue::reel(int i, double &v) const
         return true;
     }
 #endif
+    if (m_resultat) {
+        if (m_types[std::size_t(i)] != Reel8 || PQgetisnull(m_resultat, 0, i))
+            return false;
+        const double x = std::bit_cast<double>(qFromBigEndian<quint64>(PQgetvalue(m_resultat, 0, i)));
+        if (!std::isfinite(x))
+            return false;
+        v = x;
+        return true;
+    }
     const QVariant valeur = m_q.value(i);
     if (valeur.metaType().id() != QMetaType::Double || valeur.isNull())
         return false;
@@ -226,6 +453,8 @@ QString CurseurCatalogue::texte(int i) const
         return valeur(i).toString();
     }
 #endif
+    if (m_resultat)
+        return valeur(i).toString();
     return m_q.value(i).toString();
 }
 

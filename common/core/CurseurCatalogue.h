@@ -6,7 +6,12 @@
 // catalogue's own connection (same file, same transaction state, same wait
 // for a busy file). Qt's driver would first turn every field of every row into
 // a QVariant, and that conversion cost more than the search itself. On a
-// server the cursor is a forward-only query of the catalogue layer.
+// server the rows come one at a time with their numbers in binary, on the
+// catalogue's own connection too, instead of texts the driver turns back into
+// numbers; a column of a type only the driver reads (numeric, single-precision)
+// makes the cursor a forward-only query of the catalogue layer. While the rows
+// come, the connection is the cursor's: the walk makes no other query, and the
+// rows left are dropped when the cursor closes.
 //
 // Either way a field reads as Qt's driver gives it (valeur()), so the callers'
 // readings and their messages on a bad value do not depend on the path; reel()
@@ -17,7 +22,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 struct sqlite3_stmt;
+struct pg_result;
+struct pg_conn;
 
 namespace tavo {
 
@@ -52,15 +61,20 @@ public:
     // The field as a text (valeur(i).toString()).
     QString texte(int i) const;
 
-    // Whether the rows are read straight from SQLite (false on a server, and
-    // where the suite was built without that reading).
-    bool lectureDirecte() const { return m_stmt != nullptr; }
+    // Whether the rows are read without the driver: straight from SQLite, or
+    // from the server's binary answer (false for a column type only the
+    // driver reads, and where the suite was built without the SQLite reading).
+    bool lectureDirecte() const { return m_stmt != nullptr || m_connexion != nullptr; }
     // Whether this build reads the embedded catalogue that way.
     static bool lectureDirecteCompilee();
 
 private:
     QSqlQuery m_q;
     sqlite3_stmt *m_stmt = nullptr;
+    pg_conn *m_connexion = nullptr;     // the server sending the rows, one by one
+    pg_result *m_resultat = nullptr;    // the current row, in binary
+    bool m_premiereEnAttente = false;   // the first row, received at the opening
+    std::vector<unsigned int> m_types; // the columns' types
     QString m_erreur;
 };
 

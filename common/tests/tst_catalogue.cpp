@@ -373,40 +373,47 @@ private slots:
         for (const QVariantList &l : std::as_const(lignes))
             test::RequeteCatalogue(QStringLiteral("INSERT INTO Essai VALUES (?, ?, ?, ?)"), l);
 
-        const QString sql = QStringLiteral("SELECT \"K\", \"N\", \"D\", \"T\" FROM Essai WHERE \"K\" >= ? ORDER BY \"K\"");
-        QSqlQuery q;
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        QString e;
-        QVERIFY2(Catalogue::preparer(q, sql, &e), qPrintable(e));
-        q.addBindValue(1);
-        QVERIFY2(Catalogue::executer(q, &e), qPrintable(e));
-        CurseurCatalogue c;
-        QVERIFY2(c.ouvrir(sql, {1}, &e), qPrintable(e));
-        QCOMPARE(c.lectureDirecte(), !Catalogue::serveur() && CurseurCatalogue::lectureDirecteCompilee());
-        int n = 0;
-        while (q.next()) {
-            QVERIFY(c.suivante());
-            ++n;
-            for (int i = 0; i < 4; ++i) {
-                const QVariant attendu = q.value(i);
-                const QVariant lu = c.valeur(i);
-                const QString ou = QStringLiteral("ligne %1, champ %2").arg(n).arg(i);
-                QCOMPARE(lu.metaType(), attendu.metaType());
-                QVERIFY2(lu.isNull() == attendu.isNull() && lu == attendu, qPrintable(ou));
-                QCOMPARE(c.texte(i), attendu.toString());
-                double v = 0;
-                const bool reel = attendu.metaType().id() == QMetaType::Double && !attendu.isNull();
-                QCOMPARE(c.reel(i, v), reel);
-                if (reel)
-                    QCOMPARE(v, attendu.toDouble());
+        // The same reading of a column only the driver reads (a server's numeric).
+        const QString numerique = QStringLiteral("CAST(\"D\" AS NUMERIC)");
+        for (const QString &d : {QStringLiteral("\"D\""), numerique}) {
+            const QString sql =
+                QStringLiteral("SELECT \"K\", \"N\", %1, \"T\" FROM Essai WHERE \"K\" >= ? ORDER BY \"K\"").arg(d);
+            QSqlQuery q;
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            QString e;
+            QVERIFY2(Catalogue::preparer(q, sql, &e), qPrintable(e));
+            q.addBindValue(1);
+            QVERIFY2(Catalogue::executer(q, &e), qPrintable(e));
+            CurseurCatalogue c;
+            QVERIFY2(c.ouvrir(sql, {1}, &e), qPrintable(e));
+            QCOMPARE(c.lectureDirecte(), Catalogue::serveur() ? d != numerique
+                                                               : CurseurCatalogue::lectureDirecteCompilee());
+            int n = 0;
+            while (q.next()) {
+                QVERIFY(c.suivante());
+                ++n;
+                for (int i = 0; i < 4; ++i) {
+                    const QVariant attendu = q.value(i);
+                    const QVariant lu = c.valeur(i);
+                    const QString ou = QStringLiteral("%1 : ligne %2, champ %3").arg(d).arg(n).arg(i);
+                    QCOMPARE(lu.metaType(), attendu.metaType());
+                    QVERIFY2(lu.isNull() == attendu.isNull() && lu == attendu, qPrintable(ou));
+                    QCOMPARE(c.texte(i), attendu.toString());
+                    double v = 0;
+                    const bool reel = attendu.metaType().id() == QMetaType::Double && !attendu.isNull();
+                    QCOMPARE(c.reel(i, v), reel);
+                    if (reel)
+                        QCOMPARE(v, attendu.toDouble());
+                }
             }
+            QCOMPARE(n, lignes.size());
+            QVERIFY(!c.suivante());
+            QVERIFY(c.erreur().isEmpty());
         }
-        QCOMPARE(n, lignes.size());
-        QVERIFY(!c.suivante());
-        QVERIFY(c.erreur().isEmpty());
 
         // A statement the database refuses.
+        QString e;
         CurseurCatalogue refuse;
         QVERIFY(!refuse.ouvrir(QStringLiteral("SELECT 1 FROM TableAbsente"), {}, &e));
         QVERIFY2(e.startsWith(QStringLiteral("Erreur de la base de données")), qPrintable(e));
