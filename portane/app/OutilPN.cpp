@@ -1,5 +1,7 @@
 #include "OutilPN.h"
 
+#include "MoteurPortane.h"
+
 #include "Formatage.h"
 #include "Interface.h"
 #include "Messages.h"
@@ -14,14 +16,14 @@ namespace tavo::portane {
 dalle::ParametresDalle ParametresPortanes()
 {
     dalle::ParametresDalle p;
-    p.famille = tavo::dalle::Famille::Portanes;
-    p.porteeMaxi = 8.5;
+    p.famille = FamillePortane;
+    p.porteeMaxi = PorteeMaxiPortane;
     p.messagePorteeMaxi = QStringLiteral("Pour des portées supérieures à 8.50 m consultez notre burau d'études");
     p.messagePorteeNulle = QStringLiteral("Entrez la portée du plancher (de 1.00 à 8.50 m)");
     p.messagePsi1 = QStringLiteral("Entrez le coefficient Psi 1 (voir la norme NF P 006-01)");
     p.messagePsi2 = QStringLiteral("Entrez le coefficient Psi 2 (voir la norme NF P 006-01");
     // No thickness list: the wide slabs are only offered with the 5 cm topping.
-    p.epaisseurFixe = 5;
+    p.epaisseurFixe = EpaisseurTablePortane;
     p.note = {QStringLiteral("Ce logiciel ne peut être utilisé que pour des charges "),
               QStringLiteral("uniformément réparties."), QString(),
               QStringLiteral("La flèche est calculée suivant l'article 109-2 du CPT "),
