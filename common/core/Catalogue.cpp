@@ -1050,6 +1050,16 @@ QString Catalogue::adapterInstruction(const QString &sql, const QSqlDatabase &db
     const auto m = nomTable.match(sql);
     if (m.hasMatch())
         avecNom = m.captured(1) + identifiant(m.captured(2)) + sql.mid(m.capturedEnd(2));
+    // A search index that ends with the order number also lists, on the
+    // server, the rows without one first and the rows of one number in the
+    // order they were written, as the searches walk them ("ORDER BY Num_Ordre
+    // NULLS FIRST, rowid"): the server then reads the candidates in the index
+    // instead of sorting them all. SQLite's index gives that order by itself.
+    static const QRegularExpression indexOrdre(
+        QStringLiteral("^(\\s*CREATE\\s+INDEX\\b.*\"Num_Ordre\")\\s*\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto i = indexOrdre.match(avecNom); i.hasMatch())
+        avecNom = i.captured(1) + QStringLiteral(" NULLS FIRST, %1)").arg(ColonneOrdre());
     if (!creation.match(sql).hasMatch())
         return nomsDuServeur(avecNom);
     // The catalogue's types as the server names them; a table of the suite

@@ -29,6 +29,7 @@ private slots:
     void stock_data();
     void stock();
     void autrePosteEntreDeuxRecherches();
+    void ordreLuDansLIndexSurServeur();
     void separerEntrevous_data();
     void separerEntrevous();
 };
@@ -307,6 +308,33 @@ void TestRequetesJFL::autrePosteEntreDeuxRecherches()
     r.choixPoutrelle = 1;
     QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::SurStock, &erreur), RechercheJFL::Issue::Acceptee);
     QCOMPARE(r.ligne.poutrelle, QStringLiteral("116"));
+}
+
+// On a server the candidates come in the order of the family's index: the
+// server does not sort the whole table at each search (forbidden sorting
+// leaves a sort in the plan only when no index gives the order).
+void TestRequetesJFL::ordreLuDansLIndexSurServeur()
+{
+    if (!tavo::Catalogue::serveur())
+        QSKIP("Le catalogue embarqué lit l'ordre dans son index sans instruction particulière.");
+    for (const DescriptionFamille &d : Familles()) {
+        RequeteMontages r;
+        QString erreur;
+        QVERIFY2(r.ouvrir(d.famille, true, 1, {}, {}, &erreur), qPrintable(erreur));
+        r.fermer();
+        QSqlQuery q(tavo::Catalogue::base());
+        QVERIFY(q.exec(QStringLiteral("SET enable_sort = off")));
+        // The server explains no prepared statement: the two numbers written in.
+        QString sql = tavo::Catalogue::adapterInstruction(r.texteSql(), tavo::Catalogue::base());
+        for (const QVariant &v : r.valeursLiees())
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(v.toInt()));
+        QVERIFY2(q.exec(QStringLiteral("EXPLAIN ") + sql), qPrintable(q.lastError().text()));
+        QString plan;
+        while (q.next())
+            plan += q.value(0).toString() + QLatin1Char('\n');
+        QVERIFY(QSqlQuery(tavo::Catalogue::base()).exec(QStringLiteral("RESET enable_sort")));
+        QVERIFY2(!plan.contains(QStringLiteral("Sort")), qPrintable(d.table + QLatin1Char('\n') + plan));
+    }
 }
 
 void TestRequetesJFL::separerEntrevous_data()
