@@ -23,6 +23,9 @@
 #include "Messages.h"
 
 #include <libpq-fe.h>
+#if TAVO_LECTURE_SQLITE_DIRECTE
+#include <sqlite3.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
 #endif
@@ -845,6 +848,32 @@ void Catalogue::annulerEcriture()
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+sqlite3 *Catalogue::connexionSqlite()
+{
+#if TAVO_LECTURE_SQLITE_DIRECTE
+    if (serveur() || !estConnecte())
+        return nullptr;
+    const QSqlDatabase db = base();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3 *connexion = *static_cast<sqlite3 *const *>(h.constData());
+    // The library the driver runs on names itself as the one linked here
+    // (asked once per connection).
+    static sqlite3 *verifiee = nullptr;
+    static bool memeBibliotheque = false;
+    if (connexion && connexion != verifiee) {
+        QSqlQuery q(db);
+        memeBibliotheque = q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next()
+            && q.value(0).toString() == QString::fromLatin1(sqlite3_sourceid());
+        verifiee = connexion;
+    }
+    return memeBibliotheque ? connexion : nullptr;
+#else
+    return nullptr;
+#endif
 }
 
 bool Catalogue::estConnexionServeur(const QVariant &poignee)

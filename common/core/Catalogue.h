@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace tavo {
 
 class Catalogue {
@@ -61,6 +63,12 @@ public:
     // server is opened again, a closed catalogue is said in *erreur. For a
     // reading that does not go through a QSqlQuery (CurseurCatalogue).
     static bool instructionPrete(const QString &sql, QString &instruction, QString *erreur);
+    // The SQLite connection behind the embedded catalogue, for a long reading
+    // or writing through SQLite's own interface (a search's walk, the import
+    // of a long file): only when Qt's driver runs on the very SQLite library
+    // this program is built with. Null otherwise (a server, a closed
+    // catalogue, another library): then go through a QSqlQuery.
+    static sqlite3 *connexionSqlite();
     // Whether a driver's handle is a server connection of libpq (a PGconn*).
     static bool estConnexionServeur(const QVariant &poignee);
     // Executes a prepared query; false with the database error in *erreur.

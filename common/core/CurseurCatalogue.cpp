@@ -23,18 +23,6 @@ namespace {
 
 #if TAVO_LECTURE_SQLITE_DIRECTE
 
-// The SQLite connection behind the embedded catalogue, or null (a server, a
-// closed catalogue, a driver that does not give its connection).
-sqlite3 *connexionSqlite()
-{
-    if (Catalogue::serveur() || !Catalogue::estConnecte())
-        return nullptr;
-    const QVariant h = Catalogue::base().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 // The database's error in the words the catalogue layer uses for every query.
 QString texteErreur(sqlite3 *db, const char *contexte, QSqlError::ErrorType type, int code)
 {
@@ -213,7 +201,7 @@ bool CurseurCatalogue::ouvrir(const QString &sql, const QList<QVariant> &valeurs
     fermer();
     m_erreur.clear();
 #if TAVO_LECTURE_SQLITE_DIRECTE
-    if (sqlite3 *db = connexionSqlite()) {
+    if (sqlite3 *db = Catalogue::connexionSqlite()) {
         const int code = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &m_stmt, nullptr);
         if (code != SQLITE_OK || !m_stmt) {
             if (erreur)

@@ -8,10 +8,9 @@
 
 #include <QDir>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
 #include <sqlite3.h>
 #endif
 
@@ -46,7 +45,7 @@ public:
     Insertion &operator=(const Insertion &) = delete;
     ~Insertion()
     {
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction)
             sqlite3_finalize(m_instruction);
 #endif
@@ -55,21 +54,15 @@ public:
     bool preparer(const QString &sql, bool parRequeteQt, QString *erreur)
     {
         m_db = tavo::Catalogue::base();
-#ifdef OUTILS_SQLITE_DIRECT
-        const QVariant h = m_db.driver() && !parRequeteQt ? m_db.driver()->handle() : QVariant();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
-            sqlite3 *base = *static_cast<sqlite3 *const *>(h.constData());
-            QSqlQuery q(m_db);
-            if (base && q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next()
-                && q.value(0).toString() == QString::fromLatin1(sqlite3_sourceid())) {
-                m_base = base;
-                if (sqlite3_prepare_v2(m_base, sql.toUtf8().constData(), -1, &m_instruction, nullptr) != SQLITE_OK) {
-                    if (erreur)
-                        *erreur = erreurBase();
-                    return false;
-                }
-                return true;
+#if TAVO_LECTURE_SQLITE_DIRECTE
+        if (sqlite3 *base = parRequeteQt ? nullptr : tavo::Catalogue::connexionSqlite()) {
+            m_base = base;
+            if (sqlite3_prepare_v2(m_base, sql.toUtf8().constData(), -1, &m_instruction, nullptr) != SQLITE_OK) {
+                if (erreur)
+                    *erreur = erreurBase();
+                return false;
             }
+            return true;
         }
 #endif
         return tavo::Catalogue::preparer(m_requete, sql, erreur);
@@ -77,7 +70,7 @@ public:
 
     void lier(int k, const ValeurChamp &v)
     {
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction) {
             switch (v.sorte) {
             case ValeurChamp::Vide:
@@ -102,7 +95,7 @@ public:
 
     bool executer(QString *erreur)
     {
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction) {
             const int rc = sqlite3_step(m_instruction);
             if (rc == SQLITE_DONE) {
@@ -147,7 +140,7 @@ public:
 private:
     bool ordre(const char *sql, QString *erreur)
     {
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction) {
             if (sqlite3_exec(m_base, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
                 return true;
@@ -168,7 +161,7 @@ private:
         return ok;
     }
 
-#ifdef OUTILS_SQLITE_DIRECT
+#if TAVO_LECTURE_SQLITE_DIRECTE
     QString erreurBase()
     {
         const int code = sqlite3_extended_errcode(m_base);
