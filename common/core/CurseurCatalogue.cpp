@@ -55,7 +55,6 @@ int lier(sqlite3_stmt *stmt, int rang, const QVariant &v)
 
 #endif
 
-
 // ---- The server ----
 
 // Types of the server's columns whose binary form is read here, each as Qt's
@@ -368,8 +367,8 @@ QVariant CurseurCatalogue::valeur(int i) const
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                       sqlite3_column_bytes(m_stmt, i)));
+            return QVariant(
+                QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
         default:
             return QVariant(texte(i));
         }
@@ -387,8 +386,12 @@ QVariant CurseurCatalogue::valeur(int i) const
             return QVariant(int(qFromBigEndian<qint16>(d)));
         case Entier4:
             return QVariant(int(qFromBigEndian<qint32>(d)));
-        case Entier8:
-            return QVariant(qlonglong(qFromBigEndian<qint64>(d)));
+        case Entier8: {
+            // The driver gives a whole number of 8 bytes without sign when it
+            // is not negative.
+            const qint64 n = qFromBigEndian<qint64>(d);
+            return n < 0 ? QVariant(qlonglong(n)) : QVariant(qulonglong(n));
+        }
         case Reel8:
             return QVariant(std::bit_cast<double>(qFromBigEndian<quint64>(d)));
         default:

@@ -71,9 +71,9 @@ public:
 private:
     QSqlQuery m_q;
     sqlite3_stmt *m_stmt = nullptr;
-    pg_conn *m_connexion = nullptr;     // the server sending the rows, one by one
-    pg_result *m_resultat = nullptr;    // the current row, in binary
-    bool m_premiereEnAttente = false;   // the first row, received at the opening
+    pg_conn *m_connexion = nullptr;    // the server sending the rows, one by one
+    pg_result *m_resultat = nullptr;   // the current row, in binary
+    bool m_premiereEnAttente = false;  // the first row, received at the opening
     std::vector<unsigned int> m_types; // the columns' types
     QString m_erreur;
 };

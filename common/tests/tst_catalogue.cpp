@@ -360,24 +360,27 @@ private slots:
     {
         QVERIFY(Catalogue::ConnecterCatalogue());
         test::RequeteCatalogue(
-            QStringLiteral("CREATE TABLE Essai (\"K\" INTEGER, \"N\" SMALLINT, \"D\" DOUBLE, \"T\" VARCHAR(20))"));
+            QStringLiteral("CREATE TABLE Essai (\"K\" INTEGER, \"N\" SMALLINT, \"D\" DOUBLE, \"T\" VARCHAR(20), "
+                           "\"B\" BOOLEAN, \"G\" BIGINT, \"C\" CHAR(4))"));
         QList<QVariantList> lignes = {
-            {1, 12, 113.3, QStringLiteral("Béton16")},
-            {2, QVariant(), QVariant(), QVariant()},             // empty fields
-            {3, 7, 3514, QStringLiteral("137")},                 // a whole number in a real field
-            {4, -3, -0.0, QString()},                            // negative zero, empty text
-            {5, 32767, 1e300, QStringLiteral("Polystyrène ×")}, // extremes, accents
+            {1, 12, 113.3, QStringLiteral("Béton16"), true, 1LL << 40, QStringLiteral("ab")},
+            {2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}, // empty fields
+            {3, 7, 3514, QStringLiteral("137"), false, -1, QStringLiteral("abcd")}, // a whole number in a real field
+            {4, -3, -0.0, QString(), true, 0, QString()},                           // negative zero, empty text
+            {5, 32767, 1e300, QStringLiteral("Polystyrène ×"), false, 1, QStringLiteral("é")}, // extremes, accents
         };
         if (!Catalogue::serveur()) // only the embedded catalogue lets a field hold another type
-            lignes << QVariantList{6, QStringLiteral("x"), QStringLiteral(" 12.5 "), 42};
+            lignes << QVariantList{6, QStringLiteral("x"), QStringLiteral(" 12.5 "), 42, 2, 2.5, 7};
         for (const QVariantList &l : std::as_const(lignes))
-            test::RequeteCatalogue(QStringLiteral("INSERT INTO Essai VALUES (?, ?, ?, ?)"), l);
+            test::RequeteCatalogue(QStringLiteral("INSERT INTO Essai VALUES (?, ?, ?, ?, ?, ?, ?)"), l);
 
         // The same reading of a column only the driver reads (a server's numeric).
         const QString numerique = QStringLiteral("CAST(\"D\" AS NUMERIC)");
         for (const QString &d : {QStringLiteral("\"D\""), numerique}) {
-            const QString sql =
-                QStringLiteral("SELECT \"K\", \"N\", %1, \"T\" FROM Essai WHERE \"K\" >= ? ORDER BY \"K\"").arg(d);
+            const QString sql
+                = QStringLiteral("SELECT \"K\", \"N\", %1, \"T\", \"B\", \"G\", \"C\" FROM Essai WHERE \"K\" >= ? "
+                                 "ORDER BY \"K\"")
+                      .arg(d);
             QSqlQuery q;
             q.setForwardOnly(true);
             q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -387,17 +390,19 @@ private slots:
             QVERIFY2(Catalogue::executer(q, &e), qPrintable(e));
             CurseurCatalogue c;
             QVERIFY2(c.ouvrir(sql, {1}, &e), qPrintable(e));
-            QCOMPARE(c.lectureDirecte(), Catalogue::serveur() ? d != numerique
-                                                               : CurseurCatalogue::lectureDirecteCompilee());
+            QCOMPARE(c.lectureDirecte(),
+                     Catalogue::serveur() ? d != numerique : CurseurCatalogue::lectureDirecteCompilee());
             int n = 0;
             while (q.next()) {
                 QVERIFY(c.suivante());
                 ++n;
-                for (int i = 0; i < 4; ++i) {
+                for (int i = 0; i < 7; ++i) {
                     const QVariant attendu = q.value(i);
                     const QVariant lu = c.valeur(i);
                     const QString ou = QStringLiteral("%1 : ligne %2, champ %3").arg(d).arg(n).arg(i);
-                    QCOMPARE(lu.metaType(), attendu.metaType());
+                    QVERIFY2(lu.metaType() == attendu.metaType(),
+                             qPrintable(ou + QStringLiteral(" : ") + QString::fromLatin1(lu.typeName())
+                                        + QStringLiteral(" / ") + QString::fromLatin1(attendu.typeName())));
                     QVERIFY2(lu.isNull() == attendu.isNull() && lu == attendu, qPrintable(ou));
                     QCOMPARE(c.texte(i), attendu.toString());
                     double v = 0;

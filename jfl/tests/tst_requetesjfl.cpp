@@ -272,9 +272,10 @@ void TestRequetesJFL::stock()
 // connection, sees both changes.
 void TestRequetesJFL::autrePosteEntreDeuxRecherches()
 {
-    fixtures::remplirTable(QStringLiteral("HOURDIAT"), {{1, QStringLiteral("Béton16"), 4, QStringLiteral("115")},
-                                                         {2, QStringLiteral("Béton16"), 4, QStringLiteral("116")},
-                                                         {3, QStringLiteral("Béton20"), 4, QStringLiteral("115")}});
+    fixtures::remplirTable(QStringLiteral("HOURDIAT"),
+                           {{1, QStringLiteral("Béton16"), 4, QStringLiteral("115")},
+                            {2, QStringLiteral("Béton16"), 4, QStringLiteral("116")},
+                            {3, QStringLiteral("Béton20"), 4, QStringLiteral("115")}});
     fixtures::definirStock({{QStringLiteral("115"), 1.0, 8.0, 1}});
     RechercheJFL r;
     r.cas.textePortee = "4,50";
