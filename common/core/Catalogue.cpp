@@ -1167,6 +1167,54 @@ bool Catalogue::creerCatalogueDemo(const QString &fichier, QString *erreur)
     return ok;
 }
 
+namespace {
+
+// The build-up tables' search indexes that a server catalogue received before
+// they listed the rows in the walks' order are made again, so that the
+// searches read their candidates in the index instead of sorting them. Run in
+// the completion's transaction; a failure (a role that may not change the
+// tables) keeps the former index, with which the searches are only slower.
+void mettreAJourIndexOrdre(QSqlDatabase &db)
+{
+    // The index statements of the schema units, with their index names (the
+    // units are part of the program: read once).
+    static const QList<QPair<QString, QString>> index = [] {
+        static const QRegularExpression creationIndex(QStringLiteral("^\\s*CREATE\\s+INDEX\\s+\"([^\"]+)\""),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        QList<QPair<QString, QString>> l;
+        for (const UniteSchema &u : unitesSchema())
+            for (const QString &instr : instructions(u.sql))
+                if (const auto m = creationIndex.match(instr); m.hasMatch())
+                    l.append({m.captured(1), instr});
+        return l;
+    }();
+    bool nomsLus = false;
+    for (const auto &[nom, instr] : index) {
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"));
+        q.addBindValue(nom);
+        if (!q.exec() || !q.next() || q.value(0).toString().contains(QLatin1String("NULLS FIRST")))
+            continue;
+        q.finish();
+        if (!nomsLus) {
+            chargerNoms(db); // the statement names its table as the server stores it
+            nomsLus = true;
+        }
+        const QString adaptee = Catalogue::adapterInstruction(instr, db);
+        if (!adaptee.contains(QLatin1String("NULLS FIRST")))
+            continue;
+        const bool refait = q.exec(QStringLiteral("SAVEPOINT index_ordre"))
+            && q.exec(QStringLiteral("DROP INDEX %1").arg(Catalogue::identifiant(nom))) && q.exec(adaptee);
+        q.exec(refait ? QStringLiteral("RELEASE SAVEPOINT index_ordre")
+                      : QStringLiteral("ROLLBACK TO SAVEPOINT index_ordre"));
+    }
+    if (nomsLus)
+        etat().noms.clear(); // read again for the catalogue's own connection
+}
+
+} // namespace
+
 bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
 {
     // On a server, several workstations may connect at once to a new or older
@@ -1246,6 +1294,8 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             return false;
         }
     }
+    if (serveur)
+        mettreAJourIndexOrdre(db);
     if (serveur && !db.commit())
         return echecBase(db.lastError());
     return true;

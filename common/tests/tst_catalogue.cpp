@@ -425,6 +425,31 @@ private slots:
         QVERIFY(!refuse.suivante());
     }
 
+    // A server catalogue made when the build-up tables' search index did not
+    // list the rows in the walks' order gets the new index at the next
+    // connection, with the same name.
+    void indexDeRechercheMisAJour()
+    {
+        QVERIFY(Catalogue::ConnecterCatalogue());
+        if (!Catalogue::serveur())
+            QSKIP("Sur le serveur seulement : l'index du catalogue embarqué donne cet ordre tel quel.");
+        const auto definition = [] {
+            QSqlQuery q = test::RequeteCatalogue(
+                QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'HOURDIAT_Recherche'"));
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        QVERIFY2(definition().contains(QStringLiteral("NULLS FIRST")), qPrintable(definition()));
+        // The former index, as it was made (not through today's adaptation).
+        QSqlQuery ancien(Catalogue::base());
+        QVERIFY(ancien.exec(QStringLiteral("DROP INDEX \"HOURDIAT_Recherche\"")));
+        QVERIFY(ancien.exec(QStringLiteral(
+            "CREATE INDEX \"HOURDIAT_Recherche\" ON \"HOURDIAT\" (\"Etais\", \"Nb_Poutrelle\", \"Num_Ordre\")")));
+        QVERIFY(!definition().contains(QStringLiteral("NULLS FIRST")));
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QVERIFY2(definition().contains(QStringLiteral("\"Num_Ordre\" NULLS FIRST, rowid")), qPrintable(definition()));
+        QVERIFY(!test::LignesTable(QStringLiteral("HOURDIAT")).isEmpty());
+    }
+
     void nombresDUneLigne_data()
     {
         QTest::addColumn<QVariant>("valeur");
