@@ -21,31 +21,6 @@ namespace {
 
 bool g_modelePret = false;
 
-bool executerSurServeur(const QString &sql, QString *erreur)
-{
-    const QString nom = QStringLiteral("TavoEssaiServeur");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nom);
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(qEnvironmentVariableIntValue("TAVO_TEST_PG_PORT"));
-        db.setUserName(qEnvironmentVariable("TAVO_TEST_PG_USER"));
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok && erreur)
-                *erreur = q.lastError().text();
-            q = QSqlQuery();
-            db.close();
-        } else if (erreur) {
-            *erreur = db.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(nom);
-    return ok;
-}
-
 void echecServeur(const QString &quoi, const QString &erreur)
 {
     std::fprintf(stderr, "Serveur d'essai : %s : %s\n", qPrintable(quoi), qPrintable(erreur));
@@ -80,8 +55,8 @@ void RecreerBaseServeur(const QString &base)
     const QString modele = base + QStringLiteral("_modele");
     QString err;
     if (!g_modelePret) {
-        if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(modele), &err)
-            || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(modele), &err))
+        if (!ExecuterSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(modele), &err)
+            || !ExecuterSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(modele), &err))
             echecServeur(modele, err);
         EcrireMoteurServeur(modele);
         if (!Catalogue::ConnecterCatalogue())
@@ -90,16 +65,16 @@ void RecreerBaseServeur(const QString &base)
         QSqlDatabase::removeDatabase(AliasCatalogue);
         g_modelePret = true;
     }
-    if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
-        || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(base, modele), &err))
+    if (!ExecuterSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
+        || !ExecuterSurServeur(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(base, modele), &err))
         echecServeur(base, err);
 }
 
 void CreerBaseServeurVide(const QString &base)
 {
     QString err;
-    if (!executerSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
-        || !executerSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(base), &err))
+    if (!ExecuterSurServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base), &err)
+        || !ExecuterSurServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(base), &err))
         echecServeur(base, err);
 }
 
@@ -132,6 +107,31 @@ QString DossierProgrammes()
     return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : d;
 }
 
+bool ExecuterSurServeur(const QString &sql, QString *erreur)
+{
+    const QString nom = QStringLiteral("TavoEssaiServeur");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nom);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(qEnvironmentVariableIntValue("TAVO_TEST_PG_PORT"));
+        db.setUserName(qEnvironmentVariable("TAVO_TEST_PG_USER"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok && erreur)
+                *erreur = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+        } else if (erreur) {
+            *erreur = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return ok;
+}
+
 QSqlQuery RequeteCatalogue(const QString &sql, const QVariantList &valeurs)
 {
     QSqlQuery q;
@@ -143,6 +143,23 @@ QSqlQuery RequeteCatalogue(const QString &sql, const QVariantList &valeurs)
     if (!tavo::Catalogue::executer(q, &err))
         qFatal("%s : %s", qPrintable(sql), qPrintable(err));
     return q;
+}
+
+bool ExecuterCatalogue(const QString &sql, const QVariantList &valeurs)
+{
+    QSqlQuery q;
+    QString err;
+    if (!tavo::Catalogue::preparer(q, tavo::Catalogue::adapterInstruction(sql, tavo::Catalogue::base()), &err)) {
+        qWarning("%s", qPrintable(err));
+        return false;
+    }
+    for (const QVariant &v : valeurs)
+        q.addBindValue(v);
+    if (!tavo::Catalogue::executer(q, &err)) {
+        qWarning("%s", qPrintable(err));
+        return false;
+    }
+    return true;
 }
 
 QList<QVariantList> LignesTable(const QString &table)

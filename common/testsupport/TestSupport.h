@@ -22,6 +22,9 @@ void RecreerBaseServeur(const QString &base);
 // An empty database of that name on the test server (dropped first when it
 // exists), for a test that fills it itself.
 void CreerBaseServeurVide(const QString &base);
+// A statement run as the test server's administrator on its "postgres"
+// database (creating or dropping a database); false with the server's message.
+bool ExecuterSurServeur(const QString &sql, QString *erreur = nullptr);
 // A moteur.ini in the test's configuration folder whose alias names `base` on the test server.
 void EcrireMoteurServeur(const QString &base);
 // Folder of the built programs (with their Images and help pages).
@@ -31,6 +34,9 @@ QString DossierProgrammes();
 // as the scripts spell them), with its bound values; stops the test when the
 // catalogue refuses it.
 QSqlQuery RequeteCatalogue(const QString &sql, const QVariantList &valeurs = {});
+// The same for a test that checks the outcome itself: false, with the
+// catalogue's message as a warning, when the statement is refused.
+bool ExecuterCatalogue(const QString &sql, const QVariantList &valeurs = {});
 // The rows of a catalogue table, its fields in their order, in the order it delivers them.
 QList<QVariantList> LignesTable(const QString &table);
 // The number of rows of a catalogue table.

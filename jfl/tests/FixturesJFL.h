@@ -53,6 +53,17 @@ inline QVariant valeur(const QString &sql, const QVariantList &valeurs = {})
     return q.value(0);
 }
 
+// The case the rows of remplirTable are made for: 4.50 m under G = 150 and
+// Q = 250 daN/m² with 50 cm blocks.
+inline void casDeReference(tavo::jfl::CasPlancher &c)
+{
+    c.textePortee = "4,50";
+    c.L = 4.5;
+    c.G = 150;
+    c.Q = 250;
+    c.lb = 50;
+}
+
 // A fresh configuration and catalogue for the test, pictures from the build.
 inline void preparer()
 {

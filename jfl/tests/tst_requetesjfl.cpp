@@ -177,11 +177,7 @@ void TestRequetesJFL::valeurInutilisable()
 
     // The search stops there as on a database error, with the same message.
     RechercheJFL r;
-    r.cas.textePortee = "4,50";
-    r.cas.L = 4.5;
-    r.cas.G = 150;
-    r.cas.Q = 250;
-    r.cas.lb = 50;
+    fixtures::casDeReference(r.cas);
     fixtures::executer(QStringLiteral("UPDATE HOURDIAT SET G1 = NULL"));
     QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::HorsStock, &erreur), RechercheJFL::Issue::ErreurBase);
     QVERIFY2(erreur.contains(QStringLiteral("« G1 » est vide")), qPrintable(erreur));
@@ -278,11 +274,7 @@ void TestRequetesJFL::autrePosteEntreDeuxRecherches()
                             {3, QStringLiteral("Béton20"), 4, QStringLiteral("115")}});
     fixtures::definirStock({{QStringLiteral("115"), 1.0, 8.0, 1}});
     RechercheJFL r;
-    r.cas.textePortee = "4,50";
-    r.cas.L = 4.5;
-    r.cas.G = 150;
-    r.cas.Q = 250;
-    r.cas.lb = 50;
+    fixtures::casDeReference(r.cas);
     QString erreur;
     QCOMPARE(r.CalculerMontage(RechercheJFL::Mode::SurStock, &erreur), RechercheJFL::Issue::Acceptee);
     QCOMPARE(r.ligne.poutrelle, QStringLiteral("115"));

@@ -8,15 +8,14 @@
 //   outils_bench_ouverture RUNS PROGRAM ARGS… [-- PROGRAM ARGS…]
 //
 // Exit 0 within the limit, 1 beyond it or on a failed run, 77 without a server.
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,24 +25,12 @@ namespace {
 
 const qint64 LimiteMs = 300;
 
-bool adminServeur(const QString &sql)
+bool administrerServeur(const QString &sql)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("banc"));
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(qEnvironmentVariableIntValue("TAVO_TEST_PG_PORT"));
-        db.setUserName(qEnvironmentVariable("TAVO_TEST_PG_USER"));
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok)
-                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("banc"));
+    QString erreur;
+    const bool ok = tavo::test::ExecuterSurServeur(sql, &erreur);
+    if (!ok)
+        std::fprintf(stderr, "%s\n", qPrintable(erreur));
     return ok;
 }
 
@@ -105,7 +92,7 @@ int main(int argc, char **argv)
     const QString fichier = dossier.filePath(QStringLiteral("fichier"));
     const QString serveur = dossier.filePath(QStringLiteral("serveur"));
     const QString base = QStringLiteral("tavo_banc_ouverture_%1").arg(QCoreApplication::applicationPid());
-    if (!QDir().mkpath(serveur) || !adminServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(base)))
+    if (!QDir().mkpath(serveur) || !administrerServeur(QStringLiteral("CREATE DATABASE \"%1\"").arg(base)))
         return 1;
     QFile moteur(serveur + QStringLiteral("/moteur.ini"));
     if (!moteur.open(QIODevice::WriteOnly))
@@ -137,6 +124,6 @@ int main(int argc, char **argv)
                     qPrintable(QFileInfo(c.first()).fileName()), mf, ms, tours, ms - mf, LimiteMs);
         dansLaLimite = dansLaLimite && ms - mf <= LimiteMs;
     }
-    adminServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base));
+    administrerServeur(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base));
     return dansLaLimite ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "Catalogue.h"
 #include "Messages.h"
+#include "FixturesPI.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -19,42 +20,6 @@ using namespace tavo;
 using namespace tavo::sommier;
 
 namespace {
-
-// One statement on the test's catalogue through the catalogue layer, which
-// names the tables and fields as the catalogue stores them on either driver.
-bool executer(const QString &sql, const QVariantList &valeurs = {})
-{
-    QSqlQuery q;
-    QString err;
-    if (!Catalogue::preparer(q, sql, &err)) {
-        qWarning("%s", qPrintable(err));
-        return false;
-    }
-    for (const QVariant &v : valeurs)
-        q.addBindValue(v);
-    if (!Catalogue::executer(q, &err)) {
-        qWarning("%s", qPrintable(err));
-        return false;
-    }
-    return true;
-}
-
-// The rows of `Poutre`, written in the order given, numbered 1, 2, … or with
-// the numbers given.
-bool remplacerPoutres(const QList<LignePoutre> &lignes, const QList<int> &numeros = {})
-{
-    if (!executer(QStringLiteral("DELETE FROM Poutre")))
-        return false;
-    for (int i = 0; i < lignes.size(); ++i) {
-        const LignePoutre &l = lignes.at(i);
-        const int ordre = numeros.isEmpty() ? i + 1 : numeros.at(i);
-        if (!executer(
-                QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"),
-                {ordre, l.NbFils, l.HA, l.HF, l.HP, l.BP}))
-            return false;
-    }
-    return true;
-}
 
 void plancher(EtudePI &e, ElementPI el, const QString &L, const QString &PP, const QString &G, const QString &Q)
 {
@@ -100,7 +65,7 @@ void TestEtudePI::init()
 {
     test::ViderConfiguration();
     Catalogue::ConnecterCatalogue();
-    QVERIFY(remplacerPoutres({{8, 5, 8, 30, 25}, {4, 4, 6, 20, 20}, {12, 5, 8, 35, 30}}));
+    QVERIFY(fixtures::remplacerPoutres({{8, 5, 8, 30, 25}, {4, 4, 6, 20, 20}, {12, 5, 8, 35, 30}}));
 }
 
 void TestEtudePI::regles_data()
@@ -301,8 +266,8 @@ void TestEtudePI::dimensionImposee()
 // place (a server would otherwise hand it back last).
 void TestEtudePI::ordreDeLaTable()
 {
-    QVERIFY(remplacerPoutres({{12, 5, 8, 35, 30}, {4, 4, 6, 20, 20}, {8, 5, 8, 30, 25}}, {3, 2, 1}));
-    QVERIFY(executer(QStringLiteral("UPDATE Poutre SET HF = ? WHERE Num_Ordre = ?"), {8.0, 1}));
+    QVERIFY(fixtures::remplacerPoutres({{12, 5, 8, 35, 30}, {4, 4, 6, 20, 20}, {8, 5, 8, 30, 25}}, {3, 2, 1}));
+    QVERIFY(test::ExecuterCatalogue(QStringLiteral("UPDATE Poutre SET HF = ? WHERE Num_Ordre = ?"), {8.0, 1}));
     EnregistreurMessages rec;
     EtudePI e;
     ::casType(e);

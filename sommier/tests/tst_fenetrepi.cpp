@@ -11,6 +11,7 @@
 #include "Interface.h"
 #include "Messages.h"
 #include "ReglagesOutils.h"
+#include "FixturesPI.h"
 #include "TestSupport.h"
 #include "UConst.h"
 
@@ -36,39 +37,6 @@ const QList<LignePoutre> LignesInventees{
     {4, 4, 6, 20, 20},  // far too weak
     {12, 5, 8, 35, 30}, // passes too
 };
-
-// One statement on the test's catalogue through the catalogue layer, which
-// names the tables and fields as the catalogue stores them on either driver
-// (a table created here takes the catalogue's own types).
-bool executer(const QString &sql, const QVariantList &valeurs = {})
-{
-    QSqlQuery q;
-    QString err;
-    if (!Catalogue::preparer(q, Catalogue::adapterInstruction(sql, Catalogue::base()), &err)) {
-        qWarning("%s", qPrintable(err));
-        return false;
-    }
-    for (const QVariant &v : valeurs)
-        q.addBindValue(v);
-    if (!Catalogue::executer(q, &err)) {
-        qWarning("%s", qPrintable(err));
-        return false;
-    }
-    return true;
-}
-
-bool remplacerPoutres(const QList<LignePoutre> &lignes)
-{
-    if (!executer(QStringLiteral("DELETE FROM Poutre")))
-        return false;
-    int ordre = 1;
-    for (const LignePoutre &l : lignes)
-        if (!executer(
-                QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (?, ?, ?, ?, ?, ?)"),
-                {ordre++, l.NbFils, l.HA, l.HF, l.HP, l.BP}))
-            return false;
-    return true;
-}
 
 void choisirPlancher(TFPI &f, int type)
 {
@@ -147,7 +115,7 @@ void TestFenetrePI::init()
 std::unique_ptr<TFPI> TestFenetrePI::fiche()
 {
     auto f = std::make_unique<TFPI>();
-    [&] { QVERIFY(remplacerPoutres(LignesInventees)); }();
+    [&] { QVERIFY(fixtures::remplacerPoutres(LignesInventees)); }();
     return f;
 }
 
@@ -627,7 +595,7 @@ void TestFenetrePI::erreurDuCatalogue()
     EnregistreurMessages rec;
     auto f = fiche();
     for (const QString &instruction : sql.split(QLatin1Char(';')))
-        QVERIFY2(executer(instruction), qPrintable(instruction));
+        QVERIFY2(test::ExecuterCatalogue(instruction), qPrintable(instruction));
     casType(*f);
     rec.vider();
     f->SBCalculerClick();

@@ -54,18 +54,6 @@ Sortie lancer(const QStringList &arguments)
     return s;
 }
 
-// One statement on the test's catalogue through the catalogue layer (tables
-// and fields named as the catalogue stores them on either driver).
-bool executer(const QString &sql)
-{
-    QSqlQuery q;
-    QString err;
-    const bool ok = Catalogue::preparer(q, sql, &err) && Catalogue::executer(q, &err);
-    if (!ok)
-        qWarning("%s", qPrintable(err));
-    return ok;
-}
-
 } // namespace
 
 class TestLigneCommandePI : public QObject {
@@ -88,12 +76,12 @@ void TestLigneCommandePI::init()
     tavo::test::ViderConfiguration();
     // The test's own catalogue, with the rows of the worked case in table order.
     QVERIFY(Catalogue::ConnecterCatalogue());
-    QVERIFY(executer(QStringLiteral("DELETE FROM Poutre")));
-    QVERIFY(
-        executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (1, 4, 4, 6, 20, 20)")));
-    QVERIFY(
-        executer(QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (2, 8, 5, 8, 30, 25)")));
-    QVERIFY(executer(
+    QVERIFY(tavo::test::ExecuterCatalogue(QStringLiteral("DELETE FROM Poutre")));
+    QVERIFY(tavo::test::ExecuterCatalogue(
+        QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (1, 4, 4, 6, 20, 20)")));
+    QVERIFY(tavo::test::ExecuterCatalogue(
+        QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (2, 8, 5, 8, 30, 25)")));
+    QVERIFY(tavo::test::ExecuterCatalogue(
         QStringLiteral("INSERT INTO Poutre (Num_Ordre, NbFils, HA, HF, HP, BP) VALUES (3, 12, 5, 8, 50, 30)")));
     Catalogue::Deconnecter();
 }
@@ -240,7 +228,7 @@ void TestLigneCommandePI::entreesEtIssues()
 void TestLigneCommandePI::erreurDuCatalogue()
 {
     QVERIFY(Catalogue::ConnecterCatalogue());
-    QVERIFY(executer(QStringLiteral("DROP TABLE Poutre")));
+    QVERIFY(tavo::test::ExecuterCatalogue(QStringLiteral("DROP TABLE Poutre")));
     Catalogue::Deconnecter();
     const Sortie s = lancer(CasType + QStringList{QStringLiteral("--json")});
     QCOMPARE(s.code, 3);
@@ -274,7 +262,7 @@ void TestLigneCommandePI::ligneInutilisable()
     if (modification.contains(QStringLiteral("'huit'")) && !tavo::test::BaseServeurEssai().isEmpty())
         QSKIP("un champ numérique du serveur n'accepte pas de lettres");
     QVERIFY(Catalogue::ConnecterCatalogue());
-    QVERIFY(executer(modification));
+    QVERIFY(tavo::test::ExecuterCatalogue(modification));
     Catalogue::Deconnecter();
     const Sortie s = lancer(CasType + options + QStringList{QStringLiteral("--json")});
     QCOMPARE(s.code, 3);
