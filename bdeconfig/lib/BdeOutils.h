@@ -57,9 +57,12 @@ QString GetCommandLineValue(const QStringList &arguments, const QString &cle);
 // The same on the program's own arguments (the program name left out).
 QString GetCommandLineValue(const QString &cle);
 
-// The user's temporary folder (TMPDIR, else the system's) followed by "Tavo",
-// created with its parents.
-// Raises ErreurJournal when it cannot be created.
+// The user's own folder of logs: $XDG_STATE_HOME/tavo-outils, or
+// ~/.local/state/tavo-outils (the folder "journaux" of the configuration
+// folder when TAVO_CONFIG_DIR names one). Created with its parents, and kept
+// private (mode 700): nobody else may put a file or a link in it.
+// Raises ErreurJournal when it cannot be created, is a link or belongs to
+// another user.
 QString LogFolder();
 
 // Log writer of the utilities: one line per call, CR LF, appended.
@@ -70,25 +73,37 @@ public:
     QString NomFichier;      // full path of the log; empty: nothing is written
     bool Suspendu = false;   // nothing is written while set
 
-    // Raises ErreurJournal when the file cannot be written.
+    // Raises ErreurJournal when the file cannot be written, and when a link or
+    // anything but a plain file stands in its place: a link is never followed.
     void LogLine(const QString &texte) const;
 };
 
 // A private context on the engine configuration: the file is locked from
 // opening to release, so that nothing another program writes meanwhile is lost.
+//
+// The user's moteur.ini (FichierMoteur()) hides the workstation's as soon as it
+// exists, and a tool finding it opens the catalogue only through it. So a
+// user's file that does not exist yet starts from what the tools read instead:
+// the workstation's moteur.ini when there is one, else, when it is saved
+// without the catalogue's alias, the configuration a tool creates on first use
+// (the demonstration catalogue and its alias "DataOutils"), the changes added.
 class MoteurBde {
 public:
     explicit MoteurBde(const QString &fichier);
     ~MoteurBde();
-    // Locks and reads the configuration; raises ErreurMoteur.
+    // Locks and reads the configuration, to change it; raises ErreurMoteur.
     void ouvrir();
+    // Reads what the tools of this user read (the workstation's file when the
+    // user has none), without the lock and without the right to save; raises
+    // ErreurMoteur.
+    void ouvrirEnLecture();
     // Releases the lock without saving.
     void liberer();
 
     QString fichier() const { return m_fichier; }
     QStringList aliases() const;                             // in the file's order
     QStringList parametresAlias(const QString &alias) const; // "NAME=value", in order
-    bool aliasExiste(const QString &alias) const;            // without regard to case
+    bool aliasExiste(const QString &alias) const;            // ASCII letters without regard to case
     // A new alias with "DEFAULT DRIVER" and "PATH". Raises ErreurMoteur on a name
     // or a value the configuration cannot hold.
     void ajouterAliasStandard(const QString &alias, const QString &chemin, const QString &driver);
@@ -100,9 +115,13 @@ public:
 
 private:
     void verifierOuvert() const;
+    bool fichierUtilisateur() const;
+    void partirDeLaConfigurationDesOutils();
     QString m_fichier;
     MoteurConfig m_config;
     std::unique_ptr<VerrouMoteur> m_verrou;
+    bool m_ouvert = false;
+    bool m_nouveau = false; // the user's file did not exist and nothing stood in for it
 };
 
 // Appends "name=path" for every alias whose "DEFAULT DRIVER" is exactly

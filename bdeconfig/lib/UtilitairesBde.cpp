@@ -118,7 +118,7 @@ void ExporterAlias(const QString &fichier)
     bool liste_ok = false;
     {
         MoteurBde moteur(FichierMoteur());
-        moteur.ouvrir();
+        moteur.ouvrirEnLecture();
         liste_ok = ListParadoxAliases(&moteur, &liste);
     }
     log.LogLine(QStringLiteral(".  Nombre d'Alias = ") + QString::number(liste.size()));

@@ -1,6 +1,7 @@
 // The utilities' shared library and their work, driven directly: arguments,
 // trace log, alias listing and update, network folder, import and export.
 #include "BdeOutils.h"
+#include "Catalogue.h"
 #include "DossierConfig.h"
 #include "MoteurConfig.h"
 #include "ReglagesOutils.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,7 +79,7 @@ class TestBibliotheque : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_cas;
     QString dossier(const QString &nom) const { return m_cas->path() + u'/' + nom; }
-    QString journal(const QString &nom) const { return dossier(QStringLiteral("tmp/Tavo/")) + nom; }
+    QString journal(const QString &nom) const { return dossier(QStringLiteral("config/journaux/")) + nom; }
 
     static std::unique_ptr<MoteurConfig> moteur()
     {
@@ -149,7 +151,7 @@ private slots:
     void journalLignesEtRotation()
     {
         const QString dossierLog = LogFolder();
-        QCOMPARE(dossierLog, dossier(QStringLiteral("tmp/Tavo")));
+        QCOMPARE(dossierLog, dossier(QStringLiteral("config/journaux")));
         QVERIFY(QFileInfo(dossierLog).isDir());
 
         TTrace2Log log;
@@ -189,8 +191,102 @@ private slots:
         log.NomFichier = dossierLog; // a folder
         QVERIFY_THROWS_EXCEPTION(ErreurJournal, log.LogLine(QStringLiteral("x")));
         ecrire(dossier(QStringLiteral("fichier")), "x");
-        qputenv("TMPDIR", dossier(QStringLiteral("fichier/sous")).toUtf8());
+        qputenv("TAVO_CONFIG_DIR", dossier(QStringLiteral("fichier/sous")).toUtf8());
         QVERIFY_THROWS_EXCEPTION(ErreurJournal, LogFolder());
+    }
+
+    // The logs are the user's own: in the state folder of the user, private,
+    // never in a folder every user of the machine can write.
+    void dossierDesJournaux_data()
+    {
+        QTest::addColumn<bool>("configuration"); // TAVO_CONFIG_DIR set
+        QTest::addColumn<QString>("etat");       // XDG_STATE_HOME; null: unset
+        QTest::addColumn<QString>("attendu");    // relative to the case folder
+        QTest::newRow("dossier de configuration") << true << "etat"
+                                                  << "config/journaux";
+        QTest::newRow("XDG_STATE_HOME") << false << "etat"
+                                        << "etat/tavo-outils";
+        QTest::newRow("XDG_STATE_HOME relatif, ignoré") << false << "relatif/etat"
+                                                        << "maison/.local/state/tavo-outils";
+        QTest::newRow("sans XDG_STATE_HOME") << false << QString() << "maison/.local/state/tavo-outils";
+    }
+    void dossierDesJournaux()
+    {
+        QFETCH(bool, configuration);
+        QFETCH(QString, etat);
+        QFETCH(QString, attendu);
+        const QByteArray maison = qgetenv("HOME"), etatAvant = qgetenv("XDG_STATE_HOME");
+        const bool etatPresent = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+        const auto retablir = qScopeGuard([&] {
+            qputenv("HOME", maison);
+            if (etatPresent)
+                qputenv("XDG_STATE_HOME", etatAvant);
+            else
+                qunsetenv("XDG_STATE_HOME");
+        });
+        qputenv("HOME", dossier(QStringLiteral("maison")).toUtf8());
+        if (!configuration)
+            qunsetenv("TAVO_CONFIG_DIR");
+        if (etat.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME",
+                    etat.startsWith(QStringLiteral("relatif/")) ? etat.toUtf8() : dossier(etat).toUtf8());
+        const QString dossierLog = dossier(attendu);
+        QCOMPARE(LogFolder(), dossierLog);
+        QCOMPARE(QFile::permissions(dossierLog),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                     | QFile::ExeUser);
+        // a folder left open to others is closed again
+        QFile::setPermissions(dossierLog,
+                              QFile::permissions(dossierLog) | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
+                                  | QFile::WriteGroup);
+        QCOMPARE(LogFolder(), dossierLog);
+        QVERIFY(!(QFile::permissions(dossierLog) & (QFile::WriteOther | QFile::WriteGroup | QFile::ReadOther)));
+        // a link in the folder's place is not followed
+        QDir(dossierLog).removeRecursively();
+        QDir().mkpath(dossier(QStringLiteral("ailleurs")));
+        QVERIFY(QFile::link(dossier(QStringLiteral("ailleurs")), dossierLog));
+        try {
+            LogFolder();
+            QFAIL("no error");
+        } catch (const ErreurJournal &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("lien symbolique")), qPrintable(e.message()));
+            QCOMPARE(e.code(), int(SortieBdeJournal));
+        }
+    }
+
+    // A link planted in the log's place is refused, whether its target exists or
+    // not, and nothing is written through it.
+    void journalSurUnLien_data()
+    {
+        QTest::addColumn<bool>("cibleExiste");
+        QTest::newRow("vers un fichier") << true;
+        QTest::newRow("vers un fichier à créer") << false;
+    }
+    void journalSurUnLien()
+    {
+        QFETCH(bool, cibleExiste);
+        const QString cible = dossier(QStringLiteral("autre/.bashrc"));
+        if (cibleExiste)
+            ecrire(cible, "contenu de l'autre\n");
+        else
+            QDir().mkpath(dossier(QStringLiteral("autre")));
+        TTrace2Log log;
+        log.NomFichier = LogFolder() + QStringLiteral("/MajNetDir.Log");
+        QVERIFY(QFile::link(cible, log.NomFichier));
+        try {
+            log.LogLine(QStringLiteral("Update_BDENetDir  ==> /pirate"));
+            QFAIL("no error");
+        } catch (const ErreurJournal &e) {
+            QCOMPARE(e.message(),
+                     "Le journal « " + log.NomFichier
+                         + " » ne peut pas être écrit : c'est un lien symbolique, qui n'est pas suivi. "
+                           "Supprimez ce lien, puis relancez le programme.");
+        }
+        QCOMPARE(QFileInfo::exists(cible), cibleExiste);
+        if (cibleExiste)
+            QCOMPARE(lire(cible), QByteArray("contenu de l'autre\n"));
     }
 
     void listeDesAliasParadox()
@@ -311,6 +407,53 @@ path=/k
                          "Archives", "", "Liste alias fin ------", "Ajout Alias antérieur DataOutils  /srv/Tavo/Data",
                          "Ajout Alias antérieur Devis  /srv/Tavo/Devis",
                          "Ajout Alias antérieur Archives  /srv/Tavo/Archives"}));
+    }
+
+    // A user's moteur.ini written for the first time hides the workstation's:
+    // it starts from what the tools read, so that their catalogue still opens.
+    void configurationDeDepart_data()
+    {
+        QTest::addColumn<QString>("poste");       // "": no workstation file; "lui-même": its own folder
+        QTest::addColumn<QStringList>("aliases"); // of the user's file afterwards
+        QTest::addColumn<bool>("catalogueDemo");  // the demonstration catalogue was made
+        QTest::newRow("poste neuf") << QString() << QStringList{"DataOutils"} << true;
+        QTest::newRow("fichier du poste")
+            << "machine" << QStringList{"DataOutils", "Devis", "Compta", "Archives"} << false;
+        QTest::newRow("le fichier du poste lui-même") << "lui-même" << QStringList{} << false;
+    }
+    void configurationDeDepart()
+    {
+        QFETCH(QString, poste);
+        QFETCH(QStringList, aliases);
+        QFETCH(bool, catalogueDemo);
+        if (poste == QStringLiteral("lui-même"))
+            qputenv("TAVO_CONFIG_MACHINE_DIR", dossier(QStringLiteral("config")).toUtf8());
+        else if (!poste.isEmpty())
+            ecrire(FichierMoteurMachine(), MoteurQuatreAlias);
+        const QString net = dossier(QStringLiteral("net"));
+        QCOMPARE(UpdateBdeNetDir(net), 0);
+
+        const auto c = moteur();
+        QCOMPARE(c->aliases(), aliases);
+        QCOMPARE(c->parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("NET DIR")), net);
+        QCOMPARE(QFileInfo::exists(Catalogue::DossierParDefaut() + u'/' + Catalogue::NomFichier()), catalogueDemo);
+        if (catalogueDemo)
+            QCOMPARE(c->parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")),
+                     Catalogue::DossierParDefaut());
+        if (poste == QLatin1String("machine")) {
+            QCOMPARE(c->parametreDriver(QStringLiteral("PARADOX"), QStringLiteral("LANGDRIVER")),
+                     QStringLiteral("ascii"));
+            QVERIFY(lire(FichierMoteur()).contains("; the accountant's server"));
+            QCOMPARE(lire(FichierMoteurMachine()), MoteurQuatreAlias); // only read
+        }
+        // the export reads what the tools read, and writes no configuration
+        QFile::remove(FichierMoteur());
+        const QString ini = dossier(QStringLiteral("export.ini"));
+        ExporterAlias(ini);
+        QVERIFY(!QFileInfo::exists(FichierMoteur()));
+        MoteurConfig exporte;
+        QVERIFY(exporte.charger(ini));
+        QCOMPARE(exporte.parametres(QStringLiteral("ALIAS")).size(), poste == QLatin1String("machine") ? 3 : 0);
     }
 
     void reseauCheminVide()

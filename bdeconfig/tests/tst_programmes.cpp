@@ -55,7 +55,7 @@ class TestProgrammes : public QObject {
     QString moteurDe(const QString &nom) const { return dossier(nom + QStringLiteral("/config/moteur.ini")); }
     QString journalDe(const QString &nom, const QString &log) const
     {
-        return dossier(nom + QStringLiteral("/tmp/Tavo/")) + log;
+        return dossier(nom + QStringLiteral("/config/journaux/")) + log;
     }
 
     static QProcess *lancer(const QString &programme, const QStringList &arguments, const QProcessEnvironment &env)
@@ -79,6 +79,23 @@ class TestProgrammes : public QObject {
     static Resultat executer(const QString &programme, const QStringList &arguments, const QProcessEnvironment &env)
     {
         return attendre(lancer(programme, arguments, env));
+    }
+    // A tool of the machine computes a floor from its catalogue.
+    static bool outilTrouveUneSolution(const QProcessEnvironment &env)
+    {
+        const Resultat r
+            = executer(QStringLiteral("jfl"),
+                       {"--calcul", "--portee", "4.50", "--g", "150", "--q", "250", "--largeur", "50", "--json"}, env);
+        if (r.code != 0) {
+            qWarning("%s", qPrintable(r.erreur));
+            return false;
+        }
+        const QJsonObject json = QJsonDocument::fromJson(r.sortie.toUtf8()).object();
+        if (!json.value(QStringLiteral("solution")).isObject()) {
+            qWarning("%s", qPrintable(r.sortie));
+            return false;
+        }
+        return true;
     }
 
 private slots:
@@ -122,7 +139,7 @@ private slots:
         QCOMPARE(r.sortie, attendu.join(u'\n') + u'\n');
         QVERIFY(r.erreur.isEmpty());
         QVERIFY(!QFileInfo::exists(moteurDe(QStringLiteral("poste"))));
-        QVERIFY(!QFileInfo::exists(dossier(QStringLiteral("poste/tmp/Tavo"))));
+        QVERIFY(!QFileInfo::exists(dossier(QStringLiteral("poste/config/journaux"))));
     }
 
     void erreursSurLaSortieDErreur()
@@ -135,7 +152,8 @@ private slots:
         QCOMPARE(r.erreur.trimmed(), "Le fichier INI \"" + dossier("absent.ini") + "\" n'existe pas");
         QVERIFY(QFileInfo::exists(journalDe(QStringLiteral("poste"), QStringLiteral("Load_StdAliasFromINI.Log"))));
 
-        // an alias the configuration cannot hold: the others are imported, the run is not a success
+        // an alias the configuration cannot hold: the others are imported (beside the
+        // catalogue's alias a first configuration starts from), the run is not a success
         ecrire(dossier("lot.ini"), "[ALIAS]\nBon=/srv/Bon\nCassé]=/srv/x\n");
         r = executer(QStringLiteral("ImportBde"), {"INI=" + dossier("lot.ini")}, env);
         QCOMPARE(r.code, int(SortieBdeEntree));
@@ -144,7 +162,7 @@ private slots:
         {
             MoteurConfig c;
             QVERIFY(c.charger(moteurDe(QStringLiteral("poste"))));
-            QCOMPARE(c.aliases(), QStringList{"Bon"});
+            QCOMPARE(c.aliases(), (QStringList{"DataOutils", "Bon"}));
         }
         QFile::remove(moteurDe(QStringLiteral("poste")));
 
@@ -155,7 +173,7 @@ private slots:
 
         // a log folder that cannot be created
         QProcessEnvironment sansJournal = env;
-        sansJournal.insert(QStringLiteral("TMPDIR"), dossier(QStringLiteral("fichier")));
+        sansJournal.insert(QStringLiteral("TAVO_CONFIG_DIR"), dossier(QStringLiteral("fichier")));
         r = executer(QStringLiteral("ExportBde"), {"INI=" + dossier("a.ini")}, sansJournal);
         QCOMPARE(r.code, int(SortieBdeJournal));
         QVERIFY2(r.erreur.contains(QStringLiteral("ne peut pas être créé")), qPrintable(r.erreur));
@@ -167,6 +185,118 @@ private slots:
         QVERIFY2(r.erreur.contains(QStringLiteral("La configuration du moteur de base de données")),
                  qPrintable(r.erreur));
         QVERIFY(!QFileInfo::exists(dossier("a.ini")));
+    }
+
+    // Each utility run on a new workstation (no moteur.ini of the user yet),
+    // with or without the workstation's moteur.ini: the tools still open their
+    // catalogue afterwards, through the workstation's alias when there is one.
+    void outilsApresUnPremierLancement_data()
+    {
+        QTest::addColumn<QString>("programme");
+        QTest::addColumn<QString>("argument"); // "@": the case folder
+        QTest::addColumn<bool>("fichierDuPoste");
+        for (const bool poste : {true, false}) {
+            const char *suffixe = poste ? ", fichier du poste" : ", poste neuf";
+            QTest::addRow("ReseauBde%s", suffixe) << "ReseauBde"
+                                                  << "PATH=@/NetDir" << poste;
+            QTest::addRow("ReseauBde vide%s", suffixe) << "ReseauBde"
+                                                       << "PATH=" << poste;
+            QTest::addRow("ImportBde%s", suffixe) << "ImportBde"
+                                                  << "INI=@/Autres.ini" << poste;
+            QTest::addRow("ExportBde%s", suffixe) << "ExportBde"
+                                                  << "INI=@/Export.ini" << poste;
+        }
+    }
+    void outilsApresUnPremierLancement()
+    {
+        QFETCH(QString, programme);
+        QFETCH(QString, argument);
+        QFETCH(bool, fichierDuPoste);
+        if (!QFileInfo::exists(test::DossierProgrammes() + QStringLiteral("/jfl")))
+            QSKIP("jfl is not built");
+        const QString bureau = dossier(QStringLiteral("Bureau/Catalogue"));
+        if (fichierDuPoste) {
+            QDir().mkpath(bureau);
+            QString err;
+            QVERIFY2(Catalogue::creerCatalogueDemo(bureau + u'/' + Catalogue::NomFichier(), &err), qPrintable(err));
+            ecrire(dossier(QStringLiteral("poste/machine/moteur.ini")),
+                   QStringLiteral("[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=%1\n").arg(bureau).toUtf8());
+        }
+        ecrire(dossier(QStringLiteral("Autres.ini")), "[ALIAS]\nArchives=/srv/Archives\n");
+        const QProcessEnvironment env = machine(QStringLiteral("poste"));
+        const Resultat r = executer(programme, {argument.replace(u'@', m_cas->path())}, env);
+        QVERIFY2(r.code == 0, qPrintable(r.erreur));
+
+        QVERIFY(outilTrouveUneSolution(env));
+        // the file the tools read: the user's, else the workstation's
+        const QString utilisateur = moteurDe(QStringLiteral("poste"));
+        MoteurConfig lu;
+        QVERIFY(lu.charger(QFileInfo::exists(utilisateur) ? utilisateur
+                                                          : dossier(QStringLiteral("poste/machine/moteur.ini"))));
+        QCOMPARE(lu.parametreAlias(QStringLiteral("DataOutils"), QStringLiteral("PATH")),
+                 fichierDuPoste ? bureau : dossier(QStringLiteral("poste/config/DataOutils")));
+        // the workstation's catalogue served: no default one was made for the user
+        QCOMPARE(QFileInfo::exists(dossier(QStringLiteral("poste/config/DataOutils"))), !fichierDuPoste);
+        QVERIFY(!QFileInfo::exists(dossier(QStringLiteral("poste/tmp/Tavo")))); // logs are the user's own
+        QVERIFY(QFileInfo::exists(journalDe(QStringLiteral("poste"), QString())));
+    }
+
+    // A link planted where a utility writes its log: refused with exit code 4
+    // and a French message, its target neither written nor created, and the
+    // engine configuration left as it was.
+    void journalPiege_data()
+    {
+        QTest::addColumn<QString>("programme");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("cibleExiste");
+        for (const bool existe : {true, false}) {
+            const char *suffixe = existe ? ", cible existante" : ", cible à créer";
+            QTest::addRow("ReseauBde%s", suffixe) << "ReseauBde"
+                                                  << "PATH=@/NetDir"
+                                                  << "MajNetDir.Log" << existe;
+            QTest::addRow("ImportBde%s", suffixe) << "ImportBde"
+                                                  << "INI=@/Autres.ini"
+                                                  << "Load_StdAliasFromINI.Log" << existe;
+            QTest::addRow("ExportBde%s", suffixe) << "ExportBde"
+                                                  << "INI=@/Export.ini"
+                                                  << "Save_StdAliasToINI.Log" << existe;
+        }
+    }
+    void journalPiege()
+    {
+        QFETCH(QString, programme);
+        QFETCH(QString, argument);
+        QFETCH(QString, journal);
+        QFETCH(bool, cibleExiste);
+        const QByteArray moteur = "[ALIAS DataOutils]\nDEFAULT DRIVER=PARADOX\nPATH=/srv/Data\n";
+        ecrire(moteurDe(QStringLiteral("poste")), moteur);
+        ecrire(dossier(QStringLiteral("Autres.ini")), "[ALIAS]\nArchives=/srv/Archives\n");
+        const QString cible = dossier(QStringLiteral("victime/.profile"));
+        QDir().mkpath(dossier(QStringLiteral("victime")));
+        if (cibleExiste)
+            ecrire(cible, "umask 022\n");
+        const QString lien = journalDe(QStringLiteral("poste"), journal);
+        QDir().mkpath(QFileInfo(lien).path());
+        QVERIFY(QFile::link(cible, lien));
+
+        const Resultat r
+            = executer(programme, {argument.replace(u'@', m_cas->path())}, machine(QStringLiteral("poste")));
+        QCOMPARE(r.code, int(SortieBdeJournal));
+        QCOMPARE(r.erreur.trimmed(),
+                 "Le journal « " + lien
+                     + " » ne peut pas être écrit : c'est un lien symbolique, qui n'est pas "
+                       "suivi. Supprimez ce lien, puis relancez le programme.");
+        QCOMPARE(QFileInfo::exists(cible), cibleExiste);
+        if (cibleExiste) {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("umask 022\n"));
+        }
+        QFile f(moteurDe(QStringLiteral("poste")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), moteur);
+        QVERIFY(!QFileInfo::exists(dossier(QStringLiteral("Export.ini"))));
     }
 
     // Utilities run at the same time on one machine: each reads, changes and
@@ -233,11 +363,7 @@ private slots:
 
         if (!QFileInfo::exists(test::DossierProgrammes() + QStringLiteral("/jfl")))
             QSKIP("jfl is not built");
-        r = executer(QStringLiteral("jfl"),
-                     {"--calcul", "--portee", "4.50", "--g", "150", "--q", "250", "--largeur", "50", "--json"}, cible);
-        QVERIFY2(r.code == 0, qPrintable(r.erreur));
-        const QJsonObject json = QJsonDocument::fromJson(r.sortie.toUtf8()).object();
-        QVERIFY2(json.value(QStringLiteral("solution")).isObject(), qPrintable(r.sortie));
+        QVERIFY(outilTrouveUneSolution(cible));
         // the catalogue came through the alias: no default catalogue was made on the target
         QVERIFY(!QFileInfo::exists(dossier(QStringLiteral("cible/config/DataOutils"))));
         QCOMPARE(QDir(dossier("cible/config")).entryList(QDir::Files), QStringList{"moteur.ini"});

@@ -259,10 +259,11 @@ QStringList MoteurConfig::aliases() const
 
 bool MoteurConfig::aliasExiste(const QString &alias) const
 {
-    for (const QString &a : aliases())
-        if (a.compare(alias, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // The reader's own lookup of the section, with the case rule it stores by:
+    // a name found here is the one every write then reaches, and a workstation
+    // with thousands of aliases is not walked once per alias.
+    const std::string s = u8(SectionAlias(alias));
+    return d->ini.GetSection(s.c_str()) != nullptr;
 }
 
 ParametresMoteur MoteurConfig::parametresAlias(const QString &alias) const

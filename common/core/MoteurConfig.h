@@ -36,7 +36,7 @@ public:
     bool enregistrer(const QString &fichier, QString *erreur = nullptr) const;
 
     QStringList aliases() const;
-    bool aliasExiste(const QString &alias) const;
+    bool aliasExiste(const QString &alias) const; // ASCII letters without regard to case, as the sections are stored
     ParametresMoteur parametresAlias(const QString &alias) const;
     QString parametreAlias(const QString &alias, const QString &cle) const;
     void definirParametreAlias(const QString &alias, const QString &cle, const QString &valeur);
