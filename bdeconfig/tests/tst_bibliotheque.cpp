@@ -456,6 +456,35 @@ path=/k
         QCOMPARE(exporte.parametres(QStringLiteral("ALIAS")).size(), poste == QLatin1String("machine") ? 3 : 0);
     }
 
+    // When that starting point cannot be had, nothing is written: a user's
+    // file without the catalogue's alias would hide it from the tools.
+    void configurationDeDepartImpossible_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("cause"); // part of the message
+        QTest::newRow("dossier du catalogue occupé par un fichier") << "catalogue"
+                                                                    << "« DataOutils » ne peuvent pas être préparés";
+        QTest::newRow("fichier du poste endommagé") << "poste"
+                                                    << "est illisible à la ligne 2";
+    }
+    void configurationDeDepartImpossible()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, cause);
+        if (cas == QLatin1String("catalogue"))
+            ecrire(Catalogue::DossierParDefaut(), "x");
+        else
+            ecrire(FichierMoteurMachine(), "[ALIAS DataOutils]\nPATH\n");
+        try {
+            UpdateBdeNetDir(dossier(QStringLiteral("net")));
+            QFAIL("no error");
+        } catch (const ErreurBde &e) {
+            QCOMPARE(e.code(), int(SortieBdeMoteur));
+            QVERIFY2(e.message().contains(cause), qPrintable(e.message()));
+        }
+        QVERIFY(!QFileInfo::exists(FichierMoteur()));
+    }
+
     void reseauCheminVide()
     {
         ecrire(FichierMoteur(), MoteurQuatreAlias);
