@@ -273,6 +273,9 @@ FenetreAide::FenetreAide() : QWidget(nullptr, Qt::Window)
     LResultats->setWordWrap(true);
     ListeResultats = new QListWidget;
     ListeResultats->setObjectName(QStringLiteral("ListeResultats"));
+    // Long page titles wrap rather than hide behind a scroll bar.
+    ListeResultats->setWordWrap(true);
+    ListeResultats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ERecherche, &QLineEdit::returnPressed, this, &FenetreAide::rechercher);
     connect(SBRechercher, &QPushButton::clicked, this, &FenetreAide::rechercher);
     auto ouvrirResultat = [this](QListWidgetItem *item) {
@@ -424,6 +427,7 @@ void FenetreAide::rechercher()
         LResultats->setText(QStringLiteral("%1 pages trouvées :").arg(trouvees.size()));
     for (const PagesAide::Page &p : trouvees) {
         auto *item = new QListWidgetItem(p.titre, ListeResultats);
+        item->setToolTip(p.titre);
         item->setData(Qt::UserRole, p.fichier);
         item->setData(Qt::UserRole + 1, requete);
     }
@@ -434,6 +438,9 @@ void FenetreAide::rechercher()
 void FenetreAide::chargerDossier(const QString &dossier)
 {
     m_pages = std::make_unique<PagesAide>(dossier);
+    // The common look of the pages (the stylesheet they link), which the
+    // browser applies to every page of the folder.
+    Navigateur->document()->setDefaultStyleSheet(lireFichier(QDir(dossier).filePath(QStringLiteral("aide.css"))));
     ArbreSommaire->clear();
     ListeResultats->clear();
     LResultats->clear();
