@@ -1,5 +1,6 @@
 #include "Interface.h"
 
+#include "FenetreAide.h"
 #include "Formatage.h"
 #include "Messages.h"
 #include "ReglagesOutils.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -190,6 +193,14 @@ void PlacerDansEcran(QWidget *fenetre)
     PlacerDansEcran(fenetre, QSize());
 }
 
+int LargeurTitre(const QString &titre)
+{
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const int bouton = MargesCadreHabituelles.top();
+    return QFontMetrics(police).horizontalAdvance(titre) + 2 * bouton + 2 * MargesCadreHabituelles.left();
+}
+
 void PeindreOption(QAbstractButton *option, bool enEvidence)
 {
     // An option paints its background in its own background role (the button
@@ -257,10 +268,29 @@ OuvreurAdresse InstallerOuvreurAdresse(OuvreurAdresse o)
     return ancien;
 }
 
+namespace {
+// A page of the program's help folder, which the program shows itself.
+bool estPageAide(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo page(url.toLocalFile());
+    const QString suffixe = page.suffix().toLower();
+    if (suffixe != QLatin1String("html") && suffixe != QLatin1String("htm"))
+        return false;
+    const QString fichier = FichierAideCourant().isEmpty()
+        ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + FichierAide
+        : FichierAideCourant();
+    return page.absolutePath() == QFileInfo(PageAide(fichier, 0)).absolutePath();
+}
+} // namespace
+
 bool OuvrirAdresse(const QUrl &url)
 {
     if (ouvreur())
         return ouvreur()(url);
+    if (estPageAide(url))
+        return FenetreAide::instance()->afficher(url);
     return QDesktopServices::openUrl(url);
 }
 
@@ -290,13 +320,9 @@ bool AfficherAide(const QString &fichier, int sujet)
                           .arg(QDir::toNativeSeparators(page)));
         return false;
     }
-    if (!OuvrirAdresse(QUrl::fromLocalFile(page))) {
-        MessageErreur(
-            QStringLiteral("L'aide ne peut pas être ouverte : aucun navigateur n'est disponible pour afficher %1.")
-                .arg(QDir::toNativeSeparators(page)));
-        return false;
-    }
-    return true;
+    // The page opens in the program's own help window (OuvrirAdresse knows
+    // the help folder); tests read the address instead.
+    return OuvrirAdresse(QUrl::fromLocalFile(page));
 }
 
 namespace {

@@ -41,6 +41,10 @@ QMargins MargesCadreFenetre(const QWidget *fenetre);
 // `voulue` is the size the window would like (its current size when invalid).
 void PlacerDansEcran(QWidget *fenetre, const QSize &voulue);
 void PlacerDansEcran(QWidget *fenetre);
+// Width a window needs for the desktop's title bar to show its title whole:
+// the title in the bold title font, with room on both sides for the window's
+// icon and its buttons (each as wide as the bar is tall).
+int LargeurTitre(const QString &titre);
 
 // Colours of the options of a group: the option in evidence (the selected
 // one, or the one under the mouse) on the tooltip background, the others on
@@ -52,16 +56,18 @@ void RetablirOption(QAbstractButton *option);
 // the focus came there (Enter moving through the groups, a click, Tab).
 void MontrerFocusOptions(QWidget *fenetre);
 
-// Opening of a web address or a local page with the user's handler. Tests
-// install their own opener to read what would be opened.
+// Opening of an address: a page of the program's help folder in the program's
+// own help window (FenetreAide.h), any other address (a web site, a file)
+// with the user's handler. Tests install their own opener to read what would
+// be opened.
 using OuvreurAdresse = std::function<bool(const QUrl &)>;
 OuvreurAdresse InstallerOuvreurAdresse(OuvreurAdresse o);
 bool OuvrirAdresse(const QUrl &url);
 
 // Help: the help "file" names a folder of HTML pages beside the executable,
 // one page per topic number ("aide/7.html"). AfficherAide sets the program's
-// help file to the name given and opens the topic; a missing topic gives a
-// clear message.
+// help file to the name given and opens the topic in the help window (through
+// OuvrirAdresse); a missing topic gives a clear message.
 void DefinirFichierAide(const QString &fichier);
 QString FichierAideCourant();
 // Page of a topic for a help file name ("…/OUTILS TAVO.HLP" -> "…/aide/7.html").

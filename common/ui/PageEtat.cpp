@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -398,6 +399,35 @@ bool DocumentEtat::imprimer(QPrinter &imprimante) const
 }
 
 namespace {
+// Where the preview saves its PDF. The file window is always Qt's own, drawn
+// by the program itself: the desktop's chooser (a toolkit's dialog or a
+// portal, whichever the desktop offers) depends on services outside the
+// program and may map its window long before it draws it. It opens in the
+// folder of the last PDF saved, else in the user's documents.
+QString demanderFichierPdf(QWidget *parent, const QString &titre)
+{
+    static QString dernierDossier;
+    QString dossier = dernierDossier;
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        dossier = QDir::homePath();
+    QFileDialog dialogue(parent, QStringLiteral("Enregistrer en PDF"));
+    dialogue.setObjectName(QStringLiteral("DialogueEnregistrerPdf"));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setNameFilter(QStringLiteral("Document PDF (*.pdf)"));
+    dialogue.setDefaultSuffix(QStringLiteral("pdf"));
+    dialogue.setDirectory(dossier);
+    dialogue.selectFile(titre + QStringLiteral(".pdf"));
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return {};
+    const QString fichier = dialogue.selectedFiles().constFirst();
+    dernierDossier = QFileInfo(fichier).absolutePath();
+    return fichier;
+}
+
 std::unique_ptr<QPrintPreviewDialog> creerApercu(const QSizeF &taille, std::function<bool(QPrinter &)> imprimer,
                                                  std::function<bool(const QString &, QString *)> versPdf,
                                                  const QString &titre, QWidget *parent)
@@ -416,9 +446,7 @@ std::unique_ptr<QPrintPreviewDialog> creerApercu(const QSizeF &taille, std::func
         QAction *pdf = barre->addAction(QStringLiteral("Enregistrer en PDF"));
         pdf->setObjectName(QStringLiteral("ActionPdf"));
         QObject::connect(pdf, &QAction::triggered, a, [versPdf, a, titre] {
-            const QString f
-                = QFileDialog::getSaveFileName(a, QStringLiteral("Enregistrer en PDF"), titre + QStringLiteral(".pdf"),
-                                               QStringLiteral("Document PDF (*.pdf)"));
+            const QString f = demanderFichierPdf(a, titre);
             if (f.isEmpty())
                 return;
             QString err;

@@ -30,6 +30,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TFMain::Lanceur &lanceur()
@@ -95,10 +97,11 @@ TFMain::TFMain()
     construireDisposition();
     construireMenu();
 
-    // Fixed size: the narrow column of the design, wider only if the fonts of
-    // this desktop need it.
+    // Fixed size: the narrow column of the design, wider when the fonts of
+    // this desktop need it, and wide enough for the title bar to show the
+    // title whole.
     LblVersion->setText(tavo::TexteVersion(QStringLiteral("Version ")));
-    const QSize voulu = sizeHint().expandedTo(QSize(161, 212));
+    const QSize voulu = sizeHint().expandedTo(QSize(std::max(161, tavo::LargeurTitre(windowTitle())), 212));
     setFixedSize(voulu);
     move(0, 104);
 

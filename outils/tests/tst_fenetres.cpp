@@ -99,6 +99,8 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Les outils T.A.V.O."));
         QCOMPARE(f.pos(), QPoint(0, 104));
         QVERIFY(f.width() >= 161 && f.height() >= 212);
+        // The narrow palette still shows its whole title in the title bar.
+        QVERIFY(f.width() >= LargeurTitre(f.windowTitle()));
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(f.LblVersion->text(), QStringLiteral("Version 4,00"));
