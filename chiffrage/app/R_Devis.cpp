@@ -158,10 +158,10 @@ private:
 // under it, and a word still too wide wraps.
 QStringList lignesTitre(const QString &titre, const QFont &f, double largeur)
 {
-    QString t = titre;
-    if (PageEtat::largeurTexte(t, f) > largeur)
-        t.replace(QStringLiteral(" ("), QStringLiteral("\n("));
-    return PageEtat::couperTexte(t, f, largeur);
+    const QStringList l = PageEtat::couperTexte(titre, f, largeur);
+    if (l.size() < 2 || !titre.contains(QStringLiteral(" (")))
+        return l;
+    return PageEtat::couperTexte(QString(titre).replace(QStringLiteral(" ("), QStringLiteral("\n(")), f, largeur);
 }
 
 // A block of lines already cut, printed one under the other from (x, y).

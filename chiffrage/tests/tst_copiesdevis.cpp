@@ -83,6 +83,11 @@ QStringList chevauchements(const QList<Mot> &mots)
     return l;
 }
 
+QString copie(bool negociant)
+{
+    return negociant ? QStringLiteral("negociant") : QStringLiteral("client");
+}
+
 struct Copie {
     int code = -1;
     QString numero;
@@ -146,7 +151,13 @@ QJsonObject documentNomme(const QString &nom, int travees)
 class TestCopiesDevis : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dossier;
+    QTemporaryDir m_temporaire;
+    // The files are kept in TAVO_CAPTURES when it names a folder, to be looked at.
+    QString fichier(const QString &nom) const
+    {
+        const QString captures = qEnvironmentVariable("TAVO_CAPTURES");
+        return (captures.isEmpty() ? m_temporaire.path() : captures) + QLatin1Char('/') + nom;
+    }
 
 private slots:
     void initTestCase()
@@ -185,7 +196,8 @@ private slots:
         QVERIFY(essai::Executer(QStringLiteral("UPDATE PSOCIETE SET \"Raison Sociale\" = ?, Adresse1 = ?"),
                                 {societe, societe}));
         for (const bool negociant : {false, true}) {
-            const QString pdf = m_dossier.filePath(QStringLiteral("noms-%1-%2.pdf").arg(nom.size()).arg(negociant));
+            const QString pdf = fichier(
+                QStringLiteral("noms %1 %2.pdf").arg(QString::fromUtf8(QTest::currentDataTag()), copie(negociant)));
             const Copie c = imprimer(documentNomme(nom, travees), pdf, negociant);
             QVERIFY2(c.code == 0, qPrintable(c.erreur));
             const QList<Mot> mots = motsPdf(pdf);
@@ -209,7 +221,7 @@ private slots:
     {
         const QString date = QLocale(QLocale::French).toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"));
         for (const bool negociant : {false, true}) {
-            const QString pdf = m_dossier.filePath(QStringLiteral("unites-%1.pdf").arg(negociant));
+            const QString pdf = fichier(QStringLiteral("unites %1.pdf").arg(copie(negociant)));
             const Copie c = imprimer(documentNomme(QStringLiteral("MAISON DURAND"), 40), pdf, negociant);
             QVERIFY2(c.code == 0, qPrintable(c.erreur));
             QVERIFY(!c.numero.isEmpty());

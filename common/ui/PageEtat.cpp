@@ -223,8 +223,11 @@ QStringList PageEtat::couperTexte(const QString &texte, const QFont &police, dou
     for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
         l.setLineWidth(largeurPoints);
         QString ligne = t.mid(l.textStart(), l.textLength());
-        while (!ligne.isEmpty() && ligne.back().isSpace())
-            ligne.chop(1);
+        // The blanks where a line was cut go; the text's own end stays as
+        // written.
+        if (l.textStart() + l.textLength() < t.size())
+            while (!ligne.isEmpty() && ligne.back().isSpace())
+                ligne.chop(1);
         lignes << ligne;
     }
     mise.endLayout();
