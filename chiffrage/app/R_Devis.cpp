@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -31,23 +32,39 @@ QString nombre(const QString &masque, double v)
 
 // Layout of the block (mm, inside the 10 mm margins of an A4 page).
 constexpr double Largeur = 190;
-constexpr double HautHeader = 34; // page header: logo, company, title
-constexpr double DebutPied = 259; // page footer: the company's address
-constexpr double Ligne = 5;       // one line of a section
+constexpr double HauteurBloc = 277;
+constexpr double Ligne = 5; // one line of a section holding one line of text
 
 struct Colonne {
     QString titre;
     double largeur;
-    bool nombre; // right-aligned
+    bool nombre; // right-aligned, never cut
 };
+
+// A text column stands a little clear of a number column before it.
+double retrait(const QList<Colonne> &cols, int i)
+{
+    return (!cols[i].nombre && i > 0) ? 2 : 0;
+}
+
+// The quote as the customer refers to it: its number and the date of the copy.
+QString referenceDevis(const DonneesEdition &d)
+{
+    return QStringLiteral("Devis n° ") + d.entete.NumeroDevis;
+}
+
+QString dateDevis(const DonneesEdition &d)
+{
+    return QLocale(QLocale::French).toString(d.date, QStringLiteral("dd/MM/yyyy"));
+}
 
 // The pages being filled, one section line after the other.
 class MiseEnPage {
 public:
     MiseEnPage(DocumentEtat &doc, const DonneesEdition &d, const QString &titre) : m_doc(doc), m_d(d), m_titre(titre)
     {
-        const QImage logo = d.societe.CheminLogo.isEmpty() ? QImage() : QImage(d.societe.CheminLogo);
-        m_logo = logo;
+        if (!d.societe.CheminLogo.isEmpty())
+            m_logo = QImage(d.societe.CheminLogo);
         nouvellePage();
     }
 
@@ -57,7 +74,7 @@ public:
     // Room for h mm more on this page, else the next page.
     bool place(double h)
     {
-        if (y + h <= DebutPied - 3)
+        if (y + h <= m_debutPied - 3)
             return true;
         nouvellePage();
         return false;
@@ -68,32 +85,60 @@ public:
         PageEtat &p = m_doc.nouvellePage();
         const int n = int(m_doc.pages().size());
         const QString s = QStringLiteral("P%1").arg(n);
-        // Header: the logo box at the left, the company centred, the title.
+        // Header: the logo box at the left, the company centred over the
+        // title, the quote's number and date at the right; long names wrap
+        // and push what follows down.
         p.image(s + QStringLiteral("Logo"), QRectF(0, 0, 30, 30), m_logo, true);
-        p.texteDans(s + QStringLiteral("RaisonSociale"), QRectF(35, 1, Largeur - 70, 7), m_d.societe.RaisonSociale,
-                    PoliceArial(13, true), Qt::AlignHCenter | Qt::AlignTop);
-        p.texteDans(s + QStringLiteral("Agence"), QRectF(35, 8, Largeur - 70, 6), m_d.societe.Agence,
-                    PoliceArial(10, true), Qt::AlignHCenter | Qt::AlignTop);
-        p.texteDans(s + QStringLiteral("Titre"), QRectF(35, 17, Largeur - 70, 9), m_titre, PoliceArial(16, true),
-                    Qt::AlignHCenter | Qt::AlignTop);
-        p.trait(s + QStringLiteral("TraitHaut"), 0, HautHeader - 2, Largeur, 0.4);
-        // Footer: address, town, telephone, fax and mail.
-        p.trait(s + QStringLiteral("TraitBas"), 0, DebutPied, Largeur, 0.4);
+        constexpr double Droite = 36; // the number's room at the right
+        const double centre = Largeur - 2 * Droite;
+        double h = 1;
+        h += p.texteCoupe(s + QStringLiteral("RaisonSociale"), Droite, h, centre, m_d.societe.RaisonSociale,
+                          PoliceArial(13, true), Qt::AlignHCenter)
+                 .rect.height();
+        h += 0.5;
+        h += p.texteCoupe(s + QStringLiteral("Agence"), Droite, h, centre, m_d.societe.Agence, PoliceArial(10, true),
+                          Qt::AlignHCenter)
+                 .rect.height();
+        h = std::max(h + 2, 17.0);
+        h += p.texteCoupe(s + QStringLiteral("Titre"), Droite, h, centre, m_titre, PoliceArial(16, true),
+                          Qt::AlignHCenter)
+                 .rect.height();
+        if (!m_d.entete.NumeroDevis.isEmpty()) {
+            const double n1 = p.texteCoupe(s + QStringLiteral("Numero"), Largeur - Droite + 2, 1, Droite - 2,
+                                           referenceDevis(m_d), PoliceArial(9, true), Qt::AlignRight)
+                                  .rect.height();
+            p.texteCoupe(s + QStringLiteral("DateDevis"), Largeur - Droite + 2, 1 + n1, Droite - 2,
+                         QStringLiteral("du ") + dateDevis(m_d), PoliceArial(9), Qt::AlignRight);
+        }
+        const double hautHeader = std::max(h + 3, 34.0);
+        p.trait(s + QStringLiteral("TraitHaut"), 0, hautHeader - 2, Largeur, 0.4);
+
+        // Footer: address, town, telephone, fax and mail, from the bottom of
+        // the block up; the page number at the right of the address.
         const QFont f = PoliceArial(8), g = PoliceArial(8, true);
-        p.textesALaSuite(0, DebutPied + 2,
-                         {{s + QStringLiteral("Adresse"), QStringLiteral("Adresse : "), m_d.societe.Adresse()}}, g, f,
-                         0);
-        p.texte(s + QStringLiteral("Ville"), 0, DebutPied + 6.5,
-                m_d.societe.CodePostal + QLatin1Char(' ') + m_d.societe.Ville, f);
+        const double pas = PageEtat::interligne(f) + 1;
+        const QString libAdresse = QStringLiteral("Adresse : ");
+        const QString numeroPage = QStringLiteral("Page %1").arg(n);
+        const double xAdresse = PageEtat::largeurTexte(libAdresse, g);
+        const double largeurAdresse = Largeur - xAdresse - PageEtat::largeurTexte(numeroPage, f) - 4;
+        const int lignesAdresse
+            = std::max(1, int(PageEtat::couperTexte(m_d.societe.Adresse(), f, largeurAdresse).size()));
+        m_debutPied = HauteurBloc - 1 - pas * (lignesAdresse + 2) - 2;
+        double yp = m_debutPied + 2;
+        p.trait(s + QStringLiteral("TraitBas"), 0, m_debutPied, Largeur, 0.4);
+        p.texte(s + QStringLiteral("LibAdresse"), 0, yp, libAdresse, g);
+        p.texteCoupe(s + QStringLiteral("LAdresse"), xAdresse, yp, largeurAdresse, m_d.societe.Adresse(), f);
+        p.texte(s + QStringLiteral("Page"), Largeur, yp, numeroPage, f, Qt::AlignRight);
+        yp += pas * lignesAdresse;
+        p.texte(s + QStringLiteral("Ville"), 0, yp, m_d.societe.CodePostal + QLatin1Char(' ') + m_d.societe.Ville, f);
+        yp += pas;
         // The captions are bold, the values plain.
-        p.textesALaSuite(0, DebutPied + 11,
+        p.textesALaSuite(0, yp,
                          {{s + QStringLiteral("Tel"), QStringLiteral("Téléphone : "), m_d.societe.Tel},
                           {s + QStringLiteral("Fax"), QStringLiteral("Télécopie : "), m_d.societe.Fax},
                           {s + QStringLiteral("Mail"), QStringLiteral("Mél : "), m_d.societe.Mail}},
                          g, f, 8);
-        p.texte(s + QStringLiteral("Page"), Largeur, DebutPied + 11, QStringLiteral("Page %1").arg(n), f,
-                Qt::AlignRight);
-        y = HautHeader;
+        y = hautHeader;
         if (m_enTete)
             m_enTete();
     }
@@ -106,37 +151,72 @@ private:
     const DonneesEdition &m_d;
     QString m_titre;
     QImage m_logo;
+    double m_debutPied = HauteurBloc - 18;
 };
 
-// Column titles of a section; the dealer's "Remise" spans its sub-titles.
+// The lines of a column title: a title wider than its column puts its unit
+// under it, and a word still too wide wraps.
+QStringList lignesTitre(const QString &titre, const QFont &f, double largeur)
+{
+    const QStringList l = PageEtat::couperTexte(titre, f, largeur);
+    if (l.size() < 2 || !titre.contains(QStringLiteral(" (")))
+        return l;
+    return PageEtat::couperTexte(QString(titre).replace(QStringLiteral(" ("), QStringLiteral("\n(")), f, largeur);
+}
+
+// A block of lines already cut, printed one under the other from (x, y).
+ElementEtat &lignesA(PageEtat &p, const QString &nom, double x, double y, double largeur, const QStringList &lignes,
+                     const QFont &f, Qt::Alignment alignement)
+{
+    const double pas = PageEtat::interligne(f);
+    ElementEtat &e = p.bloc(nom, QRectF(x, y, largeur, pas * lignes.size()), lignes, f, alignement | Qt::AlignTop);
+    e.texte = lignes.join(QLatin1Char(' '));
+    e.interligne = pas;
+    return e;
+}
+
+// Height of the column titles: the dealer's "Remise" over its sub-titles, and
+// as tall as the tallest title.
+double hauteurTitres(const QList<Colonne> &cols, int nbRemises)
+{
+    const QFont f = PoliceArial(7.5, true);
+    double h = nbRemises ? 12 : 9;
+    for (int i = 0; i < cols.size(); ++i)
+        h = std::max(h,
+                     (i < cols.size() - nbRemises ? 0 : 5)
+                         + lignesTitre(cols[i].titre, f, cols[i].largeur - 1 - retrait(cols, i)).size()
+                             * PageEtat::interligne(f)
+                         + 1);
+    return h;
+}
+
+// Column titles of a section, standing on the foot of their row; the dealer's
+// "Remise" spans its sub-titles.
 void titres(MiseEnPage &m, const QList<Colonne> &cols, int nbRemises, const QString &nom)
 {
     PageEtat &p = m.page();
     const QFont f = PoliceArial(7.5, true);
-    const double h = nbRemises ? 12 : 9;
-    double x = 0;
+    const double pas = PageEtat::interligne(f);
     const int nbSimples = int(cols.size()) - nbRemises;
+    const double h = hauteurTitres(cols, nbRemises);
+    double x = 0;
     for (int i = 0; i < cols.size(); ++i) {
         const Colonne &c = cols[i];
+        const double r = retrait(cols, i);
+        const QStringList lignes = lignesTitre(c.titre, f, c.largeur - 1 - r);
+        const double haut = m.y + h - pas * lignes.size();
         if (i < nbSimples) {
-            // A title wider than its column goes on two lines, its unit under it.
-            QString t = c.titre;
-            if (PageEtat::largeurTexte(t, f) > c.largeur - 1.5)
-                t.replace(QStringLiteral(" ("), QStringLiteral("\n("));
-            const double retrait = (!c.nombre && i > 0) ? 2 : 0;
-            p.texteDans(nom + QStringLiteral("T%1").arg(i), QRectF(x + retrait, m.y, c.largeur - 1 - retrait, h), t, f,
-                        (c.nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
+            lignesA(p, nom + QStringLiteral("T%1").arg(i), x + r, haut, c.largeur - 1 - r, lignes, f,
+                    c.nombre ? Qt::AlignRight : Qt::AlignLeft);
         } else {
             if (i == nbSimples) {
                 double l = 0;
                 for (int j = nbSimples; j < cols.size(); ++j)
                     l += cols[j].largeur;
-                p.texteDans(nom + QStringLiteral("TRemise"), QRectF(x, m.y, l, 5), QStringLiteral("Remise"), f,
-                            Qt::AlignHCenter | Qt::AlignTop);
+                p.texteCoupe(nom + QStringLiteral("TRemise"), x, m.y, l, QStringLiteral("Remise"), f, Qt::AlignHCenter);
             }
             if (nbRemises > 1)
-                p.texteDans(nom + QStringLiteral("T%1").arg(i), QRectF(x, m.y + 5, c.largeur, h - 5), c.titre, f,
-                            Qt::AlignRight | Qt::AlignBottom);
+                lignesA(p, nom + QStringLiteral("T%1").arg(i), x, haut, c.largeur - 1, lignes, f, Qt::AlignRight);
         }
         x += c.largeur;
     }
@@ -144,21 +224,48 @@ void titres(MiseEnPage &m, const QList<Colonne> &cols, int nbRemises, const QStr
     m.y += h + 1.5;
 }
 
+// The lines each cell of a row takes: a text wraps within its column, a
+// number stays whole.
+QList<QStringList> cellules(const QList<Colonne> &cols, const QStringList &valeurs, const QFont &f)
+{
+    QList<QStringList> c;
+    for (int i = 0; i < cols.size() && i < valeurs.size(); ++i)
+        c << (cols[i].nombre || valeurs[i].isEmpty()
+                  ? QStringList{valeurs[i]}
+                  : PageEtat::couperTexte(valeurs[i], f, cols[i].largeur - 1 - retrait(cols, i)));
+    return c;
+}
+
+// Height of a row: one section line, and one text line more for each line a
+// long name wraps onto.
+double hauteurLigne(const QList<Colonne> &cols, const QStringList &valeurs, bool gras = false)
+{
+    const QFont f = PoliceArial(8, gras);
+    qsizetype n = 1;
+    for (const QStringList &c : cellules(cols, valeurs, f))
+        n = std::max(n, c.size());
+    return Ligne + (n - 1) * PageEtat::interligne(f);
+}
+
 void ligne(MiseEnPage &m, const QList<Colonne> &cols, const QStringList &valeurs, const QString &nom, bool gras = false)
 {
     PageEtat &p = m.page();
     const QFont f = PoliceArial(8, gras);
+    const double pas = PageEtat::interligne(f);
+    // Every cell's first line on the same line, centred in a section line.
+    const double haut = m.y + (Ligne - pas) / 2;
+    const QList<QStringList> c = cellules(cols, valeurs, f);
     double x = 0;
-    for (int i = 0; i < cols.size() && i < valeurs.size(); ++i) {
-        // A text after a number column stands a little clear of it.
-        const double retrait = (!cols[i].nombre && i > 0) ? 2 : 0;
+    for (int i = 0; i < c.size(); ++i) {
+        const double r = retrait(cols, i);
         if (!valeurs[i].isEmpty())
-            p.texteDans(nom + QStringLiteral("C%1").arg(i),
-                        QRectF(x + retrait, m.y, cols[i].largeur - 1 - retrait, Ligne), valeurs[i], f,
-                        (cols[i].nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            lignesA(p, nom + QStringLiteral("C%1").arg(i), x + r, haut, cols[i].largeur - 1 - r, c[i], f,
+                    cols[i].nombre ? Qt::AlignRight : Qt::AlignLeft)
+                .texte
+                = valeurs[i];
         x += cols[i].largeur;
     }
-    m.y += Ligne;
+    m.y += hauteurLigne(cols, valeurs, gras);
 }
 
 // One section: heading, titles, lines, total line; the titles are repeated on
@@ -166,15 +273,14 @@ void ligne(MiseEnPage &m, const QList<Colonne> &cols, const QStringList &valeurs
 void section(MiseEnPage &m, const QString &titre, const QString &nom, const QList<Colonne> &cols, int nbRemises,
              const QList<QStringList> &lignes, const QStringList &total)
 {
-    const double hTitres = (nbRemises ? 12 : 9) + 1.5;
     m.y += 3;
-    m.place(7 + hTitres + Ligne);
+    m.place(7 + hauteurTitres(cols, nbRemises) + 1.5 + (lignes.isEmpty() ? Ligne : hauteurLigne(cols, lignes.first())));
     m.page().texte(nom, 0, m.y, titre, PoliceArial(11, true, true));
     m.y += 7;
     titres(m, cols, nbRemises, nom);
     m.m_enTete = [&m, &cols, nbRemises, nom] { titres(m, cols, nbRemises, nom + QStringLiteral("Suite")); };
     for (int i = 0; i < lignes.size(); ++i) {
-        m.place(Ligne);
+        m.place(hauteurLigne(cols, lignes[i]));
         ligne(m, cols, lignes[i], nom + QStringLiteral("L%1").arg(i + 1));
     }
     m.place(Ligne + 2);
@@ -216,17 +322,17 @@ void sectionLineaire(MiseEnPage &m, bool negociant, const QString &titre, const 
     if (negociant)
         cols = {{QStringLiteral("Type"), 40, false},
                 {QStringLiteral("Longueur (m)"), 24, true},
-                {QStringLiteral("Prix unitaire (€/m2)"), 28, true},
+                {QStringLiteral("Prix unitaire (€/ml)"), 28, true},
                 {QStringLiteral("Prix total (€)"), 28, true},
-                {QStringLiteral("Poids unitaire (daN/m2)"), 28, true},
+                {QStringLiteral("Poids unitaire (daN/ml)"), 28, true},
                 {QStringLiteral("Poids total (daN)"), 24, true},
                 {QStringLiteral("Remise"), 18, true}};
     else
         cols = {{QStringLiteral("Type"), 45, false},
                 {QStringLiteral("Longueur (m)"), 25, true},
-                {QStringLiteral("Prix unitaire (€/m2)"), 30, true},
+                {QStringLiteral("Prix unitaire (€/ml)"), 30, true},
                 {QStringLiteral("Prix total (€)"), 30, true},
-                {QStringLiteral("Poids unitaire (daN/m2)"), 30, true},
+                {QStringLiteral("Poids unitaire (daN/ml)"), 30, true},
                 {QStringLiteral("Poids total (daN)"), 30, true}};
     QList<QStringList> valeurs;
     for (const LigneLineaireDevis &l : lignes) {
@@ -337,34 +443,42 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
     MiseEnPage m(m_document, d, titre());
     const EnteteDevis &e = d.entete;
 
-    // Title band, first page only.
+    // Title band, first page only: the date, then the site and the place
+    // side by side and the contractor under them, each name wrapping within
+    // its own room.
     {
         PageEtat &p = m.page();
         const QFont f = PoliceArial(10), g = PoliceArial(10, true);
-        p.texte(QStringLiteral("LDate"), 0, m.y,
-                QStringLiteral("Le  ") + QLocale(QLocale::French).toString(d.date, QStringLiteral("dd/MM/yyyy")), f);
-        p.textesALaSuite(0, m.y + 6, {{QStringLiteral("Chantier"), QStringLiteral("Chantier : "), e.Chantier}}, g, f,
-                         0);
-        p.textesALaSuite(110, m.y + 6, {{QStringLiteral("Lieu"), QStringLiteral("Lieu : "), e.Lieu}}, g, f, 0);
-        p.textesALaSuite(0, m.y + 12, {{QStringLiteral("Entreprise"), QStringLiteral("Entreprise : "), e.Entreprise}},
-                         g, f, 0);
-        m.y += 18;
+        p.texte(QStringLiteral("LDate"), 0, m.y, QStringLiteral("Le  ") + dateDevis(d), f);
+        m.y += 6;
+        // A caption in bold and its value wrapping after it, within [x, fin].
+        auto paire = [&](const QString &nom, const QString &libelle, const QString &valeur, double x, double fin) {
+            p.texte(QStringLiteral("Lib") + nom, x, m.y, libelle, g);
+            const double xv = x + PageEtat::largeurTexte(libelle, g);
+            return std::max(PageEtat::interligne(f),
+                            p.texteCoupe(QStringLiteral("L") + nom, xv, m.y, fin - xv, valeur, f).rect.height());
+        };
+        constexpr double XLieu = 110;
+        m.y += std::max(paire(QStringLiteral("Chantier"), QStringLiteral("Chantier : "), e.Chantier, 0, XLieu - 4),
+                        paire(QStringLiteral("Lieu"), QStringLiteral("Lieu : "), e.Lieu, XLieu, Largeur))
+            + 1.5;
+        m.y += paire(QStringLiteral("Entreprise"), QStringLiteral("Entreprise : "), e.Entreprise, 0, Largeur) + 2;
     }
 
     // Floors.
     {
         QList<Colonne> cols;
         if (m_negociant)
-            cols = {{QStringLiteral("Travée"), 24, false},           {QStringLiteral("Surface (m2)"), 16, true},
+            cols = {{QStringLiteral("Travée"), 24, false},           {QStringLiteral("Surface (m²)"), 16, true},
                     {QStringLiteral("Poutrelle"), 20, false},        {QStringLiteral("Hourdis"), 22, false},
-                    {QStringLiteral("Prix/m2 (€/m2)"), 18, true},    {QStringLiteral("Prix travée (€)"), 20, true},
-                    {QStringLiteral("Poids/m2 (daN/m2)"), 18, true}, {QStringLiteral("Poids travée (daN)"), 22, true},
+                    {QStringLiteral("Prix/m² (€/m²)"), 18, true},    {QStringLiteral("Prix travée (€)"), 20, true},
+                    {QStringLiteral("Poids/m² (daN/m²)"), 18, true}, {QStringLiteral("Poids travée (daN)"), 22, true},
                     {QStringLiteral("Poutrelle"), 15, true},         {QStringLiteral("Entrevous"), 15, true}};
         else
-            cols = {{QStringLiteral("Travée"), 30, false},           {QStringLiteral("Surface (m2)"), 18, true},
+            cols = {{QStringLiteral("Travée"), 30, false},           {QStringLiteral("Surface (m²)"), 18, true},
                     {QStringLiteral("Poutrelle"), 22, false},        {QStringLiteral("Hourdis"), 26, false},
-                    {QStringLiteral("Prix/m2 (€/m2)"), 22, true},    {QStringLiteral("Prix travée (€)"), 24, true},
-                    {QStringLiteral("Poids/m2 (daN/m2)"), 22, true}, {QStringLiteral("Poids travée (daN)"), 26, true}};
+                    {QStringLiteral("Prix/m² (€/m²)"), 22, true},    {QStringLiteral("Prix travée (€)"), 24, true},
+                    {QStringLiteral("Poids/m² (daN/m²)"), 22, true}, {QStringLiteral("Poids travée (daN)"), 26, true}};
         QList<QStringList> valeurs;
         for (const LigneTravee &l : d.travees) {
             QStringList v = {l.NomTravee,
@@ -394,25 +508,28 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
 
     // Summary.
     {
-        const QList<Colonne> cols
-            = {{QString(), 50, false},
-               {QStringLiteral("Unité"), 20, false},
-               {QStringLiteral("Poids Total (€)"), 38, true},
-               {QStringLiteral("Prix moyen (€/u)"), 38, true},
-               {m_negociant ? QStringLiteral("Prix total HT (€)") : QStringLiteral("Prix total HT(€)"), 44, true}};
+        // Each value with its unit: the weights in daN (their total in
+        // tonnes), the mean price per square metre of floor or per metre of
+        // beam and lintel, the amounts in euros.
+        const QList<Colonne> cols = {{QString(), 50, false},
+                                     {QStringLiteral("Unité"), 20, false},
+                                     {QStringLiteral("Poids total (daN)"), 38, true},
+                                     {QStringLiteral("Prix moyen"), 38, true},
+                                     {QStringLiteral("Prix total HT (€)"), 44, true}};
         m.y += 3;
-        m.place(7 + 10.5 + 8 * Ligne + 2);
+        m.place(7 + hauteurTitres(cols, 0) + 1.5 + 8 * Ligne + 2);
         PageEtat &p = m.page();
         p.texte(QStringLiteral("Recapitulatif"), 0, m.y, QStringLiteral("RECAPITULATIF"), PoliceArial(11, true, true));
         m.y += 7;
         titres(m, cols, 0, QStringLiteral("Recap"));
         const char *const libelles[3] = {"PLANCHERS", "POUTRES DE STOCK", "PRELINTEAUX"};
-        const char *const unites[3] = {"m2", "ml", "ml"};
+        const char *const unites[3] = {"m²", "ml", "ml"};
         for (int i = 0; i < 3; ++i) {
             const Recapitulatif &r = d.recap[i];
+            const QString unite = QString::fromUtf8(unites[i]);
             ligne(m, cols,
-                  {QString::fromUtf8(libelles[i]), QString::fromUtf8(unites[i]), nombre(Masque, r.POIDSTOTAL),
-                   nombre(Masque, r.PRIXMOYEN), nombre(Masque, r.PRIXTOTAL)},
+                  {QString::fromUtf8(libelles[i]), unite, nombre(Masque, r.POIDSTOTAL),
+                   nombre(Masque, r.PRIXMOYEN) + QStringLiteral(" €/") + unite, nombre(Masque, r.PRIXTOTAL)},
                   QStringLiteral("Recap%1").arg(i + 1));
         }
         ligne(m, cols, {QStringLiteral("TRANSPORT"), QString(), QString(), QString(), nombre(Masque, e.TotalTransp)},
@@ -420,7 +537,7 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
         m.page().trait(QStringLiteral("RecapTrait"), 0, m.y + 0.5, Largeur, 0.2);
         m.y += 1;
         ligne(m, cols,
-              {QString(), QString(), nombre(Masque, e.TonnageReel) + QStringLiteral(" T"), QString(),
+              {QString(), QString(), nombre(Masque, e.TonnageReel) + QStringLiteral(" t"), QString(),
                nombre(Masque, e.TotalHT)},
               QStringLiteral("RecapTotalHT"), true);
         ligne(m, cols, {d.LTPF, QString(), QString(), QString(), nombre(Masque, e.MontantTPF)},

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -35,6 +36,24 @@ QFont PoliceArial(double points, bool gras, bool italique, bool souligne)
     f.setUnderline(souligne);
     return f;
 }
+
+namespace {
+
+// Texts are measured on a 720 dpi image and brought back to millimetres.
+constexpr double DpiMesure = 720;
+
+const QImage &appareilMesure()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(int(DpiMesure / 0.0254));
+        i.setDotsPerMeterY(int(DpiMesure / 0.0254));
+        return i;
+    }();
+    return image;
+}
+
+} // namespace
 
 PageEtat::PageEtat() : m_page(210, 297), m_marges(10, 10, 10, 10) {}
 
@@ -79,6 +98,18 @@ ElementEtat &PageEtat::bloc(const QString &nom, const QRectF &rect, const QStrin
     e.alignement = alignement;
     m_elements.append(e);
     return m_elements.last();
+}
+
+ElementEtat &PageEtat::texteCoupe(const QString &nom, double x, double y, double largeur, const QString &t,
+                                  const QFont &police, Qt::Alignment alignement)
+{
+    const QStringList lignes = couperTexte(t, police, largeur);
+    const double pas = interligne(police);
+    ElementEtat &e = bloc(nom, QRectF(x, y, largeur, pas * lignes.size()), lignes, police,
+                          (alignement & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    e.texte = t;
+    e.interligne = pas;
+    return e;
 }
 
 ElementEtat &PageEtat::image(const QString &nom, const QRectF &rect, const QImage &img, bool etiree)
@@ -165,13 +196,43 @@ QStringList PageEtat::textes() const
 
 double PageEtat::largeurTexte(const QString &t, const QFont &police)
 {
-    // Measured at 720 dpi and brought back to millimetres.
-    QFont f = police;
-    QImage img(1, 1, QImage::Format_ARGB32);
-    img.setDotsPerMeterX(int(720 / 0.0254));
-    img.setDotsPerMeterY(int(720 / 0.0254));
-    QFontMetricsF fm(f, &img);
-    return fm.horizontalAdvance(t) / 720.0 * 25.4;
+    const QFontMetricsF fm(police, &appareilMesure());
+    return fm.horizontalAdvance(t) / DpiMesure * 25.4;
+}
+
+double PageEtat::interligne(const QFont &police)
+{
+    const QFontMetricsF fm(police, &appareilMesure());
+    return fm.lineSpacing() / DpiMesure * 25.4;
+}
+
+QStringList PageEtat::couperTexte(const QString &texte, const QFont &police, double largeur)
+{
+    QStringList lignes;
+    if (texte.isEmpty())
+        return lignes;
+    QString t = texte;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout mise(t, police, &appareilMesure());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mise.setTextOption(option);
+    // A hair narrower than asked: a printer's resolution can make a line come
+    // out a little wider than measured here.
+    const double largeurPoints = std::max(0.0, largeur - 0.3) / 25.4 * DpiMesure;
+    mise.beginLayout();
+    for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+        l.setLineWidth(largeurPoints);
+        QString ligne = t.mid(l.textStart(), l.textLength());
+        // The blanks where a line was cut go; the text's own end stays as
+        // written.
+        if (l.textStart() + l.textLength() < t.size())
+            while (!ligne.isEmpty() && ligne.back().isSpace())
+                ligne.chop(1);
+        lignes << ligne;
+    }
+    mise.endLayout();
+    return lignes;
 }
 
 double PageEtat::textesALaSuite(double x, double y, const QList<Coordonnee> &paires, const QFont &police,
@@ -229,7 +290,16 @@ void PageEtat::dessiner(QPainter &p) const
             // A line is never cut at the block's edge: the font's width varies a
             // little with the printer's resolution, and a line measured to fit
             // the PDF can come out a hair wider on a printer.
-            p.drawText(r, int(e.alignement) | Qt::TextDontClip, e.lignes.join('\n'));
+            if (e.interligne > 0) {
+                // Each line where the report measured it, whatever the
+                // device's own line spacing.
+                const int h = int(e.alignement & Qt::AlignHorizontal_Mask);
+                for (int i = 0; i < e.lignes.size(); ++i)
+                    p.drawText(QRectF(r.x(), r.y() + i * e.interligne * pyParMm, r.width(), e.interligne * pyParMm),
+                               h | int(Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), e.lignes[i]);
+            } else {
+                p.drawText(r, int(e.alignement) | Qt::TextDontClip, e.lignes.join('\n'));
+            }
             break;
         case ElementEtat::Genre::Image:
             if (e.image.isNull())

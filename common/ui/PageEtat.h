@@ -45,6 +45,7 @@ struct ElementEtat {
     bool etiree = true;     // Image: stretched into rect; false = natural size at 96 dpi
     double epaisseur = 0.2; // Trait/Cadre: mm
     std::function<void(QPainter &, const QRectF &)> dessin; // Dessin: rect in device units
+    double interligne = 0; // Bloc: mm from one line to the next, each line drawn on its own; 0 = the font's own
     bool visible = true;
     bool grise = false; // captions greyed (disabled) print in grey
 };
@@ -66,6 +67,14 @@ public:
                            Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop);
     ElementEtat &bloc(const QString &nom, const QRectF &rect, const QStringList &lignes, const QFont &police,
                       Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignTop);
+    // A text wrapped within a width, from (x, y): cut between words (and after
+    // a hyphen), a word wider than the width cut where it must, every
+    // character printed. It is a block of those lines, one under the other,
+    // whose rect's height is the lines' own: a report moves down by it, and a
+    // row of a table grows by it, so that nothing runs over its neighbours.
+    // Only the horizontal alignment counts.
+    ElementEtat &texteCoupe(const QString &nom, double x, double y, double largeur, const QString &texte,
+                            const QFont &police, Qt::Alignment alignement = Qt::AlignLeft);
     ElementEtat &image(const QString &nom, const QRectF &rect, const QImage &image, bool etiree = true);
     ElementEtat &trait(const QString &nom, double x, double y, double largeur, double epaisseurMm = 0.5);
     ElementEtat &cadre(const QString &nom, const QRectF &rect, double epaisseurMm = 0.3);
@@ -80,6 +89,11 @@ public:
     QStringList textes() const;
     // Width in mm a text takes in a font (to place a text after another).
     static double largeurTexte(const QString &texte, const QFont &police);
+    // The lines a text takes within a width in mm (a line break of the text
+    // is kept); none for an empty text.
+    static QStringList couperTexte(const QString &texte, const QFont &police, double largeur);
+    // Mm from one line of a font to the next, as texteCoupe prints them.
+    static double interligne(const QFont &police);
 
     // Caption and value pairs written one after the other on a line, from x,
     // the caption in `police` (element "Lib" + nom, left out when empty) and the
