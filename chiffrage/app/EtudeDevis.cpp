@@ -717,6 +717,12 @@ void EtudeDevis::choisirZone(const QString &zone)
                     .arg(nom, zone, zones.mid(1).join(QStringLiteral(", "))));
         return;
     }
+    // A zone column of the price base may be named longer than the quote keeps.
+    const QString refus = RefusTexte(zone, LargeurZone, nom);
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (!editerEntete())
         return;
     m_entete.Zone = zone;

@@ -273,10 +273,13 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
                 if (CoteUtilisee(fd.forme, k)) {
                     const auto v = f.nombre(champ, true);
                     // A dimension is a length: the calculator takes it as typed.
-                    const QString refus = v ? RefusNombre(GenreNombre::Longueur, *v, f.chemin(champ)) : QString();
+                    fd.cotes[k - 1] = v ? texteCote(*v) : QString();
+                    // The calculator keeps it as text, in a column of 20 characters.
+                    QString refus = v ? RefusNombre(GenreNombre::Longueur, *v, f.chemin(champ)) : QString();
+                    if (refus.isEmpty() && v)
+                        refus = RefusTexte(fd.cotes[k - 1], 20, f.chemin(champ));
                     if (!refus.isEmpty() && erreur.isEmpty())
                         erreur = refus;
-                    fd.cotes[k - 1] = v ? texteCote(*v) : QString();
                 } else {
                     if (f.present(champ))
                         f.refuser(champ, QStringLiteral("la forme « %1 » n'a pas cette cote.").arg(nom));
