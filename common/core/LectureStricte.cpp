@@ -173,8 +173,8 @@ private:
         }
         if (c == '-' || (c >= '0' && c <= '9'))
             return nombre(v);
-        const std::pair<const char *, QJsonValue> mots[] = {
-            {"true", QJsonValue(true)}, {"false", QJsonValue(false)}, {"null", QJsonValue(QJsonValue::Null)}};
+        const std::pair<const char *, QJsonValue> mots[]
+            = {{"true", QJsonValue(true)}, {"false", QJsonValue(false)}, {"null", QJsonValue(QJsonValue::Null)}};
         for (const auto &[mot, val] : mots) {
             const qsizetype l = qsizetype(std::strlen(mot));
             if (m_n - m_p >= l && std::memcmp(m_d + m_p, mot, size_t(l)) == 0) {
