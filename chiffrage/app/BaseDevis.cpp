@@ -792,6 +792,14 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
 {
     ligne = QSqlRecord();
     const QString cle = table.toUpper() + QLatin1Char('|') + champ.toUpper();
+    const QString cleLigne = cle + QLatin1Char('|') + valeur;
+    if (m_memoire) {
+        const auto lu = m_lignes.constFind(cleLigne);
+        if (lu != m_lignes.constEnd()) {
+            ligne = lu.value();
+            return true;
+        }
+    }
     auto it = m_requetes.find(cle);
     if (it == m_requetes.end()) {
         if (!TablesParametres().contains(table.toUpper())) {
@@ -819,6 +827,8 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
     if (q.next())
         ligne = q.record();
     q.finish();
+    if (m_memoire)
+        m_lignes.insert(cleLigne, ligne);
     return true;
 }
 

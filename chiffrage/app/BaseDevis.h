@@ -120,10 +120,23 @@ bool TotalFormes(const QString &numero, int numLigne, double &total, QString *er
 class LecteurProduits {
 public:
     bool lire(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne, QString *erreur);
-    void oublier() { m_requetes.clear(); }
+    void oublier()
+    {
+        m_requetes.clear();
+        m_lignes.clear();
+    }
+    // While on, a row read once is kept and given again without a query (a
+    // quote entered whole in one save sees one price base).
+    void memoriser(bool oui)
+    {
+        m_memoire = oui;
+        m_lignes.clear();
+    }
 
 private:
     QHash<QString, QSqlQuery> m_requetes;
+    bool m_memoire = false;
+    QHash<QString, QSqlRecord> m_lignes;
 };
 
 } // namespace tavo::chiffrage

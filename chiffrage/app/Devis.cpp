@@ -1,5 +1,10 @@
 #include "Devis.h"
 
+#include "Formatage.h"
+#include "LectureStricte.h"
+
+#include <cmath>
+
 namespace tavo::chiffrage {
 
 QString TableFamille(Famille f)
@@ -68,6 +73,43 @@ const DescriptionLineaire &Description(Lineaire l)
                                                 QStringLiteral("PoidsUnitaire"),
                                                 QStringLiteral("PoidsPrelinteaux")};
     return l == Lineaire::Poutre ? poutre : prelinteau;
+}
+
+QString RefusNombre(GenreNombre genre, double v, const QString &champ)
+{
+    struct Domaine {
+        double mini;
+        bool miniExclu;
+        double maxi;
+        bool entier;
+        const char *attendu;
+    };
+    static const Domaine domaines[] = {
+        {0, true, 100000, false, "une surface supérieure à 0 et d'au plus 100 000 m² est attendue"},
+        {0, true, 1000, false, "une longueur supérieure à 0 et d'au plus 1 000 m est attendue"},
+        {0, false, 100, false, "une remise de 0 à 100 % est attendue"},
+        {1, false, 10000, true, "un nombre entier de 1 à 10 000 est attendu"},
+        {0, false, 1000000, false, "un prix de 0 à 1 000 000 € la tonne est attendu"},
+    };
+    const Domaine &d = domaines[int(genre)];
+    const QString attendu = QString::fromUtf8(d.attendu);
+    if (!std::isfinite(v))
+        return QStringLiteral("« %1 » : la valeur n'est pas un nombre fini ; %2.").arg(champ, attendu);
+    const bool dehors = (d.miniExclu ? v <= d.mini : v < d.mini) || v > d.maxi || (d.entier && v != std::floor(v));
+    if (!dehors)
+        return {};
+    return QStringLiteral("« %1 » : %2 est refusé ; %3.").arg(champ, TexteCourt(v), attendu);
+}
+
+QString RefusTexte(const QString &texte, int largeur, const QString &champ, const QString &avantMajuscules)
+{
+    const QString refus = RefusTexteColonne(texte, largeur);
+    if (refus.isEmpty())
+        return {};
+    QString message = QStringLiteral("« %1 » : %2").arg(champ, refus);
+    if (!avantMajuscules.isNull() && RefusTexteColonne(avantMajuscules, largeur).isEmpty())
+        message += QStringLiteral(" Le texte est enregistré en majuscules, qui l'allongent (« ß » devient « SS »).");
+    return message;
 }
 
 } // namespace tavo::chiffrage

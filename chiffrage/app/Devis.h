@@ -145,4 +145,36 @@ struct Recapitulatif {
 };
 enum IndiceRecap { RecapPlanchers = 0, RecapPoutres = 1, RecapPrelinteaux = 2 };
 
+// ---- what a quote accepts, whoever types it (the window, a document)
+
+// The kinds of numbers typed into a quote, each with its range: a surface
+// above 0 and at most 100 000 m² (no floor comes near it), a length above 0
+// and at most 1 000 m (a beam, a lintel, a dimension of a shape), a discount
+// from 0 to 100 %, a count of beams or lintels whole from 1 to 10 000, a
+// transport price per tonne from 0 to 1 000 000 €. Within these ranges every
+// amount of a quote stays a finite number.
+enum class GenreNombre { Surface, Longueur, Remise, Nombre, PrixTonne };
+// Why a value typed for a field is refused, naming the field as the user
+// knows it (a caption of the window, a place in a document): empty when the
+// value is accepted.
+QString RefusNombre(GenreNombre genre, double valeur, const QString &champ);
+
+// Widths of the text columns of the quote tables, in characters.
+enum LargeurTexte : int {
+    LargeurChantier = 255, // Chantier, Lieu, Entreprise
+    LargeurNomTravee = 50,
+    LargeurTypePoutrelle = 10,
+    LargeurDesignation = 15, // block, beam and lintel types, forfait
+    LargeurZone = 10
+};
+// Why a text cannot be stored in a field of that width as given: empty when
+// it can. `avantMajuscules` is the text as typed when the field stores it in
+// capitals ("ß" becomes "SS"), so that the message says why it grew.
+QString RefusTexte(const QString &texte, int largeur, const QString &champ, const QString &avantMajuscules = {});
+
+// Lines of each kind in one quote, at most, and the largest amount or weight
+// of one line: their sums stay far from the largest number.
+constexpr int LignesParDevisMax = 10000;
+constexpr double MontantLigneMax = 1e15;
+
 } // namespace tavo::chiffrage

@@ -7,8 +7,13 @@
 #include "Catalogue.h"
 #include "Messages.h"
 
+#include "Formatage.h"
+
 #include <QSet>
 #include <QSqlRecord>
+
+#include <cmath>
+#include <optional>
 
 namespace tavo::chiffrage {
 
@@ -41,6 +46,76 @@ void EtudeDevis::erreur(const QString &texte)
 {
     m_erreurBase = texte;
     MessageErreur(texte);
+}
+
+// ------------------------------------------------------------------ refusals
+
+QString EtudeDevis::champ(const QString &legende)
+{
+    m_refus.clear();
+    const QString nom = m_nomChamp.isEmpty() ? legende : m_nomChamp;
+    m_nomChamp.clear();
+    return nom;
+}
+
+bool EtudeDevis::refuser(const QString &message)
+{
+    m_refus = message;
+    MessageErreur(message);
+    return false;
+}
+
+// A product is chosen from its list: "Aucune" heads the list but is no
+// product, and a designation the price base does not hold prices nothing.
+bool EtudeDevis::produitChoisi(const QString &table, const QString &cle, const QString &valeur, int largeur,
+                               const QString &nomChamp, const QString &unProduit)
+{
+    if (valeur.trimmed().isEmpty() || valeur == TexteAucune() || valeur == TexteAucun())
+        return refuser(QStringLiteral("« %1 » : choisissez %2 de la base de prix (« %3 » n'en est pas).")
+                           .arg(nomChamp, unProduit, valeur.trimmed().isEmpty() ? TexteAucune() : valeur));
+    const QString texte = RefusTexte(valeur, largeur, nomChamp);
+    if (!texte.isEmpty())
+        return refuser(texte);
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(table, cle, valeur, r, &err)) {
+        erreur(err);
+        return false;
+    }
+    if (r.isEmpty())
+        return refuser(QStringLiteral("« %1 » : « %2 » n'est pas dans la base de prix.").arg(nomChamp, valeur));
+    return true;
+}
+
+// Amounts follow from bounded inputs and the price base; a price base whose
+// prices or weights are out of all measure could still make one infinite. A
+// line's amounts are also bounded, far above any real floor, so that no sum of
+// the lines of a quote can overflow (the server refuses such a sum).
+bool EtudeDevis::montantsFinis(std::initializer_list<double> montants, const QString &quoi, bool ligne)
+{
+    for (double v : montants)
+        if (!std::isfinite(v) || (ligne && std::fabs(v) > MontantLigneMax))
+            return refuser(
+                (ligne
+                     ? QStringLiteral("« %1 » : un montant ou un poids calculé dépasse 10^15 ou n'est pas un nombre ; "
+                                      "vérifiez les prix et les poids de la base de prix. Rien n'est enregistré.")
+                     : QStringLiteral("« %1 » : un total calculé n'est pas un nombre fini ; vérifiez les prix de la "
+                                      "base de prix. Rien n'est enregistré."))
+                    .arg(quoi));
+    return true;
+}
+
+// A save that failed: its refusal was already said, else the database's error.
+void EtudeDevis::echecEnregistrement(const QString &err)
+{
+    if (m_refus.isEmpty())
+        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+}
+
+void EtudeDevis::saisirEnUneFois(bool oui)
+{
+    m_enUneFois = oui;
+    m_produits.memoriser(oui);
 }
 
 // ------------------------------------------------------------------ opening
@@ -351,20 +426,41 @@ bool EtudeDevis::editerEntete()
 
 void EtudeDevis::saisirChantier(const QString &texte)
 {
+    const QString nom = champ(QStringLiteral("Chantier"));
+    const QString majuscules = texte.toUpper();
+    const QString refus = RefusTexte(majuscules, LargeurChantier, nom, texte);
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerEntete())
-        m_entete.Chantier = texte.toUpper();
+        m_entete.Chantier = majuscules;
 }
 
 void EtudeDevis::saisirLieu(const QString &texte)
 {
+    const QString nom = champ(QStringLiteral("Lieu"));
+    const QString majuscules = texte.toUpper();
+    const QString refus = RefusTexte(majuscules, LargeurChantier, nom, texte);
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerEntete())
-        m_entete.Lieu = texte.toUpper();
+        m_entete.Lieu = majuscules;
 }
 
 void EtudeDevis::saisirEntreprise(const QString &texte)
 {
+    const QString nom = champ(QStringLiteral("Entreprise"));
+    const QString majuscules = texte.toUpper();
+    const QString refus = RefusTexte(majuscules, LargeurChantier, nom, texte);
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerEntete())
-        m_entete.Entreprise = texte.toUpper();
+        m_entete.Entreprise = majuscules;
 }
 
 bool EtudeDevis::assurerEnteteStocke()
@@ -392,6 +488,11 @@ bool EtudeDevis::enregistrerEnteteDans()
     if (!enEdition(m_etatEntete))
         return true;
     CalculerTotaux();
+    const EnteteDevis &e = m_entete;
+    if (!montantsFinis(
+            {e.TonnageReel, e.PrixTonneTransp, e.TotalTransp, e.MontantTPF, e.TotalHT, e.MontantTVA, e.TotalTTC},
+            QStringLiteral("Devis"), false))
+        return false;
     if (!assurerEnteteStocke())
         return false;
     QString err;
@@ -407,6 +508,7 @@ bool EtudeDevis::enregistrerEntete()
     if (!enEdition(m_etatEntete))
         return true;
     m_erreurBase.clear();
+    m_refus.clear();
     const EnteteDevis avant = m_entete;
     const EtatTable etatAvant = m_etatEntete;
     TransactionDevis t;
@@ -415,7 +517,7 @@ bool EtudeDevis::enregistrerEntete()
         t.annuler();
         m_entete = avant;
         m_etatEntete = etatAvant;
-        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        echecEnregistrement(err);
         return false;
     }
     m_enteteEnregistre = m_entete;
@@ -578,6 +680,13 @@ bool EtudeDevis::CalculerTotaux()
 
 void EtudeDevis::choisirModeTransport(int mode)
 {
+    const QString nom = champ(QStringLiteral("Transport"));
+    if (mode != TransportAucun && mode != TransportForfait && mode != TransportTonne) {
+        refuser(QStringLiteral("« %1 » : le mode %2 n'existe pas (0 aucun, 1 forfaitaire, 2 à la tonne).")
+                    .arg(nom)
+                    .arg(mode));
+        return;
+    }
     if (!editerEntete())
         return;
     m_entete.TranspForfait = mode;
@@ -588,6 +697,10 @@ void EtudeDevis::choisirModeTransport(int mode)
 
 void EtudeDevis::choisirForfait(const QString &forfait)
 {
+    const QString nom = champ(QStringLiteral("Forfait"));
+    if (!produitChoisi(QStringLiteral("PTRANSP"), QStringLiteral("Designation"), forfait, LargeurDesignation, nom,
+                       QStringLiteral("un forfait")))
+        return;
     if (!editerEntete())
         return;
     m_entete.Forfait = forfait;
@@ -597,6 +710,19 @@ void EtudeDevis::choisirForfait(const QString &forfait)
 
 void EtudeDevis::choisirZone(const QString &zone)
 {
+    const QString nom = champ(QStringLiteral("Zone"));
+    const QStringList zones = listeZones();
+    if (zone == TexteAucun() || !zones.contains(zone)) {
+        refuser(QStringLiteral("« %1 » : « %2 » n'est pas une zone de la base de prix (zones : %3).")
+                    .arg(nom, zone, zones.mid(1).join(QStringLiteral(", "))));
+        return;
+    }
+    // A zone column of the price base may be named longer than the quote keeps.
+    const QString refus = RefusTexte(zone, LargeurZone, nom);
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (!editerEntete())
         return;
     m_entete.Zone = zone;
@@ -606,6 +732,11 @@ void EtudeDevis::choisirZone(const QString &zone)
 
 void EtudeDevis::saisirPrixTonne(double prix)
 {
+    const QString refus = RefusNombre(GenreNombre::PrixTonne, prix, champ(QStringLiteral("Prix à la tonne")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerEntete())
         m_entete.PrixTonneTransp = prix;
 }
@@ -750,8 +881,12 @@ void EtudeDevis::suivreTravee()
 
 bool EtudeDevis::nouvelleTravee()
 {
+    champ(QString());
     if (!m_aDevis || enEdition(m_etatTravees) || m_etatTravees == EtatTable::Fermee)
         return false;
+    if (m_travees.size() >= LignesParDevisMax)
+        return refuser(QStringLiteral("Un devis compte au plus %1 travées : la travée n'est pas ajoutée.")
+                           .arg(FormatFloat(QStringLiteral("# ##0"), LignesParDevisMax)));
     m_tampon = LigneTravee();
     m_tampon.NumeroDevis = m_entete.NumeroDevis;
     m_tampon.NumeroLigne = int(m_travees.size()) + 1;
@@ -914,18 +1049,31 @@ void EtudeDevis::ecrireTexte(ChampTravee c, const QString &v)
 
 void EtudeDevis::saisirNomTravee(const QString &nom)
 {
+    const QString refus = RefusTexte(nom, LargeurNomTravee, champ(QStringLiteral("Travée")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerTravee())
         ecrireTexte(ChampTravee::NomTravee, nom);
 }
 
 void EtudeDevis::saisirSurface(double surface)
 {
+    const QString refus = RefusNombre(GenreNombre::Surface, surface, champ(QStringLiteral("Surface")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerTravee())
         ecrire(ChampTravee::Surface, surface);
 }
 
 void EtudeDevis::choisirPoutrelle(const QString &type)
 {
+    if (!produitChoisi(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), type, LargeurTypePoutrelle,
+                       champ(QStringLiteral("Poutrelle")), QStringLiteral("une poutrelle")))
+        return;
     ChargerPoutrelle(type);
     if (!editerTravee())
         return;
@@ -937,6 +1085,7 @@ void EtudeDevis::choisirPoutrelle(const QString &type)
 
 void EtudeDevis::choisirJumelee(bool jumelee)
 {
+    champ(QString());
     m_ctx.n = jumelee ? 2 : 1;
     if (editerTravee()) {
         ecrire(ChampTravee::Jumelee, m_ctx.n - 1);
@@ -946,6 +1095,7 @@ void EtudeDevis::choisirJumelee(bool jumelee)
 
 void EtudeDevis::choisirFamille(Famille famille)
 {
+    champ(QString());
     // The block list is that of the family; the block shown is emptied, the
     // line's fields are left as they are until a block is chosen again.
     m_famille = famille;
@@ -956,6 +1106,9 @@ void EtudeDevis::choisirFamille(Famille famille)
 
 void EtudeDevis::choisirEntrevous(const QString &designation)
 {
+    if (!produitChoisi(TableFamille(m_famille), QStringLiteral("Designation"), designation, LargeurDesignation,
+                       champ(QStringLiteral("Entrevous")), QStringLiteral("un entrevous")))
+        return;
     ChargerEntrevous(m_famille, designation);
     if (!editerTravee())
         return;
@@ -969,12 +1122,22 @@ void EtudeDevis::choisirEntrevous(const QString &designation)
 
 void EtudeDevis::saisirRemisePoutrelle(double remise)
 {
+    const QString refus = RefusNombre(GenreNombre::Remise, remise, champ(QStringLiteral("Remise (poutrelle)")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerTravee())
         ecrire(ChampTravee::RemisePoutrelle, remise);
 }
 
 void EtudeDevis::saisirRemiseEntrevous(double remise)
 {
+    const QString refus = RefusNombre(GenreNombre::Remise, remise, champ(QStringLiteral("Remise (entrevous)")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (editerTravee())
         ecrire(ChampTravee::RemiseEntrevous, remise);
 }
@@ -1007,21 +1170,28 @@ bool EtudeDevis::enregistrerTravee()
     if (!enEdition(m_etatTravees))
         return true;
     m_erreurBase.clear();
+    const QString nom = champ(QStringLiteral("Travée %1").arg(m_tampon.NumeroLigne));
     if (!traveeComplete()) {
         if (m_erreurBase.isEmpty())
-            MessageErreur(TexteParametresManquants());
+            refuser(TexteParametresManquants());
         else
             erreur(m_erreurBase);
         return false;
     }
+    const LigneTravee &l = m_tampon;
+    if (!montantsFinis({l.PrixUnitaire, l.PrixHT, l.PoidsM2, l.PoidsTravee, l.PrixEntrevous}, nom, true))
+        return false;
     const EnteteDevis enteteAvant = m_entete;
     const EtatTable etatEnteteAvant = m_etatEntete;
     const LigneTravee tamponAvant = m_tampon;
     QString err;
     bool ok;
     {
-        TransactionDevis t;
-        ok = t.ouverte(&err) && assurerEnteteStocke();
+        // Entered whole at once, the quote is one save already.
+        std::optional<TransactionDevis> t;
+        if (!m_enUneFois)
+            t.emplace();
+        ok = (!t || t->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             m_tampon.NumeroDevis = m_entete.NumeroDevis;
             ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
@@ -1034,11 +1204,14 @@ bool EtudeDevis::enregistrerTravee()
                 m_travees[m_traveeCourante] = m_tampon;
             }
             // After the save of a line: the totals, then the header.
-            CalculerTotaux();
-            ok = enregistrerEnteteDans() && t.valider(&err);
+            if (t) {
+                CalculerTotaux();
+                ok = enregistrerEnteteDans() && t->valider(&err);
+            }
         }
         if (!ok) {
-            t.annuler();
+            if (t)
+                t->annuler();
             if (m_ancienNumeroTravee == 0 && m_travees.size() > 0 && m_traveeCourante == m_travees.size() - 1
                 && m_travees.last().NumeroLigne == m_tampon.NumeroLigne)
                 m_travees.removeLast();
@@ -1049,11 +1222,13 @@ bool EtudeDevis::enregistrerTravee()
         }
     }
     if (!ok) {
-        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        echecEnregistrement(err);
         return false;
     }
-    m_enteteEnregistre = m_entete;
-    m_etatEntete = EtatTable::Parcours;
+    if (!m_enUneFois) {
+        m_enteteEnregistre = m_entete;
+        m_etatEntete = EtatTable::Parcours;
+    }
     m_etatTravees = EtatTable::Parcours;
     notificationEnregistrement();
     noterBrouillon();
@@ -1160,9 +1335,14 @@ void EtudeDevis::recalculerLigne(Lineaire g)
 
 bool EtudeDevis::nouvelleLigne(Lineaire g)
 {
+    champ(QString());
     TableLignes &t = m_lin[int(g)];
     if (!m_aDevis || enEdition(t.etat) || t.etat == EtatTable::Fermee)
         return false;
+    if (t.lignes.size() >= LignesParDevisMax)
+        return refuser(QStringLiteral("Un devis compte au plus %1 lignes de %2 : la ligne n'est pas ajoutée.")
+                           .arg(FormatFloat(QStringLiteral("# ##0"), LignesParDevisMax),
+                                g == Lineaire::Poutre ? QStringLiteral("poutres") : QStringLiteral("prélinteaux")));
     t.tampon = LigneLineaireDevis();
     t.tampon.NumeroDevis = m_entete.NumeroDevis;
     t.tampon.NumeroLigne = int(t.lignes.size()) + 1;
@@ -1185,6 +1365,11 @@ bool EtudeDevis::allerALigne(Lineaire g, int indice)
 
 void EtudeDevis::choisirType(Lineaire g, const QString &type)
 {
+    const bool poutre = g == Lineaire::Poutre;
+    if (!produitChoisi(Description(g).tableProduits, QStringLiteral("Type"), type, LargeurDesignation,
+                       champ(poutre ? QStringLiteral("Poutre") : QStringLiteral("Prelinteau")),
+                       poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")))
+        return;
     chargerProduit(g, type);
     if (!editerLigne(g))
         return;
@@ -1203,6 +1388,11 @@ void EtudeDevis::choisirType(Lineaire g, const QString &type)
 
 void EtudeDevis::saisirLongueur(Lineaire g, double longueur)
 {
+    const QString refus = RefusNombre(GenreNombre::Longueur, longueur, champ(QStringLiteral("Longueur")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (!editerLigne(g))
         return;
     m_lin[int(g)].tampon.Longueur = longueur;
@@ -1211,14 +1401,29 @@ void EtudeDevis::saisirLongueur(Lineaire g, double longueur)
 
 void EtudeDevis::saisirNombre(Lineaire g, int nombre)
 {
+    saisirNombre(g, double(nombre));
+}
+
+void EtudeDevis::saisirNombre(Lineaire g, double nombre)
+{
+    const QString refus = RefusNombre(GenreNombre::Nombre, nombre, champ(QStringLiteral("Nombre")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (!editerLigne(g))
         return;
-    m_lin[int(g)].tampon.Nombre = nombre;
+    m_lin[int(g)].tampon.Nombre = int(nombre);
     recalculerLigne(g);
 }
 
 void EtudeDevis::saisirRemise(Lineaire g, double remise)
 {
+    const QString refus = RefusNombre(GenreNombre::Remise, remise, champ(QStringLiteral("Remise")));
+    if (!refus.isEmpty()) {
+        refuser(refus);
+        return;
+    }
     if (!editerLigne(g))
         return;
     m_lin[int(g)].tampon.Remise = remise;
@@ -1231,15 +1436,26 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
     if (!enEdition(t.etat))
         return true;
     m_erreurBase.clear();
+    const LigneLineaireDevis &l = t.tampon;
+    const QString nom = champ(QStringLiteral("%1 %2")
+                                  .arg(g == Lineaire::Poutre ? QStringLiteral("Poutre") : QStringLiteral("Prélinteau"))
+                                  .arg(l.NumeroLigne));
+    if (!montantsFinis({l.LongueurTotale, l.PuHT, l.PrixHT, l.Poids}, nom, true))
+        return false;
     const EnteteDevis enteteAvant = m_entete;
     const EtatTable etatEnteteAvant = m_etatEntete;
-    const QList<LigneLineaireDevis> lignesAvant = t.lignes;
+    // Kept to undo a failed save: the line it replaces, not the whole list
+    // (copying it at every save would cost the length of the quote each time).
+    const LigneLineaireDevis ligneAvant = t.ancienNumero != 0 ? t.lignes[t.courante] : LigneLineaireDevis();
     const int couranteAvant = t.courante;
+    const qsizetype nombreAvant = t.lignes.size();
     QString err;
     bool ok;
     {
-        TransactionDevis tr;
-        ok = tr.ouverte(&err) && assurerEnteteStocke();
+        std::optional<TransactionDevis> tr;
+        if (!m_enUneFois)
+            tr.emplace();
+        ok = (!tr || tr->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             t.tampon.NumeroDevis = m_entete.NumeroDevis;
             ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
@@ -1251,22 +1467,29 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
             } else {
                 t.lignes[t.courante] = t.tampon;
             }
-            CalculerTotaux();
-            ok = enregistrerEnteteDans() && tr.valider(&err);
+            if (tr) {
+                CalculerTotaux();
+                ok = enregistrerEnteteDans() && tr->valider(&err);
+            }
         }
-        if (!ok)
-            tr.annuler();
+        if (!ok && tr)
+            tr->annuler();
     }
     if (!ok) {
-        t.lignes = lignesAvant;
+        if (t.lignes.size() > nombreAvant)
+            t.lignes.removeLast();
+        else if (t.ancienNumero != 0)
+            t.lignes[couranteAvant] = ligneAvant;
         t.courante = couranteAvant;
         m_entete = enteteAvant;
         m_etatEntete = etatEnteteAvant;
-        erreur(m_erreurBase.isEmpty() ? err : m_erreurBase);
+        echecEnregistrement(err);
         return false;
     }
-    m_enteteEnregistre = m_entete;
-    m_etatEntete = EtatTable::Parcours;
+    if (!m_enUneFois) {
+        m_enteteEnregistre = m_entete;
+        m_etatEntete = EtatTable::Parcours;
+    }
     t.etat = EtatTable::Parcours;
     noterBrouillon();
     return true;

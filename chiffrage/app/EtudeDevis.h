@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace tavo::chiffrage {
 
 // State of one table of the window: closed, browsed, a row being edited, a
@@ -51,6 +53,25 @@ public:
     bool ouvrir();
     // Saves every pending edit (lines, then header) and closes.
     bool fermer();
+
+    // ---- refusals. Every value typed or chosen is checked where it enters the
+    // study, by the rules of Devis.h (ranges, text widths, products of the
+    // price base, "Aucune" and "Aucun" being no product, forfait or zone). A
+    // refused action changes nothing and shows its message through the
+    // message seam; refus() is that message, empty when the last action (or
+    // save) was taken, so that the window keeps the field and the command
+    // line stops.
+    const QString &refus() const { return m_refus; }
+    // The field of the next action is named so in its refusal (a place in a
+    // document: "travees[0].surface") instead of the window's caption.
+    void nommerChamp(const QString &nom) { m_nomChamp = nom; }
+
+    // ---- a quote entered whole in one save (the command line, whose save
+    // is whole or nothing): a line's save writes the line alone and the totals
+    // are run by the next action that needs them (the transport, the header's
+    // save), and each row of the price base is read once. The figures are those
+    // of a quote entered line by line.
+    void saisirEnUneFois(bool oui);
 
     // ---- the line being typed, kept on the workstation (the window turns it
     // on; the command line, whose save is whole or nothing, does not). Each
@@ -139,6 +160,7 @@ public:
     void choisirType(Lineaire g, const QString &type);
     void saisirLongueur(Lineaire g, double longueur);
     void saisirNombre(Lineaire g, int nombre);
+    void saisirNombre(Lineaire g, double nombre); // a count must be whole
     void saisirRemise(Lineaire g, double remise);
     bool enregistrerLigne(Lineaire g);
     void annulerLigne(Lineaire g);
@@ -182,6 +204,15 @@ private:
     bool enregistrerEnteteDans(); // inside a save already open
     bool assurerEnteteStocke();
     void erreur(const QString &texte);
+    // Refusals: the name of the field of the action under way, the refusal
+    // itself (false), the check of a product chosen from a list and of the
+    // amounts of a line or of the header before they are stored.
+    QString champ(const QString &legende);
+    bool refuser(const QString &message);
+    bool produitChoisi(const QString &table, const QString &cle, const QString &valeur, int largeur,
+                       const QString &nomChamp, const QString &unProduit);
+    bool montantsFinis(std::initializer_list<double> montants, const QString &quoi, bool ligne);
+    void echecEnregistrement(const QString &err);
 
     // floor-line recalculation
     bool editerTravee();
@@ -207,6 +238,9 @@ private:
     QString m_entrevousAffiche;
     bool m_sansQuestion = false;
     QString m_erreurBase;
+    QString m_refus;
+    QString m_nomChamp;
+    bool m_enUneFois = false;
 
     EnteteDevis m_entete;
     EnteteDevis m_enteteEnregistre;

@@ -6,13 +6,13 @@
 
 #include "Catalogue.h"
 #include "Formatage.h"
+#include "LectureStricte.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <cmath>
 #include <optional>
@@ -47,6 +47,12 @@ const QString Usage = QStringLiteral(
     "  Formes : Rectangle (L1, L2), Parallèlogramme (L1, L2), Trapèze (L1, L2, L3), Triangle (L2, L3),\n"
     "  Cercle (L3), Demi-Cercle (L3), En L (L1, L2, L3, L4), cotes en m. Une remise absente est celle\n"
     "  du produit. Chantier, lieu et entreprise sont enregistrés en majuscules.\n"
+    "  Les valeurs suivent les règles de la fenêtre : surface de plus de 0 à 100 000 m², longueur et\n"
+    "  cote de plus de 0 à 1 000 m, remise de 0 à 100 %, nombre entier de 1 à 10 000, prix à la tonne\n"
+    "  de 0 à 1 000 000 €, produits, forfait et zone de la base de prix (« Aucune », « Aucun » refusés),\n"
+    "  textes sans caractère nul et dans la largeur de leur colonne (chantier, lieu, entreprise 255,\n"
+    "  nom de travée 50), au plus 10 000 lignes de chaque sorte. Un champ donné deux fois, un\n"
+    "  document coupé ou qui n'est pas en UTF-8 valide, un document de plus de 16 Mio sont refusés.\n"
     "\n"
     "Sortie JSON : \"devis\" (les champs de l'en-tête, NumeroDevis null quand le devis n'est pas\n"
     "enregistré), \"travees\", \"poutres\", \"prelinteaux\" (les champs de chaque ligne, Jum compris),\n"
@@ -77,7 +83,7 @@ struct TraveeDoc {
 
 struct LineaireDoc {
     double longueur = 0;
-    int nombre = 0;
+    double nombre = 0;
     QString type;
     std::optional<double> remise;
 };
@@ -91,31 +97,39 @@ struct DocumentDevis {
     double prixTonne = 0;
 };
 
-// Reads the fields of one object of the document; the first fault is kept with
-// the place it was found ("Travée 2, champ « surface » : …").
+// Reads the fields of one object of the document; the first fault is kept,
+// naming the field as the document writes it ("travees[0].surface"). Only the
+// form is checked here (a text, a number, a known word): the values are
+// checked by the study as they enter it, as those typed in the window.
 class Lecteur {
 public:
-    Lecteur(const QJsonObject &o, const QString &lieu, QString &erreur) : m_o(o), m_lieu(lieu), m_erreur(erreur) {}
+    Lecteur(const QJsonObject &o, const QString &chemin, QString &erreur) : m_o(o), m_chemin(chemin), m_erreur(erreur)
+    {}
 
     bool ok() const { return m_erreur.isEmpty(); }
+
+    QString chemin(const QString &champ) const
+    {
+        return m_chemin.isEmpty() ? champ : m_chemin + QLatin1Char('.') + champ;
+    }
 
     void refuser(const QString &champ, const QString &quoi)
     {
         if (m_erreur.isEmpty())
-            m_erreur = QStringLiteral("%1, champ « %2 » : %3").arg(m_lieu, champ, quoi);
+            m_erreur = QStringLiteral("« %1 » : %2").arg(chemin(champ), quoi);
     }
 
     // Fields not in the list are refused (a misspelt field would otherwise be ignored).
     void seulement(const QStringList &champs)
     {
         for (auto it = m_o.begin(); it != m_o.end(); ++it)
-            if (!champs.contains(it.key()) && m_erreur.isEmpty())
-                m_erreur = QStringLiteral("%1 : le champ « %2 » est inconnu.").arg(m_lieu, it.key());
+            if (!champs.contains(it.key()))
+                refuser(it.key(), QStringLiteral("ce champ est inconnu."));
     }
 
     bool present(const QString &champ) const { return m_o.contains(champ); }
 
-    QString texte(const QString &champ, int largeur)
+    QString texte(const QString &champ)
     {
         if (!ok())
             return {};
@@ -127,10 +141,7 @@ public:
             refuser(champ, QStringLiteral("un texte est attendu."));
             return {};
         }
-        const QString t = m_o.value(champ).toString();
-        if (t.size() > largeur)
-            refuser(champ, QStringLiteral("le texte dépasse %1 caractères.").arg(largeur));
-        return t;
+        return m_o.value(champ).toString();
     }
 
     std::optional<double> nombre(const QString &champ, bool obligatoire)
@@ -143,27 +154,11 @@ public:
             return std::nullopt;
         }
         const QJsonValue v = m_o.value(champ);
-        if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+        if (!v.isDouble()) {
             refuser(champ, QStringLiteral("un nombre est attendu."));
             return std::nullopt;
         }
-        if (v.toDouble() < 0) {
-            refuser(champ, QStringLiteral("un nombre positif ou nul est attendu."));
-            return std::nullopt;
-        }
         return v.toDouble();
-    }
-
-    int entier(const QString &champ)
-    {
-        const auto v = nombre(champ, true);
-        if (!v)
-            return 0;
-        if (*v != std::floor(*v) || *v > 2147483647.0) {
-            refuser(champ, QStringLiteral("un nombre entier est attendu."));
-            return 0;
-        }
-        return int(*v);
     }
 
     bool booleen(const QString &champ)
@@ -192,9 +187,21 @@ public:
         return m_o.value(champ).toArray();
     }
 
+    // An element of a list that must be an object.
+    std::optional<QJsonObject> objet(const QJsonArray &a, int i, const QString &champ)
+    {
+        if (!ok())
+            return std::nullopt;
+        if (!a[i].isObject()) {
+            refuser(QStringLiteral("%1[%2]").arg(champ).arg(i), QStringLiteral("un objet est attendu."));
+            return std::nullopt;
+        }
+        return a[i].toObject();
+    }
+
 private:
     const QJsonObject &m_o;
-    QString m_lieu;
+    QString m_chemin;
     QString &m_erreur;
 };
 
@@ -203,44 +210,40 @@ QString texteCote(double v)
     return TexteCourt(v, QLatin1Char('.'));
 }
 
+// The largest document read: far above a quote of ten thousand lines.
+constexpr qint64 TailleDocumentMax = 16 * 1024 * 1024;
+
 bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
 {
-    QJsonParseError pe;
-    const QJsonDocument jd = QJsonDocument::fromJson(octets, &pe);
-    if (pe.error != QJsonParseError::NoError) {
-        erreur = QStringLiteral("Le document n'est pas du JSON valide (position %1 : %2).")
-                     .arg(pe.offset)
-                     .arg(pe.errorString());
+    QJsonValue jd;
+    if (!LireJsonStrict(octets, jd, erreur))
         return false;
-    }
     if (!jd.isObject()) {
         erreur = QStringLiteral("Le document doit être un objet JSON.");
         return false;
     }
-    const QJsonObject racine = jd.object();
-    Lecteur r(racine, QStringLiteral("Devis"), erreur);
+    const QJsonObject racine = jd.toObject();
+    Lecteur r(racine, QString(), erreur);
     r.seulement({QStringLiteral("chantier"), QStringLiteral("lieu"), QStringLiteral("entreprise"),
                  QStringLiteral("travees"), QStringLiteral("poutres"), QStringLiteral("prelinteaux"),
                  QStringLiteral("transport")});
-    doc.chantier = r.texte(QStringLiteral("chantier"), 255);
-    doc.lieu = r.texte(QStringLiteral("lieu"), 255);
-    doc.entreprise = r.texte(QStringLiteral("entreprise"), 255);
+    doc.chantier = r.texte(QStringLiteral("chantier"));
+    doc.lieu = r.texte(QStringLiteral("lieu"));
+    doc.entreprise = r.texte(QStringLiteral("entreprise"));
 
     const QJsonArray travees = r.tableau(QStringLiteral("travees"));
     for (int i = 0; r.ok() && i < travees.size(); ++i) {
-        const QString lieu = QStringLiteral("Travée %1").arg(i + 1);
-        if (!travees[i].isObject()) {
-            erreur = lieu + QStringLiteral(" : un objet est attendu.");
+        const auto o = r.objet(travees, i, QStringLiteral("travees"));
+        if (!o)
             break;
-        }
-        const QJsonObject o = travees[i].toObject();
-        Lecteur t(o, lieu, erreur);
+        const QString lieu = QStringLiteral("travees[%1]").arg(i);
+        Lecteur t(*o, lieu, erreur);
         t.seulement({QStringLiteral("nom"), QStringLiteral("surface"), QStringLiteral("formes"),
                      QStringLiteral("poutrelle"), QStringLiteral("jumelee"), QStringLiteral("famille"),
                      QStringLiteral("entrevous"), QStringLiteral("remise_poutrelle"),
                      QStringLiteral("remise_entrevous")});
         TraveeDoc d;
-        d.nom = t.texte(QStringLiteral("nom"), 50);
+        d.nom = t.texte(QStringLiteral("nom"));
         if (t.ok() && t.present(QStringLiteral("surface")) == t.present(QStringLiteral("formes")))
             t.refuser(QStringLiteral("surface"), QStringLiteral("donnez soit « surface », soit « formes »."));
         if (t.present(QStringLiteral("surface")))
@@ -249,17 +252,14 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
         if (t.ok() && t.present(QStringLiteral("formes")) && formes.isEmpty())
             t.refuser(QStringLiteral("formes"), QStringLiteral("au moins une forme est attendue."));
         for (int j = 0; t.ok() && j < formes.size(); ++j) {
-            const QString lieuForme = QStringLiteral("%1, forme %2").arg(lieu).arg(j + 1);
-            if (!formes[j].isObject()) {
-                erreur = lieuForme + QStringLiteral(" : un objet est attendu.");
+            const auto of = t.objet(formes, j, QStringLiteral("formes"));
+            if (!of)
                 break;
-            }
-            const QJsonObject of = formes[j].toObject();
-            Lecteur f(of, lieuForme, erreur);
+            Lecteur f(*of, QStringLiteral("%1.formes[%2]").arg(lieu).arg(j), erreur);
             f.seulement({QStringLiteral("forme"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"),
                          QStringLiteral("L4")});
             FormeDoc fd;
-            const QString nom = f.texte(QStringLiteral("forme"), 20);
+            const QString nom = f.texte(QStringLiteral("forme"));
             if (f.ok() && !FormeDeNom(nom, fd.forme)) {
                 QStringList noms;
                 for (int k = 0; k < NombreFormes; ++k)
@@ -272,7 +272,14 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
                 const QString champ = QStringLiteral("L%1").arg(k);
                 if (CoteUtilisee(fd.forme, k)) {
                     const auto v = f.nombre(champ, true);
+                    // A dimension is a length: the calculator takes it as typed.
                     fd.cotes[k - 1] = v ? texteCote(*v) : QString();
+                    // The calculator keeps it as text, in a column of 20 characters.
+                    QString refus = v ? RefusNombre(GenreNombre::Longueur, *v, f.chemin(champ)) : QString();
+                    if (refus.isEmpty() && v)
+                        refus = RefusTexte(fd.cotes[k - 1], 20, f.chemin(champ));
+                    if (!refus.isEmpty() && erreur.isEmpty())
+                        erreur = refus;
                 } else {
                     if (f.present(champ))
                         f.refuser(champ, QStringLiteral("la forme « %1 » n'a pas cette cote.").arg(nom));
@@ -281,9 +288,9 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
             }
             d.formes << fd;
         }
-        d.poutrelle = t.texte(QStringLiteral("poutrelle"), 10);
+        d.poutrelle = t.texte(QStringLiteral("poutrelle"));
         d.jumelee = t.booleen(QStringLiteral("jumelee"));
-        const QString famille = t.texte(QStringLiteral("famille"), 20);
+        const QString famille = t.texte(QStringLiteral("famille"));
         if (t.ok()) {
             if (famille == QStringLiteral("beton"))
                 d.famille = Famille::Beton;
@@ -295,29 +302,26 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
                 t.refuser(QStringLiteral("famille"),
                           QStringLiteral("« %1 » n'est pas une famille (beton, polystyrene ou autre).").arg(famille));
         }
-        d.entrevous = t.texte(QStringLiteral("entrevous"), 15);
+        d.entrevous = t.texte(QStringLiteral("entrevous"));
         d.remisePoutrelle = t.nombre(QStringLiteral("remise_poutrelle"), false);
         d.remiseEntrevous = t.nombre(QStringLiteral("remise_entrevous"), false);
         doc.travees << d;
     }
 
     for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
-        const bool poutre = g == Lineaire::Poutre;
-        const QJsonArray lignes = r.tableau(poutre ? QStringLiteral("poutres") : QStringLiteral("prelinteaux"));
+        const QString champ = g == Lineaire::Poutre ? QStringLiteral("poutres") : QStringLiteral("prelinteaux");
+        const QJsonArray lignes = r.tableau(champ);
         for (int i = 0; r.ok() && i < lignes.size(); ++i) {
-            const QString lieu = (poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
-            if (!lignes[i].isObject()) {
-                erreur = lieu + QStringLiteral(" : un objet est attendu.");
+            const auto o = r.objet(lignes, i, champ);
+            if (!o)
                 break;
-            }
-            const QJsonObject o = lignes[i].toObject();
-            Lecteur l(o, lieu, erreur);
+            Lecteur l(*o, QStringLiteral("%1[%2]").arg(champ).arg(i), erreur);
             l.seulement({QStringLiteral("longueur"), QStringLiteral("nombre"), QStringLiteral("type"),
                          QStringLiteral("remise")});
             LineaireDoc d;
             d.longueur = l.nombre(QStringLiteral("longueur"), true).value_or(0);
-            d.nombre = l.entier(QStringLiteral("nombre"));
-            d.type = l.texte(QStringLiteral("type"), 15);
+            d.nombre = l.nombre(QStringLiteral("nombre"), true).value_or(0);
+            d.type = l.texte(QStringLiteral("type"));
             d.remise = l.nombre(QStringLiteral("remise"), false);
             doc.lignes[int(g)] << d;
         }
@@ -328,8 +332,8 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
             r.refuser(QStringLiteral("transport"), QStringLiteral("un objet est attendu."));
         } else {
             const QJsonObject o = racine.value(QStringLiteral("transport")).toObject();
-            Lecteur t(o, QStringLiteral("Transport"), erreur);
-            const QString mode = t.texte(QStringLiteral("mode"), 20);
+            Lecteur t(o, QStringLiteral("transport"), erreur);
+            const QString mode = t.texte(QStringLiteral("mode"));
             if (t.ok()) {
                 if (mode == QStringLiteral("aucun")) {
                     t.seulement({QStringLiteral("mode")});
@@ -337,8 +341,8 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
                 } else if (mode == QStringLiteral("forfait")) {
                     t.seulement({QStringLiteral("mode"), QStringLiteral("forfait"), QStringLiteral("zone")});
                     doc.transport = TransportForfait;
-                    doc.forfait = t.texte(QStringLiteral("forfait"), 15);
-                    doc.zone = t.texte(QStringLiteral("zone"), 10);
+                    doc.forfait = t.texte(QStringLiteral("forfait"));
+                    doc.zone = t.texte(QStringLiteral("zone"));
                 } else if (mode == QStringLiteral("tonne")) {
                     t.seulement({QStringLiteral("mode"), QStringLiteral("prix_tonne")});
                     doc.transport = TransportTonne;
@@ -351,38 +355,6 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
         }
     }
     return erreur.isEmpty();
-}
-
-// What only the catalogue can tell: the beam and lintel types, the forfait and
-// the zone are taken from the lists the window offers.
-bool verifierChoix(EtudeDevis &etude, const DocumentDevis &doc, QString &erreur)
-{
-    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
-        const QStringList types = etude.listeTypes(g);
-        const QList<LineaireDoc> &lignes = doc.lignes[int(g)];
-        for (int i = 0; i < lignes.size(); ++i)
-            if (!types.contains(lignes[i].type) || lignes[i].type == TexteAucune()) {
-                erreur = QStringLiteral("%1 %2, champ « type » : « %3 » n'est pas dans la base de prix.")
-                             .arg(g == Lineaire::Poutre ? QStringLiteral("Poutre") : QStringLiteral("Prélinteau"))
-                             .arg(i + 1)
-                             .arg(lignes[i].type);
-                return false;
-            }
-    }
-    if (doc.transport == TransportForfait) {
-        if (!etude.listeForfaits().contains(doc.forfait) || doc.forfait == TexteAucune()) {
-            erreur = QStringLiteral("Transport, champ « forfait » : « %1 » n'est pas un forfait de la base de prix.")
-                         .arg(doc.forfait);
-            return false;
-        }
-        const QStringList zones = etude.listeZones();
-        if (!zones.contains(doc.zone) || doc.zone == TexteAucun()) {
-            erreur = QStringLiteral("Transport, champ « zone » : « %1 » n'est pas une zone (zones : %2).")
-                         .arg(doc.zone, zones.mid(1).join(QStringLiteral(", ")));
-            return false;
-        }
-    }
-    return true;
 }
 
 QJsonValue texteOuNul(const QString &t, bool present)
@@ -451,28 +423,47 @@ int ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie, const QSt
 // Enters the document in the study as a user would in the window.
 Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMessages &messages)
 {
+    // A refusal of the study names its field already; the others get their place.
     auto echec = [&](const QString &lieu, const QString &message) {
         Issue i;
         const QString base = etude.erreurBase();
         i.code = base.isEmpty() ? SortieEntree : SortieBase;
-        i.erreur = lieu + QStringLiteral(" : ") + (base.isEmpty() ? message : base);
+        const QString refus = etude.refus();
+        if (base.isEmpty() && !refus.isEmpty() && refus != TexteParametresManquants())
+            i.erreur = refus;
+        else
+            i.erreur = lieu + QStringLiteral(" : ") + (!base.isEmpty() ? base : !refus.isEmpty() ? refus : message);
         return i;
+    };
+    // Each value enters the study under its name in the document; the study
+    // refuses what the window would refuse.
+    bool refuse = false;
+    auto entrer = [&](const QString &chemin, const auto &action) {
+        if (refuse)
+            return;
+        etude.nommerChamp(chemin);
+        action();
+        etude.nommerChamp(QString());
+        refuse = !etude.refus().isEmpty();
     };
     if (!etude.nouveauDevis())
         return echec(QStringLiteral("Devis"), QStringLiteral("le devis ne peut pas être créé."));
-    etude.saisirChantier(doc.chantier);
-    etude.saisirLieu(doc.lieu);
-    etude.saisirEntreprise(doc.entreprise);
+    entrer(QStringLiteral("chantier"), [&] { etude.saisirChantier(doc.chantier); });
+    entrer(QStringLiteral("lieu"), [&] { etude.saisirLieu(doc.lieu); });
+    entrer(QStringLiteral("entreprise"), [&] { etude.saisirEntreprise(doc.entreprise); });
+    if (refuse)
+        return echec(QStringLiteral("Devis"), QString());
 
     for (int i = 0; i < doc.travees.size(); ++i) {
         const TraveeDoc &d = doc.travees[i];
-        const QString lieu = QStringLiteral("Travée %1").arg(i + 1);
+        const QString lieu = QStringLiteral("travees[%1]").arg(i);
+        auto champ = [&](const char *nom) { return lieu + QLatin1Char('.') + QLatin1String(nom); };
         if (!etude.nouvelleTravee())
             return echec(lieu, QStringLiteral("la travée ne peut pas être ajoutée."));
-        etude.saisirNomTravee(d.nom);
+        entrer(champ("nom"), [&] { etude.saisirNomTravee(d.nom); });
         if (d.surface) {
-            etude.saisirSurface(*d.surface);
-        } else {
+            entrer(champ("surface"), [&] { etude.saisirSurface(*d.surface); });
+        } else if (!refuse) {
             EtudeSurface calcul;
             if (!calcul.ouvrir(etude.entete().NumeroDevis, etude.travee().NumeroLigne))
                 return echec(lieu, calcul.erreurBase());
@@ -485,24 +476,25 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMess
                 if (!calcul.calculerSurface()) {
                     Issue e;
                     e.code = calcul.erreurBase().isEmpty() ? SortieEntree : SortieBase;
-                    e.erreur = QStringLiteral("%1, forme %2 : %3")
+                    e.erreur = QStringLiteral("« %1.formes[%2] » : %3")
                                    .arg(lieu)
-                                   .arg(j + 1)
+                                   .arg(j)
                                    .arg(calcul.erreurBase().isEmpty() ? messages.dernierTexte() : calcul.erreurBase());
                     return e;
                 }
             }
-            etude.saisirSurface(calcul.surfaceRetournee());
+            entrer(champ("formes"), [&] { etude.saisirSurface(calcul.surfaceRetournee()); });
         }
-        etude.choisirPoutrelle(d.poutrelle);
-        etude.choisirJumelee(d.jumelee);
-        etude.choisirFamille(d.famille);
-        etude.choisirEntrevous(d.entrevous);
+        entrer(champ("poutrelle"), [&] { etude.choisirPoutrelle(d.poutrelle); });
+        entrer(champ("jumelee"), [&] { etude.choisirJumelee(d.jumelee); });
+        entrer(champ("famille"), [&] { etude.choisirFamille(d.famille); });
+        entrer(champ("entrevous"), [&] { etude.choisirEntrevous(d.entrevous); });
         if (d.remisePoutrelle)
-            etude.saisirRemisePoutrelle(*d.remisePoutrelle);
+            entrer(champ("remise_poutrelle"), [&] { etude.saisirRemisePoutrelle(*d.remisePoutrelle); });
         if (d.remiseEntrevous)
-            etude.saisirRemiseEntrevous(*d.remiseEntrevous);
-        if (!etude.enregistrerTravee())
+            entrer(champ("remise_entrevous"), [&] { etude.saisirRemiseEntrevous(*d.remiseEntrevous); });
+        entrer(lieu, [&] { etude.enregistrerTravee(); });
+        if (refuse || etude.etatTravees() != EtatTable::Parcours)
             return echec(lieu, TexteParametresManquants());
     }
 
@@ -511,28 +503,33 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMess
         for (int i = 0; i < lignes.size(); ++i) {
             const LineaireDoc &d = lignes[i];
             const QString lieu
-                = (g == Lineaire::Poutre ? QStringLiteral("Poutre %1") : QStringLiteral("Prélinteau %1")).arg(i + 1);
+                = QStringLiteral("%1[%2]")
+                      .arg(g == Lineaire::Poutre ? QStringLiteral("poutres") : QStringLiteral("prelinteaux"))
+                      .arg(i);
+            auto champ = [&](const char *nom) { return lieu + QLatin1Char('.') + QLatin1String(nom); };
             if (!etude.nouvelleLigne(g))
                 return echec(lieu, QStringLiteral("la ligne ne peut pas être ajoutée."));
-            etude.saisirLongueur(g, d.longueur);
-            etude.saisirNombre(g, d.nombre);
-            etude.choisirType(g, d.type);
+            entrer(champ("longueur"), [&] { etude.saisirLongueur(g, d.longueur); });
+            entrer(champ("nombre"), [&] { etude.saisirNombre(g, d.nombre); });
+            entrer(champ("type"), [&] { etude.choisirType(g, d.type); });
             if (d.remise)
-                etude.saisirRemise(g, *d.remise);
-            if (!etude.enregistrerLigne(g))
+                entrer(champ("remise"), [&] { etude.saisirRemise(g, *d.remise); });
+            entrer(lieu, [&] { etude.enregistrerLigne(g); });
+            if (refuse || etude.etatLignes(g) != EtatTable::Parcours)
                 return echec(lieu, QStringLiteral("la ligne n'est pas enregistrée."));
         }
     }
 
     etude.choisirModeTransport(doc.transport);
     if (doc.transport == TransportForfait) {
-        etude.choisirForfait(doc.forfait);
-        etude.choisirZone(doc.zone);
+        entrer(QStringLiteral("transport.forfait"), [&] { etude.choisirForfait(doc.forfait); });
+        entrer(QStringLiteral("transport.zone"), [&] { etude.choisirZone(doc.zone); });
     } else if (doc.transport == TransportTonne) {
-        etude.saisirPrixTonne(doc.prixTonne);
-        etude.quitterPrixTonne();
+        entrer(QStringLiteral("transport.prix_tonne"), [&] { etude.saisirPrixTonne(doc.prixTonne); });
+        if (!refuse)
+            etude.quitterPrixTonne();
     }
-    if (!etude.enregistrerEntete())
+    if (refuse || !etude.enregistrerEntete() || !etude.refus().isEmpty())
         return echec(QStringLiteral("Devis"), QStringLiteral("l'en-tête n'est pas enregistré."));
     if (!etude.erreurBase().isEmpty())
         return echec(QStringLiteral("Devis"), QString());
@@ -707,13 +704,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
 
     DocumentDevis doc;
     if (erreur.isEmpty() && lc.calcul()) {
-        QFile f;
-        const bool ouvert = fichier == QStringLiteral("-") ? f.open(stdin, QIODevice::ReadOnly)
-                                                           : (f.setFileName(fichier), f.open(QIODevice::ReadOnly));
-        if (!ouvert)
-            erreur = QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(fichier);
-        else
-            lireDocument(f.readAll(), doc, erreur);
+        QByteArray octets;
+        if (LireFichierBorne(fichier, TailleDocumentMax, octets, erreur))
+            lireDocument(octets, doc, erreur);
     }
     if (!erreur.isEmpty()) {
         ecrireRefus(lc, erreur, messages.textes());
@@ -757,10 +750,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         ecrireRefus(lc, etude.erreurBase(), messages.textes());
         return SortieBase;
     }
-    if (!verifierChoix(etude, doc, erreur)) {
-        ecrireRefus(lc, erreur, messages.textes());
-        return etude.erreurBase().isEmpty() ? SortieEntree : SortieBase;
-    }
+    etude.saisirEnUneFois(true);
     const Issue issue = saisir(etude, doc, messages);
     if (issue.code != SortieOk) {
         globale.annuler();

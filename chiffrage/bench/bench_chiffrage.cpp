@@ -1,6 +1,9 @@
-// Benchmark: a 500-line quote document priced (and stored) from the command
-// line, and CalculerTotaux on a stored 500-line quote. Prints the figures;
-// fails when one exceeds the second promised for it.
+// Benchmark: a quote of 10 000 spans priced and stored from the command line
+// (its time must grow with the number of lines, not faster), a 500-line quote
+// document priced (and stored), and CalculerTotaux on a stored 500-line quote.
+// Prints the figures; fails when one exceeds the time promised for it. On the
+// test server when TAVO_TEST_PG_BASE names its database (registered as
+// chiffrage_bench_pg).
 
 #include "EtudeDevis.h"
 #include "Fixture.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,7 +39,7 @@ double lancer(const QStringList &arguments, QByteArray *sortie = nullptr)
     QElapsedTimer t;
     t.start();
     p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Chiffrage"), arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s\n", p.readAllStandardError().constData());
         return -1;
     }
@@ -62,6 +66,22 @@ int main(int argc, char **argv)
         return 1;
     f.write(essai::EnJson(essai::DocumentLong(500)));
     f.close();
+
+    // 10 000 spans, stored.
+    const QString fichierTravees = dossier.filePath(QStringLiteral("travees10000.json"));
+    QFile ft(fichierTravees);
+    if (!ft.open(QIODevice::WriteOnly))
+        return 1;
+    QJsonObject travees = essai::DocumentLong(30000);
+    travees.insert(QStringLiteral("poutres"), QJsonArray());
+    travees.insert(QStringLiteral("prelinteaux"), QJsonArray());
+    ft.write(essai::EnJson(travees));
+    ft.close();
+    QList<double> grand;
+    for (int i = 0; i < 3; ++i)
+        grand << lancer({QStringLiteral("--calcul"), fichierTravees, QStringLiteral("--enregistrer")});
+    if (*std::min_element(grand.begin(), grand.end()) < 0)
+        return 1;
 
     QList<double> calcul, enregistrement;
     QByteArray sortie;
@@ -95,9 +115,11 @@ int main(int argc, char **argv)
         totaux << double(t.nsecsElapsed()) / 1e6;
     }
     const double mCalcul = mediane(calcul), mEnr = mediane(enregistrement), mTotaux = mediane(totaux);
+    const double mGrand = mediane(grand);
+    std::printf("Chiffrage --calcul --enregistrer, 10 000 travées : %.0f ms (médiane de 3)\n", mGrand);
     std::printf("Chiffrage --calcul, document de 500 lignes : %.0f ms (médiane de 5)\n", mCalcul);
     std::printf("Chiffrage --calcul --enregistrer, 500 lignes : %.0f ms (médiane de 5)\n", mEnr);
     std::printf("CalculerTotaux et enregistrement de l'en-tête, devis de 500 lignes : %.2f ms (médiane de 20)\n",
                 mTotaux);
-    return mCalcul < 1000 && mEnr < 1000 && mTotaux < 1000 ? 0 : 1;
+    return mCalcul < 1000 && mEnr < 1000 && mTotaux < 1000 && mGrand < 3000 ? 0 : 1;
 }

@@ -9,10 +9,14 @@
 #include "EtudeSurface.h"
 #include "Fixture.h"
 
+#include "BrouillonDevis.h"
 #include "Catalogue.h"
+#include "Formatage.h"
 #include "Messages.h"
 
 #include <QtTest>
+
+#include <functional>
 
 using namespace tavo;
 using namespace tavo::chiffrage;
@@ -128,10 +132,13 @@ private slots:
             Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {h.NumeroDevis}).toDouble(),
             525.0);
 
-        // Zone back to "Aucun": the forfait's price stays.
+        // "Aucun" is no zone: refused, the zone and its price stay.
         e.choisirZone(QStringLiteral("Aucun"));
+        QVERIFY(e.refus().startsWith(QStringLiteral("« Zone » : « Aucun » n'est pas une zone")));
+        QCOMPARE(h.Zone, QStringLiteral("Zone 3"));
         QCOMPARE(h.PrixTonneTransp, 150.0);
         QCOMPARE(h.TotalTransp, 150.0);
+        rec.vider();
 
         // Per tonne: not rounded; forfait and zone become "Aucun"; the levy keeps its cent.
         e.choisirModeTransport(TransportTonne);
@@ -292,12 +299,165 @@ private slots:
         if (changerDeFamille)
             e.choisirFamille(Famille::Polystyrene);
         QVERIFY(!e.enregistrerTravee());
-        QCOMPARE(rec.textes(), QStringList{TexteParametresManquants()});
-        QCOMPARE(rec.messages().first().type, TypeMessage::Erreur);
+        // "Aucune" and a joist outside the price base are refused when chosen
+        // already: the line is refused at its save all the same.
+        QCOMPARE(rec.textes().last(), TexteParametresManquants());
+        QCOMPARE(e.refus(), TexteParametresManquants());
+        QCOMPARE(rec.messages().last().type, TypeMessage::Erreur);
         QCOMPARE(e.etatTravees(), EtatTable::Insertion);
         QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DPoutrel")).toInt(), 0);
         if (entrevous == QStringLiteral("SansCoupe"))
             QCOMPARE(e.travee().PrixUnitaire, 0.0);
+    }
+
+    void reglesDesSaisies_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<QString>("refus"); // empty: taken
+        const QString surface = QStringLiteral("une surface supérieure à 0 et d'au plus 100 000 m² est attendue.");
+        const QString remise = QStringLiteral("une remise de 0 à 100 % est attendue.");
+        const QString longueur = QStringLiteral("une longueur supérieure à 0 et d'au plus 1 000 m est attendue.");
+        const QString nombre = QStringLiteral("un nombre entier de 1 à 10 000 est attendu.");
+        const QString prix = QStringLiteral("un prix de 0 à 1 000 000 € la tonne est attendu.");
+        auto refus = [](const char *champ, double v, const QString &regle) {
+            return QStringLiteral("« %1 » : %2 est refusé ; %3").arg(QString::fromUtf8(champ), TexteCourt(v), regle);
+        };
+        // Numbers: each range at both ends.
+        QTest::newRow("surface négative") << "surface" << QVariant(-5.0) << refus("Surface", -5, surface);
+        QTest::newRow("surface nulle") << "surface" << QVariant(0.0) << refus("Surface", 0, surface);
+        QTest::newRow("surface infinie") << "surface" << QVariant(qInf())
+                                         << "« Surface » : la valeur n'est pas un nombre fini ; " + surface;
+        QTest::newRow("surface indéfinie")
+            << "surface" << QVariant(qQNaN()) << "« Surface » : la valeur n'est pas un nombre fini ; " + surface;
+        QTest::newRow("surface au-delà") << "surface" << QVariant(100000.5) << refus("Surface", 100000.5, surface);
+        QTest::newRow("surface au plus") << "surface" << QVariant(100000.0) << QString();
+        QTest::newRow("remise de poutrelle")
+            << "remisePoutrelle" << QVariant(100.5) << refus("Remise (poutrelle)", 100.5, remise);
+        QTest::newRow("remise d'entrevous")
+            << "remiseEntrevous" << QVariant(-0.5) << refus("Remise (entrevous)", -0.5, remise);
+        QTest::newRow("remise entière") << "remiseEntrevous" << QVariant(100.0) << QString();
+        QTest::newRow("remise nulle") << "remisePoutrelle" << QVariant(0.0) << QString();
+        QTest::newRow("longueur nulle") << "longueur" << QVariant(0.0) << refus("Longueur", 0, longueur);
+        QTest::newRow("longueur au plus") << "longueur" << QVariant(1000.0) << QString();
+        QTest::newRow("nombre nul") << "nombre" << QVariant(0.0) << refus("Nombre", 0, nombre);
+        QTest::newRow("nombre non entier") << "nombre" << QVariant(1.5) << refus("Nombre", 1.5, nombre);
+        QTest::newRow("nombre au-delà") << "nombre" << QVariant(10001.0) << refus("Nombre", 10001, nombre);
+        QTest::newRow("nombre au plus") << "nombre" << QVariant(10000.0) << QString();
+        QTest::newRow("remise de poutre") << "remise" << QVariant(150.0) << refus("Remise", 150, remise);
+        QTest::newRow("prix à la tonne") << "prixTonne" << QVariant(-1.0) << refus("Prix à la tonne", -1, prix);
+        QTest::newRow("prix à la tonne nul") << "prixTonne" << QVariant(0.0) << QString();
+        // Choices: "Aucune", "Aucun" and what the price base does not hold.
+        QTest::newRow("poutrelle Aucune")
+            << "poutrelle" << QVariant("Aucune")
+            << "« Poutrelle » : choisissez une poutrelle de la base de prix (« Aucune » n'en est pas).";
+        QTest::newRow("entrevous d'une autre famille")
+            << "entrevous" << QVariant("PS50") << "« Entrevous » : « PS50 » n'est pas dans la base de prix.";
+        QTest::newRow("poutre Aucune") << "type" << QVariant("Aucune")
+                                       << "« Poutre » : choisissez une poutre de la base de prix (« Aucune » n'en est "
+                                          "pas).";
+        QTest::newRow("forfait Aucune") << "forfait" << QVariant("Aucune")
+                                        << "« Forfait » : choisissez un forfait de la base de prix (« Aucune » n'en "
+                                           "est pas).";
+        QTest::newRow("zone Aucun") << "zone" << QVariant("Aucun")
+                                    << "« Zone » : « Aucun » n'est pas une zone de la base de prix (zones : Zone 1, "
+                                       "Zone 2, Zone 3, Zone 4, Zone 5).";
+        // Texts as they would be stored.
+        QTest::newRow("chantier allongé par les majuscules")
+            << "chantier" << QVariant(QString(128, QChar(0xDF)))
+            << "« Chantier » : le texte a 256 caractères, 255 au plus peuvent être enregistrés. Le texte est "
+               "enregistré en majuscules, qui l'allongent (« ß » devient « SS »).";
+        QTest::newRow("chantier au plus") << "chantier" << QVariant(QString(255, QLatin1Char('a'))) << QString();
+        QTest::newRow("nom trop long") << "nomTravee" << QVariant(QString(51, QLatin1Char('n')))
+                                       << "« Travée » : le texte a 51 caractères, 50 au plus peuvent être enregistrés.";
+        QTest::newRow("nom de caractères hors du plan de base")
+            << "nomTravee" << QVariant(QString::fromUtf8("\xF0\x9F\x8F\xA0").repeated(50)) << QString();
+        QTest::newRow("caractère nul") << "nomTravee" << QVariant(QStringLiteral("A") + QChar(0))
+                                       << "« Travée » : le texte contient un caractère nul, qui ne peut pas être "
+                                          "enregistré.";
+    }
+    void reglesDesSaisies()
+    {
+        // The window's path: each action refuses what a document would, names
+        // the field by its caption and the range, says it through the message
+        // seam and leaves the quote as it was; a value at the end of its range
+        // is taken.
+        QFETCH(QString, action);
+        QFETCH(QVariant, valeur);
+        QFETCH(QString, refus);
+        EnregistreurMessages rec;
+        EtudeDevis e;
+        QVERIFY(e.ouvrir());
+        QVERIFY(e.nouveauDevis());
+        e.choisirModeTransport(TransportForfait);
+        e.choisirForfait(QStringLiteral("F150"));
+        e.choisirZone(QStringLiteral("Zone 3"));
+        saisirTravee(e);
+        QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
+        e.saisirLongueur(Lineaire::Poutre, 5);
+        e.saisirNombre(Lineaire::Poutre, 2);
+        e.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
+        QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join(QLatin1Char('\n'))));
+        const LigneTravee travee = e.travee();
+        const LigneLineaireDevis poutre = e.ligne(Lineaire::Poutre);
+        const EnteteDevis entete = e.entete();
+
+        const double v = valeur.toDouble();
+        const QString t = valeur.toString();
+        const QHash<QString, std::function<void()>> actions{
+            {"surface", [&] { e.saisirSurface(v); }},
+            {"remisePoutrelle", [&] { e.saisirRemisePoutrelle(v); }},
+            {"remiseEntrevous", [&] { e.saisirRemiseEntrevous(v); }},
+            {"longueur", [&] { e.saisirLongueur(Lineaire::Poutre, v); }},
+            {"nombre", [&] { e.saisirNombre(Lineaire::Poutre, v); }},
+            {"remise", [&] { e.saisirRemise(Lineaire::Poutre, v); }},
+            {"prixTonne", [&] { e.saisirPrixTonne(v); }},
+            {"poutrelle", [&] { e.choisirPoutrelle(t); }},
+            {"entrevous", [&] { e.choisirEntrevous(t); }},
+            {"type", [&] { e.choisirType(Lineaire::Poutre, t); }},
+            {"forfait", [&] { e.choisirForfait(t); }},
+            {"zone", [&] { e.choisirZone(t); }},
+            {"chantier", [&] { e.saisirChantier(t); }},
+            {"nomTravee", [&] { e.saisirNomTravee(t); }}};
+        QVERIFY(actions.contains(action));
+        actions.value(action)();
+        QCOMPARE(e.refus(), refus);
+        if (!refus.isEmpty()) {
+            QCOMPARE(rec.textes(), QStringList{refus});
+            QCOMPARE(rec.messages().first().type, TypeMessage::Erreur);
+            QVERIFY(MemesValeurs(e.travee(), travee));
+            QVERIFY(MemesValeurs(e.ligne(Lineaire::Poutre), poutre));
+            QCOMPARE(e.entete().Chantier, entete.Chantier);
+            QCOMPARE(e.entete().PrixTonneTransp, entete.PrixTonneTransp);
+            QCOMPARE(e.entete().Forfait, entete.Forfait);
+            QCOMPARE(e.entete().Zone, entete.Zone);
+        } else {
+            QVERIFY(rec.textes().isEmpty());
+        }
+        // The lines typed before stay whole and can be saved.
+        QVERIFY(e.enregistrerTravee());
+        QVERIFY(e.enregistrerLigne(Lineaire::Poutre));
+        QVERIFY(e.enregistrerEntete());
+    }
+
+    void montantsDemesures()
+    {
+        // Prices of the price base out of all measure: the line is refused at
+        // its save and nothing is stored.
+        QVERIFY(Executer(QStringLiteral("UPDATE PPOUTREL SET Prix = 1e306")));
+        EnregistreurMessages rec;
+        EtudeDevis e;
+        QVERIFY(e.ouvrir());
+        QVERIFY(e.nouveauDevis());
+        saisirTravee(e, QStringLiteral("Séjour"), 100000);
+        QVERIFY(!e.enregistrerTravee());
+        QVERIFY2(e.refus().startsWith(QStringLiteral("« Travée 1 » : un montant ou un poids calculé dépasse 10^15 ou "
+                                                     "n'est pas un nombre")),
+                 qPrintable(e.refus()));
+        QCOMPARE(rec.textes(), QStringList{e.refus()});
+        QCOMPARE(e.etatTravees(), EtatTable::Insertion);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DPoutrel")).toInt(), 0);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM Devis")).toInt(), 0);
     }
 
     void produitsSansLigneDeBase()
@@ -315,11 +475,13 @@ private slots:
         QVERIFY(proche(e.travee().PoidsM2, 196.42857142857142));
         QCOMPARE(e.travee().EntrevousBeton, 1);
         e.annulerTravee();
-        // A beam type that matches no row prices 0.
+        // A beam type that matches no row would price 0: it is refused when chosen.
         QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
         e.saisirLongueur(Lineaire::Poutre, 5);
         e.saisirNombre(Lineaire::Poutre, 2);
         e.choisirType(Lineaire::Poutre, QStringLiteral("Inconnue"));
+        QCOMPARE(e.refus(), QStringLiteral("« Poutre » : « Inconnue » n'est pas dans la base de prix."));
+        QCOMPARE(e.ligne(Lineaire::Poutre).Type, QString());
         QCOMPARE(e.ligne(Lineaire::Poutre).Pu, 0.0);
         QCOMPARE(e.ligne(Lineaire::Poutre).PrixHT, 0.0);
         QCOMPARE(e.ligne(Lineaire::Poutre).LongueurTotale, 10.0);

@@ -8,6 +8,8 @@
 #include "Fixture.h"
 
 #include "Catalogue.h"
+#include "Formatage.h"
+#include "LectureStricte.h"
 #include "Messages.h"
 #include "TestSupport.h"
 
@@ -244,37 +246,151 @@ private slots:
         QVERIFY2(texte.texte.contains(QStringLiteral("Devis : ") + numero), qPrintable(texte.texte));
     }
 
+    void lectureStricte_data()
+    {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QString>("erreur"); // empty: read
+        QTest::newRow("échappements et paire de demi-caractères")
+            << QByteArray("\xEF\xBB\xBF{\"a\": \"\\u00e9\\ud83c\\udfe0\\n\\\"\", \"b\": [1, -0.5e2, true, null]}")
+            << QString();
+        QTest::newRow("nombre infini") << QByteArray("[1e400, -1e400, 1e-400]") << QString();
+        QTest::newRow("zéro en tête") << QByteArray("[01]")
+                                      << "ligne 1, colonne 3 : « , » ou « ] » est attendu, « 1 » est trouvé.";
+        QTest::newRow("exposant sans chiffre") << QByteArray("[2e]") << "ligne 1, colonne 2 : nombre mal écrit.";
+        QTest::newRow("virgule finale") << QByteArray("[1,]") << "ligne 1, colonne 4 : une valeur est attendue, « ] »";
+        QTest::newRow("texte après la fin") << QByteArray("{}\n x") << "ligne 2, colonne 2 : du texte suit la fin";
+        QTest::newRow("mot coupé") << QByteArray("[tr") << "ligne 1, colonne 2 : le document s'arrête avant sa fin";
+        QTest::newRow("échappement inconnu") << QByteArray("[\"a\\qb\"]") << "ligne 1, colonne 4 : « \\q »";
+        QTest::newRow("tabulation dans un texte") << QByteArray("[\"a\tb\"]") << "un caractère de contrôle (code 9)";
+        QTest::newRow("trop imbriqué") << QByteArray(65, '[') << "imbriqué sur plus de 64 niveaux";
+        QTest::newRow("UTF-8 trop long") << QByteArray("[\"\xC0\xAF\"]")
+                                         << "n'est pas un texte UTF-8 valide, ligne 1, colonne 3 : l'octet 0xC0";
+        QTest::newRow("demi-caractère codé en UTF-8") << QByteArray("[\"\xED\xA0\x80\"]") << "l'octet 0xED";
+        QTest::newRow("colonne en caractères")
+            << QByteArray("{\"é\": 1 2}") << "ligne 1, colonne 9 : « , » ou « } » est attendu, « 2 »";
+    }
+    void lectureStricte()
+    {
+        QFETCH(QByteArray, texte);
+        QFETCH(QString, erreur);
+        QJsonValue v;
+        QString lue;
+        QCOMPARE(LireJsonStrict(texte, v, lue), erreur.isEmpty());
+        QVERIFY2(lue.contains(erreur), qPrintable(lue));
+        if (QTest::currentDataTag() == QByteArray("échappements et paire de demi-caractères"))
+            QCOMPARE(v.toObject().value("a").toString(), QString::fromUtf8("é\xF0\x9F\x8F\xA0\n\""));
+        if (QTest::currentDataTag() == QByteArray("nombre infini"))
+            QCOMPARE(v.toArray(), (QJsonArray{qInf(), -qInf(), 0.0}));
+    }
+
     void documentsRefuses_data()
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QString>("message");
+        const QByteArray type = EnJson(DocumentType());
+        auto remplacer = [&](const QByteArray &avant, const QByteArray &apres) {
+            QByteArray d = type;
+            return d.replace(avant, apres);
+        };
+        auto poutre = [](const QJsonObject &p) {
+            QJsonObject l{{"longueur", 5}, {"nombre", 2}, {"type", "PR30"}};
+            for (auto it = p.begin(); it != p.end(); ++it)
+                l.insert(it.key(), it.value());
+            return EnJson(avec(DocumentType(), "poutres", QJsonArray{l}));
+        };
+        auto transport = [](const QJsonObject &t) { return EnJson(avec(DocumentType(), "transport", t)); };
+        // The form of the document.
         QTest::newRow("pas du JSON") << QByteArray("{\"chantier\": ") << "n'est pas du JSON valide";
+        QTest::newRow("document coupé") << type.left(30)
+                                        << "n'est pas du JSON valide, ligne 1, colonne 31 : le document s'arrête "
+                                           "avant sa fin";
+        QTest::newRow("deuxième ligne") << QByteArray("{\n  \"chantier\" \"x\"}")
+                                        << "ligne 2, colonne 14 : « : » est attendu après le nom de champ « chantier »";
+        QTest::newRow("champ donné deux fois") << remplacer("\"surface\":20", "\"surface\":24.5,\"surface\":2450")
+                                               << "le champ « surface » est donné deux fois dans travees[0].";
+        QTest::newRow("UTF-8 invalide") << QByteArray("{\"chantier\": \"Caf\xe9\"}")
+                                        << "n'est pas un texte UTF-8 valide, ligne 1, colonne 18 : l'octet 0xE9";
         QTest::newRow("poutrelle manquante")
-            << EnJson(avecTravee({}, {"poutrelle"})) << "Travée 1, champ « poutrelle » : il manque.";
+            << EnJson(avecTravee({}, {"poutrelle"})) << "« travees[0].poutrelle » : il manque.";
         QTest::newRow("surface en texte")
-            << EnJson(avecTravee({{"surface", "20"}})) << "Travée 1, champ « surface » : un nombre est attendu.";
-        QTest::newRow("famille inconnue") << EnJson(avecTravee({{"famille", "bois"}}))
-                                          << "Travée 1, champ « famille » : « bois » n'est pas une famille";
+            << EnJson(avecTravee({{"surface", "20"}})) << "« travees[0].surface » : un nombre est attendu.";
+        QTest::newRow("famille inconnue")
+            << EnJson(avecTravee({{"famille", "bois"}})) << "« travees[0].famille » : « bois » n'est pas une famille";
         QTest::newRow("champ mal écrit") << EnJson(avecTravee({{"remise_poutrele", 3}}))
-                                         << "Travée 1 : le champ « remise_poutrele » est inconnu.";
-        QTest::newRow("nombre négatif") << EnJson(
-            avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", -2}, {"type", "PR30"}}}))
-                                        << "Poutre 1, champ « nombre » : un nombre positif ou nul est attendu.";
+                                         << "« travees[0].remise_poutrele » : ce champ est inconnu.";
         QTest::newRow("forme inconnue") << EnJson(
             avecTravee({{"formes", QJsonArray{QJsonObject{{"forme", "Losange"}, {"L1", 2}}}}}, {"surface"}))
-                                        << "Travée 1, forme 1, champ « forme » : « Losange » n'est pas une forme";
+                                        << "« travees[0].formes[0].forme » : « Losange » n'est pas une forme";
         QTest::newRow("forme en L refusée") << EnJson(avecTravee(
             {{"formes", QJsonArray{QJsonObject{{"forme", "En L"}, {"L1", 2}, {"L2", 1}, {"L3", 2}, {"L4", 6}}}}},
-            {"surface"})) << "Travée 1, forme 1 : L3 doit être plus grand que L1";
-        QTest::newRow("poutre inconnue") << EnJson(
-            avec(DocumentType(), "poutres", QJsonArray{QJsonObject{{"longueur", 5}, {"nombre", 2}, {"type", "PR99"}}}))
-                                         << "Poutre 1, champ « type » : « PR99 » n'est pas dans la base de prix.";
-        QTest::newRow("zone inconnue") << EnJson(avec(
-            DocumentType(), "transport", QJsonObject{{"mode", "forfait"}, {"forfait", "F150"}, {"zone", "Zone 9"}}))
-                                       << "Transport, champ « zone » : « Zone 9 » n'est pas une zone";
-        QTest::newRow("poutrelle hors base")
-            << EnJson(avecTravee({{"poutrelle", "P999"}}))
-            << "Travée 1 : Paramètres manquants, la poutrelle ou l'entrevous est manquant. ";
+            {"surface"})) << "« travees[0].formes[0] » : L3 doit être plus grand que L1";
+        // The values, refused by the rules the window follows, with their range.
+        const QString surface = "une surface supérieure à 0 et d'au plus 100 000 m² est attendue.";
+        QTest::newRow("surface négative")
+            << EnJson(avecTravee({{"surface", -5}})) << "« travees[0].surface » : -5 est refusé ; " + surface;
+        QTest::newRow("surface nulle") << EnJson(avecTravee({{"surface", 0}}))
+                                       << "« travees[0].surface » : 0 est refusé ; " + surface;
+        QTest::newRow("surface démesurée")
+            << EnJson(avecTravee({{"surface", 100001}})) << "« travees[0].surface » : 100001 est refusé ; " + surface;
+        QTest::newRow("surface infinie") << remplacer("\"surface\":20", "\"surface\":1e400")
+                                         << "« travees[0].surface » : la valeur n'est pas un nombre fini ; " + surface;
+        QTest::newRow("remise au-delà de 100 %")
+            << EnJson(avecTravee({{"remise_poutrelle", 150}}))
+            << "« travees[0].remise_poutrelle » : 150 est refusé ; une remise de 0 à 100 % est attendue.";
+        QTest::newRow("remise négative") << EnJson(avecTravee({{"remise_entrevous", -1}}))
+                                         << "« travees[0].remise_entrevous » : -1 est refusé";
+        QTest::newRow("cote négative") << EnJson(avecTravee(
+            {{"formes", QJsonArray{QJsonObject{{"forme", "Rectangle"}, {"L1", -4}, {"L2", 5}}}}}, {"surface"}))
+                                       << "« travees[0].formes[0].L1 » : -4 est refusé ; une longueur supérieure à 0 "
+                                          "et d'au plus 1 000 m est attendue.";
+        QTest::newRow("nombre négatif") << poutre({{"nombre", -2}})
+                                        << "« poutres[0].nombre » : -2 est refusé ; un nombre entier de 1 à 10 000 est "
+                                           "attendu.";
+        QTest::newRow("nombre non entier")
+            << poutre({{"nombre", 2.5}}) << "« poutres[0].nombre » : " + TexteCourt(2.5) + " est refusé";
+        QTest::newRow("longueur démesurée") << poutre({{"longueur", 1001}})
+                                            << "« poutres[0].longueur » : 1001 est refusé ; une longueur supérieure à "
+                                               "0 et d'au plus 1 000 m est attendue.";
+        QTest::newRow("remise de poutre") << poutre({{"remise", 101}}) << "« poutres[0].remise » : 101 est refusé";
+        QTest::newRow("prix à la tonne négatif")
+            << transport({{"mode", "tonne"}, {"prix_tonne", -3}})
+            << "« transport.prix_tonne » : -3 est refusé ; un prix de 0 à 1 000 000 € la tonne est attendu.";
+        // The choices: "Aucune" and "Aucun" are no product, forfait or zone.
+        QTest::newRow("poutrelle Aucune")
+            << EnJson(avecTravee({{"poutrelle", "Aucune"}}))
+            << "« travees[0].poutrelle » : choisissez une poutrelle de la base de prix (« Aucune » n'en est pas).";
+        QTest::newRow("poutrelle hors base") << EnJson(avecTravee({{"poutrelle", "P999"}}))
+                                             << "« travees[0].poutrelle » : « P999 » n'est pas dans la base de prix.";
+        QTest::newRow("entrevous Aucune")
+            << EnJson(avecTravee({{"entrevous", "Aucune"}})) << "« travees[0].entrevous » : choisissez un entrevous";
+        QTest::newRow("entrevous sans coupe")
+            << EnJson(avecTravee({{"entrevous", "SansCoupe"}}))
+            << "travees[0] : Paramètres manquants, la poutrelle ou l'entrevous est manquant. ";
+        QTest::newRow("poutre Aucune") << poutre({{"type", "Aucune"}})
+                                       << "« poutres[0].type » : choisissez une poutre de la base de prix";
+        QTest::newRow("poutre inconnue") << poutre({{"type", "PR99"}})
+                                         << "« poutres[0].type » : « PR99 » n'est pas dans la base de prix.";
+        QTest::newRow("forfait Aucune") << transport({{"mode", "forfait"}, {"forfait", "Aucune"}, {"zone", "Zone 3"}})
+                                        << "« transport.forfait » : choisissez un forfait de la base de prix";
+        QTest::newRow("zone Aucun") << transport({{"mode", "forfait"}, {"forfait", "F150"}, {"zone", "Aucun"}})
+                                    << "« transport.zone » : « Aucun » n'est pas une zone de la base de prix (zones : "
+                                       "Zone 1, Zone 2, Zone 3, Zone 4, Zone 5).";
+        QTest::newRow("zone inconnue") << transport({{"mode", "forfait"}, {"forfait", "F150"}, {"zone", "Zone 9"}})
+                                       << "« transport.zone » : « Zone 9 » n'est pas une zone";
+        // Texts that cannot be stored as given.
+        QTest::newRow("chantier trop long")
+            << EnJson(avec(DocumentType(), "chantier", QString(256, QLatin1Char('a'))))
+            << "« chantier » : le texte a 256 caractères, 255 au plus peuvent être enregistrés.";
+        QTest::newRow("chantier allongé par les majuscules")
+            << EnJson(avec(DocumentType(), "chantier", QString(200, QChar(0xDF))))
+            << "« chantier » : le texte a 400 caractères, 255 au plus peuvent être enregistrés. Le texte est "
+               "enregistré en majuscules";
+        QTest::newRow("nom de travée trop long") << EnJson(avecTravee({{"nom", QString(51, QLatin1Char('n'))}}))
+                                                 << "« travees[0].nom » : le texte a 51 caractères, 50 au plus";
+        QTest::newRow("caractère nul") << EnJson(avecTravee({{"nom", QStringLiteral("A") + QChar(0) + "B"}}))
+                                       << "« travees[0].nom » : le texte contient un caractère nul";
+        QTest::newRow("demi-caractère") << remplacer("\"nom\":\"S\xc3\xa9jour\"", "\"nom\":\"\\ud800\"")
+                                        << "« travees[0].nom » : le texte contient un demi-caractère (U+D800)";
     }
     void documentsRefuses()
     {
@@ -289,6 +405,57 @@ private slots:
         QVERIFY(!s.json.value(QStringLiteral("messages")).toArray().isEmpty());
         QCOMPARE(nombreDeDevis(), 0);
         QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM TmpForme")).toInt(), 0);
+    }
+
+    void montantsDemesures_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<double>("prix");
+        QTest::addColumn<QString>("message");
+        // A price base out of all measure: a line's price is no longer a
+        // finite number, or beyond what any sum of lines could hold; a
+        // transport price that makes the totals infinite.
+        const QString ligne
+            = QStringLiteral("« poutres[0] » : un montant ou un poids calculé dépasse 10^15 ou n'est pas "
+                             "un nombre");
+        QTest::newRow("ligne infinie") << "UPDATE PPOUTRE SET Prix = ?" << 1e303 << ligne;
+        QTest::newRow("ligne démesurée") << "UPDATE PPOUTRE SET Prix = ?" << 1e9 << ligne;
+        QTest::newRow("total infini") << "UPDATE PTRANSP SET Prix_Zone3 = ?" << 1e307
+                                      << "« Devis » : un total calculé n'est pas un nombre fini";
+    }
+    void montantsDemesures()
+    {
+        QFETCH(QString, sql);
+        QFETCH(double, prix);
+        QFETCH(QString, message);
+        QVERIFY(essai::Executer(sql, {prix}));
+        const QJsonArray poutres{QJsonObject{{"longueur", 1000}, {"nombre", 10000}, {"type", "PR30"}}};
+        const Sortie s = chiffrer(avec(DocumentType(), "poutres", poutres),
+                                  {QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.erreur.contains(message), qPrintable(s.erreur));
+        QVERIFY(!s.json.value(QStringLiteral("messages")).toArray().isEmpty());
+        QCOMPARE(nombreDeDevis(), 0);
+    }
+
+    void documentDemesure()
+    {
+        // An input without end, or of gigabytes, is refused after its first
+        // 16 Mio, without being read further.
+        QTemporaryDir dossier;
+        QFile grand(dossier.filePath(QStringLiteral("grand.json")));
+        QVERIFY(grand.open(QIODevice::WriteOnly));
+        QVERIFY(grand.resize(qint64(2) << 30)); // a sparse file: no room taken
+        grand.close();
+        for (const QString &fichier : {QStringLiteral("/dev/zero"), grand.fileName()}) {
+            const Sortie s = lancer(
+                {QStringLiteral("--calcul"), fichier, QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+            QCOMPARE(s.code, 2);
+            QVERIFY2(s.erreur.contains(QStringLiteral("« %1 » dépasse la taille admise de 16 Mio.").arg(fichier)),
+                     qPrintable(s.erreur));
+            QVERIFY(!s.json.value(QStringLiteral("messages")).toArray().isEmpty());
+        }
+        QCOMPARE(nombreDeDevis(), 0);
     }
 
     void optionsEtErreurs()
@@ -339,10 +506,11 @@ private slots:
     void arretBrutalPendantUnEnregistrement()
     {
         QVERIFY(chiffrer(essai::DocumentLong(30), {QStringLiteral("--enregistrer")}).code == 0);
-        // A long quote, killed while it is being stored.
+        // A long quote, killed while it is being stored (long enough to be
+        // stored in well over the quarter of a second the test waits).
         QProcess p;
         p.start(programme(), {QStringLiteral("--calcul"), QStringLiteral("-"), QStringLiteral("--enregistrer")});
-        p.write(EnJson(essai::DocumentLong(3000)));
+        p.write(EnJson(essai::DocumentLong(30000)));
         p.closeWriteChannel();
         QTest::qWait(250);
         p.kill();
