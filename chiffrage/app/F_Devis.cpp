@@ -85,8 +85,8 @@ QString texteIllisible(const QString &libelle, const QString &texte, bool entier
 }
 
 // The search compares texts without their accents and capitals: "beton"
-// finds "BÉTON". The same letters are folded in the query (both catalogue
-// engines) and in the text typed.
+// finds "BÉTON". The text typed is folded to plain capitals, and each of its
+// letters then stands for itself in either case and with any of its accents.
 const std::pair<const char16_t *, const char *> LettresPliees[]
     = {{u"À", "A"},  {u"Â", "A"},  {u"Ä", "A"},  {u"Á", "A"}, {u"Ã", "A"}, {u"à", "A"}, {u"â", "A"}, {u"ä", "A"},
        {u"á", "A"},  {u"ã", "A"},  {u"Ç", "C"},  {u"ç", "C"}, {u"É", "E"}, {u"È", "E"}, {u"Ê", "E"}, {u"Ë", "E"},
@@ -104,14 +104,29 @@ QString plier(const QString &texte)
     return t.toUpper();
 }
 
-// The same folding of a column in the search query (letters written as
-// literals of the query: they come from the table above, never from the user).
-QString plierColonne(const QString &colonne)
+// The pattern of the rows whose value begins with a text typed in a search
+// field (a bound value, never pasted into the query): a GLOB pattern for the
+// embedded catalogue, a regular expression for the server.
+QString motifRecherche(const QString &texte, bool serveur)
 {
-    QString sql = colonne;
-    for (const auto &[lettre, simple] : LettresPliees)
-        sql = QStringLiteral("REPLACE(%1, '%2', '%3')").arg(sql, QString::fromUtf16(lettre), QLatin1String(simple));
-    return QStringLiteral("UPPER(%1)").arg(sql);
+    QString motif = serveur ? QStringLiteral("^") : QString();
+    for (const QChar c : plier(texte)) {
+        if (c.isLetter()) {
+            QString classe = QString(c) + c.toLower();
+            for (const auto &[lettre, simple] : LettresPliees)
+                if (simple[1] == '\0' && QLatin1Char(simple[0]) == c)
+                    classe += QString::fromUtf16(lettre);
+            motif += QLatin1Char('[') + classe + QLatin1Char(']');
+        } else if (c.isLetterOrNumber() || c == QLatin1Char(' ')) {
+            motif += c;
+        } else if (serveur) {
+            motif += QString(QLatin1Char('\\')) + c; // a character that is not a letter or digit stands for itself
+        } else {
+            const bool special = c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[');
+            motif += special ? QLatin1Char('[') + QString(c) + QLatin1Char(']') : QString(c);
+        }
+    }
+    return serveur ? motif : motif + QLatin1Char('*');
 }
 
 // Puts a value in an edit unless the user is typing in it (an edit keeps
@@ -305,6 +320,8 @@ TFDevis::~TFDevis()
     // must not report its leaving to it.
     for (QObject *o : findChildren<QObject *>())
         o->disconnect(this);
+    for (EditNumerique *e : findChildren<EditNumerique *>())
+        e->definirControle({});
 }
 
 void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
@@ -1096,6 +1113,13 @@ void TFDevis::showEvent(QShowEvent *e)
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));
+        // Once the desktop has framed the window, its title bar and frame
+        // must still be on the screen: placed again with the real frame.
+        QTimer::singleShot(0, this, [this] {
+            const QRect zone = ZoneEcran(this);
+            if (!zone.isEmpty() && !zone.contains(frameGeometry()))
+                PlacerDansEcran(this, size());
+        });
     }
     FormShow();
 }
@@ -1322,10 +1346,14 @@ void TFDevis::appliquerFiltre()
             // Rows whose value begins with the text; site, place and
             // contractor whatever their accents and capitals.
             const QString colonne = QLatin1String(champs[i]);
-            valeur = i == 0 ? t : plier(t);
-            sql += QStringLiteral(" WHERE substr(%1, 1, %2) = ?")
-                       .arg(i == 0 ? colonne : plierColonne(colonne))
-                       .arg(valeur.size());
+            if (i == 0) {
+                sql += QStringLiteral(" WHERE substr(%1, 1, %2) = ?").arg(colonne).arg(t.size());
+                valeur = t;
+            } else {
+                sql += QStringLiteral(" WHERE %1 %2 ?")
+                           .arg(colonne, Catalogue::serveur() ? QStringLiteral("~") : QStringLiteral("GLOB"));
+                valeur = motifRecherche(t, Catalogue::serveur());
+            }
             break;
         }
     }

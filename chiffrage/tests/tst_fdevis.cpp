@@ -81,11 +81,11 @@ private:
             boite.setModal(true);
             boite.show();
             boite.activateWindow();
-            QTest::qWaitForWindowActive(&boite, 2000);
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &boite; }, 2000);
         }
         if (fenetre) {
             fenetre->activateWindow();
-            QTest::qWaitForWindowActive(fenetre, 2000);
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == fenetre; }, 2000);
         }
         return m_reponses.isEmpty() ? m.defaut : m_reponses.takeFirst();
     }
@@ -243,12 +243,12 @@ private slots:
                      + FormatFloat(QStringLiteral("0.00"), 4));
         // The window, its title bar and frame counted, fits a 1366 x 768
         // laptop above its task bar, centred; it cannot be made taller.
-        const QMargins cadre = MargesCadreFenetre(&f);
-        const QRect g = f.geometry();
-        QVERIFY(g.top() - cadre.top() >= 0 && g.left() - cadre.left() >= 0);
-        QVERIFY(g.bottom() + cadre.bottom() < 728 && g.right() + cadre.right() < 1366);
-        QVERIFY(std::abs((g.left() - cadre.left()) - (1365 - g.right() - cadre.right())) <= 1);
-        QVERIFY(f.minimumSizeHint().height() + cadre.top() + cadre.bottom() <= 728);
+        const QMargins m = MargesCadreFenetre(&f);
+        const QRect cadre(f.pos(), f.size().grownBy(m));
+        QVERIFY(QRect(0, 0, 1366, 728).contains(cadre));
+        QVERIFY(std::abs(cadre.left() - (1366 - 1 - cadre.right())) <= 1);
+        QVERIFY(std::abs(cadre.top() - (728 - 1 - cadre.bottom())) <= 1);
+        QVERIFY(f.minimumSizeHint().height() + m.top() + m.bottom() <= 728);
         // Headings in French with their units: no field names, no francs.
         static const QRegularExpression nomDeChamp(QStringLiteral("^[A-Z][a-z]+[A-Z]|_|\\(F/"));
         for (QTableView *grille : f.findChildren<QTableView *>()) {
