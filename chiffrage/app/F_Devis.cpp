@@ -427,10 +427,13 @@ bool TFDevis::saisiesAcceptees()
 {
     if (!ControlerSaisieEnCours(this))
         return false;
-    // A field refused earlier whose focus went elsewhere (a click on a grid).
+    // Every other field typed and not yet taken: the desktop does not always
+    // tell a field it was left (the focus moved while another window was
+    // active), and a field refused earlier may have lost the focus (a click on
+    // a grid).
     for (const auto &[e, table] : std::as_const(m_champsTable)) {
         auto *n = qobject_cast<EditNumerique *>(e);
-        if (n && SaisieRefusee(n) && n->isEnabled() && !n->controler()) {
+        if (n && n->isEnabled() && (n->isModified() || SaisieRefusee(n)) && !n->controler()) {
             n->revenir();
             return false;
         }

@@ -579,6 +579,34 @@ private slots:
         }
     }
 
+    // A number typed is taken before a save even when the field was never
+    // told it was left: another window was active while the focus moved.
+    void nombreTapeSansSortieDuChamp()
+    {
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        auto *surface = controle<QLineEdit>(f, "DBESurface");
+        surface->setFocus();
+        surface->selectAll();
+        QTest::keyClicks(surface, QStringLiteral("45"));
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &autre; }));
+        controle<QComboBox>(f, "DBCBPoutrelle")->setFocus();
+        controle<QPushButton>(f, "BValiderPoutrelle")->click();
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT Surface FROM DPoutrel WHERE NumeroDevis = ?"), {f.etude().entete().NumeroDevis})
+                .toDouble(),
+            45.0);
+        QCOMPARE(rec.textes(), QStringList{TexteModifierLigne()});
+    }
+
     // Deleting asks with No as the default answer; Escape while a line is
     // being typed asks before dropping it and never closes the window then;
     // closing with a line being typed asks whether to save it.
