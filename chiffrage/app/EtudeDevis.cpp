@@ -850,6 +850,21 @@ bool EtudeDevis::demanderEdition()
     return AfficherMessage(m) == BoutonOui;
 }
 
+bool EtudeDevis::editer(TableDevis table)
+{
+    switch (table) {
+    case TableDevis::Entete:
+        return editerEntete();
+    case TableDevis::Travees:
+        return editerTravee();
+    case TableDevis::Poutres:
+        return editerLigne(Lineaire::Poutre);
+    case TableDevis::Prelinteaux:
+        return editerLigne(Lineaire::Prelinteau);
+    }
+    return false;
+}
+
 bool EtudeDevis::editerTravee()
 {
     if (enEdition(m_etatTravees))

@@ -109,6 +109,10 @@ public:
     // Saves the pending edit of a table, if any (no question is asked); false
     // when the save is refused or fails.
     bool EnregistrerEnAttente(TableDevis table);
+    // Puts the record of a table in edit mode, as the first key typed into one
+    // of its fields does (a stored line asks the modification question); false
+    // when it cannot be edited or the answer is No.
+    bool editer(TableDevis table);
 
     // ---- totals
     // Tonnage, totals, taxes and transport of the header from the stored lines.

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tavo::chiffrage {
 
 namespace {
@@ -48,6 +50,14 @@ QString TexteCoteVide(int i)
     return QStringLiteral("La cote L%1 est vide : entrez sa valeur en mètres (0 si la forme ne l'utilise pas).").arg(i);
 }
 
+QString TexteCoteIllisible(int i, const QString &texte)
+{
+    return QStringLiteral("La cote L%1 « %2 » n'est pas un nombre : entrez des chiffres, avec une virgule ou un point "
+                          "pour les décimales.")
+        .arg(i)
+        .arg(Abreger(texte, 30));
+}
+
 bool EtudeSurface::ouvrir(const QString &numDevis, int numLigne)
 {
     m_numDevis = numDevis;
@@ -57,10 +67,42 @@ bool EtudeSurface::ouvrir(const QString &numDevis, int numLigne)
     m_surface = 0;
     for (QString &c : m_cotes)
         c = QStringLiteral("0");
+    m_refusees.clear();
     if (!relire())
         return false;
+    m_origine = m_formes;
     m_courante = m_formes.isEmpty() ? -1 : 0;
     return true;
+}
+
+bool EtudeSurface::modifiee() const
+{
+    auto memes = [](const FormeTravee &a, const FormeTravee &b) {
+        return a.NumDevis == b.NumDevis && a.NumLigne == b.NumLigne && a.NumForme == b.NumForme && a.Forme == b.Forme
+            && a.L[0] == b.L[0] && a.L[1] == b.L[1] && a.L[2] == b.L[2] && a.L[3] == b.L[3] && a.Surface == b.Surface;
+    };
+    return !std::equal(m_formes.begin(), m_formes.end(), m_origine.begin(), m_origine.end(), memes);
+}
+
+bool EtudeSurface::retablir()
+{
+    m_erreurBase.clear();
+    if (!modifiee())
+        return true;
+    QString err;
+    {
+        TransactionDevis t;
+        bool ok = t.ouverte(&err) && SupprimerFormesTravee(m_numDevis, m_numLigne, &err);
+        for (const FormeTravee &f : std::as_const(m_origine))
+            ok = ok && EcrireForme(f, true, &err);
+        if (!ok || !t.valider(&err)) {
+            t.annuler();
+            m_erreurBase = err;
+            MessageErreur(err);
+            return false;
+        }
+    }
+    return relire();
 }
 
 bool EtudeSurface::relire()
@@ -101,25 +143,32 @@ void EtudeSurface::saisirCote(int i, const QString &texte)
 bool EtudeSurface::calculerSurface()
 {
     m_erreurBase.clear();
+    m_refusees.clear();
     if (!m_choisie)
         return false;
-    // The dimension fields take digits and the point only.
+    // A dimension is read as every number of the suite: the comma or the
+    // point as the decimal separator. The first one that cannot be read stops
+    // the calculation.
     double L[4];
     for (int i = 0; i < 4; ++i) {
         if (m_cotes[i].trimmed().isEmpty()) {
+            m_refusees = {i + 1};
             MessageErreur(TexteCoteVide(i + 1));
             return false;
         }
-        bool ok = false;
-        L[i] = QLocale::c().toDouble(m_cotes[i], &ok);
-        if (!ok) {
-            MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(m_cotes[i]));
+        if (!LireNombre(m_cotes[i], L[i])) {
+            m_refusees = {i + 1};
+            MessageErreur(TexteCoteIllisible(i + 1, m_cotes[i].trimmed()));
             return false;
         }
     }
     if (m_forme == Forme::EnL) {
         const ControleEnL c = ControlerEnL(L[0], L[1], L[2], L[3]);
         if (!c.admise()) {
+            if (c.largeurRefusee)
+                m_refusees << 3;
+            if (c.hauteurRefusee)
+                m_refusees << 4;
             MessageErreur(TexteRefusEnL(c));
             return false;
         }

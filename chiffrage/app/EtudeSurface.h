@@ -22,11 +22,19 @@ QString LegendeSurface(Forme f);
 QString TexteRefusEnL(const ControleEnL &c);
 // Refusal of a dimension left empty (i from 1 to 4): nothing is computed or stored.
 QString TexteCoteVide(int i);
+// Refusal of a dimension that is not a number ("4,5,6"): nothing is computed or stored.
+QString TexteCoteIllisible(int i, const QString &texte);
 
 class EtudeSurface {
 public:
     // Opens the shapes of a span (quote number, line number).
+    // The shapes found at the opening are kept aside so that a calculator left
+    // without validation can put them back as they were.
     bool ouvrir(const QString &numDevis, int numLigne);
+    // Puts the span's shapes back as they were at the opening (one save);
+    // nothing to do when they did not change.
+    bool retablir();
+    bool modifiee() const;
 
     const QList<FormeTravee> &formes() const { return m_formes; }
     int indiceForme() const { return m_courante; }
@@ -43,6 +51,9 @@ public:
     // A click in the shape group: the four dimensions back to "0".
     void choisirForme(Forme f);
     void saisirCote(int i, const QString &texte);
+    // The dimensions ("," or "." as the decimal separator) refused by the last
+    // calculation, L1 … L4 (empty when it was accepted).
+    QList<int> cotesRefusees() const { return m_refusees; }
     // "Calculer la surface": the current shape replaced, or the first one
     // added; after nouvelleForme() a new one. False when refused (message) or
     // on a database error.
@@ -60,6 +71,8 @@ private:
     QString m_numDevis;
     int m_numLigne = 0;
     QList<FormeTravee> m_formes;
+    QList<FormeTravee> m_origine;
+    QList<int> m_refusees;
     int m_courante = -1;
     bool m_nouvelle = false; // a new shape row waits for its first calculation
     bool m_choisie = false;

@@ -101,6 +101,20 @@ void dessinerFleche(QPainter &p, const Fleche &f)
 
 } // namespace
 
+void MarquerSaisieRefusee(QLineEdit *champ, bool refusee)
+{
+    if (SaisieRefusee(champ) == refusee)
+        return;
+    champ->setProperty("saisieRefusee", refusee);
+    champ->setStyleSheet(refusee ? QStringLiteral("QLineEdit { border: 2px solid #c00000; background: #fff0f0; }")
+                                 : QString());
+}
+
+bool SaisieRefusee(const QLineEdit *champ)
+{
+    return champ->property("saisieRefusee").toBool();
+}
+
 // The drawing of the chosen shape with its dimension arrows.
 class DessinForme : public QWidget {
 public:
@@ -263,8 +277,13 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
         m_cotes[i]->hide();
         m_legendesCotes[i] = new QLabel(QStringLiteral("L%1").arg(i + 1), m_dessin);
         m_legendesCotes[i]->hide();
-        connect(m_cotes[i], &QLineEdit::textEdited, this,
-                [this, i](const QString &t) { m_etude.saisirCote(i + 1, t); });
+        connect(m_cotes[i], &QLineEdit::textEdited, this, [this, i](const QString &t) {
+            m_etude.saisirCote(i + 1, t);
+            // A text that cannot be a number shows at once; the message comes
+            // with the calculation.
+            double v = 0;
+            MarquerSaisieRefusee(m_cotes[i], !t.trimmed().isEmpty() && !LireNombre(t, v));
+        });
     }
     milieu->addWidget(m_dessin);
 
@@ -298,7 +317,7 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     DBGFormes = new QTableWidget(0, 3, this);
     DBGFormes->setObjectName(QStringLiteral("DBGFormes"));
     DBGFormes->setHorizontalHeaderLabels(
-        {QStringLiteral("NumForme"), QStringLiteral("Forme"), QStringLiteral("Surface")});
+        {QStringLiteral("N°"), QStringLiteral("Forme"), QStringLiteral("Surface (m²)")});
     DBGFormes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGFormes->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGFormes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -339,6 +358,32 @@ TFCalculSurface::TFCalculSurface(QWidget *parent, const QString &numDevis, const
     ht->addWidget(new QLabel(QStringLiteral("m2"), this));
     v->addLayout(ht);
     afficher();
+    // A span computed before shows its current shape with its dimensions: the
+    // next calculation changes that shape, as the grid says.
+    if (!m_etude.formes().isEmpty())
+        allerAForme(m_etude.indiceForme());
+}
+
+void TFCalculSurface::accept()
+{
+    for (int i = 1; i <= 4; ++i) {
+        QLineEdit *e = m_cotes[i - 1];
+        if (!e->isHidden() && SaisieRefusee(e)) {
+            MessageErreur(e->text().trimmed().isEmpty() ? TexteCoteVide(i)
+                                                        : TexteCoteIllisible(i, e->text().trimmed()));
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+void TFCalculSurface::reject()
+{
+    // Left without validation: the span keeps the shapes it had at the opening.
+    m_etude.retablir();
+    QDialog::reject();
 }
 
 void TFCalculSurface::showEvent(QShowEvent *e)
@@ -418,6 +463,8 @@ void TFCalculSurface::choisirForme(int indice)
 {
     m_etude.choisirForme(Forme(indice));
     afficher();
+    for (QLineEdit *e : m_cotes)
+        MarquerSaisieRefusee(e, false);
     // The first field of the shape takes the focus, its text selected.
     for (QLineEdit *e : m_cotes)
         if (!e->isHidden()) {
@@ -431,9 +478,18 @@ void TFCalculSurface::BCalculerClick()
 {
     for (int i = 1; i <= 4; ++i)
         m_etude.saisirCote(i, m_cotes[i - 1]->text());
-    if (m_etude.calculerSurface())
+    const bool calculee = m_etude.calculerSurface();
+    const QList<int> refusees = m_etude.cotesRefusees();
+    if (calculee)
         ESurface->setText(TexteCourt(m_etude.surfaceForme(), QLatin1Char('.')));
     afficher();
+    for (int i = 1; i <= 4; ++i)
+        MarquerSaisieRefusee(m_cotes[i - 1], refusees.contains(i));
+    if (!refusees.isEmpty()) {
+        QLineEdit *e = m_cotes[refusees.first() - 1];
+        e->setFocus();
+        e->selectAll();
+    }
 }
 
 void TFCalculSurface::BSupprimerClick()
@@ -451,6 +507,8 @@ void TFCalculSurface::allerAForme(int ligne)
 {
     m_etude.allerAForme(ligne);
     afficher();
+    for (QLineEdit *e : m_cotes)
+        MarquerSaisieRefusee(e, false);
 }
 
 bool TFCalculSurface::eventFilter(QObject *o, QEvent *e)
@@ -476,8 +534,8 @@ bool TFCalculSurface::eventFilter(QObject *o, QEvent *e)
             if (k->key() == Qt::Key_Backspace || t.isEmpty())
                 return false;
             const QChar c = t.at(0);
-            if (c.isDigit() || c == QLatin1Char('.') || !c.isPrint())
-                return false; // digits, the point, and Tab or Escape keep their role
+            if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || !c.isPrint())
+                return false; // digits, the decimal comma or point, and Tab or Escape keep their role
             return true;      // any other character is refused
         }
     }

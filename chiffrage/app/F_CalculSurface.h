@@ -19,6 +19,11 @@ namespace tavo::chiffrage {
 
 class DessinForme;
 
+// A field whose text was refused says so (a red frame, the property
+// "saisieRefusee") until a readable value is typed or the record is dropped.
+void MarquerSaisieRefusee(QLineEdit *champ, bool refusee);
+bool SaisieRefusee(const QLineEdit *champ);
+
 class TFCalculSurface : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +43,11 @@ public:
     void BSupprimerClick();        // "&Supprimer la forme"
     void BNouvelleClick();         // "&Nouvelle forme"
     void allerAForme(int ligne);   // moving in the grid
+
+    // "Valider" (refused while a dimension typed cannot be read); "Annuler",
+    // the close box and Escape put the span's shapes back as they were.
+    void accept() override;
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

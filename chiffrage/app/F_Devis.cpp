@@ -58,12 +58,75 @@ QString nombre(const QString &masque, double v)
     return FormatFloat(masque, v).trimmed();
 }
 
-double lire(const QString &texte)
+// A number typed into a field: "," or "." as the decimal separator; a count
+// is a whole number.
+bool lireChamp(const QString &texte, bool entier, double &v)
 {
-    double v = 0;
-    if (!LireNombre(texte.trimmed(), v))
-        return 0;
-    return v;
+    if (!entier)
+        return LireNombre(texte.trimmed(), v);
+    int n = 0;
+    if (!LireEntier(texte.trimmed(), n))
+        return false;
+    v = n;
+    return true;
+}
+
+QString texteIllisible(const QString &libelle, const QString &texte, bool entier)
+{
+    if (texte.isEmpty())
+        return QStringLiteral("Le champ « %1 » est vide : entrez %2.")
+            .arg(libelle, entier ? QStringLiteral("un nombre entier") : QStringLiteral("un nombre"));
+    if (entier)
+        return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre entier : entrez des chiffres seulement.")
+            .arg(Abreger(texte, 30), libelle);
+    return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre : entrez des chiffres, avec une virgule ou un "
+                          "point pour les décimales.")
+        .arg(Abreger(texte, 30), libelle);
+}
+
+// The search compares texts without their accents and capitals: "beton"
+// finds "BÉTON". The text typed is folded to plain capitals, and each of its
+// letters then stands for itself in either case and with any of its accents.
+const std::pair<const char16_t *, const char *> LettresPliees[]
+    = {{u"À", "A"},  {u"Â", "A"},  {u"Ä", "A"},  {u"Á", "A"}, {u"Ã", "A"}, {u"à", "A"}, {u"â", "A"}, {u"ä", "A"},
+       {u"á", "A"},  {u"ã", "A"},  {u"Ç", "C"},  {u"ç", "C"}, {u"É", "E"}, {u"È", "E"}, {u"Ê", "E"}, {u"Ë", "E"},
+       {u"é", "E"},  {u"è", "E"},  {u"ê", "E"},  {u"ë", "E"}, {u"Î", "I"}, {u"Ï", "I"}, {u"Í", "I"}, {u"Ì", "I"},
+       {u"î", "I"},  {u"ï", "I"},  {u"í", "I"},  {u"ì", "I"}, {u"Ô", "O"}, {u"Ö", "O"}, {u"Ó", "O"}, {u"Ò", "O"},
+       {u"ô", "O"},  {u"ö", "O"},  {u"ó", "O"},  {u"ò", "O"}, {u"Ù", "U"}, {u"Û", "U"}, {u"Ü", "U"}, {u"Ú", "U"},
+       {u"ù", "U"},  {u"û", "U"},  {u"ü", "U"},  {u"ú", "U"}, {u"Ÿ", "Y"}, {u"ÿ", "Y"}, {u"Ñ", "N"}, {u"ñ", "N"},
+       {u"Œ", "OE"}, {u"œ", "OE"}, {u"Æ", "AE"}, {u"æ", "AE"}};
+
+QString plier(const QString &texte)
+{
+    QString t = texte;
+    for (const auto &[lettre, simple] : LettresPliees)
+        t.replace(QString::fromUtf16(lettre), QLatin1String(simple));
+    return t.toUpper();
+}
+
+// The pattern of the rows whose value begins with a text typed in a search
+// field (a bound value, never pasted into the query): a GLOB pattern for the
+// embedded catalogue, a regular expression for the server.
+QString motifRecherche(const QString &texte, bool serveur)
+{
+    QString motif = serveur ? QStringLiteral("^") : QString();
+    for (const QChar c : plier(texte)) {
+        if (c.isLetter()) {
+            QString classe = QString(c) + c.toLower();
+            for (const auto &[lettre, simple] : LettresPliees)
+                if (simple[1] == '\0' && QLatin1Char(simple[0]) == c)
+                    classe += QString::fromUtf16(lettre);
+            motif += QLatin1Char('[') + classe + QLatin1Char(']');
+        } else if (c.isLetterOrNumber() || c == QLatin1Char(' ')) {
+            motif += c;
+        } else if (serveur) {
+            motif += QString(QLatin1Char('\\')) + c; // a character that is not a letter or digit stands for itself
+        } else {
+            const bool special = c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[');
+            motif += special ? QLatin1Char('[') + QString(c) + QLatin1Char(']') : QString(c);
+        }
+    }
+    return serveur ? motif : motif + QLatin1Char('*');
 }
 
 // Puts a value in an edit unless the user is typing in it (an edit keeps
@@ -257,12 +320,19 @@ TFDevis::~TFDevis()
     // must not report its leaving to it.
     for (QObject *o : findChildren<QObject *>())
         o->disconnect(this);
+    for (EditNumerique *e : findChildren<EditNumerique *>())
+        e->definirControle({});
 }
 
 void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
 {
     m_champsTable.append({e, table});
     connect(e, &QLineEdit::editingFinished, this, [this, e, table] {
+        // A message box or another window taking the focus does not leave the
+        // field: what is being typed stays as typed.
+        const QWidget *active = QApplication::activeWindow();
+        if (active && active != e->window() && e->window()->focusWidget() == e)
+            return;
         // Site, place and contractor are saved as soon as they are left: a
         // program stopped meanwhile loses at most the field being typed.
         if (table == TableDevis::Entete && e != DBEPrixTonne && e->isModified() && enEdition(m_etude.etatEntete()))
@@ -273,6 +343,102 @@ void TFDevis::lierChamp(QLineEdit *e, TableDevis table)
         e->setModified(false);
         afficherTout();
     });
+}
+
+EtatTable TFDevis::etatDe(TableDevis table) const
+{
+    switch (table) {
+    case TableDevis::Entete:
+        return m_etude.etatEntete();
+    case TableDevis::Travees:
+        return m_etude.etatTravees();
+    case TableDevis::Poutres:
+        return m_etude.etatLignes(Lineaire::Poutre);
+    case TableDevis::Prelinteaux:
+        return m_etude.etatLignes(Lineaire::Prelinteau);
+    }
+    return EtatTable::Fermee;
+}
+
+void TFDevis::lierNombre(EditNumerique *e, TableDevis table, const QString &libelle, bool entier,
+                         std::function<void(double)> saisir, std::function<double()> relu)
+{
+    m_champsTable.append({e, table});
+    connect(e, &QLineEdit::textEdited, this, [this, e, table, entier](const QString &t) {
+        // The first key typed into a stored line asks whether to change it;
+        // No puts the stored value back.
+        const bool avant = enEdition(etatDe(table));
+        if (!m_etude.editer(table)) {
+            e->setModified(false);
+            MarquerSaisieRefusee(e, false);
+            afficherTout();
+            return;
+        }
+        double v = 0;
+        MarquerSaisieRefusee(e, !t.trimmed().isEmpty() && !lireChamp(t, entier, v));
+        if (!avant)
+            afficherBoutons();
+    });
+    e->definirControle([this, e, table, libelle, entier, saisir, relu] {
+        return validerNombre(e, table, libelle, entier, saisir, relu);
+    });
+    connect(e, &EditNumerique::toucheEntree, e, [e] {
+        if (!e->controler())
+            e->selectAll();
+    });
+}
+
+bool TFDevis::validerNombre(EditNumerique *e, TableDevis table, const QString &libelle, bool entier,
+                            const std::function<void(double)> &saisir, const std::function<double()> &relu)
+{
+    if ((!e->isModified() && !SaisieRefusee(e)) || !e->isEnabled() || e->isReadOnly())
+        return true;
+    if (!enEdition(etatDe(table))) {
+        // The record was saved or dropped meanwhile: nothing is pending here.
+        e->setModified(false);
+        MarquerSaisieRefusee(e, false);
+        afficherTout();
+        return true;
+    }
+    const QString texte = e->text().trimmed();
+    double v = 0;
+    if (!lireChamp(texte, entier, v)) {
+        MarquerSaisieRefusee(e, true);
+        MessageErreur(texteIllisible(libelle, texte, entier));
+        return false;
+    }
+    saisir(v);
+    if (relu() != v) {
+        // Refused by the study's rules, whose message was shown.
+        MarquerSaisieRefusee(e, true);
+        return false;
+    }
+    MarquerSaisieRefusee(e, false);
+    e->setModified(false);
+    if (table == TableDevis::Entete)
+        m_etude.quitterPrixTonne();
+    else
+        m_etude.quitterChamp(table);
+    afficherTout();
+    return true;
+}
+
+bool TFDevis::saisiesAcceptees()
+{
+    if (!ControlerSaisieEnCours(this))
+        return false;
+    // Every other field typed and not yet taken: the desktop does not always
+    // tell a field it was left (the focus moved while another window was
+    // active), and a field refused earlier may have lost the focus (a click on
+    // a grid).
+    for (const auto &[e, table] : std::as_const(m_champsTable)) {
+        auto *n = qobject_cast<EditNumerique *>(e);
+        if (n && n->isEnabled() && (n->isModified() || SaisieRefusee(n)) && !n->controler()) {
+            n->revenir();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TFDevis::construire()
@@ -287,15 +453,34 @@ void TFDevis::construire()
     PageControl->addTab(construireEtude(), QStringLiteral("Etude de Prix"));
     v->addWidget(PageControl, 1);
     setCentralWidget(centre);
-    for (QLineEdit *e : {DBEChantier, DBELieu, DBEEntreprise, static_cast<QLineEdit *>(DBEPrixTonne)})
+    for (QLineEdit *e : {DBEChantier, DBELieu, DBEEntreprise})
         lierChamp(e, TableDevis::Entete);
-    for (QLineEdit *e : {DBETravee, static_cast<QLineEdit *>(DBESurface), static_cast<QLineEdit *>(DBERemisePout),
-                         static_cast<QLineEdit *>(DBERemiseEnt)})
-        lierChamp(e, TableDevis::Travees);
-    for (QLineEdit *e : {m_lin[0].longueur, m_lin[0].nombre, m_lin[0].remise})
-        lierChamp(e, TableDevis::Poutres);
-    for (QLineEdit *e : {m_lin[1].longueur, m_lin[1].nombre, m_lin[1].remise})
-        lierChamp(e, TableDevis::Prelinteaux);
+    lierChamp(DBETravee, TableDevis::Travees);
+    lierNombre(
+        DBEPrixTonne, TableDevis::Entete, QStringLiteral("Prix à la tonne"), false,
+        [this](double v) { m_etude.saisirPrixTonne(v); }, [this] { return m_etude.entete().PrixTonneTransp; });
+    lierNombre(
+        DBESurface, TableDevis::Travees, QStringLiteral("Surface"), false,
+        [this](double v) { m_etude.saisirSurface(v); }, [this] { return m_etude.travee().Surface; });
+    lierNombre(
+        DBERemisePout, TableDevis::Travees, QStringLiteral("Remise de la poutrelle"), false,
+        [this](double v) { m_etude.saisirRemisePoutrelle(v); }, [this] { return m_etude.travee().RemisePoutrelle; });
+    lierNombre(
+        DBERemiseEnt, TableDevis::Travees, QStringLiteral("Remise de l'entrevous"), false,
+        [this](double v) { m_etude.saisirRemiseEntrevous(v); }, [this] { return m_etude.travee().RemiseEntrevous; });
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const TableDevis table = g == Lineaire::Poutre ? TableDevis::Poutres : TableDevis::Prelinteaux;
+        const ControlesLineaire &c = m_lin[int(g)];
+        lierNombre(
+            c.longueur, table, QStringLiteral("Longueur"), false, [this, g](double v) { m_etude.saisirLongueur(g, v); },
+            [this, g] { return m_etude.ligne(g).Longueur; });
+        lierNombre(
+            c.nombre, table, QStringLiteral("Nombre"), true, [this, g](double v) { m_etude.saisirNombre(g, int(v)); },
+            [this, g] { return double(m_etude.ligne(g).Nombre); });
+        lierNombre(
+            c.remise, table, QStringLiteral("Remise"), false, [this, g](double v) { m_etude.saisirRemise(g, v); },
+            [this, g] { return m_etude.ligne(g).Remise; });
+    }
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 0) {
             // Back on the search: the filters are emptied, which removes the filter.
@@ -537,9 +722,10 @@ QWidget *TFDevis::construireOngletPlancher()
 
     DBGPoutrelle = grille(QStringLiteral("DBGPoutrelle"), page);
     m_modeleTravees = new ModeleLignesDevis(
-        {QStringLiteral("NomTravee"), QStringLiteral("Surface"), QStringLiteral("Poutrelle"), QStringLiteral("S/J"),
-         QStringLiteral("Remise"), QStringLiteral("Entrevous"), QStringLiteral("Remise"), QStringLiteral("Prix/m2"),
-         QStringLiteral("Prix HT"), QStringLiteral("Poids/M2"), QStringLiteral("Poids Travee")},
+        {QStringLiteral("Travée"), QStringLiteral("Surface (m²)"), QStringLiteral("Poutrelle"), QStringLiteral("S/J"),
+         QStringLiteral("Remise (%)"), QStringLiteral("Entrevous"), QStringLiteral("Remise (%)"),
+         QStringLiteral("Prix/m2 (€/m²)"), QStringLiteral("Prix HT (€)"), QStringLiteral("Poids/M2 (daN/m²)"),
+         QStringLiteral("Poids Travee (daN)")},
         [this] { return int(m_etude.travees().size()) + (m_etude.etatTravees() == EtatTable::Insertion ? 1 : 0); },
         [this](int r, int c) -> QVariant {
             const int role = (c & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
@@ -578,17 +764,20 @@ QWidget *TFDevis::construireOngletPlancher()
     v->addWidget(DBGPoutrelle, 1);
 
     connect(BNewTravee, &QPushButton::clicked, this, [this] {
-        if (m_etude.nouvelleTravee()) {
+        if (saisiesAcceptees() && m_etude.nouvelleTravee()) {
             apresAction();
             DBETravee->setFocus();
         }
     });
     connect(BValiderPoutrelle, &QPushButton::clicked, this, [this] {
-        m_etude.EnregistrerEnAttente(TableDevis::Travees);
+        if (saisiesAcceptees())
+            m_etude.EnregistrerEnAttente(TableDevis::Travees);
         apresAction();
     });
     connect(BSupprimerPoutrelle, &QPushButton::clicked, this, [this] {
-        if (DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?")) == BoutonOui)
+        // Deleting cannot be undone: the question defaults to No.
+        if (saisiesAcceptees()
+            && DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?"), BoutonNon) == BoutonOui)
             m_etude.supprimerTravee();
         apresAction();
     });
@@ -597,15 +786,6 @@ QWidget *TFDevis::construireOngletPlancher()
         m_etude.saisirNomTravee(t);
         apresAction();
     });
-    auto nombreSaisi = [this](EditNumerique *e, void (EtudeDevis::*saisir)(double)) {
-        connect(e, &QLineEdit::textEdited, this, [this, saisir](const QString &t) {
-            (m_etude.*saisir)(lire(t));
-            apresAction();
-        });
-    };
-    nombreSaisi(DBESurface, &EtudeDevis::saisirSurface);
-    nombreSaisi(DBERemisePout, &EtudeDevis::saisirRemisePoutrelle);
-    nombreSaisi(DBERemiseEnt, &EtudeDevis::saisirRemiseEntrevous);
     connect(DBCBPoutrelle, &QComboBox::activated, this, [this](int i) {
         m_etude.choisirPoutrelle(DBCBPoutrelle->itemText(i));
         apresAction();
@@ -628,6 +808,10 @@ QWidget *TFDevis::construireOngletPlancher()
         apresAction();
     });
     connect(DBGPoutrelle, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        if (!saisiesAcceptees()) {
+            afficherTout();
+            return;
+        }
         if (i.row() != m_etude.indiceTravee() || m_etude.etatTravees() == EtatTable::Insertion)
             m_etude.allerATravee(i.row());
         apresAction();
@@ -681,17 +865,17 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
     v->addWidget(grp);
 
     c.grille = grille(poutre ? QStringLiteral("DBGPoutre") : QStringLiteral("DBGPrelinteaux"), page);
-    const QStringList titres = poutre
-        ? QStringList{QStringLiteral("N°"),          QStringLiteral("LongueurPoutre"),
-                      QStringLiteral("Nb Poutres"),  QStringLiteral("Longueur totale"),
-                      QStringLiteral("Poutre"),      QStringLiteral("Remise"),
-                      QStringLiteral("Pu (F/ml)"),   QStringLiteral("Prix HT"),
-                      QStringLiteral("Poids Unit."), QStringLiteral("Poids Poutre")}
-        : QStringList{QStringLiteral("N°"),          QStringLiteral("LongueurPrelinteaux"),
-                      QStringLiteral("Nb Prelint."), QStringLiteral("Longueur totale"),
-                      QStringLiteral("Prelinteaux"), QStringLiteral("Remise"),
-                      QStringLiteral("Pu (F/ml)"),   QStringLiteral("Prix HT"),
-                      QStringLiteral("Poids Unit."), QStringLiteral("Poids Prelint.")};
+    // The prices are per metre of beam, in euros.
+    const QStringList titres = {QStringLiteral("N°"),
+                                QStringLiteral("Longueur (m)"),
+                                poutre ? QStringLiteral("Nb Poutres") : QStringLiteral("Nb Prelint."),
+                                QStringLiteral("Longueur totale (m)"),
+                                poutre ? QStringLiteral("Poutre") : QStringLiteral("Prelinteaux"),
+                                QStringLiteral("Remise (%)"),
+                                QStringLiteral("Pu (€/ml)"),
+                                QStringLiteral("Prix HT (€)"),
+                                QStringLiteral("Poids Unit. (daN/ml)"),
+                                poutre ? QStringLiteral("Poids Poutre (daN)") : QStringLiteral("Poids Prelint. (daN)")};
     c.modele = new ModeleLignesDevis(
         titres,
         [this, g] { return int(m_etude.lignes(g).size()) + (m_etude.etatLignes(g) == EtatTable::Insertion ? 1 : 0); },
@@ -731,30 +915,20 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
     v->addWidget(c.grille, 1);
 
     connect(c.nouveau, &QPushButton::clicked, this, [this, g] {
-        if (m_etude.nouvelleLigne(g)) {
+        if (saisiesAcceptees() && m_etude.nouvelleLigne(g)) {
             apresAction();
             m_lin[int(g)].longueur->setFocus();
         }
     });
     connect(c.valider, &QPushButton::clicked, this, [this, g] {
-        m_etude.enregistrerLigne(g);
+        if (saisiesAcceptees())
+            m_etude.enregistrerLigne(g);
         apresAction();
     });
     connect(c.supprimer, &QPushButton::clicked, this, [this, g] {
-        if (DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?")) == BoutonOui)
+        if (saisiesAcceptees()
+            && DemanderOuiNon(QStringLiteral("Supprimer l'enregistrement ?"), BoutonNon) == BoutonOui)
             m_etude.supprimerLigne(g);
-        apresAction();
-    });
-    connect(c.longueur, &QLineEdit::textEdited, this, [this, g](const QString &t) {
-        m_etude.saisirLongueur(g, lire(t));
-        apresAction();
-    });
-    connect(c.nombre, &QLineEdit::textEdited, this, [this, g](const QString &t) {
-        m_etude.saisirNombre(g, int(lire(t)));
-        apresAction();
-    });
-    connect(c.remise, &QLineEdit::textEdited, this, [this, g](const QString &t) {
-        m_etude.saisirRemise(g, lire(t));
         apresAction();
     });
     for (EditNumerique *e : {c.longueur, c.nombre, c.remise})
@@ -765,6 +939,10 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
         apresAction();
     });
     connect(c.grille, &QTableView::clicked, this, [this, g](const QModelIndex &i) {
+        if (!saisiesAcceptees()) {
+            afficherTout();
+            return;
+        }
         if (i.row() != m_etude.indiceLigne(g) || m_etude.etatLignes(g) == EtatTable::Insertion)
             m_etude.allerALigne(g, i.row());
         apresAction();
@@ -844,25 +1022,24 @@ QWidget *TFDevis::construireOngletTransport()
     v->addWidget(DBGTransport, 1);
 
     connect(DBRGTransport, &QButtonGroup::idClicked, this, [this](int id) {
-        m_etude.choisirModeTransport(id);
+        if (saisiesAcceptees())
+            m_etude.choisirModeTransport(id);
         apresAction();
     });
     connect(DBCBForfait, &QComboBox::activated, this, [this](int i) {
-        m_etude.choisirForfait(DBCBForfait->itemText(i));
+        if (saisiesAcceptees())
+            m_etude.choisirForfait(DBCBForfait->itemText(i));
         apresAction();
     });
     connect(DBCBZone, &QComboBox::activated, this, [this](int i) {
-        m_etude.choisirZone(DBCBZone->itemText(i));
-        apresAction();
-    });
-    connect(DBEPrixTonne, &QLineEdit::textEdited, this, [this](const QString &t) { m_etude.saisirPrixTonne(lire(t)); });
-    connect(DBEPrixTonne, &QLineEdit::editingFinished, this, [this] {
-        m_etude.quitterPrixTonne();
+        if (saisiesAcceptees())
+            m_etude.choisirZone(DBCBZone->itemText(i));
         apresAction();
     });
     DBEPrixTonne->installEventFilter(this);
     connect(BTransp, &QPushButton::clicked, this, [this] {
-        m_etude.EnregistrerEnAttente(TableDevis::Entete);
+        if (saisiesAcceptees())
+            m_etude.EnregistrerEnAttente(TableDevis::Entete);
         apresAction();
     });
     return page;
@@ -939,6 +1116,13 @@ void TFDevis::showEvent(QShowEvent *e)
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));
+        // Once the desktop has framed the window, its title bar and frame
+        // must still be on the screen: placed again with the real frame.
+        QTimer::singleShot(0, this, [this] {
+            const QRect zone = ZoneEcran(this);
+            if (!zone.isEmpty() && !zone.contains(frameGeometry()))
+                PlacerDansEcran(this, size());
+        });
     }
     FormShow();
 }
@@ -969,17 +1153,57 @@ void TFDevis::FormShow()
             QStringLiteral("SELECT Tonnage, Designation, Prix_Zone1, Prix_Zone2, Prix_Zone3, Prix_Zone4, "
                            "Prix_Zone5, Commentaire FROM PTRANSP ORDER BY rowid"),
             &err)
-        && Catalogue::executer(transport, &err))
+        && Catalogue::executer(transport, &err)) {
         m_modeleTransport->setQuery(std::move(transport));
-    else
+        const QStringList titres
+            = {QStringLiteral("Tonnage (t)"), QStringLiteral("Désignation"), QStringLiteral("Zone 1 (€)"),
+               QStringLiteral("Zone 2 (€)"),  QStringLiteral("Zone 3 (€)"),  QStringLiteral("Zone 4 (€)"),
+               QStringLiteral("Zone 5 (€)"),  QStringLiteral("Commentaire")};
+        for (int c = 0; c < titres.size(); ++c)
+            m_modeleTransport->setHeaderData(c, Qt::Horizontal, titres[c]);
+    } else
         m_modeleTransport->clear();
     afficherTout();
 }
 
+bool TFDevis::confirmerFermeture()
+{
+    bool enCours = false;
+    for (TableDevis t : {TableDevis::Travees, TableDevis::Poutres, TableDevis::Prelinteaux, TableDevis::Entete})
+        enCours = enCours || enEdition(etatDe(t));
+    if (!enCours || !m_etude.aUnDevis())
+        return true;
+    // What is being typed is neither saved nor lost without the dealer's word.
+    switch (DemanderOuiNonAnnuler(
+        QStringLiteral("Une saisie est en cours. Voulez-vous l'enregistrer avant de fermer la fenêtre ?"), BoutonOui)) {
+    case BoutonOui:
+        return saisiesAcceptees();
+    case BoutonNon:
+        for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau})
+            if (enEdition(m_etude.etatLignes(g)))
+                m_etude.annulerLigne(g);
+        if (enEdition(m_etude.etatTravees()))
+            m_etude.annulerTravee();
+        if (enEdition(m_etude.etatEntete()))
+            m_etude.annulerEntete();
+        for (const auto &[champ, table] : std::as_const(m_champsTable)) {
+            champ->setModified(false);
+            MarquerSaisieRefusee(champ, false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFDevis::closeEvent(QCloseEvent *e)
 {
-    // Closing saves every pending edit without a question.
-    ControlerSaisieEnCours(this);
+    // Closing saves the pending edits, once the dealer said so.
+    if (!confirmerFermeture()) {
+        e->ignore();
+        afficherTout();
+        return;
+    }
     if (m_etude.aUnDevis() && !m_etude.fermer()) {
         // A span that cannot be saved (joist or block missing) keeps the window open.
         e->ignore();
@@ -1021,7 +1245,7 @@ bool TFDevis::toucheFenetre(int touche)
 {
     switch (touche) {
     case Qt::Key_Insert: {
-        if (PageControl->currentIndex() != 1)
+        if (PageControl->currentIndex() != 1 || !saisiesAcceptees())
             return true;
         const int o = PCDevis->currentIndex();
         if (o == OngletPlancher) {
@@ -1035,23 +1259,47 @@ bool TFDevis::toucheFenetre(int touche)
         apresAction();
         return true;
     }
-    case Qt::Key_Escape:
-        if (enEdition(m_etude.etatTravees()))
-            m_etude.annulerTravee();
-        else if (enEdition(m_etude.etatLignes(Lineaire::Poutre)))
-            m_etude.annulerLigne(Lineaire::Poutre);
-        else if (enEdition(m_etude.etatLignes(Lineaire::Prelinteau)))
-            m_etude.annulerLigne(Lineaire::Prelinteau);
-        else if (enEdition(m_etude.etatEntete()))
-            m_etude.annulerEntete();
-        else {
-            close();
+    case Qt::Key_Escape: {
+        // Escape drops the first record being edited (floor line, beam line,
+        // lintel line, header) once the dealer confirms; with none, it closes
+        // the window.
+        static const struct {
+            TableDevis table;
+            const char *question;
+        } ordre[] = {{TableDevis::Travees, "Abandonner la saisie de la travée en cours ?"},
+                     {TableDevis::Poutres, "Abandonner la saisie de la poutre en cours ?"},
+                     {TableDevis::Prelinteaux, "Abandonner la saisie du prélinteau en cours ?"},
+                     {TableDevis::Entete, "Abandonner les modifications de l'étude en cours ?"}};
+        for (const auto &[table, question] : ordre) {
+            if (!enEdition(etatDe(table)))
+                continue;
+            if (DemanderOuiNon(QString::fromUtf8(question), BoutonNon) != BoutonOui)
+                return true;
+            switch (table) {
+            case TableDevis::Travees:
+                m_etude.annulerTravee();
+                break;
+            case TableDevis::Poutres:
+                m_etude.annulerLigne(Lineaire::Poutre);
+                break;
+            case TableDevis::Prelinteaux:
+                m_etude.annulerLigne(Lineaire::Prelinteau);
+                break;
+            case TableDevis::Entete:
+                m_etude.annulerEntete();
+                break;
+            }
+            for (const auto &[champ, t] : std::as_const(m_champsTable))
+                if (t == table) {
+                    champ->setModified(false);
+                    MarquerSaisieRefusee(champ, false);
+                }
+            afficherTout();
             return true;
         }
-        for (QLineEdit *e : findChildren<QLineEdit *>())
-            e->setModified(false);
-        afficherTout();
+        close();
         return true;
+    }
     case Qt::Key_F1:
         AfficherAide(FichierAideCourant(), 14);
         return true;
@@ -1098,9 +1346,17 @@ void TFDevis::appliquerFiltre()
     for (int i = 0; i < 4; ++i) {
         const QString t = m_filtres[i]->text();
         if (!t.isEmpty()) {
-            // Rows whose value begins with the text, capitals as typed.
-            sql += QStringLiteral(" WHERE substr(%1, 1, %2) = ?").arg(QLatin1String(champs[i])).arg(t.size());
-            valeur = t;
+            // Rows whose value begins with the text; site, place and
+            // contractor whatever their accents and capitals.
+            const QString colonne = QLatin1String(champs[i]);
+            if (i == 0) {
+                sql += QStringLiteral(" WHERE substr(%1, 1, %2) = ?").arg(colonne).arg(t.size());
+                valeur = t;
+            } else {
+                sql += QStringLiteral(" WHERE %1 %2 ?")
+                           .arg(colonne, Catalogue::serveur() ? QStringLiteral("~") : QStringLiteral("GLOB"));
+                valeur = motifRecherche(t, Catalogue::serveur());
+            }
             break;
         }
     }
@@ -1162,6 +1418,8 @@ void TFDevis::selectionnerDevisCourant()
 
 void TFDevis::ouvrirDevis(int ligneGrille)
 {
+    if (!saisiesAcceptees())
+        return;
     const QString numero = numeroDevisAffiche(ligneGrille);
     if (numero.isEmpty())
         return;
@@ -1172,6 +1430,8 @@ void TFDevis::ouvrirDevis(int ligneGrille)
 
 void TFDevis::allerDevisVoisin(int sens)
 {
+    if (!saisiesAcceptees())
+        return;
     const int r = DBGDevis->currentIndex().isValid() ? DBGDevis->currentIndex().row() : -1;
     int cible = r + sens;
     if (r < 0)
@@ -1189,6 +1449,8 @@ void TFDevis::allerDevisVoisin(int sens)
 
 void TFDevis::SBAjoutClick()
 {
+    if (!saisiesAcceptees())
+        return;
     PageControl->setCurrentIndex(1);
     if (!enEdition(m_etude.etatEntete()))
         m_etude.nouveauDevis();
@@ -1198,7 +1460,8 @@ void TFDevis::SBAjoutClick()
 
 void TFDevis::SBSupprimerClick()
 {
-    if (DemanderOuiNon(QStringLiteral("Voulez-vous réellement supprimer l'études ?")) != BoutonOui)
+    if (!saisiesAcceptees()
+        || DemanderOuiNon(QStringLiteral("Voulez-vous réellement supprimer l'études ?"), BoutonNon) != BoutonOui)
         return;
     m_etude.supprimerDevis();
     appliquerFiltre();
@@ -1207,6 +1470,8 @@ void TFDevis::SBSupprimerClick()
 
 void TFDevis::SBValiderClick()
 {
+    if (!saisiesAcceptees())
+        return;
     m_etude.EnregistrerEnAttente(TableDevis::Entete);
     appliquerFiltre();
     afficherTout();
@@ -1231,6 +1496,8 @@ void TFDevis::SBParamsClick()
 
 void TFDevis::SBCalculGraphiqueClick()
 {
+    if (!saisiesAcceptees())
+        return;
     const LigneTravee t = m_etude.travee();
     if (!m_etude.aUnDevis() || (m_etude.indiceTravee() < 0 && m_etude.etatTravees() != EtatTable::Insertion))
         return;
@@ -1239,6 +1506,7 @@ void TFDevis::SBCalculGraphiqueClick()
     if (ouvreurCalcul()(this, m_etude.entete().NumeroDevis, ligne, m_etude.entete().Chantier, surface, t.NomTravee,
                         m_etude.entete().Entreprise, m_etude.entete().Lieu)) {
         DBESurface->setModified(false);
+        MarquerSaisieRefusee(DBESurface, false);
         m_etude.saisirSurface(surface);
         m_etude.quitterChamp(TableDevis::Travees);
     }
@@ -1257,6 +1525,8 @@ void TFDevis::SBPrintNegClick()
 
 bool TFDevis::enregistrerTout()
 {
+    if (!saisiesAcceptees())
+        return false;
     if (!m_etude.aUnDevis())
         return true;
     m_etude.CalculerTotaux();
@@ -1266,8 +1536,6 @@ bool TFDevis::enregistrerTout()
 
 void TFDevis::imprimer(bool negociant)
 {
-    if (!ControlerSaisieEnCours(this))
-        return;
     // The copies print the quote as stored: pending edits are saved first.
     if (!enregistrerTout()) {
         afficherTout();
@@ -1374,8 +1642,10 @@ void TFDevis::afficherTout()
             : table == TableDevis::Travees                 ? m_etude.etatTravees()
             : table == TableDevis::Poutres                 ? m_etude.etatLignes(Lineaire::Poutre)
                                                            : m_etude.etatLignes(Lineaire::Prelinteau);
-        if (!enEdition(etat))
+        if (!enEdition(etat)) {
             e->setModified(false);
+            MarquerSaisieRefusee(e, false);
+        }
     }
     afficherEntete();
     afficherTravee();

@@ -123,6 +123,20 @@ private:
     void allerDevisVoisin(int sens);
 
     void lierChamp(QLineEdit *e, TableDevis table);
+    // A numeric field of a record: what is typed stays as typed and reaches
+    // the study when the field is left (or Enter, or a command that saves);
+    // a text that is not a number, or a value the study refuses, keeps the
+    // field marked and the focus in it.
+    void lierNombre(EditNumerique *e, TableDevis table, const QString &libelle, bool entier,
+                    std::function<void(double)> saisir, std::function<double()> relu);
+    bool validerNombre(EditNumerique *e, TableDevis table, const QString &libelle, bool entier,
+                       const std::function<void(double)> &saisir, const std::function<double()> &relu);
+    // The field being typed is taken (or refused, its message shown and the
+    // focus back in it) before a command saves or moves.
+    bool saisiesAcceptees();
+    EtatTable etatDe(TableDevis table) const;
+    // Closing with a record being edited asks what to do with it.
+    bool confirmerFermeture();
     void afficherEntete();
     void afficherTravee();
     void afficherLigne(Lineaire g);

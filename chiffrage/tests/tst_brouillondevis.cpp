@@ -380,6 +380,7 @@ private slots:
         QCOMPARE(f.findChild<QLineEdit *>(QStringLiteral("DBELongueurPrelinteaux"))->text(), QStringLiteral("1,50"));
         QCOMPARE(f.findChild<QLineEdit *>(QStringLiteral("DBENbPrelinteaux"))->text(), QString());
         QVERIFY(f.findChild<QPushButton *>(QStringLiteral("BValiderPrelinteau"))->isEnabled());
+        rec.repondre(BoutonOui); // "Abandonner la saisie du prélinteau en cours ?"
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(f.etude().etatLignes(Lineaire::Prelinteau), EtatTable::Parcours);
         QVERIFY(DevisAvecBrouillon().isEmpty());

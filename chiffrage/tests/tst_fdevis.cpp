@@ -1,8 +1,11 @@
 // The quote window, the surface calculator and the two printed copies over
 // the test's own catalogue: the search filters, the Escape chain, Insert on
 // the transport tab, the forfait priced when its zone is chosen and carried
-// into the stored total, the caption; a calculator round trip; the pages of
-// both copies, a long quote over several pages, and the PDF of the command line.
+// into the stored total, the caption; numbers typed as a dealer types them
+// (keys on the real fields, a real modal window for the questions, French
+// and C locales); the delete and close questions; a calculator round trip,
+// its numbers and its cancellation; the pages of both copies, a long quote
+// over several pages, and the PDF of the command line.
 
 #include "BaseDevis.h"
 #include "F_CalculSurface.h"
@@ -17,9 +20,11 @@
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +34,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace tavo;
 using namespace tavo::chiffrage;
@@ -45,6 +52,58 @@ T *controle(QWidget &w, const char *nom)
         qWarning("contrôle introuvable : %s", nom);
     return c;
 }
+
+// Messages answered in a real modal window, as the dealer meets them: while
+// it is open it takes the focus from the field being typed.
+class BoitesModales {
+public:
+    BoitesModales()
+    {
+        m_avant = InstallerGestionnaireMessages([this](const Message &m) { return afficher(m); });
+    }
+    ~BoitesModales() { InstallerGestionnaireMessages(m_avant); }
+    void repondre(Bouton b) { m_reponses << b; }
+    QStringList textes() const
+    {
+        QStringList t;
+        for (const Message &m : m_messages)
+            t << m.texte;
+        return t;
+    }
+
+private:
+    Bouton afficher(const Message &m)
+    {
+        m_messages << m;
+        QWidget *fenetre = QApplication::activeWindow();
+        {
+            QDialog boite(fenetre);
+            boite.setModal(true);
+            boite.show();
+            boite.activateWindow();
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &boite; }, 2000);
+        }
+        if (fenetre) {
+            fenetre->activateWindow();
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == fenetre; }, 2000);
+        }
+        return m_reponses.isEmpty() ? m.defaut : m_reponses.takeFirst();
+    }
+
+    GestionnaireMessages m_avant;
+    QList<Message> m_messages;
+    QList<Bouton> m_reponses;
+};
+
+// The locale a test row runs in, for the numbers shown.
+class LocaleEssai {
+public:
+    explicit LocaleEssai(const QString &nom) : m_avant(QLocale()) { QLocale::setDefault(QLocale(nom)); }
+    ~LocaleEssai() { QLocale::setDefault(m_avant); }
+
+private:
+    QLocale m_avant;
+};
 
 void choisir(QComboBox *c, const QString &texte)
 {
@@ -89,10 +148,27 @@ void saisirTraveeType(TFDevis &f)
     QTest::keyClicks(controle<QLineEdit>(f, "DBETravee"), QStringLiteral("Sejour"));
     controle<QLineEdit>(f, "DBESurface")->selectAll(); // as a click into the field does
     QTest::keyClicks(controle<QLineEdit>(f, "DBESurface"), QStringLiteral("20"));
+    QTest::keyClick(controle<QLineEdit>(f, "DBESurface"), Qt::Key_Return);
     QCOMPARE(f.etude().travee().Surface, 20.0);
     choisir(controle<QComboBox>(f, "DBCBPoutrelle"), QStringLiteral("P100"));
     choisir(controle<QComboBox>(f, "DBCBEntrevous"), QStringLiteral("B50"));
     controle<QPushButton>(f, "BValiderPoutrelle")->click();
+}
+
+// The span's shapes as stored.
+QStringList formesStockees()
+{
+    QSqlQuery q = test::RequeteCatalogue(QStringLiteral(
+        "SELECT NumDevis, NumLigne, NumForme, Forme, L1, L2, L3, L4, Surface FROM TmpForme ORDER BY NumDevis, NumLigne, "
+        "NumForme"));
+    QStringList lignes;
+    while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < 9; ++i)
+            l << q.value(i).toString();
+        lignes << l.join(QLatin1Char('|'));
+    }
+    return lignes;
 }
 
 int pagesPdf(const QString &fichier)
@@ -154,7 +230,8 @@ private slots:
     void legendeEtFiltres()
     {
         for (const auto &[n, c] : {std::pair{"24030501", "MAISON DUPONT"}, std::pair{"24030502", "GARAGE"},
-                                   std::pair{"25010101", "MAISON MARTIN"}, std::pair{"25010102", "maison basse"}})
+                                   std::pair{"25010101", "MAISON MARTIN"}, std::pair{"25010102", "maison basse"},
+                                   std::pair{"25010103", "Béton armé"}})
             QVERIFY(Executer(QStringLiteral("INSERT INTO Devis (NumeroDevis, Chantier, Lieu, Entreprise) "
                                             "VALUES (?, ?, 'LYON', 'BTP')"),
                              {QString::fromLatin1(n), QString::fromUtf8(c)}));
@@ -164,29 +241,50 @@ private slots:
         QCOMPARE(f.windowTitle(),
                  QStringLiteral("Saisie d'une étude de prix Plancher Poutrelles Hourdis") + QStringLiteral("  Version ")
                      + FormatFloat(QStringLiteral("0.00"), 4));
-        // The window fits a 1366 x 768 laptop.
-        QVERIFY(f.frameGeometry().height() <= 728 + 1);
+        // The window, its title bar and frame counted, fits a 1366 x 768
+        // laptop above its task bar, centred; it cannot be made taller.
+        const QMargins m = MargesCadreFenetre(&f);
+        const QRect cadre(f.pos(), f.size().grownBy(m));
+        QVERIFY(QRect(0, 0, 1366, 728).contains(cadre));
+        QVERIFY(std::abs(cadre.left() - (1366 - 1 - cadre.right())) <= 1);
+        QVERIFY(std::abs(cadre.top() - (728 - 1 - cadre.bottom())) <= 1);
+        QVERIFY(f.minimumSizeHint().height() + m.top() + m.bottom() <= 728);
+        // Headings in French with their units: no field names, no francs.
+        static const QRegularExpression nomDeChamp(QStringLiteral("^[A-Z][a-z]+[A-Z]|_|\\(F/"));
+        for (QTableView *grille : f.findChildren<QTableView *>()) {
+            const QAbstractItemModel *m = grille->model();
+            for (int c = 0; m && c < m->columnCount(); ++c) {
+                const QString titre = m->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(!titre.contains(nomDeChamp), qPrintable(grille->objectName() + QLatin1Char(' ') + titre));
+            }
+        }
         capturer(&f, QStringLiteral("recherche"));
-        QCOMPARE(f.nombreDevisAffiches(), 4);
+        QCOMPARE(f.nombreDevisAffiches(), 5);
 
         auto *numero = controle<QLineEdit>(f, "ENumero");
         auto *chantier = controle<QLineEdit>(f, "EChantier");
         QTest::keyClicks(numero, QStringLiteral("24"));
         QCOMPARE(f.nombreDevisAffiches(), 2);
         QCOMPARE(f.numeroDevisAffiche(1), QStringLiteral("24030502"));
-        // Typing in the site empties the number; upper case, begins with, capitals as stored.
+        // Typing in the site empties the number; upper case, begins with,
+        // whatever the capitals and accents stored or typed.
         QTest::keyClicks(chantier, QStringLiteral("mais"));
         QCOMPARE(numero->text(), QString());
         QCOMPARE(chantier->text(), QStringLiteral("MAIS"));
-        QCOMPARE(f.nombreDevisAffiches(), 2);
+        QCOMPARE(f.nombreDevisAffiches(), 3);
         QCOMPARE(f.numeroDevisAffiche(1), QStringLiteral("25010101"));
         QTest::keyClicks(chantier, QStringLiteral("ON M"));
         QCOMPARE(f.nombreDevisAffiches(), 1);
+        for (const QString &texte : {QStringLiteral("beton a"), QStringLiteral("BÉTON ARMÉ"), QStringLiteral("bét")}) {
+            f.saisirFiltre(1, texte);
+            QCOMPARE(f.nombreDevisAffiches(), 1);
+            QCOMPARE(f.numeroDevisAffiche(0), QStringLiteral("25010103"));
+        }
         // Back from the quote tab: the filters are empty, every quote shows.
         f.afficherOngletPrincipal(1);
         f.afficherOngletPrincipal(0);
         QCOMPARE(chantier->text(), QString());
-        QCOMPARE(f.nombreDevisAffiches(), 4);
+        QCOMPARE(f.nombreDevisAffiches(), 5);
         // A double click opens the quote.
         f.ouvrirDevis(2);
         QCOMPARE(f.etude().entete().NumeroDevis, QStringLiteral("25010101"));
@@ -247,16 +345,21 @@ private slots:
         QTest::keyClicks(controle<QLineEdit>(f, "DBELongueurPoutre"), QStringLiteral("5"));
         QTest::keyClicks(controle<QLineEdit>(f, "DBEChantier"), QStringLiteral("x"));
         QCOMPARE(f.etude().etatEntete(), EtatTable::Edition);
+        // Each Escape drops one record, the dealer having said yes.
+        rec.repondre(BoutonOui);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(f.etude().etatLignes(Lineaire::Poutre), EtatTable::Parcours);
         QCOMPARE(f.etude().etatEntete(), EtatTable::Edition);
+        rec.repondre(BoutonOui);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(f.etude().etatEntete(), EtatTable::Parcours);
         QCOMPARE(controle<QLineEdit>(f, "DBEChantier")->text(), QString());
         QVERIFY(f.isVisible());
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
-        QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('|')));
+        QCOMPARE(rec.textes(),
+                 QStringList({QStringLiteral("Abandonner la saisie de la poutre en cours ?"),
+                              QStringLiteral("Abandonner les modifications de l'étude en cours ?")}));
     }
 
     void forfaitPriceALaZone()
@@ -326,7 +429,7 @@ private slots:
             controle<QRadioButton>(c, "RBForme0")->click();
             QVERIFY(c.cote(1)->isVisible() && c.cote(2)->isVisible() && !c.cote(3)->isVisible());
             c.cote(1)->selectAll();
-            QTest::keyClicks(c.cote(1), QStringLiteral("4a,")); // letters and commas refused
+            QTest::keyClicks(c.cote(1), QStringLiteral("4a-")); // letters and signs refused
             QCOMPARE(c.cote(1)->text(), QStringLiteral("4"));
             c.cote(2)->selectAll();
             QTest::keyClicks(c.cote(2), QStringLiteral("5"));
@@ -381,6 +484,289 @@ private slots:
         QCOMPARE(f.etude().travee().Surface, 24.37);
         QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
         QCOMPARE(rec.textes().last(), TexteModifierLigne());
+    }
+
+    // Numbers typed into the fields of stored lines, key by key: the line asks
+    // once whether to change it (in a real modal window, which takes the focus
+    // meanwhile), the field then holds exactly what was typed, "," and "." are
+    // both decimal separators, and a text that is not a number is refused where
+    // it was typed, marked, with nothing stored.
+    void nombresTapes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("attendu");  // not a number: refused
+        QTest::addColumn<QString>("message"); // beginning of the refusal
+        const double refus = std::nan("");
+        for (const char *locale : {"fr_FR", "C"}) {
+            auto ligne
+                = [&](const char *cas, const char *champ, const char *texte, double attendu, const char *message = "") {
+                      QTest::addRow("%s %s", locale, cas)
+                          << QString::fromLatin1(locale) << QString::fromLatin1(champ) << QString::fromUtf8(texte)
+                          << attendu << QString::fromUtf8(message);
+                  };
+            ligne("surface retapée", "DBESurface", "45", 45);
+            ligne("virgule", "DBESurface", "4,5", 4.5);
+            ligne("point", "DBESurface", "4.5", 4.5);
+            ligne("deux virgules", "DBESurface", "4,5,6", refus, "« 4,5,6 » tapé dans « Surface » n'est pas un nombre");
+            ligne("vide", "DBESurface", "", refus, "Le champ « Surface » est vide");
+            ligne("remise", "DBERemisePout", "12,5", 12.5);
+            ligne("nombre", "DBENbPoutre", "3", 3);
+            ligne("nombre non entier", "DBENbPoutre", "2,5", refus,
+                  "« 2,5 » tapé dans « Nombre » n'est pas un nombre entier");
+        }
+    }
+
+    void nombresTapes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, champ);
+        QFETCH(QString, texte);
+        QFETCH(double, attendu);
+        QFETCH(QString, message);
+        const LocaleEssai enLocale(locale);
+        BoitesModales boites;
+        TFDevis f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        QVERIFY(f.afficherOnglet(TFDevis::OngletPoutres));
+        controle<QPushButton>(f, "BNewPoutre")->click();
+        choisir(controle<QComboBox>(f, "DBCBPoutre"), QStringLiteral("PR30"));
+        for (const auto &[nom, valeur] : {std::pair{"DBELongueurPoutre", "5"}, std::pair{"DBENbPoutre", "2"}}) {
+            QTest::keyClicks(controle<QLineEdit>(f, nom), QString::fromLatin1(valeur));
+            QTest::keyClick(controle<QLineEdit>(f, nom), Qt::Key_Return);
+        }
+        controle<QPushButton>(f, "BValiderPoutre")->click();
+        QCOMPARE(f.etude().lignes(Lineaire::Poutre).size(), 1);
+
+        const bool poutre = champ == QStringLiteral("DBENbPoutre");
+        QVERIFY(f.afficherOnglet(poutre ? TFDevis::OngletPoutres : TFDevis::OngletPlancher));
+        const QString numero = f.etude().entete().NumeroDevis;
+        const QString requete = poutre ? QStringLiteral("SELECT NbPoutre FROM DPoutre WHERE NumeroDevis = ?")
+            : champ == QStringLiteral("DBESurface")
+            ? QStringLiteral("SELECT Surface FROM DPoutrel WHERE NumeroDevis = ?")
+            : QStringLiteral("SELECT RemisePoutrelle FROM DPoutrel WHERE NumeroDevis = ?");
+        const double avant = Lire(requete, {numero}).toDouble();
+        const int dejaDits = int(boites.textes().size());
+
+        auto *e = controle<QLineEdit>(f, qPrintable(champ));
+        e->setFocus();
+        e->selectAll(); // as a click into the field does
+        if (texte.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, texte);
+        QCOMPARE(boites.textes().mid(dejaDits), QStringList{TexteModifierLigne()});
+        QCOMPARE(e->text(), texte);
+        capturer(&f, QStringLiteral("saisie-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+
+        controle<QPushButton>(f, poutre ? "BValiderPoutre" : "BValiderPoutrelle")->click();
+        if (std::isnan(attendu)) {
+            QCOMPARE(int(boites.textes().size()), dejaDits + 2);
+            QVERIFY2(boites.textes().last().startsWith(message), qPrintable(boites.textes().last()));
+            QVERIFY(SaisieRefusee(e));
+            QCOMPARE(e->text(), texte);
+            QCOMPARE(Lire(requete, {numero}).toDouble(), avant);
+            QCOMPARE(poutre ? f.etude().etatLignes(Lineaire::Poutre) : f.etude().etatTravees(), EtatTable::Edition);
+        } else {
+            QCOMPARE(int(boites.textes().size()), dejaDits + 1);
+            QCOMPARE(Lire(requete, {numero}).toDouble(), attendu);
+            QVERIFY(!SaisieRefusee(e));
+        }
+    }
+
+    // A number typed is taken before a save even when the field was never
+    // told it was left: another window was active while the focus moved.
+    void nombreTapeSansSortieDuChamp()
+    {
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        auto *surface = controle<QLineEdit>(f, "DBESurface");
+        surface->setFocus();
+        surface->selectAll();
+        QTest::keyClicks(surface, QStringLiteral("45"));
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &autre; }));
+        controle<QComboBox>(f, "DBCBPoutrelle")->setFocus();
+        controle<QPushButton>(f, "BValiderPoutrelle")->click();
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT Surface FROM DPoutrel WHERE NumeroDevis = ?"), {f.etude().entete().NumeroDevis})
+                .toDouble(),
+            45.0);
+        QCOMPARE(rec.textes(), QStringList{TexteModifierLigne()});
+    }
+
+    // Deleting asks with No as the default answer; Escape while a line is
+    // being typed asks before dropping it and never closes the window then;
+    // closing with a line being typed asks whether to save it.
+    void questionsDeSuppressionEtDeFermeture()
+    {
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        const QString numero = f.etude().entete().NumeroDevis;
+        f.etude().nouvelleLigne(Lineaire::Poutre);
+        f.etude().choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
+        f.etude().saisirLongueur(Lineaire::Poutre, 5);
+        f.etude().saisirNombre(Lineaire::Poutre, 2);
+        QVERIFY(f.etude().enregistrerLigne(Lineaire::Poutre));
+        f.SBValiderClick();
+        f.afficherTout();
+        for (const auto &[bouton, question] :
+             {std::pair{"BSupprimerPoutrelle", "Supprimer l'enregistrement ?"},
+              std::pair{"BSupprimerPoutre", "Supprimer l'enregistrement ?"},
+              std::pair{"SBSupprimer", "Voulez-vous réellement supprimer l'études ?"}}) {
+            rec.vider();
+            auto *b = controle<QPushButton>(f, bouton);
+            QVERIFY2(b->isEnabled(), bouton);
+            b->click();
+            QCOMPARE(rec.textes(), QStringList{QString::fromUtf8(question)});
+            QCOMPARE(rec.messages().first().defaut, BoutonNon);
+        }
+        QVERIFY(f.etude().aUnDevis());
+        QCOMPARE(f.etude().travees().size(), 1);
+        QCOMPARE(f.etude().lignes(Lineaire::Poutre).size(), 1);
+
+        QVERIFY(f.afficherOnglet(TFDevis::OngletPlancher));
+        auto *surface = controle<QLineEdit>(f, "DBESurface");
+        surface->setFocus();
+        surface->selectAll();
+        QTest::keyClicks(surface, QStringLiteral("30"));
+        rec.vider();
+        QTest::keyClick(surface, Qt::Key_Escape);
+        QCOMPARE(rec.textes(), QStringList{QStringLiteral("Abandonner la saisie de la travée en cours ?")});
+        QCOMPARE(rec.messages().first().defaut, BoutonNon);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
+        QCOMPARE(surface->text(), QStringLiteral("30"));
+
+        const QString fermer
+            = QStringLiteral("Une saisie est en cours. Voulez-vous l'enregistrer avant de fermer la fenêtre ?");
+        rec.vider();
+        rec.repondre(BoutonAnnuler);
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QCOMPARE(surface->text(), QStringLiteral("30"));
+        rec.repondre(BoutonNon);
+        QVERIFY(f.close());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(rec.textes(), QStringList({fermer, fermer}));
+        QCOMPARE(Lire(QStringLiteral("SELECT Surface FROM DPoutrel WHERE NumeroDevis = ?"), {numero}).toDouble(), 20.0);
+    }
+
+    // The dimensions of the calculator are read as every number: "," or ".";
+    // a dimension that is not a number stops the calculation with a message
+    // and marks its field.
+    void cotesDeLaCalculatrice_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message"); // empty: computed
+        for (const char *locale : {"fr_FR", "C"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s virgule", locale) << l << QStringLiteral("4,5") << QString();
+            QTest::addRow("%s point", locale) << l << QStringLiteral("4.5") << QString();
+            QTest::addRow("%s deux virgules", locale)
+                << l << QStringLiteral("4,5,6") << TexteCoteIllisible(1, QStringLiteral("4,5,6"));
+            QTest::addRow("%s vide", locale) << l << QString() << TexteCoteVide(1);
+        }
+    }
+
+    void cotesDeLaCalculatrice()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, texte);
+        QFETCH(QString, message);
+        const LocaleEssai enLocale(locale);
+        EnregistreurMessages rec;
+        TFCalculSurface c(nullptr, QStringLiteral("24000001"), QStringLiteral("1"), {}, {}, {}, {});
+        c.show();
+        controle<QRadioButton>(c, "RBForme0")->click();
+        c.cote(1)->selectAll();
+        if (texte.isEmpty())
+            QTest::keyClick(c.cote(1), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(c.cote(1), texte);
+        c.cote(2)->selectAll();
+        QTest::keyClicks(c.cote(2), QStringLiteral("5"));
+        QCOMPARE(c.cote(1)->text(), texte);
+        controle<QPushButton>(c, "BCalculer")->click();
+        if (message.isEmpty()) {
+            QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('|')));
+            QCOMPARE(c.findChild<QLineEdit *>(QStringLiteral("ESurface"))->text(), QStringLiteral("23.46"));
+            QCOMPARE(formesStockees(), QStringList{QStringLiteral("24000001|1|1|Rectangle|%1|5|0|0|23.46").arg(texte)});
+        } else {
+            QCOMPARE(rec.textes(), QStringList{message});
+            QVERIFY(SaisieRefusee(c.cote(1)));
+            QVERIFY(!SaisieRefusee(c.cote(2)));
+            QVERIFY(formesStockees().isEmpty());
+        }
+    }
+
+    // Opened again, the calculator shows the span's current shape with its
+    // dimensions; whatever is changed, "Annuler" puts the shapes back exactly.
+    void calculatriceRouverteEtAnnulee()
+    {
+        EnregistreurMessages rec;
+        const QString numero = QStringLiteral("24000002");
+        {
+            TFCalculSurface c(nullptr, numero, QStringLiteral("1"), {}, {}, {}, {});
+            c.show();
+            controle<QRadioButton>(c, "RBForme0")->click();
+            for (const auto &[i, v] : {std::pair{1, "4"}, std::pair{2, "5,5"}}) {
+                c.cote(i)->selectAll();
+                QTest::keyClicks(c.cote(i), QString::fromLatin1(v));
+            }
+            c.BCalculerClick();
+            c.BNouvelleClick();
+            controle<QRadioButton>(c, "RBForme4")->click();
+            c.cote(3)->selectAll();
+            QTest::keyClicks(c.cote(3), QStringLiteral("2"));
+            c.BCalculerClick();
+            controle<QPushButton>(c, "BValider")->click();
+            QCOMPARE(c.result(), int(QDialog::Accepted));
+        }
+        const QStringList avant = formesStockees();
+        QCOMPARE(avant.size(), 2);
+        {
+            TFCalculSurface c(nullptr, numero, QStringLiteral("1"), {}, {}, {}, {});
+            c.show();
+            QVERIFY(controle<QRadioButton>(c, "RBForme0")->isChecked());
+            QCOMPARE(c.cote(1)->text(), QStringLiteral("4"));
+            QCOMPARE(c.cote(2)->text(), QStringLiteral("5,5"));
+            QCOMPARE(c.findChild<QLineEdit *>(QStringLiteral("ETotal"))->text(), QStringLiteral("26.42"));
+            // The current shape changed, one added, then the first deleted.
+            c.cote(1)->selectAll();
+            QTest::keyClicks(c.cote(1), QStringLiteral("7"));
+            c.BCalculerClick();
+            c.BNouvelleClick();
+            controle<QRadioButton>(c, "RBForme3")->click();
+            for (int i : {2, 3}) {
+                c.cote(i)->selectAll();
+                QTest::keyClicks(c.cote(i), QStringLiteral("1"));
+            }
+            c.BCalculerClick();
+            c.allerAForme(0);
+            c.BSupprimerClick();
+            QVERIFY(formesStockees() != avant);
+            controle<QPushButton>(c, "BAnnuler")->click();
+            QCOMPARE(c.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(formesStockees(), avant);
+        QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('|')));
     }
 
     void exemplairesClientEtNegociant()
