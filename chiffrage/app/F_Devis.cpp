@@ -1061,7 +1061,7 @@ QWidget *TFDevis::construireOngletRecap()
     TRecap = new QTableWidget(4, 5, page);
     TRecap->setObjectName(QStringLiteral("TRecap"));
     TRecap->setHorizontalHeaderLabels({QStringLiteral("Prix total HT (€)"), QStringLiteral("Qté/u"),
-                                       QStringLiteral("Prix/u (€/u)"), QStringLiteral("Poids/ml (daN/u)"),
+                                       QStringLiteral("Prix/u (€/u)"), QStringLiteral("Poids/u (daN/u)"),
                                        QStringLiteral("Poids total (daN)")});
     TRecap->setVerticalHeaderLabels({QStringLiteral("Plancher (m2) :"), QStringLiteral("Poutre de stock (ml) :"),
                                      QStringLiteral("Prélinteaux (ml) :"), QStringLiteral("Transport :")});
