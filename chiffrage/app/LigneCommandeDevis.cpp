@@ -730,7 +730,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
             ecrireRefus(lc, QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero), messages.textes());
             return SortieEntree;
         }
-        if (pdf && !ecrivainPdf()(numero, negociant, lc.pdf(), &erreur)) {
+        if (pdf && !ecrivainPdf()(numero, negociant, true, lc.pdf(), &erreur)) {
             ecrireRefus(lc, erreur, messages.textes());
             return SortieBase;
         }
@@ -763,7 +763,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return SortieBase;
     }
     // The pages of the quote as it stands inside the save, kept or not.
-    if (pdf && !ecrivainPdf()(numeroDevis, negociant, lc.pdf(), &erreur)) {
+    if (pdf && !ecrivainPdf()(numeroDevis, negociant, enregistrer, lc.pdf(), &erreur)) {
         globale.annuler();
         ecrireRefus(lc, erreur, messages.textes());
         return SortieBase;

@@ -13,9 +13,10 @@
 // stored quote); the window is then never created.
 bool LigneCommandeDemandee(const QStringList &arguments);
 // Writes the customer (or dealer) copy of a quote into a PDF file; the program
-// with the printed pages installs it (--pdf). False with the message on failure.
+// with the printed pages installs it (--pdf); enregistre false for a document
+// priced and not stored (no quote number printed). False with the message on failure.
 using EcrivainPdfDevis
-    = std::function<bool(const QString &numero, bool negociant, const QString &fichier, QString *erreur)>;
+    = std::function<bool(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur)>;
 void InstallerEcrivainPdfDevis(EcrivainPdfDevis ecrivain);
 // Runs it; the exit status of the suite (0, 2 refused input, 3 database error).
 int ExecuterLigneCommande(const QStringList &arguments);

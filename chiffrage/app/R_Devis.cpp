@@ -50,6 +50,8 @@ double retrait(const QList<Colonne> &cols, int i)
 // The quote as the customer refers to it: its number and the date of the copy.
 QString referenceDevis(const DonneesEdition &d)
 {
+    if (!d.enregistre)
+        return QStringLiteral("Devis non enregistré");
     return QStringLiteral("Devis n° ") + d.entete.NumeroDevis;
 }
 
@@ -582,7 +584,7 @@ void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent
 
 namespace tavo::chiffrage {
 
-bool EcrirePdfDevis(const QString &numero, bool negociant, const QString &fichier, QString *erreur)
+bool EcrirePdfDevis(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur)
 {
     DonneesEdition d;
     bool trouve = false;
@@ -593,6 +595,7 @@ bool EcrirePdfDevis(const QString &numero, bool negociant, const QString &fichie
             *erreur = QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero);
         return false;
     }
+    d.enregistre = enregistre;
     TFEditionDevis edition(negociant);
     edition.remplir(d);
     return edition.ecrirePdf(fichier, erreur);

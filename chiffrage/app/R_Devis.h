@@ -39,6 +39,9 @@ struct DonneesEdition {
     SocieteDevis societe;
     QString LTPF, LTVA, LTTC = QStringLiteral("Total TTC :");
     QDate date = QDate::currentDate();
+    // False for a document priced and not stored: its number inside the
+    // cancelled save would later belong to another quote.
+    bool enregistre = true;
 };
 
 // The quote the study shows, as stored (the window saves pending edits first).
@@ -73,6 +76,6 @@ public:
 // the print preview.
 void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent);
 // The same pages for a stored quote, into a PDF file (command line --pdf).
-bool EcrirePdfDevis(const QString &numero, bool negociant, const QString &fichier, QString *erreur);
+bool EcrirePdfDevis(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur);
 
 } // namespace tavo::chiffrage

@@ -95,10 +95,12 @@ struct Copie {
 };
 
 // The quote priced and stored by the program, its copy written to `pdf`.
-Copie imprimer(const QJsonObject &doc, const QString &pdf, bool negociant)
+Copie imprimer(const QJsonObject &doc, const QString &pdf, bool negociant, bool enregistrer = true)
 {
-    QStringList args{QStringLiteral("--calcul"), QStringLiteral("-"),     QStringLiteral("--enregistrer"),
-                     QStringLiteral("--json"),   QStringLiteral("--pdf"), pdf};
+    QStringList args{QStringLiteral("--calcul"), QStringLiteral("-"), QStringLiteral("--json"), QStringLiteral("--pdf"),
+                     pdf};
+    if (enregistrer)
+        args << QStringLiteral("--enregistrer");
     if (negociant)
         args << QStringLiteral("--negociant");
     QProcess p;
@@ -249,6 +251,19 @@ private slots:
             for (const char *faux : {"(€/u)", "PoidsTotal(€)", "F/ml", "€/m2", "daN/m2"})
                 QVERIFY2(!texte.contains(QString::fromUtf8(faux)), faux);
         }
+    }
+
+    // A document priced without being stored carries no number: the one it had
+    // inside the cancelled save goes to the next quote stored.
+    void documentNonEnregistre()
+    {
+        const QString pdf = fichier(QStringLiteral("non enregistre.pdf"));
+        const Copie c = imprimer(documentNomme(QStringLiteral("MAISON DURAND"), 1), pdf, false, false);
+        QVERIFY2(c.code == 0, qPrintable(c.erreur));
+        QVERIFY(c.numero.isEmpty());
+        const QString texte = texteSuivi(pdf);
+        QVERIFY(texte.contains(QStringLiteral("Devisnonenregistré")));
+        QVERIFY(!texte.contains(QStringLiteral("Devisn°")));
     }
 };
 
