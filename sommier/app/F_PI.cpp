@@ -98,11 +98,12 @@ void garderPlace(QWidget *w)
 
 // A label whose text comes with a result keeps one size whatever it shows,
 // empty, hidden or filled: nothing around it moves when a result appears or
-// is cleared. Its height is one line of its font; its width comes from the
-// layout and from the room kept for the longest text it may show.
+// is cleared. Its height is one line of its font; its width is the room kept
+// for the longest text it may show (a minimum above every text's width makes
+// the layout's measure of it constant), or more when the layout gives more.
 void figerTaille(QLabel *l, const QString &plusLong)
 {
-    QSizePolicy sp(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sp.setRetainSizeWhenHidden(true);
     l->setSizePolicy(sp);
     const QFontMetrics fm = l->fontMetrics();
