@@ -13,6 +13,9 @@ namespace tavo::dalle {
 
 namespace {
 
+// Characters of a typed text quoted in a message, before "…".
+constexpr int LongueurCitee = 30;
+
 const QString MsgChargesPermVides
     = QStringLiteral("ATTENTION\rLe calcul est fait avec des charges permanentes égales à Zéro");
 const QString MsgChargesExplVides = QStringLiteral("Entrez les charges d'exploitation");
@@ -111,8 +114,42 @@ bool EtudeDalle::lireNombre(const QString &texte, double &v) const
 {
     if (LireNombre(texte, v))
         return true;
-    MessageErreur(QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(texte.trimmed()));
+    // A long text is quoted shortened: the box must stay within the screen.
+    MessageErreur(
+        QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(Abreger(texte.trimmed(), LongueurCitee)));
     return false;
+}
+
+bool EtudeDalle::epaisseurDeLaListe(double v) const
+{
+    // One character may be typed in the list: a topping the list does not
+    // offer ("4") is refused, as the command line refuses it.
+    QStringList valeurs;
+    for (const QString &item : m_parametres.epaisseurs) {
+        double x = 0;
+        if (LireNombre(item, x) && x == v)
+            return true;
+        valeurs << item.trimmed();
+    }
+    MessageAvertissement(QStringLiteral("L'épaisseur de la table de compression est à choisir dans la liste : %1 cm.")
+                             .arg(valeurs.join(QStringLiteral(", "))));
+    return false;
+}
+
+bool EtudeDalle::porteeAdmise(double v) const
+{
+    if (v > m_parametres.porteeMaxi) {
+        MessageAvertissement(texteAffiche(m_parametres.messagePorteeMaxi));
+        return false;
+    }
+    // The span is the value shown, two decimals: one shown as 0 is no floor.
+    double affichee = v;
+    LireNombre(FormatFloat(QStringLiteral("#####0.00"), v), affichee);
+    if (affichee == 0.0) {
+        MessageAvertissement(texteAffiche(m_parametres.messagePorteeNulle));
+        return false;
+    }
+    return true;
 }
 
 bool EtudeDalle::controlerPortee()
@@ -120,16 +157,8 @@ bool EtudeDalle::controlerPortee()
     if (m_portee.isEmpty())
         return true;
     double v;
-    if (!lireNombre(m_portee, v))
+    if (!lireNombre(m_portee, v) || !porteeAdmise(v))
         return false;
-    if (v > m_parametres.porteeMaxi) {
-        MessageAvertissement(texteAffiche(m_parametres.messagePorteeMaxi));
-        return false;
-    }
-    if (v == 0.0) {
-        MessageAvertissement(texteAffiche(m_parametres.messagePorteeNulle));
-        return false;
-    }
     m_portee = FormatFloat(QStringLiteral("#####0.00"), v);
     return true;
 }
@@ -160,13 +189,18 @@ bool EtudeDalle::controlerCoefficient(QString &texte, const QString &message)
     if (texte.isEmpty())
         texte = QStringLiteral("0");
     double v;
-    if (!lireNombre(texte, v))
+    if (!lireNombre(texte, v) || !coefficientAdmis(v, message))
         return false;
+    texte = FormatFloat(QStringLiteral("#####0.00"), v);
+    return true;
+}
+
+bool EtudeDalle::coefficientAdmis(double v, const QString &message) const
+{
     if (v < 0.05 || v > 1.0) {
         MessageAvertissement(message);
         return false;
     }
-    texte = FormatFloat(QStringLiteral("#####0.00"), v);
     return true;
 }
 
@@ -220,12 +254,14 @@ EtudeDalle::Issue EtudeDalle::calculer(const tavo::dalle::EntreCandidats &entreC
         return m_issue;
     }
 
-    // 2. Span. Its range is checked on leaving the edit only.
+    // 2. Span. Its range is checked again: a span of 0 or beyond the
+    // catalogue's reach typed just before "Calculer" (which takes no focus)
+    // is refused as on leaving the edit (the text is rewritten on leaving only).
     if (m_portee.isEmpty()) {
         MessageAvertissement(texteAffiche(m_parametres.messagePorteeNulle));
         return arreter(Saisie::Portee);
     }
-    if (!lireNombre(m_portee, m_donnees.Portee))
+    if (!lireNombre(m_portee, m_donnees.Portee) || !porteeAdmise(m_donnees.Portee))
         return arreter(Saisie::Portee);
     // 3. Permanent load: an empty one is taken as zero, after a warning; the
     // user starts the calculation again.
@@ -257,6 +293,8 @@ EtudeDalle::Issue EtudeDalle::calculer(const tavo::dalle::EntreCandidats &entreC
             m_donnees.EpTable = m_parametres.epaisseurFixe;
         else if (!lireNombre(m_epaisseur, m_donnees.EpTable))
             return arreter(Saisie::Epaisseur);
+        else if (!epaisseurDeLaListe(m_donnees.EpTable))
+            return arreter(Saisie::Epaisseur);
         break;
     case Montage::Aucun:
         MessageAvertissement(texteAffiche(MsgTypePlancher));
@@ -274,10 +312,10 @@ EtudeDalle::Issue EtudeDalle::calculer(const tavo::dalle::EntreCandidats &entreC
         MessageAvertissement(texteAffiche(MsgTypeOuvrage));
         return arreter(Saisie::Ouvrage);
     }
-    // 7. Coefficients: their range is checked on leaving the edits only.
-    if (!lireNombre(m_psi1, m_donnees.Psi1))
+    // 7. Coefficients: their range is checked again, as the span's.
+    if (!lireNombre(m_psi1, m_donnees.Psi1) || !coefficientAdmis(m_donnees.Psi1, m_parametres.messagePsi1))
         return arreter(Saisie::Psi1);
-    if (!lireNombre(m_psi2, m_donnees.Psi2))
+    if (!lireNombre(m_psi2, m_donnees.Psi2) || !coefficientAdmis(m_donnees.Psi2, m_parametres.messagePsi2))
         return arreter(Saisie::Psi2);
 
     // 8-9. Search in catalogue order; the first row that passes is the solution.

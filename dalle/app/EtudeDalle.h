@@ -97,6 +97,11 @@ public:
 
 private:
     bool lireNombre(const QString &texte, double &v) const;
+    // The topping is one of the list's thicknesses; otherwise the message.
+    bool epaisseurDeLaListe(double v) const;
+    // The ranges of the span and of a coefficient; otherwise the message.
+    bool porteeAdmise(double v) const;
+    bool coefficientAdmis(double v, const QString &message) const;
     bool controlerCharge(QString &texte);
     bool controlerCoefficient(QString &texte, const QString &message);
     Issue arreter(Saisie s);

@@ -62,10 +62,6 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
         && !cl.choix(QStringLiteral("ouvrage"), {QStringLiteral("fragile"), QStringLiteral("non-fragile")}, ouvrage,
                      &erreur))
         return refuser(erreur);
-    // A span of 0 is no floor.
-    erreur = cl.horsBornes(QStringLiteral("portee"), Bornes::Positif());
-    if (!erreur.isEmpty())
-        return refuser(erreur);
     if (avecListe && cl.present(QStringLiteral("epaisseur"))) {
         // The topping is one of the list's thicknesses, and only with a topping.
         if (table != 1)

@@ -66,11 +66,6 @@ QPixmap chargerImage(const QString &relatif)
     return f.isEmpty() ? QPixmap() : QPixmap(f);
 }
 
-bool contientSeparateur(const QString &t)
-{
-    return t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','));
-}
-
 QLabel *etiquette(QWidget *fenetre, const QString &texte, const char *nom = nullptr)
 {
     auto *l = new QLabel(texte, fenetre);
@@ -550,15 +545,18 @@ bool TEcranDalle::eventFilter(QObject *o, QEvent *e)
             if (t.size() == 1 && t[0].isPrint()) {
                 if (!ToucheNumeriqueAutorisee(t[0]))
                     return true;
-                // One decimal separator per value.
-                if (t[0] == QLatin1Char('.') || t[0] == QLatin1Char(',')) {
+                // A second point typed is dropped. A comma always goes through: a
+                // value holding two separators ("4,5,6") is refused with a message
+                // when the edit is left, as in every other window, never read as
+                // another number.
+                if (t[0] == QLatin1Char('.')) {
                     QLineEdit *cible = edit;
                     if (radioPsi)
                         cible = rb->property("indicePsi").toInt() == 1 ? ECoef1 : ECoef2;
                     QString reste = cible->text();
                     if (cible->hasSelectedText())
                         reste.remove(cible->selectionStart(), cible->selectedText().size());
-                    if (contientSeparateur(reste))
+                    if (reste.contains(QLatin1Char('.')))
                         return true;
                 }
             }

@@ -147,6 +147,28 @@ void TstEtudeDalle::calculerEtapes()
     QCOMPARE(etude.issue(), EtudeDalle::Issue::Solution);
     QCOMPARE(etude.donnees().G, 0.0);
     QCOMPARE(etude.donnees().EpTable, 5.0);
+
+    // A span or a coefficient typed just before "Calculer" (its edit not left)
+    // is refused as on leaving: nothing is searched with it.
+    const struct {
+        Saisie saisie;
+        const char *texte;
+        const char *message;
+    } refusees[] = {{Saisie::Portee, "0", "Entrez la portée du plancher (de 1 à 17.00 m)"},
+                    {Saisie::Portee, "0.004", "Entrez la portée du plancher (de 1 à 17.00 m)"},
+                    {Saisie::Portee, "18", "Pour des portées supérieures à 17.00 m consultez notre burau d'études"},
+                    {Saisie::Psi2, "1.5", "Entrez le coefficient Psi 2 (voir la norme NF P 006-01)"},
+                    // One character typed in the list, a topping it does not offer.
+                    {Saisie::Epaisseur, "4",
+                     "L'épaisseur de la table de compression est à choisir dans la liste : 5, 6, 7, 8, 9, 10 cm."}};
+    for (const auto &r : refusees) {
+        const QString avant = etude.texte(r.saisie);
+        etude.saisir(r.saisie, QString::fromLatin1(r.texte));
+        QCOMPARE(calculer(r.saisie), QStringList{QString::fromUtf8(r.message)});
+        QVERIFY(!etude.solutionTrouvee());
+        etude.saisir(r.saisie, avant);
+    }
+    QCOMPARE(calculer(Saisie::Aucune), QStringList());
     QCOMPARE(etude.texteTypeDalle(), QStringLiteral("   ") + QString::fromStdString(etude.ligne().Type));
     QCOMPARE(etude.texteEpaisseurTable(), QStringLiteral(" 5 cm "));
 

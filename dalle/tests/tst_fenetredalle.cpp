@@ -177,11 +177,22 @@ void TstEcranDalle::filtreDesTouches()
     QApplication::setActiveWindow(m_f.get());
     auto *e = c<QLineEdit>("EPorte");
     e->setFocus();
-    QTest::keyClicks(e, QStringLiteral("a-1 2.5.3,"));
+    QTest::keyClicks(e, QStringLiteral("a-1 2.5.3"));
     QCOMPARE(e->text(), QStringLiteral("12.53"));
+    // A comma is never dropped: a value with two separators is refused when
+    // left, as in every window, not read as another number.
+    for (const QString &tape : {QStringLiteral("4,5,6"), QStringLiteral("4,5.6")}) {
+        e->clear();
+        m_messages->vider();
+        QTest::keyClicks(e, tape);
+        QCOMPARE(e->text(), tape);
+        c<QWidget>("EChargePerm")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        QCOMPARE(m_messages->textes(),
+                 QStringList{QStringLiteral("« %1 » n'est pas une valeur numérique correcte.").arg(tape)});
+        QCOMPARE(e->text(), tape);
+    }
     e->clear();
-    QTest::keyClicks(e, QStringLiteral("4,5.6"));
-    QCOMPARE(e->text(), QStringLiteral("4,56"));
 
     // On a coefficient radio the rule looks at its coefficient edit.
     auto *coef = c<QLineEdit>("ECoef1");

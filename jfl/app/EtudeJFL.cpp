@@ -26,9 +26,14 @@ bool lire(const QString &texte, double &v)
     return tavo::LireNombre(texte, v);
 }
 
+// Characters of a typed text quoted in a message, before "…".
+constexpr int LongueurCitee = 30;
+
 QString messagePasUnNombre(const QString &texte, const QString &champ)
 {
-    return QStringLiteral("Le texte « %1 » tapé pour %2 n'est pas un nombre.").arg(texte.trimmed(), champ);
+    // A long text is quoted shortened: the box must stay within the screen.
+    return QStringLiteral("Le texte « %1 » tapé pour %2 n'est pas un nombre.")
+        .arg(tavo::Abreger(texte.trimmed(), LongueurCitee), champ);
 }
 
 bool chargerImage(const QString &fichier, QImage &image)
@@ -314,6 +319,12 @@ void EtudeJFL::Calculer(RechercheJFL::Mode mode)
 
     if (!Valider()) {
         m_entreeRefusee = true; // a text that is not a number: the calculation stops
+        return;
+    }
+    // A span of 0 (left empty, or put back to 0 above 8 m) is no floor: its
+    // message has been given, nothing is searched.
+    if (r.cas.L <= 0.0) {
+        m_entreeRefusee = true;
         return;
     }
     bool vide = false;

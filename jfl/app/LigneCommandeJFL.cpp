@@ -110,9 +110,6 @@ int ExecuterLigneCommande(const QStringList &arguments)
         if (erreur.isEmpty() && lc.present(nom))
             lc.nombre(nom, v, &erreur);
     }
-    // A span of 0 is no floor.
-    if (erreur.isEmpty())
-        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     QStringList clesFamilles;
     for (const tavo::jfl::DescriptionFamille &d : tavo::jfl::Familles())
         clesFamilles << d.cle;

@@ -86,6 +86,11 @@ void TestEtudeJFL::regles_data()
     QTest::newRow("Q qui n'est pas un nombre")
         << Champ::Surcharge << "1,2,3"
         << "" << Validation::PasUnNombre << "1,2,3" << 0.0 << pasUnNombre("1,2,3", "les charges d'exploitation Q");
+    // A long text is quoted by its first 30 characters: the box stays within the screen.
+    QTest::newRow("Q longue qui n'est pas un nombre")
+        << Champ::Surcharge << "1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3"
+        << "" << Validation::PasUnNombre << "1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3" << 0.0
+        << pasUnNombre("1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,…", "les charges d'exploitation Q");
     QTest::newRow("largeur de 40 cm") << Champ::Largeur << "40"
                                       << "" << Validation::Valide << "40" << 40.0 << QStringList{};
     QTest::newRow("largeur de 60 cm") << Champ::Largeur << "60"

@@ -170,13 +170,13 @@ void TestFenetreJFL::validations_data()
     QTest::addColumn<QString>("porteeAffichee");
     QTest::addColumn<bool>("resultat");
     const QString aucune = TextesJFL::AucuneSolution;
+    // A span put back to 0 is no floor: nothing is searched, as the command line refuses --portee 0.
     QTest::newRow("portée de 9 m") << "9"
                                    << "150"
                                    << "250"
                                    << "50"
                                    << QStringList{QStringLiteral("Pour une portée supérieure à 8 mètres, veuillez "
-                                                                 "contacter notre bureau d'études."),
-                                                  aucune}
+                                                                 "contacter notre bureau d'études.")}
                                    << "0,00" << false;
     QTest::newRow("portée de 0,3 m") << "0.3"
                                      << "150"
@@ -198,7 +198,11 @@ void TestFenetreJFL::validations_data()
     QTest::newRow("portée vide") << ""
                                  << "150"
                                  << "250"
-                                 << "50" << QStringList{TextesJFL::PorteeHorsBornes, aucune} << "0,00" << false;
+                                 << "50" << QStringList{TextesJFL::PorteeHorsBornes} << "0,00" << false;
+    QTest::newRow("portée de 0 m") << ",0"
+                                   << "150"
+                                   << "250"
+                                   << "50" << QStringList{TextesJFL::PorteeHorsBornes} << "0,00" << false;
 }
 
 void TestFenetreJFL::validations()
@@ -215,11 +219,13 @@ void TestFenetreJFL::validations()
     EnregistreurMessages rec;
     saisir(f, portee, g, q, largeur);
     f.SBHorsStockClick();
-    // The calculation goes on after a refused value, with the value kept or reset.
+    // The calculation goes on after a refused value, with the value kept or
+    // reset, but for a span of 0.
     QCOMPARE(rec.textes(), messages);
     QCOMPARE(f.EPortee->text(), porteeAffichee);
     QCOMPARE(f.resultatAffiche(), resultat);
-    QVERIFY(f.calculFait());
+    QCOMPARE(f.calculFait(), porteeAffichee != QStringLiteral("0,00"));
+    QCOMPARE(f.entreeRefusee(), porteeAffichee == QStringLiteral("0,00"));
 }
 
 void TestFenetreJFL::texteQuiNEstPasUnNombre()

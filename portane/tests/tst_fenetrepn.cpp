@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <clocale>
@@ -46,6 +47,8 @@ private slots:
     void ligneDeCommande_data();
     void ligneDeCommande();
     void portableEtDessins();
+    void toronsDansLesDalles_data();
+    void toronsDansLesDalles();
 
 private:
     template <class T>
@@ -354,6 +357,48 @@ void TstEcranPN::portableEtDessins()
         for (const QPoint &p : {cadre.topLeft() + QPoint(2, 2), QPoint(cadre.center().x(), cadre.top() + 2),
                                 cadre.topRight() + QPoint(-2, 2)})
             QCOMPARE(image.pixelColor(p), fond);
+    }
+}
+
+void TstEcranPN::toronsDansLesDalles_data()
+{
+    QTest::addColumn<QString>("dessin");
+    QTest::newRow("sans table") << QFINDTESTDATA("../dessins/portane_sans_table.svg");
+    QTest::newRow("avec table") << QFINDTESTDATA("../dessins/portane_avec_table.svg");
+}
+
+void TstEcranPN::toronsDansLesDalles()
+{
+    // The strands of each wide slab are drawn inside it, evenly across its
+    // width: none on a joint, none beyond the last slab.
+    QFETCH(QString, dessin);
+    QFile f(dessin);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(dessin));
+    QList<QPair<double, double>> dalles; // left edge, width
+    QList<QPair<double, double>> torons; // centre, radius
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("rect") && a.value(QLatin1String("height")).toDouble() == 50)
+            dalles.append({a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("width")).toDouble()});
+        else if (xml.name() == QLatin1String("circle") && a.value(QLatin1String("r")).toDouble() == 2)
+            torons.append({a.value(QLatin1String("cx")).toDouble(), 2.0});
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(dalles.size(), 5);
+    QCOMPARE(torons.size(), 2 * dalles.size());
+    for (const auto &[x, largeur] : std::as_const(dalles)) {
+        QList<double> dedans;
+        for (const auto &[cx, r] : std::as_const(torons))
+            if (cx - r > x && cx + r < x + largeur)
+                dedans << cx;
+        QCOMPARE(dedans.size(), 2);
+        std::sort(dedans.begin(), dedans.end());
+        const double pas = largeur / 3;
+        QVERIFY2(qAbs(dedans[0] - x - pas) < 0.5 && qAbs(dedans[1] - x - 2 * pas) < 0.5,
+                 qPrintable(QStringLiteral("dalle en %1 : torons en %2 et %3").arg(x).arg(dedans[0]).arg(dedans[1])));
     }
 }
 

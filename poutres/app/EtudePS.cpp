@@ -369,6 +369,13 @@ bool EtudePS::verifierEntree(const Suivi &suivi)
         MessageInformation(MsgManqueDonnees);
         return false;
     }
+    // A beam of span 0 carries nothing: it would always suit.
+    if (L <= 0) {
+        MessageInformation(MsgPorteePoutre);
+        if (suivi.refus)
+            suivi.refus(Refus::Portee);
+        return false;
+    }
     // Both messages may follow each other in one click.
     if (m_plancher < 0) {
         MessageInformation(MsgPlancherAssocie);

@@ -35,7 +35,7 @@ public:
     enum Donnee { DPortee, DPoidsPropre, DCharge, DSurcharge };
 
     // What "Calculer" found missing, in the order the messages come.
-    enum class Refus { PlancherAssocie, TypePoutre };
+    enum class Refus { PlancherAssocie, TypePoutre, Portee };
 
     // ---- Texts of the study, as the window and the command line show them.
     static QString TexteConvient();            // "Cette poutre convient avec comme aciers en chapeaux : "

@@ -27,10 +27,27 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace tavo::poutres;
 using tavo::EditNumerique;
 
 namespace {
+
+// A label whose text comes with a result keeps one size whatever it shows,
+// empty, hidden or filled: nothing around it moves when a result appears or
+// is cleared. Its height is one line of its font; its width is the room kept
+// for the longest text it may show (a minimum above every text's width makes
+// the layout's measure of it constant), or more when the layout gives more.
+void figerTaille(QLabel *l, const QString &plusLong)
+{
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sp.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(sp);
+    const QFontMetrics fm = l->fontMetrics();
+    l->setFixedHeight(fm.height());
+    l->setMinimumWidth(std::max(l->minimumWidth(), fm.horizontalAdvance(plusLong)));
+}
 
 // Texts of the window.
 const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Stock");
@@ -331,6 +348,7 @@ QWidget *TFPS::construireZoneDescente()
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
+        figerTaille(l, QStringLiteral("  888 888"));
     }
     gc->addWidget(new QLabel(EtudePS::TexteChargesPermanentes(), gbCharges), 0, 0);
     gc->addWidget(LbGtotal, 0, 1);
@@ -384,6 +402,10 @@ QWidget *TFPS::construireZoneResultat()
         f.setBold(true);
         l->setFont(f);
     }
+    figerTaille(LNomPoutre, QStringLiteral("PR 7.5 x 15 SS"));
+    figerTaille(LNomPlancher, QStringLiteral("Hourdis polyst. 15+5"));
+    for (QLabel *l : {LAcierRive, LAcierContinuite})
+        figerTaille(l, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
     LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a;"));
     LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e;"));
     gr->addWidget(LNomPoutre, 0, 0, 1, 2);
@@ -498,9 +520,11 @@ void TFPS::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (m_premierAffichage && !e->spontaneous()) {
-        // Roomy where the screen allows it, never beyond the screen.
+        // Roomy, but within a 1366 x 768 laptop under its title bar and task
+        // bar even where the desktop does not tell the task bar's room.
         m_premierAffichage = false;
-        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(1240, 840)));
+        const QSize portable = QSize(1366, 728).shrunkBy(tavo::MargesCadreHabituelles);
+        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(1240, 840)).boundedTo(portable));
     }
     setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral(" Version ")));
     // The window opens with no field in hand: the first click on the drawing
@@ -782,7 +806,9 @@ void TFPS::SBCalculerClick()
     EtudePS::Suivi suivi;
     // The focus goes to the choice the validation found missing.
     suivi.refus = [this](EtudePS::Refus r) {
-        (r == EtudePS::Refus::PlancherAssocie ? static_cast<QWidget *>(RBPlancher[0]) : RB2020)
+        (r == EtudePS::Refus::PlancherAssocie ? static_cast<QWidget *>(RBPlancher[0])
+             : r == EtudePS::Refus::Portee    ? static_cast<QWidget *>(EPortee)
+                                              : RB2020)
             ->setFocus(Qt::OtherFocusReason);
     };
     suivi.resultat = [this] { AffichageResultat(); };

@@ -208,9 +208,6 @@ int ExecuterLigneCommande(const QStringList &arguments)
     std::string raison;
     if (erreur.isEmpty() && !StructureDessinable(structure, raison))
         erreur = QString::fromStdString(raison);
-    // A beam of span 0 carries nothing: it would always "suit".
-    if (erreur.isEmpty())
-        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     if (!erreur.isEmpty()) {
         QJsonObject vide;
         vide.insert(QStringLiteral("convient"), false);

@@ -9,7 +9,6 @@ int main(int argc, char **argv)
 {
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("PoutreS");
-    programme.nomAffiche = QStringLiteral("Poutres de Stock");
     programme.sortieSansAffichage = 2;
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = &ExecuterLigneCommande;

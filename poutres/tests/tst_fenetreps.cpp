@@ -36,6 +36,7 @@ const QString MNiveau2
 const QString MCouverture = QStringLiteral("Le mur porteur doit être sélectionné avant de sélectionner la couverture");
 const QString MManque = QStringLiteral("Il manque des données pour lancer le calcul");
 const QString MNeConvientPas = QStringLiteral("La poutre ne convient pas pour ce cas de charge");
+const QString MPorteePoutre = QStringLiteral("Vous devez donner la portée de la poutre");
 
 // Codes of the drawing's zones and of the element boxes in the scenarios.
 const QStringList CodesZones = {"P1", "P2", "MB", "P3", "P4", "MH", "C5", "C6"};
@@ -101,6 +102,25 @@ QString imagesVisibles(const TFPS &f)
         if (f.imageVisible(static_cast<ElementMaison>(i)))
             l << CodesZones[i];
     return l.join(' ');
+}
+
+// Where every control of a window lies, in the window's coordinates, one line
+// each: two of these compared tell a layout that moved.
+QStringList dispositions(const QWidget *fenetre)
+{
+    QStringList d;
+    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->isWindow())
+            continue;
+        const QRect r(w->mapTo(fenetre, QPoint()), w->size());
+        d << QStringLiteral("%1 %2 : %3,%4 %5x%6")
+                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+    }
+    return d;
 }
 
 // Fills a floor or roof box (index 0 for Plancher 1) as the user would leave it.
@@ -514,6 +534,9 @@ void TestFenetrePS::calculer_data()
                                            << "" << false << QString() << QString();
     QTest::newRow("portée de poutre vide") << "sans portée" << QStringList{MManque} << ""
                                            << "" << false << QString() << QString();
+    // As the command line refuses --portee 0: nothing is calculated.
+    QTest::newRow("portée de poutre nulle tapée") << "portée nulle" << QStringList{MPorteePoutre} << ""
+                                                  << "" << false << QString() << QString();
 }
 
 void TestFenetrePS::calculer()
@@ -548,6 +571,11 @@ void TestFenetrePS::calculer()
         remplirPlancher(f, 0, "4,00", "227", "", "150");
     } else if (cas == "sans portée") {
         f.EPortee->clear();
+    } else if (cas == "portée nulle") {
+        remplirPlancher(f, 0, "4,00", "227", "100", "150");
+        f.EPortee->clear();
+        QTest::keyClicks(f.EPortee, QStringLiteral(",0")); // a leading "0" is dropped
+        QCOMPARE(f.EPortee->text(), QStringLiteral(",0"));
     }
     f.SBCalculer->click();
 
@@ -559,7 +587,7 @@ void TestFenetrePS::calculer()
     QCOMPARE(!f.LConvient->isHidden(), convient);
     QCOMPARE(!f.LAcierRive->isHidden(), convient);
     QCOMPARE(!f.LAcierContinuite->isHidden(), convient);
-    const bool calcule = !rec.textes().contains(MManque);
+    const bool calcule = !rec.textes().contains(MManque) && !rec.textes().contains(MPorteePoutre);
     QCOMPARE(!f.LNeConvientPas->isHidden(), calcule && !convient);
     QCOMPARE(f.entreeRefusee(), !calcule);
     if (calcule)
@@ -731,11 +759,20 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     // A 1366 x 768 laptop with its task bar: the window, title bar included,
     // opens on the screen, and every result text shows whole.
     const QRect portable(0, 0, 1366, 728);
+    const QMargins m = tavo::MargesCadreHabituelles;
+    {
+        // As small where the desktop does not tell the task bar's room.
+        tavo::DefinirZoneEcran(QRect(0, 0, 1366, 768));
+        TFPS g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY2(portable.size().shrunkBy(m).boundedTo(g.size()) == g.size(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(g.width()).arg(g.height())));
+    }
     tavo::DefinirZoneEcran(portable);
     TFPS f;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    const QMargins m = tavo::MargesCadreHabituelles;
     QVERIFY2(portable.contains(QRect(f.pos(), f.size().grownBy(m))),
              qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
     QVERIFY(f.SBQuit->isVisible()
@@ -746,9 +783,13 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     f.RBPlancher[0]->click();
     remplirPlancher(f, 0, "4,00", "227", "100", "150");
     remplirPlancher(f, 1, "3,50", "227", "100", "150");
+    QCoreApplication::processEvents();
+    const QStringList disposition = dispositions(&f);
     f.SBCalculer->click();
     QVERIFY(!f.sansResultat());
     QTest::qWait(20);
+    // The result appears where room was kept for it: nothing else moves.
+    QCOMPARE(dispositions(&f), disposition);
     QVERIFY(portable.contains(QRect(f.pos(), f.size().grownBy(m))));
     // Enter in the span moves to the beam options: the one holding the focus shows it.
     f.EPortee->setFocus(Qt::MouseFocusReason);

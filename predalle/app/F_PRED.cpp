@@ -299,6 +299,11 @@ void TFPredalle::brancherCommandes()
 void TFPredalle::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // Centred on the screen at the first showing, not over the palette in its corner.
+    if (m_premierAffichage && !e->spontaneous()) {
+        m_premierAffichage = false;
+        tavo::PlacerDansEcran(this);
+    }
     setWindowTitle(TextesPred::TitreFiche + tavo::TexteVersion(QStringLiteral("  Version ")));
 }
 

@@ -103,5 +103,6 @@ private:
     tavo::predalle::EtudePred m_etude;
     bool m_quitter = false;
     bool m_calculEnCours = false;
+    bool m_premierAffichage = true;
     TFEditionPred *m_edition = nullptr;
 };

@@ -74,9 +74,6 @@ int ExecuterLigneCommande(const QStringList &arguments)
     if (erreur.isEmpty() && lc.present(QStringLiteral("continuite")))
         lc.choix(QStringLiteral("continuite"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
                  continuite, &erreur);
-    // A span of 0 is no floor.
-    if (erreur.isEmpty())
-        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
     if (!erreur.isEmpty())
         return tavo::RefuserLigneCommande(lc, erreur);
 

@@ -77,6 +77,7 @@ private slots:
     void demarrage_data();
     void demarrage();
     void aide();
+    void centreeDansUnPortable();
 };
 
 void TestFenetrePred::etatInitial()
@@ -407,6 +408,22 @@ void TestFenetrePred::aide()
     QVERIFY(ouvertes[1].toLocalFile().endsWith(QStringLiteral("/aide/4.html")));
     QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('\n')));
     tavo::InstallerOuvreurAdresse({});
+}
+
+void TestFenetrePred::centreeDansUnPortable()
+{
+    // A 1366 x 768 laptop with its task bar: the window opens whole and
+    // centred, not in the screen's corner over the palette.
+    const QRect portable(0, 0, 1366, 728);
+    tavo::DefinirZoneEcran(portable);
+    TFPredalle f;
+    montrer(f);
+    tavo::DefinirZoneEcran(QRect());
+    const QRect cadre(f.pos(), f.size().grownBy(tavo::MargesCadreHabituelles));
+    QVERIFY2(portable.contains(cadre), qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+    QVERIFY2(qAbs(cadre.center().x() - portable.center().x()) <= 1
+                 && qAbs(cadre.center().y() - portable.center().y()) <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(f.x()).arg(f.y())));
 }
 
 QTEST_MAIN(TestFenetrePred)

@@ -189,8 +189,8 @@ void TestLigneCommandePred::entreesRefusees_data()
     QTest::newRow("continuité inconnue") << calcul(
         "6", "150", "250", "12",
         "3") << "La valeur « 3 » de --continuite n'est pas admise (valeurs possibles : 0, 1, 2).";
-    QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0")
-                                  << "La valeur « 0 » de --portee doit être supérieure à 0.";
+    // The window's own refusal of a span of 0.
+    QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0") << "Vous devez entrer une valeurs de portée";
     QTest::newRow("option inconnue") << QStringList{"--calcul", "--portee", "6", "--largeur", "3"}
                                      << "Option inconnue : --largeur";
 }

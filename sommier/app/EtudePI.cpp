@@ -337,7 +337,9 @@ bool EtudePI::calculer(const Suivi &suivi)
         m_pasDeResultat = true;
         return false;
     };
-    if (m_textes[EPortee].trimmed().isEmpty())
+    // A span of 0 is no beam: it would carry nothing and any beam would suit.
+    double portee = 0;
+    if (m_textes[EPortee].trimmed().isEmpty() || (LireNombre(m_textes[EPortee], portee) && portee <= 0))
         return refuser(MsgPorteePoutre, Refus::Portee);
     const int type = m_type;
     if (type == PlancherNonChoisi)

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace tavo::sommier;
 using tavo::sommier::ElementPI;
 
@@ -92,6 +94,21 @@ void garderPlace(QWidget *w)
     QSizePolicy sp = w->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     w->setSizePolicy(sp);
+}
+
+// A label whose text comes with a result keeps one size whatever it shows,
+// empty, hidden or filled: nothing around it moves when a result appears or
+// is cleared. Its height is one line of its font; its width is the room kept
+// for the longest text it may show (a minimum above every text's width makes
+// the layout's measure of it constant), or more when the layout gives more.
+void figerTaille(QLabel *l, const QString &plusLong)
+{
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sp.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(sp);
+    const QFontMetrics fm = l->fontMetrics();
+    l->setFixedHeight(fm.height());
+    l->setMinimumWidth(std::max(l->minimumWidth(), fm.horizontalAdvance(plusLong)));
 }
 
 // A text the study rewrote, written back into its field.
@@ -333,10 +350,10 @@ QLayout *TFPI::construireZoneResultats()
         LbQtotal = etiquette(QString(), descente, QStringLiteral("LbQtotal"));
         for (QLabel *l : {LbGtotal, LbQtotal}) {
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->setMinimumWidth(60);
             QFont f = l->font();
             f.setBold(true);
             l->setFont(f);
+            figerTaille(l, QStringLiteral("888 888"));
         }
         g->addWidget(etiquette(EtudePI::TexteChargesPermanentes(), descente), 0, 0);
         g->addWidget(LbGtotal, 0, 1);
@@ -393,6 +410,11 @@ QLayout *TFPI::construireZoneResultats()
             garderPlace(e);
             e->hide();
         }
+        figerTaille(LNomPoutre, QStringLiteral("88 x 88 (Retombée)"));
+        for (QLabel *e : {LbEtaiPoutre, LbEtaiPlancher})
+            figerTaille(e, QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
+        for (QLabel *e : {LAcierRive, LAcierContinuite})
+            figerTaille(e, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
     }
     panneau->setMinimumWidth(330);
     droite->addWidget(panneau, 1);
@@ -749,7 +771,10 @@ void TFPI::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (m_premierAffichage && !e->spontaneous()) {
         m_premierAffichage = false;
-        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(980, 700)));
+        // Within a 1366 x 768 laptop under its title bar and task bar, even
+        // where the desktop does not tell the task bar's room.
+        const QSize portable = QSize(1366, 728).shrunkBy(tavo::MargesCadreHabituelles);
+        tavo::PlacerDansEcran(this, sizeHint().expandedTo(QSize(980, 700)).boundedTo(portable));
     }
     setWindowTitle(TitreFiche + tavo::TexteVersion(QStringLiteral("  Version ")));
 }

@@ -94,10 +94,8 @@ int ExecuterLigneCommande(const QStringList &arguments)
                  plancher, &erreur);
     if (erreur.isEmpty() && lc.present(QStringLiteral("retombee")) && lc.present(QStringLiteral("largeur")))
         erreur = QStringLiteral("Une seule dimension peut être imposée : --retombee ou --largeur.");
-    // A span of 0 is no beam; the thickness edit writes its value back with a
-    // thousands blank it cannot read again from 1 000 cm on.
-    if (erreur.isEmpty())
-        erreur = lc.horsBornes(QStringLiteral("portee"), tavo::Bornes::Positif());
+    // The thickness edit writes its value back with a thousands blank it
+    // cannot read again from 1 000 cm on. A span of 0 is refused by the study.
     if (erreur.isEmpty())
         erreur = lc.horsBornes(QStringLiteral("epaisseur"), {-1e300, 999.9, true, true});
     QStringList gauche, droite, lineaire;

@@ -77,6 +77,25 @@ bool resultatAffiche(const TFPI &f)
     return !f.LNomPoutre->isHidden();
 }
 
+// Where every control of a window lies, in the window's coordinates, one line
+// each: two of these compared tell a layout that moved.
+QStringList dispositions(const QWidget *fenetre)
+{
+    QStringList d;
+    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->isWindow())
+            continue;
+        const QRect r(w->mapTo(fenetre, QPoint()), w->size());
+        d << QStringLiteral("%1 %2 : %3,%4 %5x%6")
+                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+    }
+    return d;
+}
+
 } // namespace
 
 class TestFenetrePI : public QObject {
@@ -320,6 +339,10 @@ void TestFenetrePI::messagesDeCalculer_data()
     QTest::newRow("portée vide") << QStringLiteral("portée vide")
                                  << QStringLiteral("Vous devez donner la portée de la poutre")
                                  << QStringLiteral("EPortee");
+    // ",0" typed (a leading "0" is dropped): no beam, as the command line refuses --portee 0.
+    QTest::newRow("portée nulle tapée") << QStringLiteral("portée nulle")
+                                        << QStringLiteral("Vous devez donner la portée de la poutre")
+                                        << QStringLiteral("EPortee");
     QTest::newRow("aucun plancher choisi")
         << QStringLiteral("aucun plancher choisi")
         << QStringLiteral("Vous devez sélectionner un plancher associé à la poutre ou \"pas de plancher associé\".")
@@ -359,7 +382,15 @@ void TestFenetrePI::messagesDeCalculer()
     }
     if (cas == QStringLiteral("portée vide"))
         f->EPortee->clear();
-    else if (cas == QStringLiteral("aucun plancher choisi")) {
+    else if (cas == QStringLiteral("portée nulle")) {
+        // A beam shown first: the refused calculation must not leave it on the screen.
+        f->SBCalculerClick();
+        QVERIFY(resultatAffiche(*f));
+        f->EPortee->clear();
+        f->EPortee->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f->EPortee, QStringLiteral(",0"));
+        QCOMPARE(f->EPortee->text(), QStringLiteral(",0"));
+    } else if (cas == QStringLiteral("aucun plancher choisi")) {
         QRadioButton *rb = f->RBPlancher[HourdisBeton];
         rb->setAutoExclusive(false);
         rb->setChecked(false);
@@ -656,20 +687,33 @@ void TestFenetrePI::demarrage()
 void TestFenetrePI::fenetreDansUnPortable()
 {
     // A 1366 x 768 laptop with its task bar: the whole window, title bar
-    // included, opens on the screen with its result shown.
+    // included, opens on the screen with its result shown; as small where the
+    // desktop does not tell the task bar's room (the whole screen offered).
     const QRect portable(0, 0, 1366, 728);
+    const QMargins m = MargesCadreHabituelles;
+    {
+        DefinirZoneEcran(QRect(0, 0, 1366, 768));
+        TFPI g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY2(portable.size().shrunkBy(m).boundedTo(g.size()) == g.size(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(g.width()).arg(g.height())));
+    }
     DefinirZoneEcran(portable);
     EnregistreurMessages rec;
     auto f = fiche();
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    const QMargins m = MargesCadreHabituelles;
     QVERIFY2(portable.contains(QRect(f->pos(), f->size().grownBy(m))),
              qPrintable(QStringLiteral("%1 x %2").arg(f->width()).arg(f->height())));
     casType(*f);
+    QCoreApplication::processEvents();
+    const QStringList avant = dispositions(f.get());
     f->SBCalculerClick();
     QVERIFY(f->resultat());
     QCoreApplication::processEvents();
+    // The result appears where room was kept for it: nothing else moves.
+    QCOMPARE(dispositions(f.get()), avant);
     for (QLabel *l : {f->LNomPoutre, f->LAcierRive, f->LAcierContinuite, f->LbEtaiPoutre, f->LbEtaiPlancher})
         QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
     if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))

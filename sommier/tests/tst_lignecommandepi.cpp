@@ -196,7 +196,8 @@ void TestLigneCommandePI::entreesEtIssues_data()
     QTest::newRow("épaisseur que l'écran ne peut relire") << epaisse << 2 << QString();
     QStringList nulle = CasType;
     nulle[2] = QStringLiteral("0");
-    QTest::newRow("portée nulle") << nulle << 2 << QString();
+    // The window's own refusal, word for word.
+    QTest::newRow("portée nulle") << nulle << 2 << QStringLiteral("Vous devez donner la portée de la poutre");
     QTest::newRow("portée répétée") << CasType + QStringList{QStringLiteral("--portee"), QStringLiteral("9")} << 2
                                     << QString();
 }
