@@ -150,7 +150,15 @@ QRect ZoneEcran(const QWidget *fenetre)
     const QScreen *ecran = fenetre ? fenetre->screen() : nullptr;
     if (!ecran)
         ecran = QGuiApplication::primaryScreen();
-    return ecran ? ecran->availableGeometry() : QRect();
+    if (!ecran)
+        return QRect();
+    QRect zone = ecran->availableGeometry();
+    // A desktop that tells of no task bar may still show one (a plain X
+    // server, a panel that reserves nothing): room is kept for a common one,
+    // so that a window placed there never hides under it.
+    if (zone == ecran->geometry())
+        zone.setBottom(zone.bottom() - HauteurBarreTachesHabituelle);
+    return zone;
 }
 
 QMargins MargesCadreFenetre(const QWidget *fenetre)

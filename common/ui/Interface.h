@@ -26,9 +26,11 @@ void InstallerMessagesGraphiques();
 // texts then stay in English). Installed once per program.
 bool InstallerTraductionsQt();
 
-// The available area of the screen a window opens on (without the task bars).
-// Tests impose one (a 1366 x 768 laptop, say) with DefinirZoneEcran; an empty
+// The available area of the screen a window opens on (without the task bars;
+// when the desktop tells of none, HauteurBarreTachesHabituelle is kept at the
+// bottom for one). Tests impose one (a 1366 x 768 laptop, say) with DefinirZoneEcran; an empty
 // rectangle gives the real screen back.
+inline constexpr int HauteurBarreTachesHabituelle = 40;
 QRect ZoneEcran(const QWidget *fenetre);
 void DefinirZoneEcran(const QRect &zone);
 // Room taken around a window by the desktop's frame and title bar: a common
