@@ -242,8 +242,13 @@ bool CurseurCatalogue::ouvrir(const QString &sql, const QList<QVariant> &valeurs
             }
             m_connexion = c;
             PQsetSingleRowMode(c);
-            // The first answer tells the columns' types, or the error.
-            PGresult *r = PQgetResult(c);
+            // The first answer tells the columns' types, or the error; a
+            // server that does not answer is not waited on for ever.
+            PGresult *r;
+            {
+                AttenteBornee attente(Catalogue::base());
+                r = PQgetResult(c);
+            }
             const ExecStatusType etat = PQresultStatus(r);
             if (etat != PGRES_SINGLE_TUPLE && etat != PGRES_TUPLES_OK) {
                 if (erreur)
@@ -307,13 +312,19 @@ bool CurseurCatalogue::suivante()
             PQclear(m_resultat);
             m_resultat = nullptr;
         }
-        PGresult *r = PQgetResult(m_connexion);
+        PGresult *r;
+        {
+            AttenteBornee attente(Catalogue::base());
+            r = PQgetResult(m_connexion);
+        }
         const ExecStatusType etat = PQresultStatus(r);
         if (etat == PGRES_SINGLE_TUPLE) {
             m_resultat = r;
             return true;
         }
-        if (r && etat != PGRES_TUPLES_OK)
+        // No answer at all: the connection went (a server that stopped, or
+        // cut for not answering), never the end of the rows.
+        if ((r && etat != PGRES_TUPLES_OK) || (!r && PQstatus(m_connexion) == CONNECTION_BAD))
             m_erreur = texteErreurServeur(m_connexion, r);
         PQclear(r);
         fermer();
@@ -321,7 +332,12 @@ bool CurseurCatalogue::suivante()
     }
     if (!m_q.isActive())
         return false;
-    if (m_q.next())
+    bool ligne;
+    {
+        AttenteBornee attente(Catalogue::base());
+        ligne = m_q.next();
+    }
+    if (ligne)
         return true;
     if (m_q.lastError().isValid())
         m_erreur = TexteErreurBase(m_q.lastError());
