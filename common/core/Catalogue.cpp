@@ -634,6 +634,36 @@ bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, Par
     return true;
 }
 
+// The server driver's own notes, in English, on a connection already lost
+// ("Unable to free statement…", "QPSQLDriver::rollbackTransaction: Database
+// not open"): the catalogue layer has said what happened in French, so they
+// do not reach the user on top of it. Every other message goes on as before.
+QtMessageHandler &gestionnairePrecedent()
+{
+    static QtMessageHandler g = nullptr;
+    return g;
+}
+
+void filtrerNotesDuPilote(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    static const QStringList notes = {QStringLiteral("Unable to free statement"), QStringLiteral("QPSQLDriver::"),
+                                      QStringLiteral("QPSQLResult::")};
+    if (type == QtWarningMsg
+        && std::any_of(notes.cbegin(), notes.cend(), [&](const QString &n) { return message.startsWith(n); }))
+        return;
+    if (gestionnairePrecedent())
+        gestionnairePrecedent()(type, contexte, message);
+}
+
+void installerFiltreDuPilote()
+{
+    static bool installe = false;
+    if (installe)
+        return;
+    installe = true;
+    gestionnairePrecedent() = qInstallMessageHandler(filtrerNotesDuPilote);
+}
+
 // The bound of each server connection of the program, by connection name.
 struct BorneConnexion {
     QString serveur;
@@ -668,6 +698,7 @@ void reglerConnexionServeur(QSqlDatabase &db, const ParametresServeur &p)
             << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
             << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
     bornes().insert(db.connectionName(), BorneConnexion{p.serveur, p.delaiInstruction});
+    installerFiltreDuPilote();
     if (!p.ssl.isEmpty())
         options << QStringLiteral("sslmode=") + p.ssl.toLower();
     db.setConnectOptions(options.join(';'));

@@ -309,7 +309,8 @@ void copier(const OptionsCopie &options, BilanCopie &bilan)
     // (program killed, server stopped, disk full) leaves the destination as
     // it was, never a catalogue that looks complete with tables missing.
     const auto abandon = [&](const QString &erreur) {
-        dst.rollback();
+        if (!Catalogue::connexionPerdue(dst)) // a server that went has taken the transaction back itself
+            dst.rollback();
         for (BilanCopieTable &b : bilan.tables) {
             b.copiee = false;
             b.lignesEcrites = 0;
