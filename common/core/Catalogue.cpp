@@ -387,7 +387,7 @@ public:
         m_gel = Gel();
         const quint64 jeton = ++m_suivant;
         const auto echeance = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondes);
-        m_gardes[jeton] = Garde{socket, echeance, serveur, secondes};
+        m_gardes[jeton] = Garde{socket, echeance, serveur, secondes, false, true};
         // The watch wakes at its nearest bound anyway: woken only for a nearer one.
         if (echeance < m_prochaine)
             m_cv.notify_all();
@@ -397,6 +397,27 @@ public:
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_gardes.erase(jeton);
+    }
+    // A wait of a walk over many rows, started again for the next row or
+    // put aside while the program works between two rows.
+    void reporter(quint64 jeton, int millisecondes)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        const auto it = m_gardes.find(jeton);
+        if (it == m_gardes.end())
+            return;
+        m_gel = Gel();
+        it->second.echeance = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondes);
+        it->second.active = true;
+        if (it->second.echeance < m_prochaine)
+            m_cv.notify_all();
+    }
+    void suspendre(quint64 jeton)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        const auto it = m_gardes.find(jeton);
+        if (it != m_gardes.end())
+            it->second.active = false;
     }
     Gel gel()
     {
@@ -411,6 +432,7 @@ private:
         QString serveur;
         int secondes = 0;
         bool coupee = false;
+        bool active = true;
     };
     Guetteur() : m_fil([this] { veiller(); }) {}
     ~Guetteur()
@@ -429,7 +451,7 @@ private:
             const auto maintenant = std::chrono::steady_clock::now();
             auto prochaine = std::chrono::steady_clock::time_point::max();
             for (auto &[jeton, g] : m_gardes) {
-                if (g.coupee)
+                if (g.coupee || !g.active)
                     continue;
                 if (g.echeance <= maintenant) {
 #ifdef Q_OS_UNIX
@@ -2190,8 +2212,15 @@ void AttenteBornee::relancer()
     if (m_socket < 0)
         return;
     if (m_jeton)
-        Guetteur::instance().desarmer(m_jeton);
-    m_jeton = Guetteur::instance().armer(m_socket, m_millisecondes, m_serveur, m_secondes);
+        Guetteur::instance().reporter(m_jeton, m_millisecondes);
+    else
+        m_jeton = Guetteur::instance().armer(m_socket, m_millisecondes, m_serveur, m_secondes);
+}
+
+void AttenteBornee::suspendre()
+{
+    if (m_jeton)
+        Guetteur::instance().suspendre(m_jeton);
 }
 
 QString TexteServeurGele()

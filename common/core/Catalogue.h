@@ -194,6 +194,9 @@ public:
     AttenteBornee &operator=(const AttenteBornee &) = delete;
     // Starts the wait again (a long walk: once per row).
     void relancer();
+    // Puts the wait aside while the program works between two answers of
+    // the server (relancer() starts it again).
+    void suspendre();
 
 private:
     int m_socket = -1;
