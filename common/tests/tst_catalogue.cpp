@@ -267,9 +267,9 @@ private slots:
     }
 
     // A server that hangs (its processes stopped) is not waited on for ever:
-    // a query and a new connection each end within the alias's bounds with a
-    // French message naming the server; once it runs again, the program's
-    // next query finds it.
+    // a walk over rows, a query and a new connection each end within the
+    // alias's bounds with a French message naming the server; once it runs
+    // again, the program's next query finds it.
     void serveurGele()
     {
         ServeurJetable serveur;
@@ -297,9 +297,21 @@ private slots:
         const QString attendu = QStringLiteral("Le serveur « 127.0.0.1 » (port %1, base « postgres ») ne répond pas : ")
                                     .arg(serveur.port());
 
+        // A walk over rows the server is still sending when it hangs.
+        CurseurCatalogue c;
+        QVERIFY2(c.ouvrir(QStringLiteral(
+                              "SELECT a.x FROM generate_series(1, 1000) AS a(x), generate_series(1, 100000) AS b(y)"),
+                          {}, &err),
+                 qPrintable(err));
+        QVERIFY(c.suivante());
         serveur.signaler(QStringLiteral("STOP"));
         QElapsedTimer t;
         t.start();
+        while (c.suivante()) {}
+        QVERIFY2(c.erreur().startsWith(attendu + QStringLiteral("il n'a pas répondu en 2 s")), qPrintable(c.erreur()));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+
+        t.restart();
         QVERIFY(!lire());
         QVERIFY2(err.startsWith(attendu), qPrintable(err));
         QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
