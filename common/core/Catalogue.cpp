@@ -1785,7 +1785,8 @@ CauseBase CauseEtatSql(const QString &etat)
         return CauseBase::Injoignable;
     if (etat.startsWith(QLatin1String("23")))
         return CauseBase::Contrainte;
-    if (etat == QLatin1String("40001") || etat == QLatin1String("40P01") || etat == QLatin1String("55P03"))
+    if (etat == QLatin1String("40001") || etat == QLatin1String("40P01") || etat == QLatin1String("55P03")
+        || etat == QLatin1String("57014"))
         return CauseBase::Occupee;
     if (etat == QLatin1String("25006"))
         return CauseBase::LectureSeule;
@@ -1912,9 +1913,10 @@ QString phraseEtatSql(const ContexteErreur &c)
         return QStringLiteral("un champ demandé n'existe pas%1.")
             .arg(c.table.isEmpty() ? QString() : QStringLiteral(" dans la table « %1 »").arg(c.table));
     if (e == QLatin1String("57014"))
-        return QStringLiteral("le serveur a interrompu l'opération, qui dépassait le délai permis (réglage "
-                              "« STATEMENT TIMEOUT= » de l'alias dans moteur.ini). Recommencez quand le serveur est "
-                              "moins chargé, ou allongez ce délai.");
+        return QStringLiteral("le serveur a interrompu l'opération au bout du délai permis (réglage « STATEMENT "
+                              "TIMEOUT= » de l'alias dans moteur.ini) : elle attendait peut-être la fin d'une "
+                              "modification faite sur un autre poste, ou le serveur est très chargé. Recommencez "
+                              "dans un moment, ou allongez ce délai.");
     if (e == QLatin1String("53300"))
         return QStringLiteral("le serveur refuse une connexion de plus (trop de connexions ouvertes). Fermez des "
                               "programmes de la suite sur les autres postes, puis recommencez.");

@@ -351,6 +351,9 @@ private slots:
         QTest::newRow("droit refusé") << "SET ROLE tavo_sans_droit"
                                       << "UPDATE PTAXES SET Taux = ?" << QVariantList{1.5} << 1 << true
                                       << QStringList{"vous n'avez pas le droit", "« PTAXES »"};
+        QTest::newRow("délai dépassé") << "SET statement_timeout = 100"
+                                       << "SELECT pg_sleep(2)" << QVariantList{} << 1 << true
+                                       << QStringList{"le serveur a interrompu l'opération au bout du délai permis"};
         QTest::newRow("instruction fautive")
             << QString() << "SELECT * FROM PTAXES WHERE" << QVariantList{} << 1 << false
             << QStringList{"la base de données a refusé l'opération", "\nDétail : "};
@@ -372,8 +375,9 @@ private slots:
         if (!prealable.isEmpty()) {
             // The names of the tables read first, while this user may see them.
             QVERIFY(test::ExecuterCatalogue(QStringLiteral("SELECT count(*) FROM PTAXES")));
-            QVERIFY(test::ExecuterSurServeur(QStringLiteral("DO $$BEGIN CREATE ROLE tavo_sans_droit NOLOGIN; "
-                                                            "EXCEPTION WHEN duplicate_object THEN NULL; END$$")));
+            if (prealable.contains(QLatin1String("ROLE")))
+                QVERIFY(test::ExecuterSurServeur(QStringLiteral("DO $$BEGIN CREATE ROLE tavo_sans_droit NOLOGIN; "
+                                                                "EXCEPTION WHEN duplicate_object THEN NULL; END$$")));
             QSqlQuery q(Catalogue::base());
             QVERIFY2(q.exec(prealable), qPrintable(q.lastError().text()));
         }
@@ -386,7 +390,7 @@ private slots:
             ok = Catalogue::executer(q, &err);
         }
         if (!prealable.isEmpty())
-            QSqlQuery(Catalogue::base()).exec(QStringLiteral("RESET ROLE"));
+            QSqlQuery(Catalogue::base()).exec(QStringLiteral("RESET ALL"));
         QVERIFY(!ok);
         for (const QString &a : attendus)
             QVERIFY2(err.contains(a), qPrintable(err));
