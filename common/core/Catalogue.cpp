@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QHash>
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QUrl>
 
 #include "Messages.h"
@@ -31,7 +33,15 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
 
 namespace tavo {
 
@@ -164,6 +174,7 @@ bool motSql(const QString &mot)
 void chargerNoms(const QSqlDatabase &db)
 {
     etat().noms.clear();
+    AttenteBornee attente(db);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
                                "WHERE table_schema = current_schema()")))
@@ -343,6 +354,141 @@ QString texteDe(const QSqlError &e)
     return t.trimmed();
 }
 
+// A server connection cut by the program's bounded wait.
+struct Gel {
+    QString serveur;
+    int secondes = 0;
+};
+
+// The driver's own words, kept as a detail after the French sentence (for
+// the person who manages the database).
+QString avecDetail(const QString &phrase, const QString &texte)
+{
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return phrase;
+    return phrase + QStringLiteral("\nDétail : ") + Abreger(t, 300);
+}
+
+// The watch over the program's waits on servers: one thread that cuts the
+// connection of a statement left without answer beyond its bound (the
+// socket is shut down, never closed: the client library then sees a server
+// that went away, and says so to the waiting statement).
+class Guetteur {
+public:
+    static Guetteur &instance()
+    {
+        static Guetteur g;
+        return g;
+    }
+    quint64 armer(int socket, int millisecondes, const QString &serveur, int secondes)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_gel = Gel();
+        const quint64 jeton = ++m_suivant;
+        const auto echeance = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondes);
+        m_gardes[jeton] = Garde{socket, echeance, serveur, secondes, false, true};
+        // The watch wakes at its nearest bound anyway: woken only for a nearer one.
+        if (echeance < m_prochaine)
+            m_cv.notify_all();
+        return jeton;
+    }
+    void desarmer(quint64 jeton)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_gardes.erase(jeton);
+    }
+    // A wait of a walk over many rows, started again for the next row or
+    // put aside while the program works between two rows.
+    void reporter(quint64 jeton, int millisecondes)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        const auto it = m_gardes.find(jeton);
+        if (it == m_gardes.end())
+            return;
+        m_gel = Gel();
+        it->second.echeance = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondes);
+        it->second.active = true;
+        if (it->second.echeance < m_prochaine)
+            m_cv.notify_all();
+    }
+    void suspendre(quint64 jeton)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        const auto it = m_gardes.find(jeton);
+        if (it != m_gardes.end())
+            it->second.active = false;
+    }
+    Gel gel()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_gel;
+    }
+
+private:
+    struct Garde {
+        int socket = -1;
+        std::chrono::steady_clock::time_point echeance;
+        QString serveur;
+        int secondes = 0;
+        bool coupee = false;
+        bool active = true;
+    };
+    Guetteur() : m_fil([this] { veiller(); }) {}
+    ~Guetteur()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fin = true;
+        }
+        m_cv.notify_all();
+        m_fil.join();
+    }
+    void veiller()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        while (!m_fin) {
+            const auto maintenant = std::chrono::steady_clock::now();
+            auto prochaine = std::chrono::steady_clock::time_point::max();
+            for (auto &[jeton, g] : m_gardes) {
+                if (g.coupee || !g.active)
+                    continue;
+                if (g.echeance <= maintenant) {
+#ifdef Q_OS_UNIX
+                    ::shutdown(g.socket, SHUT_RDWR);
+#endif
+                    g.coupee = true;
+                    m_gel = Gel{g.serveur, g.secondes};
+                } else {
+                    prochaine = std::min(prochaine, g.echeance);
+                }
+            }
+            m_prochaine = prochaine;
+            if (prochaine == std::chrono::steady_clock::time_point::max())
+                m_cv.wait(l);
+            else
+                m_cv.wait_until(l, prochaine);
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::map<quint64, Garde> m_gardes;
+    quint64 m_suivant = 0;
+    bool m_fin = false;
+    Gel m_gel;
+    std::chrono::steady_clock::time_point m_prochaine = std::chrono::steady_clock::time_point::min();
+    std::thread m_fil;
+};
+
+QString texteGel(const Gel &g)
+{
+    return QStringLiteral("Le serveur %1 ne répond pas : il n'a pas répondu en %2 s (serveur bloqué ou surchargé, "
+                          "réseau coupé).\nVérifiez que le serveur fonctionne et que ce poste peut le joindre, puis "
+                          "recommencez : rien n'a été enregistré à moitié.")
+        .arg(g.serveur)
+        .arg(g.secondes);
+}
+
 // The cause of a failed opening, as a sentence to follow "n'est pas un
 // catalogue lisible : ".
 QString causeOuverture(const QSqlError &e)
@@ -439,7 +585,10 @@ struct ParametresServeur {
     QString nomBase;
     QString utilisateur;
     QString ssl;
-    QString description; // "« base » (serveur hôte, port p)" for the messages
+    QString description;       // "« base » (serveur hôte, port p)" for the messages
+    QString serveur;           // "« hôte » (port p, base « base »)" for a server that does not answer
+    int delaiConnexion = 10;   // seconds a connection may take ("CONNECT TIMEOUT=")
+    int delaiInstruction = 60; // seconds a statement may take ("STATEMENT TIMEOUT=")
 };
 
 // Reads and checks the parameters of a server alias; false with a French
@@ -471,6 +620,27 @@ bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, Par
             return refus(QStringLiteral("Le port « %1 » de l'alias « %2 » n'est pas un numéro de port (1 à 65535).")
                              .arg(port, alias));
     }
+    // Bounded waits: a server that does not answer (stopped, frozen, cut off)
+    // is reported instead of being waited on for ever.
+    const auto delai = [&](const char *cle, int defaut, int mini, int maxi, int &valeur) {
+        const QString texte = param(cle);
+        valeur = defaut;
+        if (texte.isEmpty())
+            return true;
+        bool ok = false;
+        valeur = texte.toInt(&ok);
+        if (ok && valeur >= mini && valeur <= maxi)
+            return true;
+        return refus(QStringLiteral("Le délai « %1=%2 » de l'alias « %3 » n'est pas un nombre de secondes de %4 à %5 "
+                                    "(dans « %6 »).")
+                         .arg(QString::fromLatin1(cle), texte, alias)
+                         .arg(mini)
+                         .arg(maxi)
+                         .arg(QDir::toNativeSeparators(FichierMoteurLu())));
+    };
+    if (!delai("CONNECT TIMEOUT", 10, 2, 3600, p.delaiConnexion)
+        || !delai("STATEMENT TIMEOUT", 60, 1, 86400, p.delaiInstruction))
+        return false;
     static const QStringList modesSsl
         = {QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
            QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
@@ -480,7 +650,51 @@ bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, Par
     p.description = QStringLiteral("« %1 » (serveur %2%3)")
                         .arg(p.nomBase, p.hote.isEmpty() ? QStringLiteral("local") : p.hote,
                              p.port > 0 ? QStringLiteral(", port %1").arg(p.port) : QString());
+    p.serveur = QStringLiteral("« %1 » (%2base « %3 »)")
+                    .arg(p.hote.isEmpty() ? QStringLiteral("local") : p.hote,
+                         p.port > 0 ? QStringLiteral("port %1, ").arg(p.port) : QString(), p.nomBase);
     return true;
+}
+
+// The server driver's own notes, in English, on a connection already lost
+// ("Unable to free statement…", "QPSQLDriver::rollbackTransaction: Database
+// not open"): the catalogue layer has said what happened in French, so they
+// do not reach the user on top of it. Every other message goes on as before.
+QtMessageHandler &gestionnairePrecedent()
+{
+    static QtMessageHandler g = nullptr;
+    return g;
+}
+
+void filtrerNotesDuPilote(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    static const QStringList notes = {QStringLiteral("Unable to free statement"), QStringLiteral("QPSQLDriver::"),
+                                      QStringLiteral("QPSQLResult::")};
+    if (type == QtWarningMsg
+        && std::any_of(notes.cbegin(), notes.cend(), [&](const QString &n) { return message.startsWith(n); }))
+        return;
+    if (gestionnairePrecedent())
+        gestionnairePrecedent()(type, contexte, message);
+}
+
+void installerFiltreDuPilote()
+{
+    static bool installe = false;
+    if (installe)
+        return;
+    installe = true;
+    gestionnairePrecedent() = qInstallMessageHandler(filtrerNotesDuPilote);
+}
+
+// The bound of each server connection of the program, by connection name.
+struct BorneConnexion {
+    QString serveur;
+    int secondes = 60;
+};
+QHash<QString, BorneConnexion> &bornes()
+{
+    static QHash<QString, BorneConnexion> b;
+    return b;
 }
 
 // Gives a server connection its parameters. The password is never in
@@ -493,22 +707,66 @@ void reglerConnexionServeur(QSqlDatabase &db, const ParametresServeur &p)
     db.setDatabaseName(p.nomBase);
     db.setUserName(p.utilisateur);
     db.setPassword(QString());
-    QStringList options{QStringLiteral("connect_timeout=5"),
-                        QStringLiteral("application_name=tavo-%1")
+    QStringList options{QStringLiteral("application_name=tavo-%1")
                             .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("outils")
                                                                                : QCoreApplication::applicationName())};
     options.last().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_=-]")));
+    // The connection's wait is the client library's; a statement's is the
+    // server's own (statement_timeout) and, for a server that cannot even
+    // count (frozen), the program's bounded wait. Keepalives tell a network
+    // cut on an idle connection.
+    options << QStringLiteral("connect_timeout=%1").arg(p.delaiConnexion)
+            << QStringLiteral("options='-c statement_timeout=%1'").arg(qint64(p.delaiInstruction) * 1000)
+            << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
+            << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
+    bornes().insert(db.connectionName(), BorneConnexion{p.serveur, p.delaiInstruction});
+    installerFiltreDuPilote();
     if (!p.ssl.isEmpty())
         options << QStringLiteral("sslmode=") + p.ssl.toLower();
     db.setConnectOptions(options.join(';'));
 }
 
-QString TexteInjoignable(const QString &description, const QSqlError &e, const QString &utilisateur)
+// A connection to a server, its wait bounded by the alias's connection time.
+// `delaiEcoule`: it failed for not having come within that time.
+bool ouvrirServeur(QSqlDatabase &db, const ParametresServeur &p, bool &delaiEcoule)
 {
-    return QStringLiteral("La base de données %1 n'est pas joignable : %2\nVérifiez que le serveur est "
-                          "démarré, que ce poste peut le joindre et que l'utilisateur « %3 » y a accès "
-                          "(mot de passe dans le fichier ~/.pgpass).")
-        .arg(description, texteDe(e), utilisateur.isEmpty() ? QStringLiteral("du poste") : utilisateur);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = db.open();
+    // The client library's message is in the user's language: the time it
+    // took tells a server that did not answer.
+    delaiEcoule = !ok && t.elapsed() >= qint64(p.delaiConnexion) * 1000 - 250;
+    return ok;
+}
+
+QString TexteInjoignable(const ParametresServeur &p, const QSqlError &e, bool delaiEcoule)
+{
+    const QString t = texteDe(e);
+    if (delaiEcoule || t.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
+        return avecDetail(QStringLiteral("Le serveur %1 ne répond pas : la connexion n'a pas abouti en %2 s (serveur "
+                                         "bloqué ou surchargé, réseau coupé).\nVérifiez que le serveur fonctionne et "
+                                         "que ce poste peut le joindre, puis recommencez.")
+                              .arg(p.serveur)
+                              .arg(p.delaiConnexion),
+                          t);
+    QString cause = QStringLiteral("le serveur ne répond pas ou refuse la connexion");
+    const QString etat = etatSql(e);
+    if (etat == QLatin1String("28P01") || etat == QLatin1String("28000")
+        || t.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive))
+        cause = QStringLiteral("le serveur refuse l'utilisateur ou son mot de passe");
+    else if (etat == QLatin1String("3D000") || t.contains(QLatin1String("does not exist")))
+        cause = QStringLiteral("le serveur n'a pas cette base de données (ou cet utilisateur)");
+    else if (t.contains(QLatin1String("Connection refused"), Qt::CaseInsensitive))
+        cause = QStringLiteral("aucun serveur n'écoute à cette adresse (serveur arrêté, mauvais port)");
+    else if (t.contains(QLatin1String("could not translate host name"), Qt::CaseInsensitive))
+        cause = QStringLiteral("le nom du serveur est inconnu de ce poste");
+    return avecDetail(
+        QStringLiteral("La base de données %1 n'est pas joignable : %2.\nVérifiez que le serveur est "
+                       "démarré, que ce poste peut le joindre et que l'utilisateur « %3 » y a accès "
+                       "(mot de passe dans le fichier ~/.pgpass).")
+            .arg(p.description, cause, p.utilisateur.isEmpty() ? QStringLiteral("du poste") : p.utilisateur),
+        t);
 }
 
 // The alias names a database on a PostgreSQL server, shared by the
@@ -532,11 +790,17 @@ bool connecterServeur(const MoteurConfig &moteur)
                          .arg(AliasCatalogue));
     reglerConnexionServeur(db, p);
     etat().nomServeur = p.description;
-    if (!db.open()) {
+    bool delaiEcoule = false;
+    if (!ouvrirServeur(db, p, delaiEcoule)) {
         etat().retablir = true;
-        return echec(TexteInjoignable(etat().nomServeur, db.lastError(), p.utilisateur));
+        return echec(TexteInjoignable(p, db.lastError(), delaiEcoule));
     }
-    if (!Catalogue::completerSchema(db, &err)) {
+    bool complet;
+    {
+        AttenteBornee attente(db);
+        complet = Catalogue::completerSchema(db, &err);
+    }
+    if (!complet) {
         db.close();
         return echec(err);
     }
@@ -792,6 +1056,7 @@ bool Catalogue::debuterEcriture(QString *erreur)
         return false;
     }
     QSqlDatabase db = base();
+    AttenteBornee attente(db);
     if (etat().serveur) {
         if (!db.transaction()) {
             if (erreur)
@@ -824,6 +1089,7 @@ bool Catalogue::debuterEcriture(QString *erreur)
 bool Catalogue::validerEcriture(QString *erreur)
 {
     QSqlDatabase db = base();
+    AttenteBornee attente(db);
     if (etat().serveur) {
         if (db.commit())
             return true;
@@ -842,6 +1108,7 @@ bool Catalogue::validerEcriture(QString *erreur)
 void Catalogue::annulerEcriture()
 {
     QSqlDatabase db = base();
+    AttenteBornee attente(db);
     if (etat().serveur) {
         db.rollback();
         return;
@@ -874,6 +1141,19 @@ sqlite3 *Catalogue::connexionSqlite()
 #else
     return nullptr;
 #endif
+}
+
+bool Catalogue::connexionPerdue(const QSqlDatabase &db)
+{
+    if (!estServeur(db))
+        return false;
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !estConnexionServeur(h))
+        return false;
+    PGconn *c = *static_cast<PGconn *const *>(h.constData());
+    return !c || PQstatus(c) == CONNECTION_BAD;
 }
 
 bool Catalogue::estConnexionServeur(const QVariant &poignee)
@@ -928,11 +1208,16 @@ bool Catalogue::preparer(QSqlQuery &q, const QString &sql, QString *erreur)
         etat().definition = instruction;
         return true;
     }
-    if (!q.prepare(instruction)) {
+    bool prete;
+    {
+        AttenteBornee attente(base());
+        prete = q.prepare(instruction);
+    }
+    if (!prete) {
         if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
             etat().perdue = true;
         if (erreur)
-            *erreur = TexteErreurBase(q.lastError());
+            *erreur = TexteErreurRequete(q);
         return false;
     }
     return true;
@@ -944,20 +1229,30 @@ bool Catalogue::executer(QSqlQuery &q, QString *erreur)
         const QString instruction = etat().definition;
         etat().definition.clear();
         etat().noms.clear(); // names read again at the next statement
-        if (!q.exec(instruction)) {
+        bool fait;
+        {
+            AttenteBornee attente(base());
+            fait = q.exec(instruction);
+        }
+        if (!fait) {
             if (connexionServeurPerdue())
                 etat().perdue = true;
             if (erreur)
-                *erreur = TexteErreurBase(q.lastError());
+                *erreur = TexteErreurRequete(q);
             return false;
         }
         return true;
     }
-    if (!q.exec()) {
+    bool fait;
+    {
+        AttenteBornee attente(base());
+        fait = q.exec();
+    }
+    if (!fait) {
         if (connexionServeurPerdue() || CauseErreurBase(q.lastError()) == CauseBase::Injoignable)
             etat().perdue = true;
         if (erreur)
-            *erreur = TexteErreurBase(q.lastError());
+            *erreur = TexteErreurRequete(q);
         return false;
     }
     return true;
@@ -969,14 +1264,18 @@ QStringList Catalogue::tables()
     retablirServeur();
     if (!estConnecte())
         return l;
-    QStringList brutes = base().tables(QSql::Tables);
+    const auto lire = [] {
+        AttenteBornee attente(base());
+        return base().tables(QSql::Tables);
+    };
+    QStringList brutes = lire();
     if (brutes.isEmpty() && etat().serveur && connexionServeurPerdue()) {
         // The server stopped since the last query: the list failed, not the catalogue.
         etat().perdue = true;
         retablirServeur();
         if (!estConnecte())
             return l;
-        brutes = base().tables(QSql::Tables);
+        brutes = lire();
     }
     for (const QString &t : std::as_const(brutes))
         if (t.compare(TableSchema, Qt::CaseInsensitive) != 0 && !t.startsWith(QStringLiteral("sqlite_")))
@@ -997,6 +1296,7 @@ QString Catalogue::champVerifie(const QString &table, const QString &champ)
     const QString t = tableVerifiee(table);
     if (t.isEmpty())
         return QString();
+    AttenteBornee attente(base());
     const QSqlRecord r = base().record(t);
     for (int i = 0; i < r.count(); ++i)
         if (r.fieldName(i).compare(champ, Qt::CaseInsensitive) == 0
@@ -1011,6 +1311,7 @@ QStringList Catalogue::champs(const QString &table)
     const QString t = tableVerifiee(table);
     if (t.isEmpty())
         return l;
+    AttenteBornee attente(base());
     const QSqlRecord r = base().record(t);
     for (int i = 0; i < r.count(); ++i)
         if (!(etat().serveur && r.fieldName(i) == ColonneOrdre()))
@@ -1341,8 +1642,9 @@ Catalogue::OuvertureAlias Catalogue::OuvrirAlias(const QString &alias, const QSt
         reglerConnexionServeur(db, p);
         if (description)
             *description = p.description;
-        if (!db.open())
-            return refus(OuvertureAlias::BaseRefusee, TexteInjoignable(p.description, db.lastError(), p.utilisateur));
+        bool delaiEcoule = false;
+        if (!ouvrirServeur(db, p, delaiEcoule))
+            return refus(OuvertureAlias::BaseRefusee, TexteInjoignable(p, db.lastError(), delaiEcoule));
         return OuvertureAlias::Ouverte;
     }
     if (pilote.compare(QStringLiteral("PARADOX"), Qt::CaseInsensitive) != 0)
@@ -1436,7 +1738,7 @@ bool Catalogue::creerTableSuite(QSqlDatabase &db, const QString &table, QString 
     return false;
 }
 
-bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur)
+bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur, bool transactionPropre)
 {
     const QStringList presentes = db.tables(QSql::Tables);
     if (tableDans(presentes, TableSchema))
@@ -1444,10 +1746,11 @@ bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur)
     const auto echecBase = [&](const QSqlError &e) {
         if (erreur)
             *erreur = TexteErreurBase(e);
-        db.rollback();
+        if (transactionPropre)
+            db.rollback();
         return false;
     };
-    if (!db.transaction())
+    if (transactionPropre && !db.transaction())
         return echecBase(db.lastError());
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (Unite VARCHAR(60) PRIMARY KEY)").arg(TableSchema)))
@@ -1460,7 +1763,7 @@ bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur)
         if (!q.exec())
             return echecBase(q.lastError());
     }
-    return db.commit() || echecBase(db.lastError());
+    return !transactionPropre || db.commit() || echecBase(db.lastError());
 }
 
 QStringList Catalogue::tablesDe(const QSqlDatabase &db)
@@ -1485,8 +1788,12 @@ CauseBase CauseEtatSql(const QString &etat)
     if (etat == QLatin1String("40001") || etat == QLatin1String("40P01") || etat == QLatin1String("55P03")
         || etat == QLatin1String("57014"))
         return CauseBase::Occupee;
-    if (etat == QLatin1String("25006") || etat == QLatin1String("42501"))
+    if (etat == QLatin1String("25006"))
         return CauseBase::LectureSeule;
+    if (etat == QLatin1String("42501"))
+        return CauseBase::Droit;
+    if (etat == QLatin1String("53300"))
+        return CauseBase::Injoignable;
     if (etat == QLatin1String("53100"))
         return CauseBase::DisquePlein;
     if (etat == QLatin1String("XX001") || etat == QLatin1String("XX002"))
@@ -1545,7 +1852,11 @@ CauseBase CauseErreurBase(int codeNatif, const QString &texte)
     if (t.contains(QLatin1String("server closed the connection"))
         || t.contains(QLatin1String("no connection to the server")) || t.contains(QLatin1String("could not connect"))
         || t.contains(QLatin1String("connection refused")) || t.contains(QLatin1String("terminating connection"))
-        || t.contains(QLatin1String("connection to server")))
+        || t.contains(QLatin1String("connection to server"))
+        // The same in French (the client library speaks the user's language).
+        || t.contains(QLatin1String("le serveur a fermé la connexion"))
+        || t.contains(QLatin1String("pas de connexion au serveur"))
+        || t.contains(QLatin1String("la connexion au serveur")) || t.contains(QLatin1String("connexion refusée")))
         return CauseBase::Injoignable;
     if (t.contains(QLatin1String("duplicate key value")))
         return CauseBase::Contrainte;
@@ -1554,8 +1865,74 @@ CauseBase CauseErreurBase(int codeNatif, const QString &texte)
 
 namespace {
 
-QString texteDeCause(CauseBase cause, const QString &texte)
+// What is known of the statement a database refused: its table, the field
+// and value at fault, and the server's own words (state code, detail).
+struct ContexteErreur {
+    QString table;
+    QString champ;
+    QString valeur;
+    QString etat;      // the server's state code (SQLSTATE), empty on SQLite
+    QString cles;      // "\"NumeroDevis\"" from a duplicate key's detail
+    int longueur = -1; // the width a value exceeded
+};
+
+QString deLaTable(const ContexteErreur &c)
 {
+    return c.table.isEmpty() ? QString() : QStringLiteral(" de la table « %1 »").arg(c.table);
+}
+
+QString leChamp(const ContexteErreur &c, const QString &sinon)
+{
+    return c.champ.isEmpty() ? sinon : QStringLiteral("le champ « %1 »").arg(c.champ);
+}
+
+// A server's refusal by its state code, in French; empty for a code that is
+// not one of these (the cause then speaks for it).
+QString phraseEtatSql(const ContexteErreur &c)
+{
+    const QString &e = c.etat;
+    if (e == QLatin1String("22001")) {
+        QString l = QStringLiteral("la valeur%1 est trop longue pour %2%3")
+                        .arg(c.valeur.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(Abreger(c.valeur)),
+                             leChamp(c, QStringLiteral("son champ")), deLaTable(c));
+        if (c.longueur > 0)
+            l += QStringLiteral(" (au plus %1 caractères)").arg(c.longueur);
+        return l + QStringLiteral(". Raccourcissez-la.");
+    }
+    if (e == QLatin1String("22003"))
+        return QStringLiteral("un nombre dépasse les limites de %1%2. Corrigez la valeur.")
+            .arg(leChamp(c, QStringLiteral("son champ")), deLaTable(c));
+    if (e == QLatin1String("22P02") || e == QLatin1String("22007") || e == QLatin1String("22008"))
+        return QStringLiteral("une valeur n'a pas la forme attendue par %1%2 (un nombre, une date…). Corrigez la "
+                              "valeur.")
+            .arg(leChamp(c, QStringLiteral("son champ")), deLaTable(c));
+    if (e == QLatin1String("42P01"))
+        return QStringLiteral("la table%1 n'existe pas dans la base de données.")
+            .arg(c.table.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(c.table));
+    if (e == QLatin1String("42703"))
+        return QStringLiteral("un champ demandé n'existe pas%1.")
+            .arg(c.table.isEmpty() ? QString() : QStringLiteral(" dans la table « %1 »").arg(c.table));
+    if (e == QLatin1String("57014"))
+        return QStringLiteral("le serveur a interrompu l'opération au bout du délai permis (réglage « STATEMENT "
+                              "TIMEOUT= » de l'alias dans moteur.ini) : elle attendait peut-être la fin d'une "
+                              "modification faite sur un autre poste, ou le serveur est très chargé. Recommencez "
+                              "dans un moment, ou allongez ce délai.");
+    if (e == QLatin1String("53300"))
+        return QStringLiteral("le serveur refuse une connexion de plus (trop de connexions ouvertes). Fermez des "
+                              "programmes de la suite sur les autres postes, puis recommencez.");
+    if (e == QLatin1String("25006"))
+        return QStringLiteral("le serveur n'accepte que la lecture (serveur de secours ou en lecture seule) : rien "
+                              "ne peut y être modifié.");
+    if (e == QLatin1String("53100"))
+        return QStringLiteral("le disque du serveur est plein. Demandez à la personne qui gère le serveur de libérer "
+                              "de la place.");
+    return QString();
+}
+
+QString texteDeCause(CauseBase cause, const QString &texte, const ContexteErreur &c = {})
+{
+    if (const QString p = phraseEtatSql(c); !p.isEmpty())
+        return p;
     switch (cause) {
     case CauseBase::Occupee:
         return QStringLiteral("le catalogue est occupé par un autre programme (une importation ou une modification "
@@ -1566,6 +1943,10 @@ QString texteDeCause(CauseBase cause, const QString &texte)
             "le catalogue est en lecture seule (son fichier ou son dossier est protégé en écriture) : "
             "il ne peut pas être modifié. Demandez le droit d'y écrire à la personne qui gère le "
             "catalogue, ou faites la modification depuis un poste qui a ce droit.");
+    case CauseBase::Droit:
+        return QStringLiteral("vous n'avez pas le droit de faire cette opération sur la table%1 (le serveur la "
+                              "refuse à votre utilisateur). Demandez ce droit à la personne qui gère le serveur.")
+            .arg(c.table.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(c.table));
     case CauseBase::PasUneBase:
         return QStringLiteral("ce fichier n'est pas une base de données (il est endommagé, ou ce n'est pas le "
                               "catalogue). Remplacez-le par une copie de sauvegarde du catalogue.");
@@ -1576,19 +1957,33 @@ QString texteDeCause(CauseBase cause, const QString &texte)
                               "le lire, ou un dossier porte son nom). Vérifiez le dossier du catalogue et vos droits "
                               "d'accès.");
     case CauseBase::Contrainte: {
+        // SQLite names the field ("UNIQUE constraint failed: T.F"); a server
+        // gives the state code and, in its detail, the key's fields.
         static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed: ([^ ]+)"));
         const auto m = unique.match(texte);
-        if (m.hasMatch() || texte.contains(QLatin1String("PRIMARY KEY")))
-            return QStringLiteral("une ligne de la table a déjà cette valeur dans %1, qui doit être unique. "
-                                  "Corrigez la valeur en double ou retirez la ligne déjà présente.")
-                .arg(m.hasMatch() ? QStringLiteral("« %1 »").arg(Abreger(m.captured(1))) : QStringLiteral("sa clé"));
+        if (c.etat == QLatin1String("23505") || m.hasMatch() || texte.contains(QLatin1String("PRIMARY KEY"))) {
+            QString ou = QStringLiteral("sa clé");
+            if (m.hasMatch())
+                ou = QStringLiteral("« %1 »").arg(Abreger(m.captured(1)));
+            else if (!c.cles.isEmpty())
+                ou = QStringLiteral("« %1 »").arg(Abreger(QString(c.cles).remove('"')));
+            return QStringLiteral("une ligne%1 a déjà cette valeur dans %2, qui doit être unique. Corrigez la valeur "
+                                  "en double ou retirez la ligne déjà présente.")
+                .arg(c.table.isEmpty() ? QStringLiteral(" de la table") : deLaTable(c), ou);
+        }
         static const QRegularExpression nonNul(QStringLiteral("NOT NULL constraint failed: ([^ ]+)"));
         const auto n = nonNul.match(texte);
         if (n.hasMatch())
             return QStringLiteral("le champ « %1 » doit être rempli. Donnez-lui une valeur.")
                 .arg(Abreger(n.captured(1)));
-        return QStringLiteral("la table refuse cet enregistrement (%1). Corrigez la valeur refusée.")
-            .arg(Abreger(texte, 120));
+        if (c.etat == QLatin1String("23502"))
+            return QStringLiteral("%1%2 doit être rempli. Donnez-lui une valeur.")
+                .arg(c.champ.isEmpty() ? QStringLiteral("un champ obligatoire")
+                                       : QStringLiteral("le champ « %1 »").arg(c.champ),
+                     deLaTable(c));
+        return QStringLiteral("la table%1 refuse cet enregistrement (une valeur ne respecte pas ses règles). "
+                              "Corrigez la valeur refusée.")
+            .arg(c.table.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(c.table));
     }
     case CauseBase::Injoignable:
         return QStringLiteral("le serveur de la base de données ne répond pas (serveur arrêté, réseau coupé ou accès "
@@ -1602,27 +1997,104 @@ QString texteDeCause(CauseBase cause, const QString &texte)
     case CauseBase::Autre:
         break;
     }
-    return texte.trimmed();
+    return QStringLiteral("la base de données a refusé l'opération%1.")
+        .arg(c.table.isEmpty() ? QString() : QStringLiteral(" sur la table « %1 »").arg(c.table));
+}
+
+QString texteErreurContexte(const QSqlError &e, const ContexteErreur &c)
+{
+    const QString t = texteDe(e);
+    const CauseBase cause = connexionServeurPerdue() ? CauseBase::Injoignable : CauseErreurBase(e);
+    if (cause == CauseBase::Injoignable) {
+        if (const Gel g = Guetteur::instance().gel(); !g.serveur.isEmpty())
+            return texteGel(g);
+        return avecDetail(
+            QStringLiteral("La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
+                           "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste peut "
+                           "le joindre, puis recommencez : rien n'a été enregistré à moitié.")
+                .arg(etat().nomServeur.isEmpty() ? QStringLiteral("« %1 »").arg(AliasCatalogue) : etat().nomServeur),
+            t);
+    }
+    const QString phrase = QStringLiteral("Erreur de la base de données : %1").arg(texteDeCause(cause, t, c));
+    // The known causes of SQLite say all; the rest keep the driver's words.
+    return c.etat.isEmpty() && cause != CauseBase::Autre ? phrase : avecDetail(phrase, t);
 }
 
 } // namespace
 
 QString TexteCauseBase(int codeNatif, const QString &texte)
 {
-    return texteDeCause(CauseErreurBase(codeNatif, texte), texte);
+    const CauseBase cause = CauseErreurBase(codeNatif, texte);
+    const QString p = texteDeCause(cause, texte);
+    return cause == CauseBase::Autre ? avecDetail(p, texte) : p;
 }
 
 QString TexteErreurBase(const QSqlError &e)
 {
-    const QString t = texteDe(e);
-    const CauseBase cause = connexionServeurPerdue() ? CauseBase::Injoignable : CauseErreurBase(e);
-    if (cause == CauseBase::Injoignable)
-        return QStringLiteral(
-                   "La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
-                   "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste peut "
-                   "le joindre, puis recommencez : rien n'a été enregistré à moitié.")
-            .arg(etat().nomServeur.isEmpty() ? QStringLiteral("« %1 »").arg(AliasCatalogue) : etat().nomServeur);
-    return QStringLiteral("Erreur de la base de données : %1").arg(texteDeCause(cause, t));
+    ContexteErreur c;
+    c.etat = etatSql(e);
+    static const QRegularExpression cles(QStringLiteral("\\(([^()]*)\\)=\\("));
+    if (const auto m = cles.match(e.databaseText()); m.hasMatch())
+        c.cles = m.captured(1);
+    return texteErreurContexte(e, c);
+}
+
+QString TexteErreurRequete(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    ContexteErreur c;
+    c.etat = etatSql(e);
+    static const QRegularExpression cles(QStringLiteral("\\(([^()]*)\\)=\\("));
+    if (const auto m = cles.match(e.databaseText()); m.hasMatch())
+        c.cles = m.captured(1);
+    // The table the statement writes or reads, and the fields its values go to.
+    const QString sql = q.lastQuery();
+    static const QRegularExpression table(
+        QStringLiteral("\\b(?:INTO|UPDATE|FROM)\\s+(?:\"((?:[^\"]|\"\")+)\"|([A-Za-z_][A-Za-z0-9_]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = table.match(sql); m.hasMatch())
+        c.table = m.captured(1).isEmpty() ? m.captured(2)
+                                          : m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (!c.table.isEmpty() && etat().noms.contains(c.table.toLower()))
+        c.table = etat().noms.value(c.table.toLower());
+    QStringList champs;
+    static const QRegularExpression insertion(QStringLiteral("^\\s*INSERT\\s+INTO\\s+\\S+\\s*\\(([^)]*)\\)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression affectation(QStringLiteral("(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*\\?"));
+    if (const auto m = insertion.match(sql); m.hasMatch()) {
+        for (const QString &n : m.captured(1).split(','))
+            champs << n.trimmed().remove('"');
+    } else {
+        auto it = affectation.globalMatch(sql);
+        while (it.hasNext())
+            champs << it.next().captured(1).remove('"');
+    }
+    const QVariantList valeurs = q.boundValues();
+    static const QRegularExpression largeur(QStringLiteral("\\((\\d+)\\)"));
+    if (c.etat == QLatin1String("22001")) {
+        if (const auto m = largeur.match(e.databaseText()); m.hasMatch())
+            c.longueur = m.captured(1).toInt();
+        for (int i = 0; i < valeurs.size() && i < champs.size(); ++i) {
+            const QVariant &v = valeurs.at(i);
+            if (v.typeId() == QMetaType::QString && c.longueur > 0 && v.toString().size() > c.longueur) {
+                c.champ = champs.at(i);
+                c.valeur = v.toString();
+                break;
+            }
+        }
+    }
+    // A server names the field of a required value (and its table) itself.
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0)) {
+        const PGresult *r = *static_cast<PGresult *const *>(h.constData());
+        if (r) {
+            if (const char *t = PQresultErrorField(r, PG_DIAG_TABLE_NAME); t && *t)
+                c.table = QString::fromUtf8(t);
+            if (const char *f = PQresultErrorField(r, PG_DIAG_COLUMN_NAME); f && *f)
+                c.champ = QString::fromUtf8(f);
+        }
+    }
+    return texteErreurContexte(e, c);
 }
 
 CauseBase CauseErreurBase(const QSqlError &e)
@@ -1709,6 +2181,54 @@ QString TexteDe(const QSqlRecord &ligne, const QString &champ)
     if (i < 0 || ligne.isNull(i))
         return QString();
     return ligne.value(i).toString();
+}
+
+AttenteBornee::AttenteBornee(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || !db.isOpen() || !db.driver())
+        return;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !Catalogue::estConnexionServeur(h))
+        return;
+    PGconn *c = *static_cast<PGconn *const *>(h.constData());
+    if (!c || PQstatus(c) != CONNECTION_OK)
+        return;
+    m_socket = PQsocket(c);
+    const BorneConnexion b = bornes().value(db.connectionName(), BorneConnexion{db.hostName(), 60});
+    m_serveur = b.serveur;
+    m_secondes = b.secondes;
+    // The server's own statement time ends a long statement first; the
+    // program's watch is for a server that cannot answer at all.
+    m_millisecondes = b.secondes * 1000 + 2000;
+    relancer();
+}
+
+AttenteBornee::~AttenteBornee()
+{
+    if (m_jeton)
+        Guetteur::instance().desarmer(m_jeton);
+}
+
+void AttenteBornee::relancer()
+{
+    if (m_socket < 0)
+        return;
+    if (m_jeton)
+        Guetteur::instance().reporter(m_jeton, m_millisecondes);
+    else
+        m_jeton = Guetteur::instance().armer(m_socket, m_millisecondes, m_serveur, m_secondes);
+}
+
+void AttenteBornee::suspendre()
+{
+    if (m_jeton)
+        Guetteur::instance().suspendre(m_jeton);
+}
+
+QString TexteServeurGele()
+{
+    const Gel g = Guetteur::instance().gel();
+    return g.serveur.isEmpty() ? QString() : texteGel(g);
 }
 
 } // namespace tavo

@@ -69,6 +69,9 @@ public:
     // this program is built with. Null otherwise (a server, a closed
     // catalogue, another library): then go through a QSqlQuery.
     static sqlite3 *connexionSqlite();
+    // A server connection of its own that the server ended or that a bounded
+    // wait cut (false for an embedded catalogue).
+    static bool connexionPerdue(const QSqlDatabase &db);
     // Whether a driver's handle is a server connection of libpq (a PGconn*).
     static bool estConnexionServeur(const QVariant &poignee);
     // Executes a prepared query; false with the database error in *erreur.
@@ -128,7 +131,9 @@ public:
     // Makes a database that held no table of its own a catalogue of the suite
     // (its bookkeeping of the schema units whose tables are there), so that the
     // programs complete it with the units it lacks at their next connection.
-    static bool marquerCatalogueSuite(QSqlDatabase &db, QString *erreur);
+    // `transactionPropre`: false when the caller's transaction holds the whole
+    // work (a copy that must never look complete half-way).
+    static bool marquerCatalogueSuite(QSqlDatabase &db, QString *erreur, bool transactionPropre = true);
     // The tables of a database of its own, without the suite's bookkeeping table.
     static QStringList tablesDe(const QSqlDatabase &db);
 
@@ -156,7 +161,8 @@ enum class CauseBase {
     Contrainte,   // a record the table refuses (duplicate key, required field)
     DisquePlein,
     Injoignable, // the database server does not answer (stopped, network, access refused)
-    Disque       // a read or write error of the disk
+    Disque,      // a read or write error of the disk
+    Droit        // the server refuses the operation to this user (permission denied)
 };
 // The cause of an error, from the database's own code (SQLite's numbers, the
 // extended ones included) or, failing that, its text.
@@ -168,6 +174,40 @@ QString TexteCauseBase(int codeNatif, const QString &texte);
 // Message for a database error, as shown to the user.
 QString TexteErreurBase(const QSqlError &e);
 CauseBase CauseErreurBase(const QSqlError &e);
+// The same for a statement that failed, naming what it knows of it: the
+// table it writes, the field and value a server refused (too long, required,
+// duplicate key). The driver's own words follow as a detail ("Détail : …").
+QString TexteErreurRequete(const QSqlQuery &q);
+
+// A bounded wait on a server: while it lives, a statement (or the reading of
+// its rows) on that connection that gets no answer within the alias's
+// statement time ("STATEMENT TIMEOUT=" of moteur.ini, 60 s by default, and a
+// little more) is cut, as if the server had stopped: the program gets the
+// error at once instead of waiting for ever on a frozen server, and the next
+// message names the server ("Le serveur … ne répond pas"). Nothing for an
+// embedded catalogue.
+class AttenteBornee {
+public:
+    explicit AttenteBornee(const QSqlDatabase &db);
+    ~AttenteBornee();
+    AttenteBornee(const AttenteBornee &) = delete;
+    AttenteBornee &operator=(const AttenteBornee &) = delete;
+    // Starts the wait again (a long walk: once per row).
+    void relancer();
+    // Puts the wait aside while the program works between two answers of
+    // the server (relancer() starts it again).
+    void suspendre();
+
+private:
+    int m_socket = -1;
+    int m_millisecondes = 0;
+    quint64 m_jeton = 0;
+    QString m_serveur;
+    int m_secondes = 0;
+};
+// The message for the last statement cut by a bounded wait ("Le serveur …
+// ne répond pas …"), empty when none was cut since.
+QString TexteServeurGele();
 
 // Reading of the parameter tables: the first row whose field equals the value
 // (the table and field are checked, the value is bound). An empty record when

@@ -30,14 +30,25 @@ bool serveur(const QSqlDatabase &db)
 
 // The error of a database of the copy, as the user reads it: a server that
 // stops answering is named.
-QString texteErreur(const QSqlError &e, const QString &base)
+QString texteErreur(const QSqlError &e, const QString &base, bool perdue = false)
 {
-    if (CauseErreurBase(e) == CauseBase::Injoignable)
+    perdue = perdue || CauseErreurBase(e) == CauseBase::Injoignable;
+    if (perdue && !TexteServeurGele().isEmpty())
+        return TexteServeurGele();
+    if (perdue)
         return QStringLiteral("La base de données %1 n'est pas joignable : le serveur ne répond pas (serveur arrêté, "
                               "réseau coupé ou accès refusé).\nVérifiez que le serveur est démarré et que ce poste "
-                              "peut le joindre, puis recommencez : la table en cours n'a pas été écrite.")
+                              "peut le joindre, puis recommencez.")
             .arg(base);
     return TexteErreurBase(e);
+}
+
+// A savepoint of the copy's one transaction: a table refused is taken back
+// alone, the tables already copied stay in the transaction.
+bool pointDeReprise(QSqlDatabase &db, const char *ordre)
+{
+    QSqlQuery q(db);
+    return q.exec(QString::fromLatin1(ordre));
 }
 
 // Fields of a table in their order, the server's hidden ordering column left out.
@@ -94,25 +105,38 @@ enum class Resultat {
     Injoignable // a server stopped answering: the other tables would fail the same way
 };
 
-// One table in one transaction: created when missing, emptied when replaced,
-// then its rows in the source's order. Nothing of the table is written unless
-// it comes across whole.
+// One table, inside the copy's transaction under a savepoint of its own:
+// created when missing, emptied when replaced, then its rows in the source's
+// order. A table refused is taken back to its savepoint; a database that fails
+// ends the whole copy (the caller takes the transaction back).
 Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanCopieTable &b, const BilanCopie &bilan)
 {
     const auto echec = [&](const QSqlError &e, const QString &base) {
-        b.erreur = texteErreur(e, base);
+        const bool perdue = Catalogue::connexionPerdue(base == bilan.baseSource ? src : dst);
+        b.erreur = texteErreur(e, base, perdue);
         b.lignesEcrites = 0;
-        dst.rollback();
-        return CauseErreurBase(e) == CauseBase::Injoignable ? Resultat::Injoignable : Resultat::Echec;
+        return perdue || CauseErreurBase(e) == CauseBase::Injoignable ? Resultat::Injoignable : Resultat::Echec;
     };
-    if (!dst.transaction())
-        return echec(dst.lastError(), bilan.baseDestination);
+    const auto refus = [&] {
+        pointDeReprise(dst, "ROLLBACK TO SAVEPOINT copie_table");
+        b.creee = false;
+        b.lignesEcrites = 0;
+        return Resultat::Refusee;
+    };
+    // Each side's waits are bounded: a server that freezes half-way ends the
+    // copy with its name instead of holding it for ever.
+    AttenteBornee attenteSource(src);
+    AttenteBornee attenteDestination(dst);
+    {
+        QSqlQuery q(dst);
+        if (!q.exec(QStringLiteral("SAVEPOINT copie_table")))
+            return echec(q.lastError(), bilan.baseDestination);
+    }
     QString cible = p.destination;
     QStringList champsCible = p.champsDestination;
     if (cible.isEmpty()) {
         QString err;
         if (!Catalogue::creerTableSuite(dst, p.source, &cible, &err)) {
-            dst.rollback();
             if (!err.isEmpty()) {
                 b.erreur = err;
                 return Resultat::Echec;
@@ -120,7 +144,7 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
             b.erreur = QStringLiteral("La table « %1 » n'est pas une table de la suite et la destination ne l'a pas : "
                                       "elle n'est pas copiée.")
                            .arg(b.table);
-            return Resultat::Refusee;
+            return refus();
         }
         b.creee = true;
         champsCible = champsDe(dst, cible);
@@ -149,9 +173,7 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
         b.erreur = QStringLiteral("La table « %1 » de la suite n'a pas le%2 champ%2 %3 : elle n'est pas copiée.")
                        .arg(cible, absents.size() > 1 ? QStringLiteral("s") : QString(),
                             QStringLiteral("« %1 »").arg(absents.join(QStringLiteral(" », « "))));
-        b.creee = false;
-        dst.rollback();
-        return Resultat::Refusee;
+        return refus();
     }
     QStringList lus;
     for (const QString &c : p.champsSource)
@@ -168,27 +190,30 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
                             marques.join(QStringLiteral(", ")))))
         return echec(q.lastError(), bilan.baseDestination);
     const int n = int(p.champsSource.size());
-    while (lecture.next()) {
+    for (;;) {
+        attenteSource.relancer();
+        if (!lecture.next())
+            break;
+        attenteDestination.relancer();
         ++b.lignesLues;
         for (int i = 0; i < n; ++i)
             q.bindValue(i, lecture.value(i));
         if (!q.exec()) {
             const QSqlError e = q.lastError();
-            if (CauseErreurBase(e) == CauseBase::Injoignable)
+            if (CauseErreurBase(e) == CauseBase::Injoignable || Catalogue::connexionPerdue(dst))
                 return echec(e, bilan.baseDestination);
-            b.lignesEcrites = 0;
             b.erreur = QStringLiteral("La ligne %1 de la table « %2 » est refusée par la destination : %3")
                            .arg(b.lignesLues)
-                           .arg(p.source, TexteErreurBase(e));
-            dst.rollback();
-            return Resultat::Refusee;
+                           .arg(p.source, TexteErreurRequete(q));
+            return refus();
         }
         ++b.lignesEcrites;
     }
     if (lecture.lastError().isValid())
         return echec(lecture.lastError(), bilan.baseSource);
-    if (!dst.commit())
-        return echec(dst.lastError(), bilan.baseDestination);
+    QSqlQuery fin(dst);
+    if (!fin.exec(QStringLiteral("RELEASE SAVEPOINT copie_table")))
+        return echec(fin.lastError(), bilan.baseDestination);
     b.copiee = true;
     return Resultat::Copiee;
 }
@@ -246,6 +271,7 @@ void copier(const OptionsCopie &options, BilanCopie &bilan)
                                           "pas copiée.")
                                .arg(p.destination, absents.size() > 1 ? QStringLiteral("s") : QString(),
                                     QStringLiteral("« %1 »").arg(absents.join(QStringLiteral(" », « "))));
+            AttenteBornee attente(dst);
             QSqlQuery q(dst);
             if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(Catalogue::identifiant(p.destination)))
                 || !q.next()) {
@@ -279,6 +305,32 @@ void copier(const OptionsCopie &options, BilanCopie &bilan)
         QSqlQuery q(src);
         q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     }
+    // Every table in one transaction of the destination: a copy cut short
+    // (program killed, server stopped, disk full) leaves the destination as
+    // it was, never a catalogue that looks complete with tables missing.
+    const auto abandon = [&](const QString &erreur) {
+        if (!Catalogue::connexionPerdue(dst)) // a server that went has taken the transaction back itself
+            dst.rollback();
+        for (BilanCopieTable &b : bilan.tables) {
+            b.copiee = false;
+            b.lignesEcrites = 0;
+        }
+        bilan.erreur = erreur
+            + QStringLiteral("\nRien n'a été écrit dans la destination « %1 » : relancez la copie "
+                             "une fois la cause corrigée.")
+                  .arg(bilan.destination);
+        bilan.code = 3;
+    };
+    bool debut;
+    {
+        AttenteBornee attente(dst);
+        debut = dst.transaction();
+    }
+    if (!debut) {
+        abandon(texteErreur(dst.lastError(), bilan.baseDestination));
+        src.rollback();
+        return;
+    }
     for (int i = 0; i < plans.size(); ++i) {
         BilanCopieTable &b = bilan.tables[i];
         if (!b.erreur.isEmpty()) {
@@ -286,20 +338,21 @@ void copier(const OptionsCopie &options, BilanCopie &bilan)
             continue;
         }
         const Resultat r = copierTable(src, dst, plans.at(i), b, bilan);
-        if (r == Resultat::Refusee)
+        if (r == Resultat::Refusee) {
             bilan.code = qMax(bilan.code, 2);
-        else if (r != Resultat::Copiee)
-            bilan.code = 3;
-        if (r == Resultat::Injoignable) {
-            bilan.erreur = b.erreur;
-            break;
+        } else if (r != Resultat::Copiee) {
+            const QString erreur = QStringLiteral("« %1 » : %2").arg(b.table, b.erreur);
+            b.erreur.clear();
+            src.rollback();
+            return abandon(erreur);
         }
     }
     src.rollback();
-    if (destinationVide && bilan.tablesCopiees() > 0 && !Catalogue::marquerCatalogueSuite(dst, &err)) {
-        bilan.erreur = err;
-        bilan.code = 3;
-    }
+    if (destinationVide && bilan.tablesCopiees() > 0 && !Catalogue::marquerCatalogueSuite(dst, &err, false))
+        return abandon(err);
+    AttenteBornee attenteFin(dst);
+    if (!dst.commit())
+        return abandon(texteErreur(dst.lastError(), bilan.baseDestination));
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 // onto its server (or back onto a workstation's file).
 //
 // The tables the destination lacks are created as the suite declares them,
-// with the types of the destination's database. Each table is copied in one
-// transaction of its own, its rows written in the order the source delivers
-// them, so that the programs walk the copy in the same order. A destination
-// table that already holds rows is replaced only when asked: otherwise nothing
-// at all is written and the tables are listed with their rows. The source is
-// only read, in one snapshot.
+// with the types of the destination's database. The whole copy is one
+// transaction of the destination, so that a copy cut short (program killed,
+// server stopped or frozen) leaves the destination as it was and never a
+// catalogue that looks complete; a table refused (a row the destination
+// refuses, a field it lacks) is taken back alone and the others come across.
+// Rows are written in the order the source delivers them, so that the
+// programs walk the copy in the same order. A destination table that already
+// holds rows is replaced only when asked: otherwise nothing at all is written
+// and the tables are listed with their rows. The source is only read, in one
+// snapshot.
 
 #include <QList>
 #include <QPair>

@@ -191,6 +191,7 @@ CurseurCatalogue &CurseurCatalogue::operator=(CurseurCatalogue &&autre) noexcept
         m_premiereEnAttente = std::exchange(autre.m_premiereEnAttente, false);
         m_types = std::move(autre.m_types);
         m_erreur = std::move(autre.m_erreur);
+        m_attente = std::move(autre.m_attente);
     }
     return *this;
 }
@@ -242,8 +243,11 @@ bool CurseurCatalogue::ouvrir(const QString &sql, const QList<QVariant> &valeurs
             }
             m_connexion = c;
             PQsetSingleRowMode(c);
-            // The first answer tells the columns' types, or the error.
+            // The first answer tells the columns' types, or the error; a
+            // server that does not answer is not waited on for ever.
+            m_attente = std::make_unique<AttenteBornee>(Catalogue::base());
             PGresult *r = PQgetResult(c);
+            m_attente->suspendre();
             const ExecStatusType etat = PQresultStatus(r);
             if (etat != PGRES_SINGLE_TUPLE && etat != PGRES_TUPLES_OK) {
                 if (erreur)
@@ -282,6 +286,10 @@ bool CurseurCatalogue::ouvrir(const QString &sql, const QList<QVariant> &valeurs
         fermer();
         return false;
     }
+    if (Catalogue::serveur()) {
+        m_attente = std::make_unique<AttenteBornee>(Catalogue::base());
+        m_attente->suspendre();
+    }
     return true;
 }
 
@@ -307,13 +315,19 @@ bool CurseurCatalogue::suivante()
             PQclear(m_resultat);
             m_resultat = nullptr;
         }
+        if (m_attente)
+            m_attente->relancer();
         PGresult *r = PQgetResult(m_connexion);
+        if (m_attente)
+            m_attente->suspendre();
         const ExecStatusType etat = PQresultStatus(r);
         if (etat == PGRES_SINGLE_TUPLE) {
             m_resultat = r;
             return true;
         }
-        if (r && etat != PGRES_TUPLES_OK)
+        // No answer at all: the connection went (a server that stopped, or
+        // cut for not answering), never the end of the rows.
+        if ((r && etat != PGRES_TUPLES_OK) || (!r && PQstatus(m_connexion) == CONNECTION_BAD))
             m_erreur = texteErreurServeur(m_connexion, r);
         PQclear(r);
         fermer();
@@ -321,7 +335,12 @@ bool CurseurCatalogue::suivante()
     }
     if (!m_q.isActive())
         return false;
-    if (m_q.next())
+    if (m_attente)
+        m_attente->relancer();
+    const bool ligne = m_q.next();
+    if (m_attente)
+        m_attente->suspendre();
+    if (ligne)
         return true;
     if (m_q.lastError().isValid())
         m_erreur = TexteErreurBase(m_q.lastError());
@@ -344,10 +363,13 @@ void CurseurCatalogue::fermer()
     if (m_connexion) {
         // The rows not read are received and dropped: the connection is then
         // free for the next statement.
+        if (m_attente)
+            m_attente->relancer();
         while (PGresult *r = PQgetResult(m_connexion))
             PQclear(r);
         m_connexion = nullptr;
     }
+    m_attente.reset();
     m_premiereEnAttente = false;
     m_types.clear();
     if (m_q.isActive())

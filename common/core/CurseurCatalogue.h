@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -29,6 +30,8 @@ struct pg_result;
 struct pg_conn;
 
 namespace tavo {
+
+class AttenteBornee;
 
 class CurseurCatalogue {
 public:
@@ -76,6 +79,7 @@ private:
     bool m_premiereEnAttente = false;  // the first row, received at the opening
     std::vector<unsigned int> m_types; // the columns' types
     QString m_erreur;
+    std::unique_ptr<AttenteBornee> m_attente; // a server's answers, each waited on within the alias's bound
 };
 
 } // namespace tavo

@@ -9,13 +9,65 @@
 #include "UConst.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
 using namespace tavo;
+
+namespace {
+
+// A throwaway server of the test's own, started with the suite's script, that
+// the test may freeze (its processes stopped, as a server that hangs) and
+// thaw; always thawed and stopped at the end.
+class ServeurJetable {
+public:
+    ServeurJetable()
+    {
+        m_port = bash(QStringLiteral("demarrer_serveur_essai \"$DOSSIER\" >/dev/null && echo \"$TAVO_TEST_PG_PORT\""))
+                     .trimmed();
+    }
+    ~ServeurJetable()
+    {
+        if (!m_port.isEmpty())
+            signaler(QStringLiteral("CONT"));
+        bash(QStringLiteral("_serveur_essai_cmd \"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -m "
+                            "immediate -w stop >/dev/null 2>&1"));
+    }
+    QString port() const { return m_port; }
+    // The server's main process and its children (one per connection).
+    void signaler(const QString &signal)
+    {
+        bash(
+            QStringLiteral("p=$(head -n 1 \"$DOSSIER/donnees/postmaster.pid\") && pkill -%1 -P \"$p\"; kill -%1 \"$p\"")
+                .arg(signal));
+    }
+
+private:
+    QString bash(const QString &commande)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DOSSIER"), m_dossier.path());
+        p.setProcessEnvironment(env);
+        p.start(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("source \"%1/scripts/serveur-essai.sh\"; %2").arg(QStringLiteral(TAVO_SOURCES), commande)});
+        p.waitForFinished(120000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QTemporaryDir m_dossier;
+    QString m_port;
+};
+
+} // namespace
 
 class TestCatalogue : public QObject {
     Q_OBJECT
@@ -212,6 +264,144 @@ private slots:
                          .arg(test::BaseServeurEssai())),
                  qPrintable(err));
         QVERIFY(!err.contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive));
+    }
+
+    // A server that hangs (its processes stopped) is not waited on for ever:
+    // a walk over rows, a query and a new connection each end within the
+    // alias's bounds with a French message naming the server; once it runs
+    // again, the program's next query finds it.
+    void serveurGele()
+    {
+        ServeurJetable serveur;
+        if (serveur.port().isEmpty())
+            QSKIP("pas de serveur PostgreSQL (paquet postgresql)");
+        MoteurConfig m;
+        const QList<QPair<const char *, QString>> parametres = {{"DEFAULT DRIVER", QStringLiteral("POSTGRESQL")},
+                                                                {"SERVER NAME", QStringLiteral("127.0.0.1")},
+                                                                {"PORT", serveur.port()},
+                                                                {"DATABASE NAME", QStringLiteral("postgres")},
+                                                                {"USER NAME", QStringLiteral("tavo_essai")},
+                                                                {"CONNECT TIMEOUT", QStringLiteral("2")},
+                                                                {"STATEMENT TIMEOUT", QStringLiteral("2")}};
+        for (const auto &[cle, valeur] : parametres)
+            m.definirParametreAlias(AliasCatalogue, QString::fromLatin1(cle), valeur);
+        QVERIFY(m.enregistrer(FichierMoteur()));
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        QSqlRecord r;
+        QString err;
+        const auto lire = [&] {
+            return LireLigneParametre(QStringLiteral("PTAXES"), QStringLiteral("Taxes"), QStringLiteral("TVA"), r,
+                                      &err);
+        };
+        QVERIFY2(lire(), qPrintable(err));
+        const QString attendu = QStringLiteral("Le serveur « 127.0.0.1 » (port %1, base « postgres ») ne répond pas : ")
+                                    .arg(serveur.port());
+
+        // A walk over rows the server is still sending when it hangs.
+        CurseurCatalogue c;
+        QVERIFY2(c.ouvrir(QStringLiteral(
+                              "SELECT a.x FROM generate_series(1, 1000) AS a(x), generate_series(1, 100000) AS b(y)"),
+                          {}, &err),
+                 qPrintable(err));
+        QVERIFY(c.suivante());
+        serveur.signaler(QStringLiteral("STOP"));
+        QElapsedTimer t;
+        t.start();
+        while (c.suivante()) {}
+        QVERIFY2(c.erreur().startsWith(attendu + QStringLiteral("il n'a pas répondu en 2 s")), qPrintable(c.erreur()));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+
+        t.restart();
+        QVERIFY(!lire());
+        QVERIFY2(err.startsWith(attendu), qPrintable(err));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        t.restart();
+        QVERIFY(!Catalogue::ConnecterCatalogue());
+        QVERIFY2(Catalogue::derniereErreur().startsWith(attendu + QStringLiteral("la connexion n'a pas abouti en 2 s")),
+                 qPrintable(Catalogue::derniereErreur()));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+
+        serveur.signaler(QStringLiteral("CONT"));
+        QVERIFY2(lire(), qPrintable(err));
+        QCOMPARE(TexteDe(r, QStringLiteral("Taxes")), QStringLiteral("TVA"));
+    }
+
+    // What a database refuses is said in French, naming the table and the
+    // field when known; a server's own words follow only as a detail.
+    void erreursDuPiloteEnFrancais_data()
+    {
+        QTest::addColumn<QString>("prealable");
+        QTest::addColumn<QString>("instruction");
+        QTest::addColumn<QVariantList>("valeurs");
+        QTest::addColumn<int>("fois");
+        QTest::addColumn<bool>("serveurSeul");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("clé en double") << QString() << "INSERT INTO Devis (NumeroDevis) VALUES (?)"
+                                       << QVariantList{QStringLiteral("24000001")} << 2 << false
+                                       << QStringList{"a déjà cette valeur dans « ", "NumeroDevis",
+                                                      "qui doit être unique"};
+        QTest::newRow("champ obligatoire")
+            << QString() << "INSERT INTO Devis (Chantier) VALUES (?)" << QVariantList{QStringLiteral("X")} << 1 << false
+            << QStringList{"NumeroDevis", "doit être rempli"};
+        QTest::newRow("valeur trop longue")
+            << QString() << "INSERT INTO Devis (NumeroDevis, Zone) VALUES (?, ?)"
+            << QVariantList{QStringLiteral("24000002"), QStringLiteral("Zone 123456")} << 1 << true
+            << QStringList{"la valeur « Zone 123456 » est trop longue pour le champ « Zone » de la table « Devis » "
+                           "(au plus 10 caractères)"};
+        QTest::newRow("droit refusé") << "SET ROLE tavo_sans_droit"
+                                      << "UPDATE PTAXES SET Taux = ?" << QVariantList{1.5} << 1 << true
+                                      << QStringList{"vous n'avez pas le droit", "« PTAXES »"};
+        QTest::newRow("délai dépassé") << "SET statement_timeout = 100"
+                                       << "SELECT pg_sleep(2)" << QVariantList{} << 1 << true
+                                       << QStringList{"le serveur a interrompu l'opération au bout du délai permis"};
+        QTest::newRow("instruction fautive")
+            << QString() << "SELECT * FROM PTAXES WHERE" << QVariantList{} << 1 << false
+            << QStringList{"la base de données a refusé l'opération", "\nDétail : "};
+    }
+
+    void erreursDuPiloteEnFrancais()
+    {
+        QFETCH(QString, prealable);
+        QFETCH(QString, instruction);
+        QFETCH(QVariantList, valeurs);
+        QFETCH(int, fois);
+        QFETCH(bool, serveurSeul);
+        QFETCH(QStringList, attendus);
+        QVERIFY2(Catalogue::ConnecterCatalogue(), qPrintable(Catalogue::derniereErreur()));
+        if (serveurSeul && !Catalogue::serveur())
+            QSKIP("le catalogue embarqué n'a pas cette règle");
+        if (Catalogue::tableVerifiee(QStringLiteral("Devis")).isEmpty())
+            QSKIP("catalogue sans les tables des devis");
+        if (!prealable.isEmpty()) {
+            // The names of the tables read first, while this user may see them.
+            QVERIFY(test::ExecuterCatalogue(QStringLiteral("SELECT count(*) FROM PTAXES")));
+            if (prealable.contains(QLatin1String("ROLE")))
+                QVERIFY(test::ExecuterSurServeur(QStringLiteral("DO $$BEGIN CREATE ROLE tavo_sans_droit NOLOGIN; "
+                                                                "EXCEPTION WHEN duplicate_object THEN NULL; END$$")));
+            QSqlQuery q(Catalogue::base());
+            QVERIFY2(q.exec(prealable), qPrintable(q.lastError().text()));
+        }
+        QSqlQuery q;
+        QString err;
+        bool ok = Catalogue::preparer(q, instruction, &err);
+        for (int i = 0; ok && i < fois; ++i) {
+            for (int k = 0; k < valeurs.size(); ++k)
+                q.bindValue(k, valeurs.at(k));
+            ok = Catalogue::executer(q, &err);
+        }
+        if (!prealable.isEmpty())
+            QSqlQuery(Catalogue::base()).exec(QStringLiteral("RESET ALL"));
+        QVERIFY(!ok);
+        for (const QString &a : attendus)
+            QVERIFY2(err.contains(a), qPrintable(err));
+        // The sentence is French; the driver's English, if any, stays in the detail.
+        const QString phrase = err.section(QStringLiteral("\nDétail : "), 0, 0);
+        static const QRegularExpression anglais(
+            QStringLiteral("\\b(error|violates|constraint|value|permission|denied|syntax|duplicate|null)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!anglais.match(phrase).hasMatch(), qPrintable(err));
+        if (Catalogue::serveur())
+            QVERIFY2(err.contains(QStringLiteral("\nDétail : ")), qPrintable(err));
     }
 
     void dossierInexistant()

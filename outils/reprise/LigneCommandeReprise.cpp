@@ -52,7 +52,7 @@ int ExecuterReprise(const QStringList &arguments)
 
     QList<QPair<QString, int>> laissees;
     for (const BilanTable &t : bilan.tables)
-        if (t.etat == BilanTable::Etat::LaisseeNonVide)
+        if (t.etat == BilanTable::Etat::LaisseeNonVide && t.lignesExistantes > 0)
             laissees << qMakePair(t.table, t.lignesExistantes);
     if (!laissees.isEmpty())
         tavo::EcrireErreur(QStringLiteral("Ces tables du catalogue contiennent déjà des lignes et ont été laissées "

@@ -14,8 +14,11 @@
 #include <QSqlQuery>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace tavo::outils {
 
@@ -242,6 +245,7 @@ int BilanReprise::codeSortie() const
             entree = entree || t.lignesRefusees > 0;
             break;
         case BilanTable::Etat::AbsenteDuDossier:
+        case BilanTable::Etat::Videe:
             break;
         case BilanTable::Etat::ErreurBase:
             base = true;
@@ -304,11 +308,49 @@ bool RepriseDonnees::examiner(const QString &dossier, QString *erreur)
     return true;
 }
 
+namespace {
+
+// The quote tables: a header table and the tables of its lines, which name
+// their quote by number. They are taken over together, in one transaction:
+// lines never outlive the quotes they belong to.
+const QString TableDevis = QStringLiteral("Devis");
+
+bool estTableDevis(const QString &table)
+{
+    static const QStringList groupe = {QStringLiteral("Devis"), QStringLiteral("DPoutrel"), QStringLiteral("DPoutre"),
+                                       QStringLiteral("DPrelint"), QStringLiteral("TmpForme")};
+    return groupe.contains(table, Qt::CaseInsensitive);
+}
+
+// The field by which a line names its quote.
+QString champNumeroDevis(const QString &table)
+{
+    return table.compare(QLatin1String("TmpForme"), Qt::CaseInsensitive) == 0 ? QStringLiteral("NumDevis")
+                                                                              : QStringLiteral("NumeroDevis");
+}
+
+} // namespace
+
+// A table ready to be written: its file open, its fields matched.
+struct RepriseDonnees::Preparation {
+    QString table; // the catalogue's spelling
+    TableParadox px;
+    QList<ChampTable> cibles;
+    QString insertion;
+    QList<bool> nombreRequis;
+    int colonneDevis = -1; // the quote number among the fields (quote tables)
+};
+
 QList<QPair<QString, int>> RepriseDonnees::tablesNonVides(QString *erreur) const
 {
     QList<QPair<QString, int>> res;
+    // With the folder's quotes, the lines of the catalogue's quotes go too,
+    // whether the folder has lines of its own or not.
+    const bool avecDevis = std::any_of(m_fichiers.cbegin(), m_fichiers.cend(), [](const Fichiers &f) {
+        return f.table.compare(TableDevis, Qt::CaseInsensitive) == 0 && !f.db.isEmpty();
+    });
     for (const Fichiers &f : m_fichiers) {
-        if (f.db.isEmpty())
+        if (f.db.isEmpty() && !(avecDevis && estTableDevis(f.table)))
             continue;
         const QString t = tavo::Catalogue::tableVerifiee(f.table);
         if (t.isEmpty())
@@ -333,7 +375,12 @@ void RepriseDonnees::reprendre(const OptionsReprise &options, BilanReprise &bila
         return;
     }
     bool arret = false;
+    QList<const Fichiers *> devis;
     for (const Fichiers &f : m_fichiers) {
+        if (estTableDevis(f.table)) {
+            devis << &f;
+            continue;
+        }
         BilanTable b;
         b.table = f.table;
         b.fichier = f.db;
@@ -344,62 +391,74 @@ void RepriseDonnees::reprendre(const OptionsReprise &options, BilanReprise &bila
             reprendreTable(f, options, b, arret);
         bilan.tables << b;
     }
+    QList<BilanTable> bilans;
+    for (const Fichiers *f : devis) {
+        BilanTable b;
+        b.table = f->table;
+        b.fichier = f->db;
+        b.memo = f->mb;
+        b.etat = arret ? BilanTable::Etat::NonTraitee : BilanTable::Etat::AbsenteDuDossier;
+        bilans << b;
+    }
+    if (!arret && !devis.isEmpty())
+        reprendreDevis(devis, options, bilans, arret);
+    bilan.tables << bilans;
     bilan.interrompue = arret;
 }
 
-void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &options, BilanTable &b, bool &arret)
+bool RepriseDonnees::examinerTable(const Fichiers &f, BilanTable &b)
 {
-    if (f.db.isEmpty()) {
-        b.etat = BilanTable::Etat::AbsenteDuDossier;
-        return;
-    }
     const QString table = tavo::Catalogue::tableVerifiee(f.table);
     if (table.isEmpty()) {
         b.etat = BilanTable::Etat::AbsenteDuCatalogue;
         b.message = QStringLiteral("La table n'existe pas dans le catalogue « %1 » : rien n'a été repris.")
                         .arg(tavo::AliasCatalogue);
-        return;
+        return false;
     }
     b.table = table;
-    auto refuserTable = [&](const QString &m) {
-        b.etat = BilanTable::Etat::Refusee;
-        b.message = m;
-    };
-    auto echecBase = [&](const QString &m) {
-        b.etat = BilanTable::Etat::ErreurBase;
-        b.message = m;
-    };
     if (!f.doublons.isEmpty()) {
         QStringList noms{QFileInfo(f.db).fileName()};
         for (const QString &autre : f.doublons)
             noms << QFileInfo(autre).fileName();
-        refuserTable(QStringLiteral("Le dossier contient plusieurs fichiers pour cette table (%1) : "
-                                    "rien n'a été repris, gardez-en un seul.")
-                         .arg(noms.join(QStringLiteral(", "))));
-        return;
+        b.etat = BilanTable::Etat::Refusee;
+        b.message = QStringLiteral("Le dossier contient plusieurs fichiers pour cette table (%1) : "
+                                   "rien n'a été repris, gardez-en un seul.")
+                        .arg(noms.join(QStringLiteral(", ")));
+        return false;
     }
-
     QString err;
-    if (!compterLignes(table, b.lignesExistantes, &err))
-        return echecBase(err);
-    if (b.lignesExistantes > 0 && !options.remplacer) {
-        b.etat = BilanTable::Etat::LaisseeNonVide;
-        return;
+    if (!compterLignes(table, b.lignesExistantes, &err)) {
+        b.etat = BilanTable::Etat::ErreurBase;
+        b.message = err;
+        return false;
     }
+    return true;
+}
 
-    TableParadox px;
-    if (!px.ouvrir(f.db, f.mb, tavo::Catalogue::motDePasseTables(), &err))
+bool RepriseDonnees::ouvrirTable(const Fichiers &f, BilanTable &b, Preparation &p)
+{
+    const QString &table = b.table;
+    p.table = table;
+    const auto refuserTable = [&](const QString &m) {
+        b.etat = BilanTable::Etat::Refusee;
+        b.message = m;
+        return false;
+    };
+    QString err;
+    if (!p.px.ouvrir(f.db, f.mb, tavo::Catalogue::motDePasseTables(), &err))
         return refuserTable(err + QStringLiteral(" Rien n'a été repris de cette table."));
 
     // Fields matched by name, without regard to case; a field the catalogue
     // table lacks would lose its values: the table is refused then.
     QList<ChampTable> catalogue;
-    if (!champsDuCatalogue(table, catalogue, &err))
-        return echecBase(err);
-    QList<ChampTable> cibles;
+    if (!champsDuCatalogue(table, catalogue, &err)) {
+        b.etat = BilanTable::Etat::ErreurBase;
+        b.message = err;
+        return false;
+    }
     QStringList noms;
     QStringList marques;
-    for (const ChampParadox &c : px.champs()) {
+    for (const ChampParadox &c : p.px.champs()) {
         const QString verifie = tavo::Catalogue::champVerifie(table, c.nom);
         const auto it
             = std::find_if(catalogue.cbegin(), catalogue.cend(), [&](const ChampTable &t) { return t.nom == verifie; });
@@ -407,7 +466,7 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
             b.champsAbsents << c.nom;
             continue;
         }
-        cibles << *it;
+        p.cibles << *it;
         noms << tavo::Catalogue::identifiant(it->nom);
         marques << QStringLiteral("?");
     }
@@ -422,54 +481,65 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
                                      cites.join(QStringLiteral(", ")), nomFichier(f.db),
                                      un ? QStringLiteral("n'existe") : QStringLiteral("n'existent"), table));
     }
+    if (estTableDevis(table)) {
+        const QString numero = champNumeroDevis(table);
+        for (qsizetype k = 0; k < p.cibles.size(); ++k)
+            if (p.cibles.at(k).nom.compare(numero, Qt::CaseInsensitive) == 0)
+                p.colonneDevis = int(k);
+        if (p.colonneDevis < 0)
+            return refuserTable(QStringLiteral("Le fichier « %1 » n'a pas le champ « %2 » qui rattache chaque ligne à "
+                                               "son devis : rien n'a été repris de cette table.")
+                                    .arg(nomFichier(f.db), numero));
+    }
+    // One statement, prepared once and run again for every row with its values bound.
+    p.insertion
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
+    // The numbers the calculations read from this table: an empty one would be
+    // read as no load or no resistance and let a lighter floor pass.
+    const QStringList requis = tavo::ChampsNumeriquesLus(table);
+    for (const auto &c : std::as_const(p.cibles))
+        p.nombreRequis << requis.contains(c.nom, Qt::CaseInsensitive);
+    return true;
+}
 
-    QSqlDatabase db = tavo::Catalogue::base();
-    if (!db.transaction())
-        return echecBase(tavo::TexteErreurBase(db.lastError()));
-    auto annuler = [&](const QString &m, BilanTable::Etat etat) {
-        db.rollback();
+bool RepriseDonnees::ecrireTable(Preparation &p, const OptionsReprise &options, BilanTable &b, bool &arret,
+                                 const QSet<QString> *devis, QSet<QString> *numeros)
+{
+    const QString &table = p.table;
+    const auto echouer = [&](const QString &m, BilanTable::Etat etat) {
         b.etat = etat;
         b.message = m;
         b.lignesEcrites = 0;
         b.remplacee = false;
+        return false;
     };
-
+    QString err;
     if (b.lignesExistantes > 0) {
         QSqlQuery vider;
         if (!tavo::Catalogue::preparer(vider, QStringLiteral("DELETE FROM %1").arg(tavo::Catalogue::identifiant(table)),
                                        &err)
             || !tavo::Catalogue::executer(vider, &err))
-            return annuler(err, BilanTable::Etat::ErreurBase);
+            return echouer(err, BilanTable::Etat::ErreurBase);
         b.remplacee = true;
     }
-
-    // One statement, prepared once and run again for every row with its values bound.
     QSqlQuery insertion;
-    const QString sql
-        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
-    if (!tavo::Catalogue::preparer(insertion, sql, &err))
-        return annuler(err, BilanTable::Etat::ErreurBase);
+    if (!tavo::Catalogue::preparer(insertion, p.insertion, &err))
+        return echouer(err, BilanTable::Etat::ErreurBase);
 
-    // The numbers the calculations read from this table: an empty one would be
-    // read as no load or no resistance and let a lighter floor pass.
-    const QStringList requis = tavo::ChampsNumeriquesLus(table);
-    QList<bool> nombreRequis;
-    for (const auto &c : cibles)
-        nombreRequis << requis.contains(c.nom, Qt::CaseInsensitive);
-
-    const int total = px.nombreLignes();
+    const QList<ChampTable> &cibles = p.cibles;
+    const int total = p.px.nombreLignes();
     const int pas = std::max(1, options.pas);
     QList<ValeurParadox> valeurs;
     QList<QVariant> converties(cibles.size());
     for (int i = 0; i < total; ++i) {
         if (options.progression && i > 0 && i % pas == 0 && !options.progression(table, i, total)) {
             arret = true;
-            return annuler(QStringLiteral("Reprise interrompue : rien n'a été repris de cette table."),
+            return echouer(QStringLiteral("Reprise interrompue : rien n'a été repris de cette table."),
                            BilanTable::Etat::Interrompue);
         }
-        if (!px.lireLigne(i, valeurs, &err))
-            return annuler(err + QStringLiteral(" Rien n'a été repris de cette table."), BilanTable::Etat::Refusee);
+        if (!p.px.lireLigne(i, valeurs, &err))
+            return echouer(err + QStringLiteral(" Rien n'a été repris de cette table."), BilanTable::Etat::Refusee);
         ++b.lignesLues;
 
         QString raison;
@@ -477,10 +547,17 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
         for (; k < cibles.size(); ++k) {
             if (!ConvertirValeurParadox(cibles.at(k), valeurs.at(k), converties[k], &raison))
                 break;
-            if (nombreRequis.at(k) && converties.at(k).isNull()) {
+            if (p.nombreRequis.at(k) && converties.at(k).isNull()) {
                 raison = QStringLiteral("la valeur manque ; les calculs lisent ce champ de la table « %1 » et ont "
                                         "besoin d'un nombre.")
                              .arg(table);
+                break;
+            }
+            // A line whose quote the folder does not have would belong to no quote.
+            if (devis && k == p.colonneDevis && !devis->contains(converties.at(k).toString())) {
+                raison = QStringLiteral("le devis « %1 » n'est pas dans la table « %2 » reprise du dossier : cette "
+                                        "ligne n'appartiendrait à aucun devis")
+                             .arg(converties.at(k).toString(), TableDevis);
                 break;
             }
             if (options.verifierValeur) {
@@ -498,21 +575,214 @@ void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &opt
         for (k = 0; k < cibles.size(); ++k)
             insertion.bindValue(int(k), converties.at(k));
         if (!tavo::Catalogue::executer(insertion, &err))
-            return annuler(QStringLiteral("La ligne %1 du fichier est refusée par le catalogue : rien n'a été repris "
+            return echouer(QStringLiteral("La ligne %1 du fichier est refusée par le catalogue : rien n'a été repris "
                                           "de cette table. %2")
                                .arg(i + 1)
                                .arg(err),
                            BilanTable::Etat::ErreurBase);
+        if (numeros && p.colonneDevis >= 0)
+            numeros->insert(converties.at(p.colonneDevis).toString());
         ++b.lignesEcrites;
     }
     insertion.finish();
+    return true;
+}
+
+void RepriseDonnees::reprendreTable(const Fichiers &f, const OptionsReprise &options, BilanTable &b, bool &arret)
+{
+    if (f.db.isEmpty()) {
+        b.etat = BilanTable::Etat::AbsenteDuDossier;
+        return;
+    }
+    if (!examinerTable(f, b))
+        return;
+    if (b.lignesExistantes > 0 && !options.remplacer) {
+        b.etat = BilanTable::Etat::LaisseeNonVide;
+        return;
+    }
+    Preparation p;
+    if (!ouvrirTable(f, b, p))
+        return;
+    // Each table comes across in one transaction: whole or not at all.
+    QSqlDatabase db = tavo::Catalogue::base();
+    if (!db.transaction()) {
+        b.etat = BilanTable::Etat::ErreurBase;
+        b.message = tavo::TexteErreurBase(db.lastError());
+        return;
+    }
+    if (!ecrireTable(p, options, b, arret, nullptr, nullptr)) {
+        db.rollback();
+        return;
+    }
     if (!db.commit()) {
-        err = tavo::TexteErreurBase(db.lastError());
-        return annuler(err, BilanTable::Etat::ErreurBase);
+        b.etat = BilanTable::Etat::ErreurBase;
+        b.message = tavo::TexteErreurBase(db.lastError());
+        b.lignesEcrites = 0;
+        b.remplacee = false;
+        db.rollback();
+        return;
     }
     b.etat = BilanTable::Etat::Reprise;
-    if (options.progression && !options.progression(table, total, total))
+    const int total = p.px.nombreLignes();
+    if (options.progression && !options.progression(b.table, total, total))
         arret = true;
+}
+
+void RepriseDonnees::reprendreDevis(const QList<const Fichiers *> &groupe, const OptionsReprise &options,
+                                    QList<BilanTable> &bilans, bool &arret)
+{
+    // The header table first: the lines are checked against its quotes.
+    qsizetype iDevis = -1;
+    for (qsizetype i = 0; i < groupe.size(); ++i)
+        if (groupe.at(i)->table.compare(TableDevis, Qt::CaseInsensitive) == 0)
+            iDevis = i;
+    if (iDevis < 0)
+        return;
+    const bool avecFichier = !groupe.at(iDevis)->db.isEmpty();
+    const auto aFichier = [&](qsizetype i) { return !groupe.at(i)->db.isEmpty(); };
+
+    // Every table of the group but `fautive` is left unwritten for its sake.
+    const auto refuserGroupe = [&](qsizetype fautive) {
+        for (qsizetype i = 0; i < groupe.size(); ++i) {
+            BilanTable &b = bilans[i];
+            b.lignesEcrites = 0;
+            b.lignesRefusees = 0;
+            b.refus.clear();
+            b.remplacee = false;
+            if (i == fautive || (!aFichier(i) && b.etat != BilanTable::Etat::Videe))
+                continue;
+            if (!aFichier(i))
+                b.etat = BilanTable::Etat::AbsenteDuDossier;
+            else {
+                b.etat = bilans.at(fautive).etat == BilanTable::Etat::Interrompue ? BilanTable::Etat::Interrompue
+                                                                                  : BilanTable::Etat::Refusee;
+                b.message = QStringLiteral("Rien n'a été repris de cette table : les tables des devis sont reprises "
+                                           "ensemble et « %1 » ne l'a pas été.")
+                                .arg(bilans.at(fautive).table);
+            }
+        }
+    };
+
+    if (!avecFichier) {
+        // Lines without their quotes would belong to no quote of the catalogue.
+        for (qsizetype i = 0; i < groupe.size(); ++i) {
+            if (i == iDevis || !aFichier(i))
+                continue;
+            bilans[i].etat = BilanTable::Etat::Refusee;
+            bilans[i].message = QStringLiteral("Les lignes de devis ne sont reprises qu'avec leurs devis : le dossier "
+                                               "n'a pas de fichier %1.DB, rien n'a été repris de cette table.")
+                                    .arg(TableDevis.toUpper());
+        }
+        return;
+    }
+
+    // The catalogue's side of every table of the group: the tables without a
+    // file are emptied with the quotes they complete.
+    for (qsizetype i = 0; i < groupe.size(); ++i) {
+        BilanTable &b = bilans[i];
+        if (aFichier(i)) {
+            if (!examinerTable(*groupe.at(i), b)) {
+                refuserGroupe(i);
+                return;
+            }
+        } else if (const QString t = tavo::Catalogue::tableVerifiee(groupe.at(i)->table); !t.isEmpty()) {
+            b.table = t;
+            QString err;
+            if (!compterLignes(t, b.lignesExistantes, &err)) {
+                b.etat = BilanTable::Etat::ErreurBase;
+                b.message = err;
+                refuserGroupe(i);
+                return;
+            }
+        }
+    }
+    QList<QPair<QString, int>> pleines;
+    for (const BilanTable &b : std::as_const(bilans))
+        if (b.lignesExistantes > 0)
+            pleines << qMakePair(b.table, b.lignesExistantes);
+    if (!pleines.isEmpty() && !options.remplacer) {
+        for (qsizetype i = 0; i < groupe.size(); ++i) {
+            BilanTable &b = bilans[i];
+            if (!aFichier(i) && b.lignesExistantes == 0)
+                continue;
+            b.etat = BilanTable::Etat::LaisseeNonVide;
+            if (b.lignesExistantes == 0)
+                b.message = QStringLiteral("laissée telle quelle : les tables des devis sont reprises ensemble et "
+                                           "celles du catalogue contiennent déjà des lignes (%1).")
+                                .arg(TexteTablesNonVides(pleines));
+        }
+        return;
+    }
+
+    std::vector<std::unique_ptr<Preparation>> preparations(groupe.size());
+    for (qsizetype i = 0; i < groupe.size(); ++i) {
+        if (!aFichier(i))
+            continue;
+        preparations[i] = std::make_unique<Preparation>();
+        if (!ouvrirTable(*groupe.at(i), bilans[i], *preparations[i])) {
+            refuserGroupe(i);
+            return;
+        }
+    }
+
+    QSqlDatabase db = tavo::Catalogue::base();
+    if (!db.transaction()) {
+        bilans[iDevis].etat = BilanTable::Etat::ErreurBase;
+        bilans[iDevis].message = tavo::TexteErreurBase(db.lastError());
+        refuserGroupe(iDevis);
+        return;
+    }
+    QSet<QString> numeros;
+    QList<qsizetype> ordre{iDevis};
+    for (qsizetype i = 0; i < groupe.size(); ++i)
+        if (i != iDevis)
+            ordre << i;
+    for (qsizetype i : std::as_const(ordre)) {
+        BilanTable &b = bilans[i];
+        if (preparations[i]) {
+            const bool entete = i == iDevis;
+            if (!ecrireTable(*preparations[i], options, b, arret, entete ? nullptr : &numeros,
+                             entete ? &numeros : nullptr)) {
+                db.rollback();
+                refuserGroupe(i);
+                return;
+            }
+            b.etat = BilanTable::Etat::Reprise;
+        } else if (b.lignesExistantes > 0) {
+            QSqlQuery vider;
+            QString err;
+            if (!tavo::Catalogue::preparer(
+                    vider, QStringLiteral("DELETE FROM %1").arg(tavo::Catalogue::identifiant(b.table)), &err)
+                || !tavo::Catalogue::executer(vider, &err)) {
+                db.rollback();
+                b.etat = BilanTable::Etat::ErreurBase;
+                b.message = err;
+                refuserGroupe(i);
+                return;
+            }
+            b.etat = BilanTable::Etat::Videe;
+            b.remplacee = true;
+        }
+    }
+    if (!db.commit()) {
+        bilans[iDevis].etat = BilanTable::Etat::ErreurBase;
+        bilans[iDevis].message = tavo::TexteErreurBase(db.lastError());
+        db.rollback();
+        refuserGroupe(iDevis);
+        for (BilanTable &b : bilans)
+            if (b.etat == BilanTable::Etat::Videe)
+                b.etat = BilanTable::Etat::AbsenteDuDossier;
+        return;
+    }
+    if (options.progression) {
+        for (qsizetype i = 0; i < groupe.size(); ++i) {
+            if (!preparations[i])
+                continue;
+            const int total = preparations[i]->px.nombreLignes();
+            if (!options.progression(bilans.at(i).table, total, total))
+                arret = true;
+        }
+    }
 }
 
 QString TexteTablesNonVides(const QList<QPair<QString, int>> &tables)
@@ -563,8 +833,16 @@ QString TexteBilan(const BilanReprise &bilan)
             absentes << b.table;
             break;
         case BilanTable::Etat::LaisseeNonVide:
-            t << QStringLiteral("%1 : laissée telle quelle, la table du catalogue contient déjà %2.")
-                     .arg(tete, lignes(b.lignesExistantes));
+            if (!b.message.isEmpty())
+                t << QStringLiteral("%1 : %2").arg(tete, b.message);
+            else
+                t << QStringLiteral("%1 : laissée telle quelle, la table du catalogue contient déjà %2.")
+                         .arg(tete, lignes(b.lignesExistantes));
+            break;
+        case BilanTable::Etat::Videe:
+            t << QStringLiteral("%1 : %2 retirée%3 avec les devis remplacés, le dossier n'ayant pas de lignes pour "
+                                "cette table.")
+                     .arg(tete, lignes(b.lignesExistantes), b.lignesExistantes > 1 ? QStringLiteral("s") : QString());
             break;
         case BilanTable::Etat::AbsenteDuCatalogue:
         case BilanTable::Etat::Refusee:

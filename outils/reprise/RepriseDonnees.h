@@ -10,13 +10,19 @@
 // the catalogue table lacks, is refused and nothing of it is written; the
 // other tables still come across. A row holding a value its catalogue field
 // cannot take is refused with the reason, and the rest of its table comes
-// across. The window, the command line and the tests drive this one object.
+// across. The quote tables (the headers "Devis" and the tables of their lines)
+// come across together in one transaction: with the folder's quotes, the
+// catalogue's quote lines are replaced too (by the folder's lines, or emptied
+// when the folder has none), and a line whose quote the folder lacks is
+// refused; lines without their quotes are not taken over. The window, the
+// command line and the tests drive this one object.
 
 #include "LectureSource.h"
 #include "TableParadox.h"
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,7 +53,8 @@ struct BilanTable {
         Refusee,            // the file or its fields refused: nothing written
         ErreurBase,         // the catalogue refused: nothing written
         Interrompue,        // stopped by the user: nothing written
-        NonTraitee          // not reached after an interruption
+        NonTraitee,         // not reached after an interruption
+        Videe               // no file, emptied with the quotes its lines belonged to
     };
     QString table;   // the catalogue's spelling when it has the table, else the suite's
     QString fichier; // the .DB file, empty when absent
@@ -59,7 +66,7 @@ struct BilanTable {
     int lignesEcrites = 0;
     int lignesRefusees = 0;
     QList<RefusLigne> refus;   // the first refused rows, with their reasons
-    QString message;           // why the table was refused or failed
+    QString message;           // why the table was refused, failed or was left alone
     QStringList champsAbsents; // fields of the file the catalogue table lacks
 };
 
@@ -105,7 +112,8 @@ public:
     QString dossier() const { return m_dossier; }
 
     // Tables found in the folder whose catalogue table already holds rows,
-    // with that number of rows (the catalogue must be open).
+    // with that number of rows, and, with the folder's quotes, the catalogue's
+    // quote tables that would be replaced with them (the catalogue must be open).
     QList<QPair<QString, int>> tablesNonVides(QString *erreur) const;
 
     // Takes the tables over (the catalogue must be open).
@@ -118,7 +126,18 @@ private:
         QString mb;
         QStringList doublons; // other files of the same name in another case
     };
+    struct Preparation;
     void reprendreTable(const Fichiers &f, const OptionsReprise &options, BilanTable &b, bool &arret);
+    void reprendreDevis(const QList<const Fichiers *> &groupe, const OptionsReprise &options, QList<BilanTable> &bilans,
+                        bool &arret);
+    // The catalogue's table and its rows; false with the state and message set.
+    static bool examinerTable(const Fichiers &f, BilanTable &b);
+    // The file opened and its fields matched with the catalogue table's.
+    static bool ouvrirTable(const Fichiers &f, BilanTable &b, Preparation &p);
+    // Rows written inside the caller's transaction. `devis`: the quote numbers
+    // a line must name; `numeros` receives the quote numbers written.
+    static bool ecrireTable(Preparation &p, const OptionsReprise &options, BilanTable &b, bool &arret,
+                            const QSet<QString> *devis, QSet<QString> *numeros);
 
     QString m_dossier;
     QList<Fichiers> m_fichiers;

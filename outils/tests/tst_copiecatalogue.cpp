@@ -1,12 +1,14 @@
 // Outils --copier-catalogue on the built program: an office's catalogue moved
 // onto a server and back, its rows and their order kept, a destination that
-// holds rows left alone unless replacing is asked, refused aliases.
+// holds rows left alone unless replacing is asked, refused aliases, a copy
+// cut short that leaves the destination as it was.
 #include "Catalogue.h"
 #include "DossierConfig.h"
 #include "MoteurConfig.h"
 #include "TestSupport.h"
 #include "UConst.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,17 +24,28 @@ struct Sortie {
     QString erreurs;
 };
 
-Sortie copier(const QStringList &arguments)
+void demarrerCopie(QProcess &p, const QStringList &arguments)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
     p.start(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"),
             QStringList{QStringLiteral("--copier-catalogue")} + arguments);
+}
+
+Sortie fin(QProcess &p)
+{
     if (!p.waitForFinished(120000))
         qFatal("Outils ne répond pas");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+Sortie copier(const QStringList &arguments)
+{
+    QProcess p;
+    demarrerCopie(p, arguments);
+    return fin(p);
 }
 
 bool serveurEssai()
@@ -125,6 +138,75 @@ void executer(const QString &alias, const QString &sql)
         QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
     }
     QSqlDatabase::removeDatabase(nom);
+}
+
+// A connection of the test's own on a server alias, holding a lock in its
+// transaction until it is destroyed.
+class Verrou {
+public:
+    Verrou(const QString &alias, const QString &table, const QString &mode)
+    {
+        QString err;
+        if (tavo::Catalogue::OuvrirAlias(alias, m_nom, true, nullptr, &err) != tavo::Catalogue::OuvertureAlias::Ouverte)
+            qFatal("%s", qPrintable(err));
+        QSqlDatabase db = QSqlDatabase::database(m_nom, false);
+        QSqlQuery q(db);
+        if (!db.transaction()
+            || !q.exec(QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(tavo::Catalogue::identifiant(table), mode)))
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    ~Verrou()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_nom, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_nom);
+    }
+    // The server process of another program's session waiting for this lock
+    // (0 when none came within the time given).
+    qint64 attendreBloque(int millisecondes)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < millisecondes) {
+            QSqlQuery q(QSqlDatabase::database(m_nom, false));
+            // Each look at the server's sessions afresh, not as the transaction first saw them.
+            if (q.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"))
+                && q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                         "pid <> pg_backend_pid()"))
+                && q.next())
+                return q.value(0).toLongLong();
+            QTest::qWait(50);
+        }
+        return 0;
+    }
+
+private:
+    const QString m_nom = QStringLiteral("EssaiVerrou");
+};
+
+// The tables of an alias that hold rows (a destination left empty has none,
+// whether its file is empty or holds no table).
+QStringList tablesRemplies(const QString &alias)
+{
+    QStringList res;
+    const QString nom = QStringLiteral("EssaiRemplies");
+    {
+        QString err;
+        if (tavo::Catalogue::OuvrirAlias(alias, nom, true, nullptr, &err) != tavo::Catalogue::OuvertureAlias::Ouverte)
+            qFatal("%s", qPrintable(err));
+        QSqlDatabase db = QSqlDatabase::database(nom, false);
+        for (const QString &t : tavo::Catalogue::tablesDe(db)) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(tavo::Catalogue::identifiant(t))) && q.next()
+                && q.value(0).toInt() > 0)
+                res << t;
+        }
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return res;
 }
 
 } // namespace
@@ -230,6 +312,63 @@ private slots:
         QVERIFY(!copie.contains(QStringLiteral("PTAXES")));
         local.remove(QStringLiteral("PTAXES"));
         QCOMPARE(copie, local);
+    }
+
+    // A copy cut short half-way, its program killed (onto a file) or its
+    // server session ended (onto a server), leaves the destination as it
+    // was: never a catalogue that looks complete with tables missing, nor
+    // one half replaced; the copy done again then comes across whole.
+    void copieInterrompue()
+    {
+        if (!serveurEssai())
+            QSKIP("pas de serveur PostgreSQL d'essai (./test.sh en démarre un)");
+        const QString base = QStringLiteral("tavo_outils_copie_interrompue");
+        tavo::test::CreerBaseServeurVide(base);
+        declarerServeur(QStringLiteral("Serveur"), base, qEnvironmentVariable("TAVO_TEST_PG_PORT"));
+        Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Serveur")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        const auto serveur = contenu(QStringLiteral("Serveur"));
+
+        // From the server onto a new file: the program is killed while it
+        // waits for a table the copy reads after many others (the tables go
+        // in name order).
+        {
+            Verrou verrou(QStringLiteral("Serveur"), QStringLiteral("PPOUTREL"), QStringLiteral("ACCESS EXCLUSIVE"));
+            QProcess p;
+            demarrerCopie(p, {QStringLiteral("Serveur"), QStringLiteral("Copie")});
+            QVERIFY(verrou.attendreBloque(60000) > 0);
+            p.kill();
+            QCOMPARE(fin(p).code, -1);
+        }
+        QCOMPARE(tablesRemplies(QStringLiteral("Copie")), QStringList());
+        s = copier({QStringLiteral("Serveur"), QStringLiteral("Copie")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("Copie")), serveur);
+
+        // Onto the server, replacing: its session ends (as when the server
+        // stops) while a table after PENTBET waits; PENTBET, already written
+        // in the copy's transaction, keeps its former rows.
+        executer(QStringLiteral("DataOutils"), QStringLiteral("UPDATE PENTBET SET Prix = Prix + 1"));
+        executer(QStringLiteral("DataOutils"), QStringLiteral("UPDATE PTAXES SET Taux = 7.5"));
+        {
+            Verrou verrou(QStringLiteral("Serveur"), QStringLiteral("PPOUTREL"), QStringLiteral("SHARE"));
+            QProcess p;
+            demarrerCopie(p, {QStringLiteral("DataOutils"), QStringLiteral("Serveur"), QStringLiteral("--remplacer")});
+            const qint64 session = verrou.attendreBloque(60000);
+            QVERIFY(session > 0);
+            QVERIFY(QSqlQuery(QSqlDatabase::database(QStringLiteral("EssaiVerrou"), false))
+                        .exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session)));
+            s = fin(p);
+        }
+        QCOMPARE(s.code, 3);
+        QVERIFY2(s.erreurs.contains(QStringLiteral("n'est pas joignable"))
+                     && s.erreurs.contains(QStringLiteral("Rien n'a été écrit dans la destination « Serveur »")),
+                 qPrintable(s.erreurs));
+        QVERIFY2(!s.sortie.contains(QStringLiteral("copiée")), qPrintable(s.sortie));
+        QCOMPARE(contenu(QStringLiteral("Serveur")), serveur);
+        s = copier({QStringLiteral("DataOutils"), QStringLiteral("Serveur"), QStringLiteral("--remplacer")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("Serveur")), contenu(QStringLiteral("DataOutils")));
     }
 
     void refus_data()

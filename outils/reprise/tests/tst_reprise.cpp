@@ -286,6 +286,12 @@ private slots:
         QTest::newRow("entier vers DOUBLE") << "DOUBLE" << int(V::Entier) << QVariant(7) << QVariant(7.0) << "";
         QTest::newRow("entier vers texte") << "VARCHAR(6)" << int(V::Entier) << QVariant(113) << QVariant("113") << "";
         QTest::newRow("nombre vers DOUBLE") << "DOUBLE" << int(V::Reel) << QVariant(0.1) << QVariant(0.1) << "";
+        QTest::newRow("nombre infini") << "DOUBLE" << int(V::Reel) << QVariant(qInf()) << QVariant()
+                                       << "n'est pas un nombre fini";
+        QTest::newRow("nombre indéfini") << "DOUBLE" << int(V::Reel) << QVariant(qQNaN()) << QVariant()
+                                         << "n'est pas un nombre fini";
+        QTest::newRow("BCD infini") << "DOUBLE" << int(V::Decimal) << QVariant("inf") << QVariant()
+                                    << "n'est pas un nombre fini";
         QTest::newRow("nombre entier vers SMALLINT")
             << "SMALLINT" << int(V::Reel) << QVariant(2.0) << QVariant(2) << "";
         QTest::newRow("nombre décimal vers SMALLINT") << "SMALLINT" << int(V::Reel) << QVariant(1.5) << QVariant()
@@ -587,8 +593,8 @@ private slots:
     // column refuses its row, not the table.
     void typesDuCatalogue()
     {
-        executer(QStringLiteral("DROP TABLE TmpForme"));
-        executer(QStringLiteral("CREATE TABLE TmpForme (\"NumDevis\" VARCHAR(10), \"Jour\" DATE, \"Heure\" TIME, "
+        executer(QStringLiteral("DROP TABLE PSOCIETE"));
+        executer(QStringLiteral("CREATE TABLE PSOCIETE (\"Code\" VARCHAR(10), \"Jour\" DATE, \"Heure\" TIME, "
                                 "\"Horodatage\" TIMESTAMP, \"Logique\" BOOLEAN, \"Drapeau\" SMALLINT, "
                                 "\"Bcd\" NUMERIC(17,2), \"Monnaie\" DOUBLE, \"Court\" SMALLINT, \"Long\" INTEGER, "
                                 "\"Auto\" INTEGER, \"Texte\" VARCHAR(12), \"Memo\" TEXT)"));
@@ -598,8 +604,8 @@ private slots:
         const QString memo = QStringLiteral("Entrevous « béton » à 12 € le m² ; ").repeated(30);
         const QDateTime horodatage(QDate(1999, 12, 31), QTime(23, 59, 59));
         const QVariant n;
-        EcrireTableParadox(dossier + QStringLiteral("/TMPFORME.DB"),
-                           {{"NumDevis", pxfAlpha, 10},
+        EcrireTableParadox(dossier + QStringLiteral("/PSOCIETE.DB"),
+                           {{"Code", pxfAlpha, 10},
                             {"Jour", pxfDate, 4},
                             {"Heure", pxfTime, 4},
                             {"Horodatage", pxfTimestamp, 8},
@@ -617,7 +623,7 @@ private slots:
                             {QStringLiteral("D2"), n, n, n, false, false, n, n, n, n, 2, n, n},
                             {QStringLiteral("D3"), n, n, n, true, true, n, n, n, n, 3, large + 'x', n}});
         const BilanReprise b = reprendre(dossier, true);
-        const BilanTable &t = bilanDe(b, QStringLiteral("TmpForme"));
+        const BilanTable &t = bilanDe(b, QStringLiteral("PSOCIETE"));
         QVERIFY2(t.etat == BilanTable::Etat::Reprise, qPrintable(t.message));
         QCOMPARE(t.lignesEcrites, 2);
         QCOMPARE(t.lignesRefusees, 1);
@@ -626,7 +632,7 @@ private slots:
         QVERIFY2(t.refus.at(0).raison.contains(QStringLiteral("dépasse les 12 caractères du champ")),
                  qPrintable(t.refus.at(0).raison));
 
-        const QList<QVariantList> l = tavo::test::LignesTable(QStringLiteral("TmpForme"));
+        const QList<QVariantList> l = tavo::test::LignesTable(QStringLiteral("PSOCIETE"));
         QCOMPARE(l.size(), 2);
         const QVariantList &v = l.at(0);
         QCOMPARE(v.at(1).toDate(), QDate(2024, 2, 29));
@@ -685,23 +691,123 @@ private slots:
                            {{QStringLiteral("24020001"), 1, QStringLiteral("Séjour")}});
         const BilanReprise b = reprendre(dossier, false);
         const BilanTable &devis = bilanDe(b, QStringLiteral("Devis"));
+        const BilanTable &lignes = bilanDe(b, QStringLiteral("DPoutrel"));
+        if (tavo::Catalogue::tableVerifiee(QStringLiteral("DPoutrel")).isEmpty()) {
+            // Quotes never come across without their lines.
+            QCOMPARE(lignes.etat, BilanTable::Etat::AbsenteDuCatalogue);
+            QCOMPARE(devis.etat, BilanTable::Etat::Refusee);
+            QVERIFY2(TexteBilan(b).contains(QStringLiteral("« DPoutrel » (DPOUTREL.DB) : La table n'existe pas dans le "
+                                                           "catalogue « DataOutils » : rien n'a été repris.")),
+                     qPrintable(TexteBilan(b)));
+            return;
+        }
+        QCOMPARE(lignes.etat, BilanTable::Etat::Reprise);
         QCOMPARE(devis.etat, BilanTable::Etat::Reprise);
         const QList<QVariantList> l = tavo::test::LignesTable(QStringLiteral("Devis"));
         QCOMPARE(l.size(), 1);
         QCOMPARE(l.at(0).at(0).toString(), QStringLiteral("24020001"));
         QCOMPARE(l.at(0).at(2).toString(), QStringLiteral("SAINT-ÉTIENNE"));
         QCOMPARE(l.at(0).at(13).toDouble(), 3432.6);
-
-        const BilanTable &lignes = bilanDe(b, QStringLiteral("DPoutrel"));
-        if (tavo::Catalogue::tableVerifiee(QStringLiteral("DPoutrel")).isEmpty()) {
-            QCOMPARE(lignes.etat, BilanTable::Etat::AbsenteDuCatalogue);
-            QVERIFY2(TexteBilan(b).contains(QStringLiteral("« DPoutrel » (DPOUTREL.DB) : La table n'existe pas dans le "
-                                                           "catalogue « DataOutils » : rien n'a été repris.")),
-                     qPrintable(TexteBilan(b)));
-        } else {
-            QCOMPARE(lignes.etat, BilanTable::Etat::Reprise);
-        }
         QCOMPARE(bilanDe(b, QStringLiteral("TmpForme")).etat, BilanTable::Etat::AbsenteDuDossier);
+    }
+
+    // The folder's quotes replace the catalogue's together with their lines,
+    // in one transaction: the line tables the folder has are replaced, the
+    // others emptied; a line of a quote the folder lacks is refused. Nothing
+    // is written when one table of the group is refused, or when the group
+    // holds rows and replacing was not asked; lines without quotes are not
+    // taken over.
+    void devisRemplacesAvecLeursLignes()
+    {
+        if (tavo::Catalogue::tableVerifiee(QStringLiteral("DPoutrel")).isEmpty())
+            QSKIP("catalogue sans les tables des devis");
+        const QStringList lignesDevis = {QStringLiteral("DPoutrel"), QStringLiteral("DPoutre"),
+                                         QStringLiteral("DPrelint"), QStringLiteral("TmpForme")};
+        executer(QStringLiteral("INSERT INTO Devis (NumeroDevis) VALUES ('23010101')"));
+        for (const QString &t : lignesDevis.mid(0, 3))
+            executer(QStringLiteral("INSERT INTO %1 (NumeroDevis, NumeroLigne) VALUES ('23010101', 1)").arg(t));
+        executer(QStringLiteral("INSERT INTO TmpForme (NumDevis, NumLigne, NumForme) VALUES ('23010101', 1, 1)"));
+        const auto catalogue = [&] {
+            QStringList l;
+            for (const QString &t : QStringList{QStringLiteral("Devis")} + lignesDevis)
+                for (const QVariantList &ligne : tavo::test::LignesTable(t))
+                    l << t + ':' + ligne.at(0).toString();
+            return l;
+        };
+        const QStringList avant = catalogue();
+        const auto orphelines = [&] {
+            int n = 0;
+            for (const QString &t : lignesDevis) {
+                const QString champ
+                    = t == QLatin1String("TmpForme") ? QStringLiteral("NumDevis") : QStringLiteral("NumeroDevis");
+                QSqlQuery q = tavo::test::RequeteCatalogue(
+                    QStringLiteral("SELECT count(*) FROM %1 WHERE %2 NOT IN (SELECT NumeroDevis FROM Devis)")
+                        .arg(t, champ));
+                n += q.next() ? q.value(0).toInt() : 1;
+            }
+            return n;
+        };
+
+        const QString dossier = nouveauDossier();
+        EcrireTableParadox(dossier + QStringLiteral("/DEVIS.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"Chantier", pxfAlpha, 50}},
+                           {{QStringLiteral("24020001"), QStringLiteral("MAISON DURAND")}});
+        EcrireTableParadox(dossier + QStringLiteral("/DPOUTREL.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"NumeroLigne", pxfLong, 4}, {"NomTravee", pxfAlpha, 50}},
+                           {{QStringLiteral("24020001"), 1, QStringLiteral("Séjour")},
+                            {QStringLiteral("24029999"), 1, QStringLiteral("Garage")}});
+        EcrireTableParadox(dossier + QStringLiteral("/DPRELINT.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"NumeroLigne", pxfShort, 2}, {"Inconnu", pxfAlpha, 5}},
+                           {{QStringLiteral("24020001"), 1, QStringLiteral("x")}});
+
+        BilanReprise b = reprendre(dossier, false);
+        for (const QString &t : QStringList{QStringLiteral("Devis")} + lignesDevis)
+            QCOMPARE(bilanDe(b, t).etat, BilanTable::Etat::LaisseeNonVide);
+        QCOMPARE(b.codeSortie(), 2);
+        QCOMPARE(catalogue(), avant);
+
+        // One table of the group refused: none of it is written.
+        b = reprendre(dossier, true);
+        QCOMPARE(bilanDe(b, QStringLiteral("DPrelint")).etat, BilanTable::Etat::Refusee);
+        QCOMPARE(bilanDe(b, QStringLiteral("Devis")).etat, BilanTable::Etat::Refusee);
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral("« Devis » (DEVIS.DB) : Rien n'a été repris de cette table : "
+                                                       "les tables des devis sont reprises ensemble et « DPrelint » ne "
+                                                       "l'a pas été.")),
+                 qPrintable(TexteBilan(b)));
+        QCOMPARE(catalogue(), avant);
+
+        QVERIFY(QFile::remove(dossier + QStringLiteral("/DPRELINT.DB")));
+        RepriseDonnees r;
+        QString err;
+        QVERIFY(r.examiner(dossier, &err));
+        QCOMPARE(r.tablesNonVides(&err).size(), 5);
+        b = reprendre(dossier, true);
+        QCOMPARE(bilanDe(b, QStringLiteral("Devis")).etat, BilanTable::Etat::Reprise);
+        const BilanTable &travees = bilanDe(b, QStringLiteral("DPoutrel"));
+        QCOMPARE(travees.lignesEcrites, 1);
+        QCOMPARE(travees.refus.size(), 1);
+        QCOMPARE(travees.refus.at(0).ligne, 2);
+        QCOMPARE(travees.refus.at(0).champ, QStringLiteral("NumeroDevis"));
+        for (const QString &t : lignesDevis.mid(1))
+            QCOMPARE(bilanDe(b, t).etat, BilanTable::Etat::Videe);
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral("« DPoutre » : 1 ligne retirée avec les devis remplacés")),
+                 qPrintable(TexteBilan(b)));
+        QVERIFY2(TexteBilan(b).contains(QStringLiteral("ligne 2, champ « NumeroDevis » : le devis « 24029999 » n'est "
+                                                       "pas dans la table « Devis » reprise du dossier")),
+                 qPrintable(TexteBilan(b)));
+        QCOMPARE(catalogue(), (QStringList{QStringLiteral("Devis:24020001"), QStringLiteral("DPoutrel:24020001")}));
+        QCOMPARE(orphelines(), 0);
+
+        // Lines without their quotes are not taken over.
+        const QString seules = nouveauDossier();
+        EcrireTableParadox(seules + QStringLiteral("/DPOUTRE.DB"),
+                           {{"NumeroDevis", pxfAlpha, 10}, {"NumeroLigne", pxfShort, 2}},
+                           {{QStringLiteral("24020001"), 2}});
+        b = reprendre(seules, true);
+        QCOMPARE(bilanDe(b, QStringLiteral("DPoutre")).etat, BilanTable::Etat::Refusee);
+        QVERIFY2(bilanDe(b, QStringLiteral("DPoutre")).message.contains(QStringLiteral("qu'avec leurs devis")),
+                 qPrintable(bilanDe(b, QStringLiteral("DPoutre")).message));
+        QCOMPARE(tavo::test::CompterLignes(QStringLiteral("DPoutre")), 0);
     }
 
     // Two files for one table (names differing only by case) are not guessed between.
