@@ -6,6 +6,8 @@
 #include "Messages.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -276,7 +278,10 @@ private slots:
         QVERIFY(!marques.isEmpty());
         for (const QTextEdit::ExtraSelection &m : marques)
             QCOMPARE(TexteRecherche(m.cursor.selectedText()), QStringLiteral("beton"));
-        QVERIFY(marques.first().cursor.selectedText().contains(QStringLiteral("éton")));
+        // "Béton" in the page is marked too, not only a word written without its accent.
+        QVERIFY(std::any_of(marques.begin(), marques.end(), [](const QTextEdit::ExtraSelection &m) {
+            return m.cursor.selectedText().contains(QStringLiteral("éton"));
+        }));
 
         aide->ERecherche->clear();
         QTest::keyClicks(aide->ERecherche, QStringLiteral("xyzzy"));
