@@ -102,7 +102,7 @@ void TstLigneCommandeDalle::calcul_data()
         << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
            "écrivez-la en UTF-8.";
     QTest::newRow("portée nulle") << (charges + QStringList{"--portee", "0", "--table", "sans", "--ouvrage", "fragile"})
-                                  << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0.";
+                                  << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     QTest::newRow("épaisseur lettre")
         << (charges + QStringList{"--portee", "6", "--table", "avec", "--epaisseur", "a", "--ouvrage", "fragile"}) << 2
         << QString() << "« a » n'est pas une valeur numérique correcte.";

@@ -86,6 +86,12 @@ void TestEtudePred::regles_data()
                                  << "" << true << 0.0 << "" << false;
     QTest::newRow("surcharge") << Champ::Surcharge << "250"
                                << "250" << true << 250.0 << "" << false;
+    QTest::newRow("surcharge qu'aucun plancher ne porte")
+        << Champ::Surcharge << "250000"
+        << "250000" << false << 0.0
+        << QStringLiteral("La charge tapée (250000 daN/m²) dépasse 100000 daN/m², ce qu'aucun plancher ne porte : "
+                          "vérifiez la valeur.")
+        << false;
     QTest::newRow("surcharge pas un nombre")
         << Champ::Surcharge << "."
         << "." << false << 0.0 << QStringLiteral("« . » n'est pas une valeur numérique correcte.") << false;
