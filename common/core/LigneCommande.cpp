@@ -443,6 +443,9 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
         {"QPainter::begin", "La page n'a pas pu être dessinée (fichier de sortie impossible à ouvrir)."},
         {"QFont", "Une police de caractères manque : une police voisine est employée."},
         {"Cannot find font", "Une police de caractères manque : une police voisine est employée."},
+        // Said when the session sets no runtime folder (a terminal opened as
+        // root, a service): Qt takes a folder of its own, nothing to tell.
+        {"XDG_RUNTIME_DIR", nullptr},
         {"propagateSizeHints", nullptr},
         {"This plugin does not support", nullptr},
     };

@@ -39,7 +39,7 @@ struct Bornes {
     bool maxInclus = true;
     QString unite; // written after the limits in the message ("m", "daN/m²")
     // Above 0 (a span, a thickness).
-    static Bornes Positif() { return {0.0, 1e300, false, true}; }
+    static Bornes Positif() { return {0.0, 1e300, false, true, {}}; }
     // Above 0 and at most `max` (a span a real floor never reaches).
     static Bornes Positif(double max, const QString &unite = {}) { return {0.0, max, false, true, unite}; }
     static Bornes Entre(double a, double b, const QString &unite = {}) { return {a, b, true, true, unite}; }

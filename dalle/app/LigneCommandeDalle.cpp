@@ -40,7 +40,6 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
                             const QStringList &messagesAvant)
 {
     using Saisie = EtudeDalle::Saisie;
-    InstallerAvertissementsFrancais();
     const QStringList listeEpaisseurs = etude.parametres().epaisseurs;
     const bool avecListe = !listeEpaisseurs.isEmpty();
     QStringList connus

@@ -93,7 +93,6 @@ bool LigneCommandeDemandee(const QStringList &arguments)
 
 int ExecuterLigneCommande(const QStringList &arguments)
 {
-    tavo::InstallerAvertissementsFrancais();
     const tavo::LigneCommande lc(arguments, {QStringLiteral("hors-stock")});
     if (lc.aide()) {
         tavo::EcrireSortie(Usage);

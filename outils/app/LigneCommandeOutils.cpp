@@ -164,7 +164,6 @@ bool LigneCommandeOutilsDemandee(const QStringList &arguments)
 
 int ExecuterLigneCommandeOutils(const QStringList &arguments)
 {
-    tavo::InstallerAvertissementsFrancais();
     const int imp = int(arguments.indexOf(QStringLiteral("--importer")));
     const int ins = int(arguments.indexOf(QStringLiteral("--installer")));
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {

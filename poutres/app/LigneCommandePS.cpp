@@ -156,7 +156,6 @@ bool LigneCommandeDemandee(const QStringList &arguments)
 
 int ExecuterLigneCommande(const QStringList &arguments)
 {
-    tavo::InstallerAvertissementsFrancais();
     const tavo::LigneCommande lc(arguments);
     if (lc.aide()) {
         tavo::EcrireSortie(Usage);

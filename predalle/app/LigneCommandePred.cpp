@@ -66,7 +66,6 @@ bool LigneCommandeDemandee(const QStringList &arguments)
 
 int ExecuterLigneCommande(const QStringList &arguments)
 {
-    tavo::InstallerAvertissementsFrancais();
     const tavo::LigneCommande lc(arguments);
     if (lc.aide()) {
         tavo::EcrireSortie(Usage);

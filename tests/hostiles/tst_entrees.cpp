@@ -15,6 +15,7 @@
 //   @xFF     the byte 0xFF (not UTF-8), given through the shell
 // Rows marked `apresFusion` describe what other parts of the suite are being
 // mended to do; they are skipped until those changes are in.
+#include "Catalogue.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -89,7 +90,7 @@ QList<Cas> cas()
         // ---- Output paths ----
         {"PDF dans un dossier absent", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@absent"}, 2, "n'existe pas"},
         {"PDF sur un dossier", "Predalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--pdf", "@d"}, 2, "c'est un dossier"},
-        {"PDF sur un fichier où rien ne s'écrit", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--pdf", "/proc/version"}, 2, "Le fichier PDF « /proc/version » ne peut pas être écrit"},
+        {"PDF sur un fichier où rien ne s'écrit", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile", "--pdf", "/proc/version"}, 2, "Le fichier PDF « /proc/version » ne peut pas être écrit"},
 
         // ---- Import lines ----
         {"import : plus grand nombre", "Outils", QStringList{"--importer", "@f", "HOURDIAT"}, 2, "ligne 1, champ « G1 » : la valeur « 1.7976931348623157e308 » doit être comprise entre 0 et 1000000000", montage(6, "1.7976931348623157e308"), "HOURDIAT"},
@@ -141,6 +142,9 @@ private slots:
     {
         QVERIFY(m_dossier.isValid());
         tavo::test::ViderConfiguration();
+        // The catalogue the programs open (the demonstration one, or the
+        // test server's database), counted before and after each row.
+        QVERIFY(tavo::Catalogue::ConnecterCatalogue());
         m_gros = m_dossier.filePath(QStringLiteral("gros.csv"));
         QFile gros(m_gros);
         QVERIFY(gros.open(QIODevice::WriteOnly));
@@ -204,6 +208,9 @@ private slots:
         QVERIFY2(erreurs.contains(QString::fromUtf8(c.texte), Qt::CaseInsensitive), qPrintable(tout));
         for (const QString &marque : MarquesAnglaises)
             QVERIFY2(!tout.contains(marque, Qt::CaseInsensitive), qPrintable(marque + QStringLiteral(" : ") + tout));
+        // A Qt class's own warning ("QStandardPaths: …", "QPainter::begin: …").
+        static const QRegularExpression classeQt(QStringLiteral("\\bQ[A-Z][A-Za-z]+(::|: )"));
+        QVERIFY2(!tout.contains(classeQt), qPrintable(tout));
         if (c.table)
             QCOMPARE(tavo::test::CompterLignes(QLatin1String(c.table)), avant);
     }
