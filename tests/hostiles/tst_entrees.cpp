@@ -14,10 +14,13 @@
 //   @d       an existing folder
 //   @xFF     the byte 0xFF (not UTF-8), given through the shell
 // Rows marked `apresFusion` describe what other parts of the suite are being
-// mended to do; they are skipped until those changes are in.
+// mended to do; they are skipped until those changes are in (the environment
+// variable TAVO_ESSAYER_APRES_FUSION=1 runs them anyway). A row may bring a
+// moteur.ini of its own: its program then has a configuration folder of its own.
 #include "Catalogue.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,6 +40,7 @@ struct Cas {
     QByteArray fichier = {};     // content of @f
     const char *table = nullptr; // catalogue table whose rows must stay as they were
     bool apresFusion = false;    // expected once the other mends are merged
+    QByteArray moteur = {};      // a moteur.ini of the row's own (its own configuration folder)
 };
 
 // Words of the English texts of Qt, the database drivers and the system.
@@ -54,6 +58,15 @@ QByteArray montage(int k, const QByteArray &texte)
                               .split(';');
     v[k] = texte;
     return v.join(';') + "\r\n";
+}
+
+// A quote document with one span whose surface is written `surface`.
+QByteArray devis(const QByteArray &surface, const QByteArray &chantier = "Essai")
+{
+    return R"({"chantier": ")" + chantier
+        + R"(", "lieu": "Brest", "entreprise": "Bâti Ouest", "travees": [{"nom": "A", )" + surface
+        + R"(, "poutrelle": "114", "jumelee": false, "famille": "beton", "entrevous": "Béton 16x50"}], )"
+        + R"("transport": {"mode": "forfait", "forfait": "Porteur 8 t", "zone": "Zone 3"}})";
 }
 
 const QStringList Jfl = {"--calcul", "--g", "150", "--q", "250", "--largeur", "50"};
@@ -106,10 +119,18 @@ QList<Cas> cas()
         {"import : fichier de 2 Go", "Outils", QStringList{"--importer", "@gros", "HOURDIAT"}, 2, "dépasse 64 Mo", {}, "HOURDIAT"},
         {"import : fichier illisible", "Outils", QStringList{"--importer", "/proc/self/mem", "HOURDIAT"}, 2, "ne peut pas être lu", {}, "HOURDIAT"},
 
+        // ---- Quote documents ----
+        {"Chiffrage : chantier plus long que sa colonne", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "255", devis(R"("surface": 24.5)", QByteArray(300, 'x')), "Devis"},
+
+        // ---- Takeover and copy of a catalogue ----
+        {"copie vers un alias absent", "Outils", QStringList{"--copier-catalogue", "DataOutils", "Inexistant"}, 2, "Inexistant", {}, "PPOUTREL"},
+        {"reprise d'un dossier absent", "Outils", QStringList{"--reprendre", "@absent"}, 2, "absent", {}, "HOURDIAT"},
+
         // ---- Expected once the quote, alias and takeover mends are merged ----
-        {"Chiffrage : surface 1e400", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "travees[0].surface", R"({"numero": "H1", "travees": [{"nom": "A", "surface": 1e400}]})", "Devis", true},
-        {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "surface", R"({"numero": "H2", "travees": [{"nom": "A", "surface": 24.5, "surface": 2450}]})", "Devis", true},
+        {"Chiffrage : surface 1e400", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "travees[0].surface", devis(R"("surface": 1e400)"), "Devis", true},
+        {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "surface", devis(R"("surface": 24.5, "surface": 2450)"), "Devis", true},
         {"Chiffrage : /dev/zero", "Chiffrage", QStringList{"--calcul", "/dev/zero"}, 2, "/dev/zero", {}, "Devis", true},
+        {"serveur qui ne répond pas", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}, 3, "ne répond pas", {}, nullptr, true, "[ALIAS DataOutils]\nDEFAULT DRIVER=POSTGRESQL\nSERVER NAME=10.255.255.1\nDATABASE NAME=tavo\nUSER NAME=tavo\n"},
         {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "Le fichier", {}, nullptr, true},
     };
     // clang-format on
@@ -163,7 +184,8 @@ private slots:
     {
         QFETCH(int, ligne);
         const Cas c = cas().at(ligne);
-        if (c.apresFusion)
+        // TAVO_ESSAYER_APRES_FUSION=1 runs them all, to see which are mended.
+        if (c.apresFusion && qEnvironmentVariableIsEmpty("TAVO_ESSAYER_APRES_FUSION"))
             QSKIP("attendu après fusion");
         const QString programme = tavo::test::DossierProgrammes() + QLatin1Char('/') + QLatin1String(c.programme);
         if (!QFile::exists(programme))
@@ -186,6 +208,14 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program chooses offscreen itself
+        if (!c.moteur.isEmpty()) {
+            const QString dossier = m_dossier.filePath(QStringLiteral("configuration%1").arg(ligne));
+            QDir().mkpath(dossier);
+            QFile ini(dossier + QStringLiteral("/moteur.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(c.moteur);
+            env.insert(QStringLiteral("TAVO_CONFIG_DIR"), dossier);
+        }
         p.setProcessEnvironment(env);
         // Memory a refusal needs: a program that reads a device or a 2 GB file
         // whole fails here instead of filling the machine.
