@@ -81,6 +81,16 @@ bool EtudePred::controlerPortee(bool *revenir)
                 *revenir = true;
             return false;
         }
+        // A span no floor reaches is a slip (a digit held down, centimetres
+        // for metres): refused, never searched with.
+        if (v > tavo::LongueurSaisieMaxi) {
+            tavo::MessageErreur(QStringLiteral("La portée tapée (%1 m) dépasse %2 m, ce qu'aucun plancher n'atteint : "
+                                               "vérifiez la valeur.")
+                                    .arg(tavo::TexteCourt(v), tavo::TexteCourt(tavo::LongueurSaisieMaxi)));
+            if (revenir)
+                *revenir = true;
+            return false;
+        }
         ecrire(Champ::Portee, tavo::FormatFloat(QStringLiteral("##0.00"), v));
         // The span computed is the one shown, to the hundredth.
         if (!tavo::LireNombre(m_portee, m_valeurs.L))
