@@ -382,7 +382,10 @@ void BornerChamp(ChampTable &c)
         return false;
     };
     if (c.nature == NatureChamp::Entier) {
-        c.minimum = std::max<qint64>(c.minimum, est({"Nb_Poutrelle", "NbFils", "NbPoutre", "NbPrelinteaux"}) ? 1 : 0);
+        // Order and line numbers only give an order: any whole number will do.
+        if (!c.nom.startsWith(QLatin1String("Num"), Qt::CaseInsensitive))
+            c.minimum
+                = std::max<qint64>(c.minimum, est({"Nb_Poutrelle", "NbFils", "NbPoutre", "NbPrelinteaux"}) ? 1 : 0);
     } else if (c.nature == NatureChamp::Reel) {
         c.reelMinimum = 0.0;
         c.reelMaximum = c.nom.startsWith(QLatin1String("Remise"), Qt::CaseInsensitive) || est({"Taux"})

@@ -105,7 +105,8 @@ ChampTable DecrireChamp(const QString &nom, const QString &typeDeclare);
 // The range of a number field of the catalogue: every number of the suite's
 // tables is a dimension, a load, a resistance, a price, a rate or a count, so
 // none is below 0 and none beyond ValeurCatalogueMaxi; counts of joists and
-// wires are at least 1, rates and discounts at most 100 %.
+// wires are at least 1, rates and discounts at most 100 %. Order and line
+// numbers (Num_Ordre, NumeroLigne…) keep their field's whole range.
 void BornerChamp(ChampTable &champ);
 
 // Largest source file read: far above the longest catalogue export, small
