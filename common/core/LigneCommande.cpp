@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -56,6 +57,71 @@ std::optional<QString> LigneCommande::valeur(const QString &nom) const
     return m_valeurs.value(nom);
 }
 
+namespace {
+
+enum class Lecture { Nombre, Negatif, TropGrand, PasUnNombre };
+
+// A number as the window reads it; also says when the text is a number the
+// window cannot hold (a sign, or more digits than a number has), so that the
+// refusal can give the accepted range rather than call it "not a number".
+Lecture lireValeur(const QString &texte, double &v)
+{
+    if (LireNombre(texte, v))
+        return Lecture::Nombre;
+    QString t = texte.trimmed();
+    const bool negatif = t.startsWith(QLatin1Char('-'));
+    if (negatif)
+        t = t.mid(1);
+    if (negatif && LireNombre(t, v)) {
+        v = -v;
+        return Lecture::Negatif;
+    }
+    bool chiffre = false;
+    int separateurs = 0;
+    for (const QChar c : std::as_const(t)) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            ++separateurs;
+        else if (c.unicode() >= '0' && c.unicode() <= '9')
+            chiffre = true;
+        else
+            return Lecture::PasUnNombre;
+    }
+    if (!chiffre || separateurs > 1)
+        return Lecture::PasUnNombre;
+    v = negatif ? -HUGE_VAL : HUGE_VAL;
+    return Lecture::TropGrand;
+}
+
+QString texteBorne(double x, const QString &unite)
+{
+    return unite.isEmpty() ? TexteCourt(x) : TexteCourt(x) + QLatin1Char(' ') + unite;
+}
+
+// "être comprise entre 0 et 100 m", "être supérieure à 0 m et au plus 100 m".
+QString regle(const Bornes &b)
+{
+    const bool bas = b.min > -1e299, haut = b.max < 1e299;
+    if (bas && haut && b.minInclus && b.maxInclus)
+        return QStringLiteral("être comprise entre %1 et %2").arg(TexteCourt(b.min), texteBorne(b.max, b.unite));
+    QStringList parts;
+    if (bas)
+        parts << (b.minInclus ? QStringLiteral("au moins %1") : QStringLiteral("supérieure à %1"))
+                     .arg(texteBorne(b.min, b.unite));
+    if (haut)
+        parts << (b.maxInclus ? QStringLiteral("au plus %1") : QStringLiteral("inférieure à %1"))
+                     .arg(texteBorne(b.max, b.unite));
+    return QStringLiteral("être ") + parts.join(QStringLiteral(" et "));
+}
+
+bool dansBornes(double x, const Bornes &b)
+{
+    const bool dessous = b.minInclus ? x < b.min : x <= b.min;
+    const bool dessus = b.maxInclus ? x > b.max : x >= b.max;
+    return !std::isnan(x) && !dessous && !dessus;
+}
+
+} // namespace
+
 bool LigneCommande::nombre(const QString &nom, double &v, QString *erreur) const
 {
     const auto t = valeur(nom);
@@ -64,36 +130,37 @@ bool LigneCommande::nombre(const QString &nom, double &v, QString *erreur) const
             *erreur = QStringLiteral("La valeur de --%1 manque.").arg(nom);
         return false;
     }
-    if (!LireNombre(*t, v)) {
+    double x = 0;
+    switch (lireValeur(*t, x)) {
+    case Lecture::Nombre:
+        v = x;
+        return true;
+    case Lecture::Negatif:
         if (erreur)
-            *erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas un nombre.").arg(Abreger(*t), nom);
+            *erreur = QStringLiteral("La valeur « %1 » de --%2 ne peut pas être négative.").arg(Abreger(*t), nom);
         return false;
+    case Lecture::TropGrand:
+        if (erreur)
+            *erreur = QStringLiteral("La valeur « %1 » de --%2 est trop grande pour un nombre.").arg(Abreger(*t), nom);
+        return false;
+    case Lecture::PasUnNombre:
+        break;
     }
-    return true;
+    if (erreur)
+        *erreur = QStringLiteral("La valeur « %1 » de --%2 n'est pas un nombre.").arg(Abreger(*t), nom);
+    return false;
 }
 
 bool LigneCommande::nombre(const QString &nom, double &v, QString *erreur, const Bornes &b) const
 {
+    const auto t = valeur(nom);
     double x = 0;
-    if (!nombre(nom, x, erreur))
-        return false;
-    const bool dessous = b.minInclus ? x < b.min : x <= b.min;
-    const bool dessus = b.maxInclus ? x > b.max : x >= b.max;
-    if (dessous || dessus) {
-        if (erreur) {
-            const QString t = Abreger(valeur(nom).value_or(QString()).trimmed());
-            const bool bas = b.min > -1e299, haut = b.max < 1e299;
-            QString regle;
-            if (bas && haut && b.minInclus && b.maxInclus)
-                regle = QStringLiteral("être comprise entre %1 et %2").arg(TexteCourt(b.min), TexteCourt(b.max));
-            else if (dessous)
-                regle = (b.minInclus ? QStringLiteral("être au moins %1") : QStringLiteral("être supérieure à %1"))
-                            .arg(TexteCourt(b.min));
-            else
-                regle = (b.maxInclus ? QStringLiteral("être au plus %1") : QStringLiteral("être inférieure à %1"))
-                            .arg(TexteCourt(b.max));
-            *erreur = QStringLiteral("La valeur « %1 » de --%2 doit %3.").arg(t, nom, regle);
-        }
+    const Lecture l = t ? lireValeur(*t, x) : Lecture::PasUnNombre;
+    if (l == Lecture::PasUnNombre)
+        return nombre(nom, v, erreur);
+    if (l == Lecture::TropGrand || !dansBornes(x, b)) {
+        if (erreur)
+            *erreur = QStringLiteral("La valeur « %1 » de --%2 doit %3.").arg(Abreger(t->trimmed()), nom, regle(b));
         return false;
     }
     v = x;
@@ -197,10 +264,39 @@ QString LigneCommande::horsBornes(const QString &nom, const Bornes &bornes) cons
 {
     double v = 0;
     const auto t = valeur(nom);
-    if (!t || !LireNombre(*t, v))
+    if (!t || lireValeur(*t, v) == Lecture::PasUnNombre)
         return QString();
     QString erreur;
     return nombre(nom, v, &erreur, bornes) ? QString() : erreur;
+}
+
+QString LigneCommande::horsBornes(const QString &nom, int partie, const QString &libelle, const Bornes &bornes) const
+{
+    const auto t = valeur(nom);
+    if (!t)
+        return QString();
+    const QStringList parts = t->split(QLatin1Char(','));
+    if (partie < 0 || partie >= parts.size())
+        return QString();
+    double v = 0;
+    const Lecture l = lireValeur(parts.at(partie), v);
+    if (l == Lecture::PasUnNombre || (l != Lecture::TropGrand && dansBornes(v, bornes)))
+        return QString();
+    return QStringLiteral("La valeur « %1 » de --%2 (%3) doit %4.")
+        .arg(Abreger(parts.at(partie).trimmed()), nom, libelle, regle(bornes));
+}
+
+QString PremiereFaute(const QString &erreur, const LigneCommande &lc, const QString &nom,
+                      const QList<QPair<QString, Bornes>> &parties)
+{
+    if (!erreur.isEmpty())
+        return erreur;
+    for (int i = 0; i < parties.size(); ++i) {
+        const QString faute = lc.horsBornes(nom, i, parties.at(i).first, parties.at(i).second);
+        if (!faute.isEmpty())
+            return faute;
+    }
+    return QString();
 }
 
 QString LigneCommande::exclusives(const QStringList &noms) const
@@ -275,6 +371,98 @@ int TerminerLigneCommande(const LigneCommande &lc, const FinLigneCommande &fin)
         }
     }
     return SortieOk;
+}
+
+QString TexteErreurSysteme(int numero)
+{
+    switch (numero) {
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé (droits insuffisants)");
+    case EISDIR:
+        return QStringLiteral("c'est un dossier");
+    case ENOTDIR:
+        return QStringLiteral("une partie du chemin n'est pas un dossier");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disque plein");
+    case EROFS:
+        return QStringLiteral("support en lecture seule");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom de fichier trop long");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques dans le chemin");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie du support");
+    case EFBIG:
+        return QStringLiteral("fichier trop grand");
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("fichier occupé par un autre programme");
+    default:
+        return QStringLiteral("erreur du système n° %1").arg(numero);
+    }
+}
+
+QString TexteErreurFichier(const QFileDevice &fichier)
+{
+    if (errno != 0)
+        return TexteErreurSysteme(errno);
+    switch (fichier.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("accès refusé (droits insuffisants)");
+    case QFileDevice::ReadError:
+        return QStringLiteral("lecture impossible");
+    case QFileDevice::WriteError:
+        return QStringLiteral("écriture impossible");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("disque plein ou ressources du système épuisées");
+    default:
+        return QStringLiteral("ouverture impossible");
+    }
+}
+
+namespace {
+
+// Qt's warnings that a user may meet, said in French; the others keep their
+// English only as a detail after a French sentence.
+void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QString &texte)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    static const struct {
+        const char *motif;
+        const char *francais;
+    } connus[] = {
+        {"QPdfWriter", "Le fichier PDF n'a pas pu être écrit."},
+        {"QPainter::begin", "La page n'a pas pu être dessinée (fichier de sortie impossible à ouvrir)."},
+        {"QFont", "Une police de caractères manque : une police voisine est employée."},
+        {"Cannot find font", "Une police de caractères manque : une police voisine est employée."},
+        // Said when the session sets no runtime folder (a terminal opened as
+        // root, a service): Qt takes a folder of its own, nothing to tell.
+        {"XDG_RUNTIME_DIR", nullptr},
+        {"propagateSizeHints", nullptr},
+        {"This plugin does not support", nullptr},
+    };
+    for (const auto &c : connus)
+        if (texte.contains(QLatin1String(c.motif))) {
+            if (c.francais)
+                EcrireErreur(QString::fromUtf8(c.francais));
+            return;
+        }
+    EcrireErreur(QStringLiteral("Avertissement de la bibliothèque d'affichage (détail : %1)").arg(texte));
+}
+
+} // namespace
+
+void InstallerAvertissementsFrancais()
+{
+    qInstallMessageHandler(avertissementFrancais);
 }
 
 QJsonValue NombreJson(double v)

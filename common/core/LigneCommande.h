@@ -15,9 +15,12 @@
 // that is not valid text, a number outside what the window can hold, flags
 // that contradict each other are refused, never settled by a guess.
 
+#include <QFileDevice>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +37,12 @@ struct Bornes {
     double max = 1e300;
     bool minInclus = true;
     bool maxInclus = true;
+    QString unite; // written after the limits in the message ("m", "daN/m²")
     // Above 0 (a span, a thickness).
-    static Bornes Positif() { return {0.0, 1e300, false, true}; }
-    static Bornes Entre(double a, double b) { return {a, b, true, true}; }
+    static Bornes Positif() { return {0.0, 1e300, false, true, {}}; }
+    // Above 0 and at most `max` (a span a real floor never reaches).
+    static Bornes Positif(double max, const QString &unite = {}) { return {0.0, max, false, true, unite}; }
+    static Bornes Entre(double a, double b, const QString &unite = {}) { return {a, b, true, true, unite}; }
 };
 
 class LigneCommande {
@@ -53,7 +59,8 @@ public:
 
     bool present(const QString &nom) const;
     std::optional<QString> valeur(const QString &nom) const;
-    // Reads a number ("," or "." accepted); false with a French message naming the flag.
+    // Reads a number ("," or "." accepted); false with a French message naming
+    // the flag (a sign or more digits than a number holds said as such).
     bool nombre(const QString &nom, double &v, QString *erreur) const;
     // The same, within limits: a value outside them is refused with a message
     // that gives them.
@@ -73,7 +80,11 @@ public:
     // a window's edit can hold): a message when its value reads as a number
     // outside them, else empty. A value that is not a number is left to the
     // window's own check, so that the user meets the window's message.
+    // A sign, or more digits than a number holds, is outside them too.
     QString horsBornes(const QString &nom, const Bornes &bornes) const;
+    // The same for one value of a comma-separated list ("--plancher1 L,PP,G,Q"),
+    // `partie` from 0, named by `libelle` in the message ("G").
+    QString horsBornes(const QString &nom, int partie, const QString &libelle, const Bornes &bornes) const;
     // Flags that cannot be given together: a message naming those given, or
     // empty.
     QString exclusives(const QStringList &noms) const;
@@ -84,6 +95,12 @@ private:
     QStringList m_sansValeur;
     QString m_erreur;
 };
+
+// `erreur` when it holds a fault already, else the first value of the
+// comma-separated list of `nom` outside the limits of its part (each part named
+// as in the usage: "L", "PP", "G", "Q"), else empty.
+QString PremiereFaute(const QString &erreur, const LigneCommande &lc, const QString &nom,
+                      const QList<QPair<QString, Bornes>> &parties);
 
 // Why a file cannot be written at that path, as the end of a French sentence
 // that also says what to do ("le dossier « … » n'existe pas. Créez-le …"); empty
@@ -137,6 +154,19 @@ int RefuserLigneCommande(const LigneCommande &lc, const QString &message,
 // them as a refused calculation gives them.
 int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const QJsonObject &resultatVide,
                          const QStringList &messagesAvant = {});
+
+// Why a file operation failed, in French ("accès refusé", "disque plein"…), from
+// the system's error number, for messages that end with the cause. The Qt and
+// system texts are English: they never reach the user.
+QString TexteErreurSysteme(int numero);
+// The same for the last failure of a file (errno as the failing call left it,
+// else the kind of failure the file reports).
+QString TexteErreurFichier(const QFileDevice &fichier);
+
+// Turns the warnings Qt writes on standard error into French lines (a PDF that
+// cannot be written, a font or a plug-in that is missing), for the programs run
+// from a terminal; their English text never reaches the user.
+void InstallerAvertissementsFrancais();
 
 // A number for the JSON output: shortest round-trip form, null when not finite.
 QJsonValue NombreJson(double v);

@@ -17,6 +17,9 @@ int DemarrerProgramme(int argc, char **argv, const DescriptionProgramme &program
             sansAffichage = true;
     if (sansAffichage && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's English warnings never reach the user as they are (a terminal, the
+    // log of a desktop session).
+    InstallerAvertissementsFrancais();
     if (!PreparerAffichage(argc, argv))
         return programme.sortieSansAffichage;
 

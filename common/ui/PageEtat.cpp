@@ -348,7 +348,7 @@ QString causeFichier(const QString &fichier, const QFileDevice &f)
     case QFileDevice::PermissionsError:
         return QStringLiteral("vous n'avez pas le droit d'écrire ce fichier. Choisissez un autre dossier.");
     default:
-        return QStringLiteral("%1. Vérifiez le nom et le dossier du fichier.").arg(f.errorString());
+        return QStringLiteral("%1. Vérifiez le nom et le dossier du fichier.").arg(TexteErreurFichier(f));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "CatalogueDalle.h"
 #include "Formatage.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,22 @@ void EtudeDalle::saisir(Saisie s, const QString &texte)
     }
 }
 
+namespace {
+
+// A load no floor carries is a slip (a digit held down, another unit): it is
+// refused, never searched with.
+bool chargePlausible(double v)
+{
+    if (v <= tavo::ChargeSurfaciqueMaxi)
+        return true;
+    tavo::MessageAvertissement(QStringLiteral("La charge tapée (%1 daN/m²) dépasse %2 daN/m², ce qu'aucun plancher ne "
+                                              "porte : vérifiez la valeur.")
+                                   .arg(tavo::TexteCourt(v), tavo::TexteCourt(tavo::ChargeSurfaciqueMaxi)));
+    return false;
+}
+
+} // namespace
+
 bool EtudeDalle::lireNombre(const QString &texte, double &v) const
 {
     if (LireNombre(texte, v))
@@ -168,7 +185,7 @@ bool EtudeDalle::controlerCharge(QString &texte)
     if (texte.isEmpty())
         return true;
     double v;
-    if (!lireNombre(texte, v))
+    if (!lireNombre(texte, v) || !chargePlausible(v))
         return false;
     texte = FormatFloat(QStringLiteral("  #####0"), v);
     return true;
@@ -270,14 +287,14 @@ EtudeDalle::Issue EtudeDalle::calculer(const tavo::dalle::EntreCandidats &entreC
         m_chargePerm = QStringLiteral("0");
         return arreter(Saisie::Aucune);
     }
-    if (!lireNombre(m_chargePerm, m_donnees.G))
+    if (!lireNombre(m_chargePerm, m_donnees.G) || !chargePlausible(m_donnees.G))
         return arreter(Saisie::ChargePerm);
     // 4. Imposed load, never zero.
     if (m_chargeExpl.isEmpty()) {
         MessageAvertissement(texteAffiche(MsgChargesExplVides));
         return arreter(Saisie::ChargeExpl);
     }
-    if (!lireNombre(m_chargeExpl, m_donnees.Q))
+    if (!lireNombre(m_chargeExpl, m_donnees.Q) || !chargePlausible(m_donnees.Q))
         return arreter(Saisie::ChargeExpl);
     if (m_donnees.Q == 0.0) {
         MessageAvertissement(texteAffiche(MsgChargesExplNulles));

@@ -5,6 +5,7 @@
 #include "EtudeDalle.h"
 #include "Formatage.h"
 #include "LigneCommande.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QJsonArray>
@@ -61,6 +62,16 @@ int CalculEnLigneDeCommande(const LigneCommande &cl, EtudeDalle &etude, TEdition
     if (cl.present(QStringLiteral("ouvrage"))
         && !cl.choix(QStringLiteral("ouvrage"), {QStringLiteral("fragile"), QStringLiteral("non-fragile")}, ouvrage,
                      &erreur))
+        return refuser(erreur);
+    // A span of 0 is no floor; a load no floor carries would only end in "no
+    // solution". The coefficients are left to the window's own rule.
+    const Bornes charge = Bornes::Entre(0.0, ChargeSurfaciqueMaxi, QStringLiteral("daN/m²"));
+    const std::pair<const char *, Bornes> bornes[]
+        = {{"portee", Bornes::Positif(LongueurSaisieMaxi, QStringLiteral("m"))}, {"g", charge}, {"q", charge}};
+    for (const auto &[option, b] : bornes)
+        if (erreur.isEmpty())
+            erreur = cl.horsBornes(QString::fromLatin1(option), b);
+    if (!erreur.isEmpty())
         return refuser(erreur);
     if (avecListe && cl.present(QStringLiteral("epaisseur"))) {
         // The topping is one of the list's thicknesses, and only with a topping.

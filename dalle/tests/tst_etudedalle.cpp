@@ -80,12 +80,15 @@ void TstEtudeDalle::regles_data()
     QTest::newRow("psi1 vide") << Saisie::Psi1 << "" << false << "0" << psi1;
     QTest::newRow("psi2 0.04") << Saisie::Psi2 << "0.04" << false << "0.04" << psi2;
     QTest::newRow("psi2 .8") << Saisie::Psi2 << ".8" << true << "0.80" << QString();
-    // Loads: rounded to a whole number behind two spaces; no range.
+    // Loads: rounded to a whole number behind two spaces; none beyond what a floor carries.
     QTest::newRow("G 150") << Saisie::ChargePerm << "150" << true << "  150" << QString();
     QTest::newRow("G 150.4") << Saisie::ChargePerm << "150.4" << true << "  150" << QString();
     QTest::newRow("G 150.5") << Saisie::ChargePerm << "150.5" << true << "  151" << QString();
     QTest::newRow("G 0") << Saisie::ChargePerm << "0" << true << "  0" << QString();
     QTest::newRow("G vide") << Saisie::ChargePerm << "" << true << "" << QString();
+    QTest::newRow("Q 200000") << Saisie::ChargeExpl << "200000" << false << "200000"
+                              << QStringLiteral("La charge tapée (200000 daN/m²) dépasse 100000 daN/m², ce qu'aucun "
+                                                "plancher ne porte : vérifiez la valeur.");
     QTest::newRow("Q 2.5.0") << Saisie::ChargeExpl << "2.5.0" << false << "2.5.0"
                              << QStringLiteral("« 2.5.0 » n'est pas une valeur numérique correcte.");
 }

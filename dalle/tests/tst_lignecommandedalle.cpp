@@ -102,7 +102,7 @@ void TstLigneCommandeDalle::calcul_data()
         << "La valeur de --pdf contient des caractères illisibles (le texte n'est pas en UTF-8) : "
            "écrivez-la en UTF-8.";
     QTest::newRow("portée nulle") << (charges + QStringList{"--portee", "0", "--table", "sans", "--ouvrage", "fragile"})
-                                  << 2 << QString() << "Entrez la portée du plancher (de 1 à 17.00 m)";
+                                  << 2 << QString() << "La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     // Shown as 0,00 by the edit: no floor either.
     QTest::newRow("portée arrondie à 0")
         << (charges + QStringList{"--portee", "0.004", "--table", "sans", "--ouvrage", "fragile"}) << 2 << QString()

@@ -4,6 +4,7 @@
 
 #include "Catalogue.h"
 #include "Formatage.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -227,6 +228,14 @@ EtudeJFL::Validation EtudeJFL::ControlerChargeOuSurcharge(Champ c, double &valeu
         valeur = 0.0;
     } else if (!lire(texte, valeur)) {
         tavo::MessageErreur(messagePasUnNombre(texte, nom));
+        return Validation::PasUnNombre;
+    }
+    // A load no floor carries is a slip (a digit held down, another unit): it
+    // is refused, never searched with.
+    if (valeur > tavo::ChargeSurfaciqueMaxi) {
+        tavo::MessageErreur(QStringLiteral("La valeur tapée pour %1 (%2 daN/m²) dépasse %3 daN/m², ce qu'aucun "
+                                           "plancher ne porte : vérifiez-la.")
+                                .arg(nom, tavo::TexteCourt(valeur), tavo::TexteCourt(tavo::ChargeSurfaciqueMaxi)));
         return Validation::PasUnNombre;
     }
     if (m_recherche.cas.G + m_recherche.cas.Q > 1000.0) {

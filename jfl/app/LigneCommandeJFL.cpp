@@ -7,6 +7,7 @@
 
 #include "Formatage.h"
 #include "LigneCommande.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QJsonArray>
@@ -104,11 +105,20 @@ int ExecuterLigneCommande(const QStringList &arguments)
                                   QStringLiteral("q"), QStringLiteral("largeur"), QStringLiteral("famille"),
                                   QStringLiteral("etaiement"), QStringLiteral("poutrelle"),
                                   QStringLiteral("continuite"), QStringLiteral("position"), QStringLiteral("imposer")});
-    for (const QString &nom :
-         {QStringLiteral("portee"), QStringLiteral("g"), QStringLiteral("q"), QStringLiteral("largeur")}) {
+    // Every number within what a floor can be: a span of 0 is no floor, and a
+    // load no floor carries would only end in "no solution".
+    const tavo::Bornes charge = tavo::Bornes::Entre(0.0, tavo::ChargeSurfaciqueMaxi, QStringLiteral("daN/m²"));
+    const struct {
+        const char *nom;
+        tavo::Bornes bornes;
+    } nombres[] = {{"portee", tavo::Bornes::Positif(tavo::LongueurSaisieMaxi, QStringLiteral("m"))},
+                   {"g", charge},
+                   {"q", charge},
+                   {"largeur", tavo::Bornes::Positif(tavo::EpaisseurSaisieMaxi, QStringLiteral("cm"))}};
+    for (const auto &n : nombres) {
         double v = 0;
-        if (erreur.isEmpty() && lc.present(nom))
-            lc.nombre(nom, v, &erreur);
+        if (erreur.isEmpty() && lc.present(QLatin1String(n.nom)))
+            lc.nombre(QLatin1String(n.nom), v, &erreur, n.bornes);
     }
     QStringList clesFamilles;
     for (const tavo::jfl::DescriptionFamille &d : tavo::jfl::Familles())

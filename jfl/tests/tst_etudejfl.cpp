@@ -81,6 +81,11 @@ void TestEtudeJFL::regles_data()
     QTest::newRow("G qui n'est pas un nombre")
         << Champ::Charge << "lourd"
         << "" << Validation::PasUnNombre << "lourd" << 0.0 << pasUnNombre("lourd", "les charges permanentes G");
+    QTest::newRow("G qu'aucun plancher ne porte")
+        << Champ::Charge << "200000"
+        << "" << Validation::PasUnNombre << "200000" << 200000.0
+        << QStringList{QStringLiteral("La valeur tapée pour les charges permanentes G (200000 daN/m²) dépasse 100000 "
+                                      "daN/m², ce qu'aucun plancher ne porte : vérifiez-la.")};
     QTest::newRow("Q vide : 0") << Champ::Surcharge << "  "
                                 << "" << Validation::Valide << "0" << 0.0 << QStringList{};
     QTest::newRow("Q qui n'est pas un nombre")

@@ -164,7 +164,7 @@ void TestLigneCommandeJFL::entreesRefusees_data()
                                                    "150",      "--q", "250",      "--largeur", "50"}
                                     << "L'option --portee est donnée plusieurs fois";
     QTest::newRow("portée nulle") << QStringList{"--portee", "0", "--g", "150", "--q", "250", "--largeur", "50"}
-                                  << "Vous devez entrer une valeurs de portée entre 0.50 et 8.00 m";
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     QTest::newRow("pdf vide") << QStringList{"--portee", "4.5",       "--g", "150",   "--q",
                                              "250",      "--largeur", "50",  "--pdf", ""}
                               << "La valeur de --pdf manque.";

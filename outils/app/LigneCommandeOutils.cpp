@@ -9,6 +9,7 @@
 #include "LigneCommande.h"
 #include "Messages.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -91,8 +92,12 @@ int importer(const QStringList &arguments)
     }
     if (b.sourceLue)
         tavo::EcrireSortie(tavo::outils::ResumeBilan(b));
+    // A refused line is named in its file: the terminal shows no window
+    // holding the file's name.
     if (!b.erreur.isEmpty())
-        tavo::EcrireErreur(b.erreur);
+        tavo::EcrireErreur(b.ligneErreur > 0
+                               ? QStringLiteral("Fichier « %1 » : %2").arg(QDir::toNativeSeparators(source), b.erreur)
+                               : b.erreur);
     return code;
 }
 

@@ -248,8 +248,10 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
     if (types.isEmpty() && !err.isEmpty())
         return refuser(err, EchecImport::Base);
     QList<ChampTable> champs;
-    for (const auto &t : types)
+    for (const auto &t : types) {
         champs << DecrireChamp(t.first, t.second);
+        BornerChamp(champs.last());
+    }
     if (champs.isEmpty())
         return refuser(QStringLiteral("La table « %1 » n'a aucun champ.").arg(table), EchecImport::Base);
 

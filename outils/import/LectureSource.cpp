@@ -1,12 +1,15 @@
 #include "LectureSource.h"
 
 #include "Formatage.h"
+#include "LigneCommande.h"
+#include "LimitesSaisie.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -172,7 +175,10 @@ bool DecoderSource(const QByteArray &octets, const QString &fichier, TexteSource
     }
 
     const qsizetype nul = octets.indexOf('\0', debut);
-    if (nul >= 0) {
+    // A few stray zero bytes in a text file are kept: the value holding one is
+    // refused by its field, named (ConvertirValeur).
+    const auto nuls = nul < 0 ? 0 : std::count(octets.constBegin() + nul, octets.constEnd(), '\0');
+    if (nul >= 0 && (nuls > 16 || nuls * 64 > n - debut)) {
         // Text saved as UTF-16 without its mark has a zero byte beside every
         // letter; any other zero byte means a spreadsheet or another binary file.
         qsizetype zeros[2] = {0, 0};
@@ -232,12 +238,24 @@ bool LireFichierSource(const QString &chemin, TexteSource &source, QString *erre
         return refuser(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom));
     if (fi.isDir())
         return refuser(QStringLiteral("« %1 » est un dossier, pas un fichier à importer.").arg(nom));
+    const QString tropGrand
+        = QStringLiteral("Le fichier « %1 » dépasse %2 Mo : ce n'est pas une table exportée d'un tableur. "
+                         "Vérifiez le fichier choisi, ou importez la table en plusieurs fichiers.")
+              .arg(nom)
+              .arg(TailleSourceMaxi / (1024 * 1024));
+    if (fi.isFile() && fi.size() > TailleSourceMaxi)
+        return refuser(tropGrand);
     QFile f(chemin);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        return refuser(QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : %2.").arg(nom, f.errorString()));
-    const QByteArray octets = f.readAll();
+        return refuser(
+            QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : %2.").arg(nom, TexteErreurFichier(f)));
+    // A device or a pipe tells no size: never more than the limit is read.
+    const QByteArray octets = f.read(TailleSourceMaxi + 1);
     if (f.error() != QFileDevice::NoError)
-        return refuser(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(nom, f.errorString()));
+        return refuser(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(nom, TexteErreurFichier(f)));
+    if (octets.size() > TailleSourceMaxi)
+        return refuser(tropGrand);
     return DecoderSource(octets, nom, source, erreur);
 }
 
@@ -353,6 +371,27 @@ ChampTable DecrireChamp(const QString &nom, const QString &typeDeclare)
         c.nature = NatureChamp::Libre;
     }
     return c;
+}
+
+void BornerChamp(ChampTable &c)
+{
+    auto est = [&c](std::initializer_list<const char *> noms) {
+        for (const char *n : noms)
+            if (c.nom.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (c.nature == NatureChamp::Entier) {
+        // Order and line numbers only give an order: any whole number will do.
+        if (!c.nom.startsWith(QLatin1String("Num"), Qt::CaseInsensitive))
+            c.minimum
+                = std::max<qint64>(c.minimum, est({"Nb_Poutrelle", "NbFils", "NbPoutre", "NbPrelinteaux"}) ? 1 : 0);
+    } else if (c.nature == NatureChamp::Reel) {
+        c.reelMinimum = 0.0;
+        c.reelMaximum = c.nom.startsWith(QLatin1String("Remise"), Qt::CaseInsensitive) || est({"Taux"})
+            ? 100.0
+            : tavo::ValeurCatalogueMaxi;
+    }
 }
 
 namespace {
@@ -491,6 +530,10 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
     r = ValeurChamp();
     if (valeur.isEmpty())
         return true;
+    if (valeur.contains(QChar(0)))
+        return refuser(raison,
+                       QStringLiteral("la valeur contient un caractère nul (octet 0) : le fichier a été "
+                                      "abîmé ou n'est pas un export de tableur"));
     if (valeur.contains(QChar(CaractereIllisible)))
         return refuser(raison,
                        QStringLiteral("la valeur « %1 » contient un caractère illisible "
@@ -524,6 +567,11 @@ bool ConvertirValeur(const ChampTable &champ, QStringView valeur, ValeurChamp &r
                     ? QStringLiteral("la valeur « %1 » dépasse les limites d'un nombre")
                           .arg(tavo::Abreger(valeur.toString()))
                     : QStringLiteral("la valeur « %1 » n'est pas un nombre").arg(tavo::Abreger(valeur.toString())));
+        if (x < champ.reelMinimum || x > champ.reelMaximum)
+            return refuser(raison,
+                           QStringLiteral("la valeur « %1 » doit être comprise entre %2 et %3")
+                               .arg(tavo::Abreger(valeur.toString()), tavo::TexteCourt(champ.reelMinimum),
+                                    tavo::TexteCourt(champ.reelMaximum)));
         r.sorte = ValeurChamp::Reel;
         r.reel = x;
         return true;

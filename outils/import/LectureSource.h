@@ -17,6 +17,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <limits>
+
 namespace tavo::outils {
 
 enum class Codage { Utf8, Utf8AvecBom, Windows1252 };
@@ -92,10 +94,25 @@ struct ChampTable {
     int longueur = 0;   // texts: maximum number of characters, 0 when unlimited
     qint64 minimum = 0; // whole numbers: accepted range
     qint64 maximum = 0;
+    // Decimal numbers: accepted range (any finite number unless the table's
+    // field says more, BornerChamp).
+    double reelMinimum = -std::numeric_limits<double>::max();
+    double reelMaximum = std::numeric_limits<double>::max();
 };
 
 // Field described from its declared type ("SMALLINT", "DOUBLE", "VARCHAR(15)"…).
 ChampTable DecrireChamp(const QString &nom, const QString &typeDeclare);
+// The range of a number field of the catalogue: every number of the suite's
+// tables is a dimension, a load, a resistance, a price, a rate or a count, so
+// none is below 0 and none beyond ValeurCatalogueMaxi; counts of joists and
+// wires are at least 1, rates and discounts at most 100 %. Order and line
+// numbers (Num_Ordre, NumeroLigne…) keep their field's whole range.
+void BornerChamp(ChampTable &champ);
+
+// Largest source file read: far above the longest catalogue export, small
+// enough to be read at once (a device or a file of gigabytes is refused
+// before it fills the memory).
+inline constexpr qint64 TailleSourceMaxi = 64 * 1024 * 1024;
 
 // A value ready to be stored.
 struct ValeurChamp {

@@ -3,6 +3,7 @@
 #include "AciersChapeau.h"
 
 #include "Formatage.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <cmath>
@@ -10,6 +11,18 @@
 namespace tavo::poutres {
 
 namespace {
+
+bool StructurePlausible(const StructurePS &s)
+{
+    auto plancher = [](const PlancherPS &p) {
+        return !p.present
+            || (p.portee <= LongueurSaisieMaxi && p.poidsPropre <= ChargeSurfaciqueMaxi
+                && p.charge <= ChargeSurfaciqueMaxi && p.surcharge <= ChargeSurfaciqueMaxi);
+    };
+    auto mur = [](const MurPS &m) { return !m.present || m.hauteur <= LongueurSaisieMaxi; };
+    return plancher(s.plancher1) && plancher(s.plancher2) && plancher(s.plancher3) && plancher(s.plancher4)
+        && plancher(s.couverture5) && plancher(s.couverture6) && mur(s.mur1) && mur(s.mur2) && mur(s.murUnique);
+}
 
 const QString MsgManqueDonnees = QStringLiteral("Il manque des données pour lancer le calcul");
 const QString MsgPlancherAssocie = QStringLiteral("Vous devez sélectionner un plancher associé à la poutre.");
@@ -443,6 +456,17 @@ bool EtudePS::calculer(const Suivi &suivi)
     CalculPS c;
     if (!lireStructure(c.structure)) {
         MessageInformation(MsgManqueDonnees);
+        m_entreeRefusee = true;
+        return false;
+    }
+    // A span, a wall or a load no building has is a slip (a digit held down,
+    // another unit): refused, never computed.
+    if (!StructurePlausible(c.structure)) {
+        MessageAvertissement(
+            QStringLiteral("Une valeur du dessin dépasse ce qu'un plancher, un mur ou une toiture peut "
+                           "être (portées et hauteurs jusqu'à %1 m, charges jusqu'à %2 daN/m²) : "
+                           "vérifiez les valeurs tapées.")
+                .arg(TexteCourt(LongueurSaisieMaxi), TexteCourt(ChargeSurfaciqueMaxi)));
         m_entreeRefusee = true;
         return false;
     }

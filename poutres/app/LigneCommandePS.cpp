@@ -6,6 +6,7 @@
 #include "Formatage.h"
 #include "Interface.h"
 #include "LigneCommande.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 #include "UConst.h"
 
@@ -208,6 +209,24 @@ int ExecuterLigneCommande(const QStringList &arguments)
     std::string raison;
     if (erreur.isEmpty() && !StructureDessinable(structure, raison))
         erreur = QString::fromStdString(raison);
+    // A beam of span 0 carries nothing: it would always "suit"; the elements'
+    // numbers within what a floor, a wall or a roof can be.
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("portee"),
+                               tavo::Bornes::Positif(tavo::LongueurSaisieMaxi, QStringLiteral("m")));
+    const tavo::Bornes longueur = tavo::Bornes::Entre(0.0, tavo::LongueurSaisieMaxi, QStringLiteral("m"));
+    const tavo::Bornes charge = tavo::Bornes::Entre(0.0, tavo::ChargeSurfaciqueMaxi, QStringLiteral("daN/m²"));
+    for (const OptionElement &o : Options) {
+        const QString nom = QLatin1String(o.nom);
+        if (o.plancher)
+            erreur = tavo::PremiereFaute(erreur, lc, nom,
+                                         {{QStringLiteral("portée"), longueur},
+                                          {QStringLiteral("poids propre"), charge},
+                                          {QStringLiteral("G"), charge},
+                                          {QStringLiteral("Q"), charge}});
+        else if (erreur.isEmpty())
+            erreur = lc.horsBornes(nom, longueur);
+    }
     if (!erreur.isEmpty()) {
         QJsonObject vide;
         vide.insert(QStringLiteral("convient"), false);

@@ -220,6 +220,17 @@ void TestEtudePS::validation()
     QCOMPARE(rec.textes(), QStringList{MManque});
     QVERIFY(e.texteGtotal().isEmpty());
 
+    // A load no floor carries: refused, no take-down.
+    rec.vider();
+    plancher(e, EtudePS::BPlancher1, "4,00", "227", "200000", "150");
+    QVERIFY(!e.calculer());
+    QCOMPARE(
+        rec.textes(),
+        QStringList{QStringLiteral("Une valeur du dessin dépasse ce qu'un plancher, un mur ou une toiture peut être "
+                                   "(portées et hauteurs jusqu'à 100 m, charges jusqu'à 100000 daN/m²) : "
+                                   "vérifiez les valeurs tapées.")});
+    QVERIFY(e.entreeRefusee() && e.texteGtotal().isEmpty());
+
     // Its box taken away, the same field no longer counts.
     rec.vider();
     e.poserElement(EtudePS::BPlancher1, false);

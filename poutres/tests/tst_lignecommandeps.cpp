@@ -145,7 +145,7 @@ void TestLigneCommandePS::refus_data()
                                      << "plancher7";
     QTest::newRow("portée nulle") << (calcul("0", "20x20", "0") << "--plancher1"
                                                                 << "4,227,0,150")
-                                  << "Vous devez donner la portée de la poutre";
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     QTest::newRow("plancher répété") << (calcul("4", "20x20", "0") << "--plancher1"
                                                                    << "4,227,0,150"
                                                                    << "--plancher1"

@@ -3,6 +3,7 @@
 #include "TextesPred.h"
 
 #include "Formatage.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 namespace tavo::predalle {
@@ -80,6 +81,16 @@ bool EtudePred::controlerPortee(bool *revenir)
                 *revenir = true;
             return false;
         }
+        // A span no floor reaches is a slip (a digit held down, centimetres
+        // for metres): refused, never searched with.
+        if (v > tavo::LongueurSaisieMaxi) {
+            tavo::MessageErreur(QStringLiteral("La portée tapée (%1 m) dépasse %2 m, ce qu'aucun plancher n'atteint : "
+                                               "vérifiez la valeur.")
+                                    .arg(tavo::TexteCourt(v), tavo::TexteCourt(tavo::LongueurSaisieMaxi)));
+            if (revenir)
+                *revenir = true;
+            return false;
+        }
         ecrire(Champ::Portee, tavo::FormatFloat(QStringLiteral("##0.00"), v));
         // The span computed is the one shown, to the hundredth.
         if (!tavo::LireNombre(m_portee, m_valeurs.L))
@@ -110,6 +121,14 @@ bool EtudePred::lireCharge(Champ champ, double &valeur)
     double v = 0;
     if (!lireNombre(texte, v))
         return false;
+    // A load no floor carries is a slip (a digit held down, another unit): it
+    // is refused, never searched with.
+    if (v > tavo::ChargeSurfaciqueMaxi) {
+        tavo::MessageErreur(QStringLiteral("La charge tapée (%1 daN/m²) dépasse %2 daN/m², ce qu'aucun plancher ne "
+                                           "porte : vérifiez la valeur.")
+                                .arg(tavo::TexteCourt(v), tavo::TexteCourt(tavo::ChargeSurfaciqueMaxi)));
+        return false;
+    }
     ecrire(champ, tavo::FormatFloat(QStringLiteral("###0"), v));
     if (!tavo::LireNombre(this->texte(champ), valeur))
         valeur = v;

@@ -5,10 +5,13 @@
 #include "R_PRED.h"
 
 #include "LigneCommande.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <utility>
 
 using namespace tavo::predalle;
 
@@ -74,6 +77,17 @@ int ExecuterLigneCommande(const QStringList &arguments)
     if (erreur.isEmpty() && lc.present(QStringLiteral("continuite")))
         lc.choix(QStringLiteral("continuite"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
                  continuite, &erreur);
+    // A span of 0 is no floor; a load no floor carries, or a thickness no
+    // floor has, would only end in "no solution".
+    const tavo::Bornes charge = tavo::Bornes::Entre(0.0, tavo::ChargeSurfaciqueMaxi, QStringLiteral("daN/m²"));
+    const std::pair<const char *, tavo::Bornes> bornes[]
+        = {{"portee", tavo::Bornes::Positif(tavo::LongueurSaisieMaxi, QStringLiteral("m"))},
+           {"g", charge},
+           {"q", charge},
+           {"epaisseur", tavo::Bornes::Positif(tavo::EpaisseurSaisieMaxi, QStringLiteral("cm"))}};
+    for (const auto &[option, b] : bornes)
+        if (erreur.isEmpty())
+            erreur = lc.horsBornes(QString::fromLatin1(option), b);
     if (!erreur.isEmpty())
         return tavo::RefuserLigneCommande(lc, erreur);
 

@@ -80,12 +80,23 @@ void TestEtudePred::regles_data()
     QTest::newRow("portée pas un nombre")
         << Champ::Portee << "6,2,1"
         << "6,2,1" << false << 0.0 << QStringLiteral("« 6,2,1 » n'est pas une valeur numérique correcte.") << true;
+    QTest::newRow("portée qu'aucun plancher n'atteint")
+        << Champ::Portee << "620"
+        << "620" << false << 0.0
+        << QStringLiteral("La portée tapée (620 m) dépasse 100 m, ce qu'aucun plancher n'atteint : vérifiez la valeur.")
+        << true;
     QTest::newRow("charge arrondie") << Champ::Charge << "150.6"
                                      << "151" << true << 151.0 << "" << false;
     QTest::newRow("charge vide") << Champ::Charge << ""
                                  << "" << true << 0.0 << "" << false;
     QTest::newRow("surcharge") << Champ::Surcharge << "250"
                                << "250" << true << 250.0 << "" << false;
+    QTest::newRow("surcharge qu'aucun plancher ne porte")
+        << Champ::Surcharge << "250000"
+        << "250000" << false << 0.0
+        << QStringLiteral("La charge tapée (250000 daN/m²) dépasse 100000 daN/m², ce qu'aucun plancher ne porte : "
+                          "vérifiez la valeur.")
+        << false;
     QTest::newRow("surcharge pas un nombre")
         << Champ::Surcharge << "."
         << "." << false << 0.0 << QStringLiteral("« . » n'est pas une valeur numérique correcte.") << false;
@@ -243,11 +254,11 @@ void TestEtudePred::calculer_data()
                                     << "250"
                                     << "36" << 0 << QStringList{MessageEpaisseur, MessageCasDeCharge} << QStringList()
                                     << QStringList{"3,00", "150", "250", "36"} << Champ::Aucun;
-    QTest::newRow("portée démesurée") << "999999"
+    QTest::newRow("portée démesurée") << "99"
                                       << "150"
                                       << "250"
                                       << "12" << 0 << QStringList{MessagePortee, MessageCasDeCharge} << QStringList()
-                                      << QStringList{"999999,00", "150", "250", "12"} << Champ::Aucun;
+                                      << QStringList{"99,00", "150", "250", "12"} << Champ::Aucun;
     QTest::newRow("ni G ni Q") << "6"
                                << ""
                                << "0"

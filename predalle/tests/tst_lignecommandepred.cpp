@@ -183,14 +183,14 @@ void TestLigneCommandePred::entreesRefusees_data()
     QTest::newRow("portée en lettres") << calcul("six", "150", "250", "12", "0")
                                        << "« six » n'est pas une valeur numérique correcte.";
     QTest::newRow("portée négative") << calcul("-5", "150", "250", "12", "0")
-                                     << "« -5 » n'est pas une valeur numérique correcte.";
+                                     << "La valeur « -5 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     QTest::newRow("épaisseur NaN") << calcul("6", "150", "250", "nan", "0")
                                    << "« nan » n'est pas une valeur numérique correcte.";
     QTest::newRow("continuité inconnue") << calcul(
         "6", "150", "250", "12",
         "3") << "La valeur « 3 » de --continuite n'est pas admise (valeurs possibles : 0, 1, 2).";
-    // The window's own refusal of a span of 0.
-    QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0") << "Vous devez entrer une valeurs de portée";
+    QTest::newRow("portée nulle") << calcul("0", "150", "250", "12", "0")
+                                  << "La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.";
     QTest::newRow("option inconnue") << QStringList{"--calcul", "--portee", "6", "--largeur", "3"}
                                      << "Option inconnue : --largeur";
 }

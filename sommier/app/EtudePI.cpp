@@ -4,6 +4,7 @@
 
 #include "AciersChapeau.h"
 #include "Formatage.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -357,6 +358,22 @@ bool EtudePI::calculer(const Suivi &suivi)
         m_pasDeResultat = true;
         return false;
     }
+    // A span or a load no building has is a slip (a digit held down, another
+    // unit): refused, never searched with.
+    auto plancherPlausible = [](const PlancherPI &p) {
+        return !p.present
+            || (p.portee <= LongueurSaisieMaxi && p.poidsPropre <= ChargeSurfaciqueMaxi
+                && p.charge <= ChargeSurfaciqueMaxi && p.surcharge <= ChargeSurfaciqueMaxi);
+    };
+    const ChargeLineairePI &l = c.elements.lineaire;
+    if (c.Portee > LongueurSaisieMaxi || !plancherPlausible(c.elements.gauche) || !plancherPlausible(c.elements.droite)
+        || (l.present && (l.charge > ChargeLineiqueMaxi || l.surcharge > ChargeLineiqueMaxi)))
+        return refuser(
+            QStringLiteral("Une valeur dépasse ce qu'une poutre ou un plancher peut être (portées jusqu'à "
+                           "%1 m, charges jusqu'à %2 daN/m², charge linéaire jusqu'à %3 daN/ml) : "
+                           "vérifiez les valeurs tapées.")
+                .arg(TexteCourt(LongueurSaisieMaxi), TexteCourt(ChargeSurfaciqueMaxi), TexteCourt(ChargeLineiqueMaxi)),
+            Refus::Dessin);
 
     m_calculEnCours = true;
     if (suivi.recherche)

@@ -7,6 +7,7 @@
 #include "Formatage.h"
 #include "Interface.h"
 #include "LigneCommande.h"
+#include "LimitesSaisie.h"
 #include "Messages.h"
 #include "UConst.h"
 
@@ -94,10 +95,13 @@ int ExecuterLigneCommande(const QStringList &arguments)
                  plancher, &erreur);
     if (erreur.isEmpty() && lc.present(QStringLiteral("retombee")) && lc.present(QStringLiteral("largeur")))
         erreur = QStringLiteral("Une seule dimension peut être imposée : --retombee ou --largeur.");
-    // The thickness edit writes its value back with a thousands blank it
-    // cannot read again from 1 000 cm on. A span of 0 is refused by the study.
+    // A span of 0 is no beam; the thickness edit writes its value back with a
+    // thousands blank it cannot read again from 1 000 cm on.
     if (erreur.isEmpty())
-        erreur = lc.horsBornes(QStringLiteral("epaisseur"), {-1e300, 999.9, true, true});
+        erreur = lc.horsBornes(QStringLiteral("portee"),
+                               tavo::Bornes::Positif(tavo::LongueurSaisieMaxi, QStringLiteral("m")));
+    if (erreur.isEmpty())
+        erreur = lc.horsBornes(QStringLiteral("epaisseur"), tavo::Bornes::Entre(0.0, 999.9, QStringLiteral("cm")));
     QStringList gauche, droite, lineaire;
     auto liste = [&](const QString &nom, int combien, const QString &forme, QStringList &valeurs) {
         if (!erreur.isEmpty() || !lc.present(nom))
@@ -112,6 +116,18 @@ int ExecuterLigneCommande(const QStringList &arguments)
     liste(QStringLiteral("gauche"), 4, QStringLiteral("L,PP,G,Q"), gauche);
     liste(QStringLiteral("droite"), 4, QStringLiteral("L,PP,G,Q"), droite);
     liste(QStringLiteral("lineaire"), 2, QStringLiteral("G,Q"), lineaire);
+    // Each number of the lists within what a floor or a beam can carry.
+    const tavo::Bornes longueur = tavo::Bornes::Entre(0.0, tavo::LongueurSaisieMaxi, QStringLiteral("m"));
+    const tavo::Bornes charge = tavo::Bornes::Entre(0.0, tavo::ChargeSurfaciqueMaxi, QStringLiteral("daN/m²"));
+    const tavo::Bornes lineique = tavo::Bornes::Entre(0.0, tavo::ChargeLineiqueMaxi, QStringLiteral("daN/ml"));
+    for (const QString &cote : {QStringLiteral("gauche"), QStringLiteral("droite")})
+        erreur = tavo::PremiereFaute(erreur, lc, cote,
+                                     {{QStringLiteral("L"), longueur},
+                                      {QStringLiteral("PP"), charge},
+                                      {QStringLiteral("G"), charge},
+                                      {QStringLiteral("Q"), charge}});
+    erreur = tavo::PremiereFaute(erreur, lc, QStringLiteral("lineaire"),
+                                 {{QStringLiteral("G"), lineique}, {QStringLiteral("Q"), lineique}});
     if (erreur.isEmpty() && plancher != PlancherNonChoisi && plancher != SansPlancher && gauche.isEmpty()
         && droite.isEmpty() && !lineaire.isEmpty())
         erreur = QStringLiteral("Sans plancher à gauche ni à droite, seul --plancher 5 (Pas de planchers associés) "

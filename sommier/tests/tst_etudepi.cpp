@@ -180,6 +180,11 @@ void TestEtudePI::validation_data()
         << int(EtudePI::Refus::Epaisseur);
     QTest::newRow("non numérique") << "non numérique"
                                    << "Il manque des données pour lancer le calcul" << -1;
+    QTest::newRow("charge qu'aucun plancher ne porte")
+        << "démesuré"
+        << "Une valeur dépasse ce qu'une poutre ou un plancher peut être (portées jusqu'à 100 m, charges jusqu'à "
+           "100000 daN/m², charge linéaire jusqu'à 1000000 daN/ml) : vérifiez les valeurs tapées."
+        << int(EtudePI::Refus::Dessin);
     QTest::newRow("aucune poutre")
         << "trop chargé"
         << "Aucune poutre ne convient avec ces hypothèses, modifiez les ou contacter notre bureau d'études" << -1;
@@ -206,6 +211,8 @@ void TestEtudePI::validation()
         e.saisir(EtudePI::EPP2, QStringLiteral("2,6,0"));
     else if (cas == QStringLiteral("trop chargé"))
         e.saisir(EtudePI::EG1, QStringLiteral("90000"));
+    else if (cas == QStringLiteral("démesuré"))
+        e.saisir(EtudePI::EG1, QStringLiteral("200000"));
     rec.vider();
     QList<int> vus;
     EtudePI::Suivi suivi;
