@@ -90,8 +90,11 @@ int ImporterAlias(const QString &fichier)
                 SortieBdeEntree);
         f.close();
         MoteurConfig ini;
-        if (!ini.charger(fichier))
-            throw ErreurBde(QStringLiteral("Le fichier INI « %1 » est illisible.").arg(fichier), SortieBdeEntree);
+        QString raison;
+        if (!ini.charger(fichier, &raison))
+            throw ErreurBde(QStringLiteral("Le fichier INI « %1 » est illisible.").arg(fichier)
+                                + (raison.isEmpty() ? QString() : QLatin1Char('\n') + raison),
+                            SortieBdeEntree);
         const ParametresMoteur entrees = ini.parametres(SectionIni);
         log.LogLine(QStringLiteral(".  Nombre d'Alias = ") + QString::number(entrees.size()));
         int echecs = 0;

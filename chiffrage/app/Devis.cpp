@@ -98,7 +98,10 @@ QString RefusNombre(GenreNombre genre, double v, const QString &champ)
     const bool dehors = (d.miniExclu ? v <= d.mini : v < d.mini) || v > d.maxi || (d.entier && v != std::floor(v));
     if (!dehors)
         return {};
-    return QStringLiteral("« %1 » : %2 est refusé ; %3.").arg(champ, TexteCourt(v), attendu);
+    // A value beyond all measure is quoted in powers of ten, not in its 309 digits.
+    const QString valeur = std::abs(v) < 1e12 ? TexteCourt(v)
+                                              : QString::number(v, 'g', 6).replace(QLatin1Char('.'), SeparateurDecimal());
+    return QStringLiteral("« %1 » : %2 est refusé ; %3.").arg(champ, valeur, attendu);
 }
 
 QString RefusTexte(const QString &texte, int largeur, const QString &champ, const QString &avantMajuscules)

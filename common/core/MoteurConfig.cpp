@@ -1,5 +1,7 @@
 #include "MoteurConfig.h"
 
+#include "LectureStricte.h"
+
 #include "Formatage.h"
 
 #include <QFile>
@@ -83,16 +85,19 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
     QFileInfo fi(fichier);
     if (!fi.exists() && !fi.isSymLink())
         return true;
-    QFile f(fichier);
-    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) {
+    // An engine configuration of an office holds a few aliases: a file far
+    // larger (a device, a file of gigabytes given by mistake) is refused
+    // without being read whole.
+    QByteArray contenu;
+    QString raison;
+    if (fi.isDir() || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
         if (erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"
                                      "Vérifiez que ce fichier existe et que vous avez le droit de le lire ; il n'a "
                                      "pas été modifié.")
-                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.") : f.errorString());
+                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.") : raison);
         return false;
     }
-    const QByteArray contenu = f.readAll();
     QByteArray texte;
     const int ligne = ligneIllisible(contenu, texte);
     if (ligne > 0 || d->ini.LoadData(contenu.constData(), size_t(contenu.size())) < 0) {

@@ -20,6 +20,9 @@ namespace tavo {
 
 using ParametresMoteur = QList<QPair<QString, QString>>; // in file order
 
+// Largest engine configuration read: far more than the aliases of any office.
+inline constexpr qint64 TailleConfigurationMaxi = qint64(16) << 20;
+
 class MoteurConfig {
 public:
     MoteurConfig();

@@ -13,10 +13,9 @@
 //   @absent  a path in a folder that does not exist
 //   @d       an existing folder
 //   @xFF     the byte 0xFF (not UTF-8), given through the shell
-// Rows marked `apresFusion` describe what other parts of the suite are being
-// mended to do; they are skipped until those changes are in (the environment
-// variable TAVO_ESSAYER_APRES_FUSION=1 runs them anyway). A row may bring a
-// moteur.ini of its own: its program then has a configuration folder of its own.
+//   @port    (in a row's moteur.ini) a port that takes connections and never answers
+// A row may bring a moteur.ini of its own: its program then has a
+// configuration folder of its own.
 #include "Catalogue.h"
 #include "TestSupport.h"
 
@@ -27,7 +26,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +42,6 @@ struct Cas {
     const char *texte;           // French text the standard error must hold
     QByteArray fichier = {};     // content of @f
     const char *table = nullptr; // catalogue table whose rows must stay as they were
-    bool apresFusion = false;    // expected once the other mends are merged
     QByteArray moteur = {};      // a moteur.ini of the row's own (its own configuration folder)
 };
 
@@ -126,12 +128,17 @@ QList<Cas> cas()
         {"copie vers un alias absent", "Outils", QStringList{"--copier-catalogue", "DataOutils", "Inexistant"}, 2, "Inexistant", {}, "PPOUTREL"},
         {"reprise d'un dossier absent", "Outils", QStringList{"--reprendre", "@absent"}, 2, "absent", {}, "HOURDIAT"},
 
-        // ---- Expected once the quote, alias and takeover mends are merged ----
-        {"Chiffrage : surface 1e400", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "travees[0].surface", devis(R"("surface": 1e400)"), "Devis", true},
-        {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "surface", devis(R"("surface": 24.5, "surface": 2450)"), "Devis", true},
-        {"Chiffrage : /dev/zero", "Chiffrage", QStringList{"--calcul", "/dev/zero"}, 2, "/dev/zero", {}, "Devis", true},
-        {"serveur qui ne répond pas", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}, 3, "ne répond pas", {}, nullptr, true, "[ALIAS DataOutils]\nDEFAULT DRIVER=POSTGRESQL\nSERVER NAME=10.255.255.1\nDATABASE NAME=tavo\nUSER NAME=tavo\n"},
-        {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "Le fichier", {}, nullptr, true},
+        // ---- Quote documents beyond the rules, the server, the alias utilities ----
+        {"Chiffrage : surface 1e400", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "« travees[0].surface » : la valeur n'est pas un nombre fini", devis(R"("surface": 1e400)"), "Devis"},
+        {"Chiffrage : surface démesurée", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "« travees[0].surface » : 1,79769e+308 est refusé", devis(R"("surface": 1.7976931348623157e308)"), "Devis"},
+        {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "le champ « surface » est donné deux fois dans travees[0]", devis(R"("surface": 24.5, "surface": 2450)"), "Devis"},
+        {"Chiffrage : document coupé", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "ligne 1, colonne", QByteArray(R"({"chantier": "A", "travees": [{"surface": 24.5)"), "Devis"},
+        {"Chiffrage : /dev/zero", "Chiffrage", QStringList{"--calcul", "/dev/zero"}, 2, "« /dev/zero » dépasse la taille admise", {}, "Devis"},
+        {"Chiffrage : fichier de 2 Go", "Chiffrage", QStringList{"--calcul", "@gros"}, 2, "dépasse la taille admise", {}, "Devis"},
+        // A server that takes the connection and never answers (@port: a socket
+        // of the test's own that listens and reads nothing).
+        {"serveur qui ne répond pas", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}, 3, "ne répond pas", {}, nullptr, "[ALIAS DataOutils]\nDEFAULT DRIVER=POSTGRESQL\nSERVER NAME=127.0.0.1\nPORT=@port\nDATABASE NAME=tavo\nUSER NAME=tavo\nCONNECT TIMEOUT=2\n"},
+        {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "dépasse la taille admise"},
     };
     // clang-format on
 }
@@ -157,6 +164,8 @@ class TestEntreesHostiles : public QObject {
 
     QTemporaryDir m_dossier;
     QString m_gros;
+    int m_muet = -1;
+    int m_portMuet = 0;
 
 private slots:
     void initTestCase()
@@ -170,6 +179,23 @@ private slots:
         QFile gros(m_gros);
         QVERIFY(gros.open(QIODevice::WriteOnly));
         QVERIFY(gros.resize(qint64(2) << 30));
+        // A socket that listens and never reads: the connection is taken by
+        // the system, and nothing ever answers the client.
+        m_muet = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t taille = sizeof adresse;
+        QVERIFY(m_muet >= 0 && bind(m_muet, reinterpret_cast<sockaddr *>(&adresse), taille) == 0
+                && listen(m_muet, 16) == 0
+                && getsockname(m_muet, reinterpret_cast<sockaddr *>(&adresse), &taille) == 0);
+        m_portMuet = ntohs(adresse.sin_port);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_muet >= 0)
+            ::close(m_muet);
     }
 
     void entree_data()
@@ -184,9 +210,6 @@ private slots:
     {
         QFETCH(int, ligne);
         const Cas c = cas().at(ligne);
-        // TAVO_ESSAYER_APRES_FUSION=1 runs them all, to see which are mended.
-        if (c.apresFusion && qEnvironmentVariableIsEmpty("TAVO_ESSAYER_APRES_FUSION"))
-            QSKIP("attendu après fusion");
         const QString programme = tavo::test::DossierProgrammes() + QLatin1Char('/') + QLatin1String(c.programme);
         if (!QFile::exists(programme))
             QSKIP("programme non construit");
@@ -213,7 +236,7 @@ private slots:
             QDir().mkpath(dossier);
             QFile ini(dossier + QStringLiteral("/moteur.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write(c.moteur);
+            ini.write(QByteArray(c.moteur).replace("@port", QByteArray::number(m_portMuet)));
             env.insert(QStringLiteral("TAVO_CONFIG_DIR"), dossier);
         }
         p.setProcessEnvironment(env);
@@ -236,11 +259,15 @@ private slots:
         QVERIFY2(p.exitCode() == c.code,
                  qPrintable(QStringLiteral("code %1 au lieu de %2\n%3").arg(p.exitCode()).arg(c.code).arg(tout)));
         QVERIFY2(erreurs.contains(QString::fromUtf8(c.texte), Qt::CaseInsensitive), qPrintable(tout));
+        // The message is French; a driver's or the system's own text may only
+        // follow it, after "Détail :".
+        QString francais = tout;
+        francais.remove(QRegularExpression(QStringLiteral("Détail : [^\\n]*")));
         for (const QString &marque : MarquesAnglaises)
-            QVERIFY2(!tout.contains(marque, Qt::CaseInsensitive), qPrintable(marque + QStringLiteral(" : ") + tout));
+            QVERIFY2(!francais.contains(marque, Qt::CaseInsensitive), qPrintable(marque + QStringLiteral(" : ") + tout));
         // A Qt class's own warning ("QStandardPaths: …", "QPainter::begin: …").
         static const QRegularExpression classeQt(QStringLiteral("\\bQ[A-Z][A-Za-z]+(::|: )"));
-        QVERIFY2(!tout.contains(classeQt), qPrintable(tout));
+        QVERIFY2(!francais.contains(classeQt), qPrintable(tout));
         if (c.table)
             QCOMPARE(tavo::test::CompterLignes(QLatin1String(c.table)), avant);
     }
