@@ -196,8 +196,10 @@ void TestLigneCommandePI::entreesEtIssues_data()
     QTest::newRow("épaisseur que l'écran ne peut relire") << epaisse << 2 << QString();
     QStringList nulle = CasType;
     nulle[2] = QStringLiteral("0");
-    // The window's own refusal, word for word.
-    QTest::newRow("portée nulle") << nulle << 2 << QStringLiteral("Vous devez donner la portée de la poutre");
+    // Refused by its flag's range, before the window's own rule (which the
+    // window test shows refusing it too).
+    QTest::newRow("portée nulle") << nulle << 2
+                                  << QStringLiteral("La valeur « 0 » de --portee doit être supérieure à 0 m et au plus 100 m.");
     QTest::newRow("portée répétée") << CasType + QStringList{QStringLiteral("--portee"), QStringLiteral("9")} << 2
                                     << QString();
 }
