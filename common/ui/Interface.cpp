@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +195,14 @@ void PlacerDansEcran(QWidget *fenetre, const QSize &voulue)
     const int x = zone.left() + std::max(0, (zone.width() - cadre.width()) / 2);
     const int y = zone.top() + std::max(0, (zone.height() - cadre.height()) / 2);
     fenetre->move(x, y);
+    // A window placed as it is being shown already has its native window but
+    // no frame yet: the move has then put the inside of the window at that
+    // place, which would push its title bar above the screen. The frame's own
+    // place is asked of the desktop instead (the same place, so that the
+    // showing does not move the window back).
+    QWindow *natif = fenetre->windowHandle();
+    if (natif && fenetre->testAttribute(Qt::WA_WState_Created) && fenetre->frameGeometry() == fenetre->geometry())
+        natif->setFramePosition(QPoint(x, y));
 }
 
 void PlacerDansEcran(QWidget *fenetre)

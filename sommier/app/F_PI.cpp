@@ -158,6 +158,12 @@ void TFPI::construireFiche()
 
     LAvertissement = etiquette(QString(), this, QStringLiteral("LAvertissement"));
     LAvertissement->setAlignment(Qt::AlignCenter);
+    {
+        // The warning keeps its room once it hides: the drawing under it stays put.
+        QSizePolicy sp = LAvertissement->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        LAvertissement->setSizePolicy(sp);
+    }
     racine->addWidget(LAvertissement);
 
     racine->addLayout(construireZoneStructure(), 1);

@@ -712,7 +712,11 @@ void TestFenetrePI::fenetreDansUnPortable()
     f->SBCalculerClick();
     QVERIFY(f->resultat());
     QCoreApplication::processEvents();
-    // The result appears where room was kept for it: nothing else moves.
+    // The result appears where room was kept for it: nothing else moves,
+    // nor when the warning leaves after its time.
+    QCOMPARE(dispositions(f.get()), avant);
+    f->LAvertissement->hide();
+    QCoreApplication::processEvents();
     QCOMPARE(dispositions(f.get()), avant);
     for (QLabel *l : {f->LNomPoutre, f->LAcierRive, f->LAcierContinuite, f->LbEtaiPoutre, f->LbEtaiPlancher})
         QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
