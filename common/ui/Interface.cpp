@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -194,15 +193,15 @@ void PlacerDansEcran(QWidget *fenetre, const QSize &voulue)
     const QSize cadre(taille.width() + m.left() + m.right(), taille.height() + m.top() + m.bottom());
     const int x = zone.left() + std::max(0, (zone.width() - cadre.width()) / 2);
     const int y = zone.top() + std::max(0, (zone.height() - cadre.height()) / 2);
-    fenetre->move(x, y);
     // A window placed as it is being shown already has its native window but
-    // no frame yet: the move has then put the inside of the window at that
-    // place, which would push its title bar above the screen. The frame's own
-    // place is asked of the desktop instead (the same place, so that the
-    // showing does not move the window back).
-    QWindow *natif = fenetre->windowHandle();
-    if (natif && fenetre->testAttribute(Qt::WA_WState_Created) && fenetre->frameGeometry() == fenetre->geometry())
-        natif->setFramePosition(QPoint(x, y));
+    // no frame yet: a move then places the inside of the window, and the
+    // title bar would go above the screen. The inside goes where it will be
+    // once framed (a platform that draws no frame has none to keep room for).
+    if (fenetre->testAttribute(Qt::WA_WState_Created) && fenetre->frameGeometry() == fenetre->geometry()
+        && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        fenetre->move(x + m.left(), y + m.top());
+    else
+        fenetre->move(x, y);
 }
 
 void PlacerDansEcran(QWidget *fenetre)
