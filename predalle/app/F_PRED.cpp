@@ -198,6 +198,11 @@ QWidget *TFPredalle::construireZoneResultat()
         l->setObjectName(nom);
         l->setTextFormat(Qt::PlainText);
         l->setFont(gras);
+        // As tall empty as with its text: the result then fills the room kept
+        // for it without moving what is above it.
+        l->setText(QStringLiteral("Ég"));
+        l->setMinimumHeight(l->sizeHint().height());
+        l->clear();
         res->addWidget(l);
         return l;
     };

@@ -424,6 +424,16 @@ void TestFenetrePred::centreeDansUnPortable()
     QVERIFY2(qAbs(cadre.center().x() - portable.center().x()) <= 1
                  && qAbs(cadre.center().y() - portable.center().y()) <= 1,
              qPrintable(QStringLiteral("%1, %2").arg(f.x()).arg(f.y())));
+    // The result appears in the room kept for it: the window keeps its size
+    // and nothing above the result moves.
+    const QSize avant = f.size();
+    const QRect options = f.RBAucunCote->geometry(), bouton = f.SBCalculer->geometry();
+    saisirEtCalculer(f, QStringLiteral("5"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("18"), 0);
+    QVERIFY(resultatVisible(f));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.size(), avant);
+    QCOMPARE(f.RBAucunCote->geometry(), options);
+    QCOMPARE(f.SBCalculer->geometry(), bouton);
 }
 
 QTEST_MAIN(TestFenetrePred)
