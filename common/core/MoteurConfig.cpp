@@ -1,4 +1,5 @@
 #include "MoteurConfig.h"
+#include "LigneCommande.h"
 
 #include "LectureStricte.h"
 
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 // The INI reader is used as a header-only library, on UTF-8 text as it stands.
 #define SI_NO_CONVERSION
@@ -90,12 +93,21 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
     // without being read whole.
     QByteArray contenu;
     QString raison;
-    if (fi.isDir() || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
+    // A pipe would wait for a writer that never comes: only a plain file (or a
+    // device, which the bound stops) is read.
+    struct stat etat {};
+    const bool tube = ::stat(QFile::encodeName(fichier).constData(), &etat) == 0
+        && (S_ISFIFO(etat.st_mode) || S_ISSOCK(etat.st_mode));
+    if (fi.isDir() || tube || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
         if (erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"
                                      "Vérifiez que ce fichier existe et que vous avez le droit de le lire ; il n'a "
                                      "pas été modifié.")
-                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.") : raison);
+                          .arg(nom,
+                               fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.")
+                                   : tube ? QStringLiteral("ce n'est pas un fichier ordinaire (un tube ou une "
+                                                           "prise réseau).")
+                                          : raison);
         return false;
     }
     QByteArray texte;
@@ -138,7 +150,7 @@ bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
         if (erreur)
             *erreur
                 = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être écrite : %2")
-                      .arg(fichier, f.errorString());
+                      .arg(QDir::toNativeSeparators(fichier), TexteErreurFichier(f));
         return false;
     }
     return true;
