@@ -13,6 +13,7 @@
 //   @absent  a path in a folder that does not exist
 //   @d       an existing folder
 //   @tube    a named pipe nobody writes into
+//   @pdx     a folder of an existing installation whose HOURDIAT.DB holds `fichier`
 //   @xFF     the byte 0xFF (not UTF-8), given through the shell
 //   @port    (in a row's moteur.ini) a port that takes connections and never answers
 // A row may bring a moteur.ini of its own: its program then has a
@@ -131,6 +132,7 @@ QList<Cas> cas()
 
         // ---- Takeover and copy of a catalogue ----
         {"copie vers un alias absent", "Outils", QStringList{"--copier-catalogue", "DataOutils", "Inexistant"}, 2, "Inexistant", {}, "PPOUTREL"},
+        {"reprise d'une table refusée", "Outils", QStringList{"--reprendre", "@pdx", "--remplacer"}, 2, "HOURDIAT.DB » est refusé : le fichier est trop court pour une table Paradox", "x\n", "HOURDIAT"},
         {"reprise d'un dossier absent", "Outils", QStringList{"--reprendre", "@absent"}, 2, "absent", {}, "HOURDIAT"},
 
         // ---- Quote documents beyond the rules, the server, the alias utilities ----
@@ -234,6 +236,13 @@ private slots:
         arguments.replaceInStrings(QStringLiteral("@f"), f);
         arguments.replaceInStrings(QStringLiteral("@gros"), m_gros);
         arguments.replaceInStrings(QStringLiteral("@tube"), m_tube);
+        if (arguments.contains(QStringLiteral("@pdx"))) {
+            const QString pdx = m_dossier.filePath(QStringLiteral("installation%1").arg(ligne));
+            QVERIFY(QDir().mkpath(pdx));
+            QFile table(pdx + QStringLiteral("/HOURDIAT.DB"));
+            QVERIFY(table.open(QIODevice::WriteOnly) && table.write(c.fichier) == c.fichier.size());
+            arguments.replaceInStrings(QStringLiteral("@pdx"), pdx);
+        }
         arguments.replaceInStrings(QStringLiteral("@absent"), m_dossier.filePath(QStringLiteral("absent/etude.pdf")));
         arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@d$")), m_dossier.path());
 
