@@ -198,8 +198,14 @@ VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs) : d(std::make_
                         .arg(fichier);
     else
         d->erreur = QStringLiteral("Le verrou « %1 » de la configuration du moteur de base de données ne peut pas "
-                                   "être créé.")
-                        .arg(d->chemin);
+                                   "être créé : %2.")
+                        .arg(d->chemin,
+                             QFileInfo(d->chemin).isDir() ? QStringLiteral("un dossier porte ce nom")
+                                 : verrou->error() == QLockFile::PermissionError
+                                 ? QStringLiteral("vous n'avez pas le droit d'écrire dans le dossier « %1 »")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(d->chemin).absolutePath()))
+                                 : QStringLiteral("le dossier « %1 » n'existe pas ou ne peut pas être écrit")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(d->chemin).absolutePath())));
 }
 
 VerrouMoteur::~VerrouMoteur()
