@@ -46,6 +46,7 @@ struct Cas {
     QByteArray fichier = {};     // content of @f
     const char *table = nullptr; // catalogue table whose rows must stay as they were
     QByteArray moteur = {};      // a moteur.ini of the row's own (its own configuration folder)
+    const char *environnement = nullptr; // "NAME=value" set for the program
 };
 
 // Words of the English texts of Qt, the database drivers and the system.
@@ -147,6 +148,8 @@ QList<Cas> cas()
         // of the test's own that listens and reads nothing).
         {"serveur qui ne répond pas", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}, 3, "ne répond pas", {}, nullptr, "[ALIAS DataOutils]\nDEFAULT DRIVER=POSTGRESQL\nSERVER NAME=127.0.0.1\nPORT=@port\nDATABASE NAME=tavo\nUSER NAME=tavo\nCONNECT TIMEOUT=2\n"},
         {"ImportBde : un tube pour fichier INI", "ImportBde", QStringList{"INI=@tube"}, 2, "ce n'est pas un fichier ordinaire"},
+        // A command line that succeeds writes nothing on standard error.
+        {"dossier d'exécution qui n'en est pas un", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@f"}, 0, "", {}, nullptr, {}, "XDG_RUNTIME_DIR=/etc/passwd"},
         {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "dépasse la taille admise"},
     };
     // clang-format on
@@ -259,6 +262,10 @@ private slots:
             ini.write(QByteArray(c.moteur).replace("@port", QByteArray::number(m_portMuet)));
             env.insert(QStringLiteral("TAVO_CONFIG_DIR"), dossier);
         }
+        if (c.environnement) {
+            const QString e = QString::fromUtf8(c.environnement);
+            env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
+        }
         p.setProcessEnvironment(env);
         // Memory a refusal needs: a program that reads a device or a 2 GB file
         // whole fails here instead of filling the machine.
@@ -279,6 +286,8 @@ private slots:
         QVERIFY2(p.exitCode() == c.code,
                  qPrintable(QStringLiteral("code %1 au lieu de %2\n%3").arg(p.exitCode()).arg(c.code).arg(tout)));
         QVERIFY2(erreurs.contains(QString::fromUtf8(c.texte), Qt::CaseInsensitive), qPrintable(tout));
+        if (c.code == 0)
+            QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
         // The message is French; a driver's or the system's own text may only
         // follow it, after "Détail :".
         QString francais = tout;
