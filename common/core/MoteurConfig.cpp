@@ -65,7 +65,9 @@ int ligneIllisible(const QByteArray &contenu, QByteArray &texte)
         for (char c : l)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 controle = true;
-        if (controle)
+        // Bytes that are no UTF-8 (a file saved in another encoding) would
+        // become an alias or a folder that does not exist.
+        if (controle || QString::fromUtf8(l).toUtf8() != l)
             return int(i + 1);
         if (l.startsWith('[')) {
             if (!l.endsWith(']') || l.size() < 3)

@@ -150,6 +150,7 @@ QList<Cas> cas()
         {"ImportBde : un tube pour fichier INI", "ImportBde", QStringList{"INI=@tube"}, 2, "ce n'est pas un fichier ordinaire"},
         // A command line that succeeds writes nothing on standard error.
         {"dossier d'exécution qui n'en est pas un", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@f"}, 0, "", {}, nullptr, {}, "XDG_RUNTIME_DIR=/etc/passwd"},
+        {"ImportBde : dossier d'un alias hors UTF-8", "ImportBde", QStringList{"INI=@f"}, 2, "est illisible à la ligne 2 (« Archives=/srv/donn?es »)", "[ALIAS]\nArchives=/srv/donn\xE9""es\n"},
         {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "dépasse la taille admise"},
     };
     // clang-format on
