@@ -415,8 +415,18 @@ QString TexteErreurSysteme(int numero)
     }
 }
 
+QString CauseNomIllisible(const QString &chemin)
+{
+    if (!chemin.contains(QChar::ReplacementCharacter))
+        return QString();
+    return QStringLiteral("son nom contient des caractères illisibles (il n'est pas en UTF-8), renommez-le");
+}
+
 QString TexteErreurFichier(const QFileDevice &fichier)
 {
+    const QString nomIllisible = CauseNomIllisible(fichier.fileName());
+    if (!nomIllisible.isEmpty())
+        return nomIllisible;
     // Qt refuses to open a folder by itself, errno left as an earlier call set it.
     if (!fichier.fileName().isEmpty() && QFileInfo(fichier.fileName()).isDir())
         return QStringLiteral("c'est un dossier, pas un fichier");

@@ -142,6 +142,7 @@ QList<Cas> cas()
         {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "le champ « surface » est donné deux fois dans travees[0]", devis(R"("surface": 24.5, "surface": 2450)"), "Devis"},
         {"Chiffrage : document coupé", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "ligne 1, colonne", QByteArray(R"({"chantier": "A", "travees": [{"surface": 24.5)"), "Devis"},
         {"Chiffrage : un dossier pour document", "Chiffrage", QStringList{"--calcul", "@d"}, 2, "ne peut pas être lu : c'est un dossier, pas un fichier", {}, "Devis"},
+        {"Chiffrage : nom de fichier hors UTF-8", "Chiffrage", QStringList{"--calcul", "/tmp/devis-@xFF.json"}, 2, "ne peut pas être lu : son nom contient des caractères illisibles", {}, "Devis"},
         {"Chiffrage : /dev/zero", "Chiffrage", QStringList{"--calcul", "/dev/zero"}, 2, "« /dev/zero » dépasse la taille admise", {}, "Devis"},
         {"Chiffrage : fichier de 2 Go", "Chiffrage", QStringList{"--calcul", "@gros"}, 2, "dépasse la taille admise", {}, "Devis"},
         // A server that takes the connection and never answers (@port: a socket
