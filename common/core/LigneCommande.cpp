@@ -459,10 +459,16 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
     if (type == QtFatalMsg) {
         // Qt stops the program here (a display plug-in that cannot start):
         // the user gets why, and a failure code rather than a crash.
-        EcrireErreur(QStringLiteral("Le programme ne peut pas démarrer : l'affichage graphique demandé n'est pas "
-                                    "utilisable. Lancez-le dans une session graphique, ou utilisez --calcul pour un "
-                                    "calcul en ligne de commande. Détail : %1")
-                         .arg(detail));
+        if (texte.contains(QLatin1String("platform plugin")))
+            EcrireErreur(
+                QStringLiteral("Le programme ne peut pas démarrer : l'affichage graphique demandé n'est pas "
+                               "utilisable. Lancez-le dans une session graphique, ou utilisez --calcul pour un "
+                               "calcul en ligne de commande. Détail : %1")
+                    .arg(detail));
+        else
+            EcrireErreur(QStringLiteral("Le programme s'arrête sur une erreur de la bibliothèque d'affichage. "
+                                        "Détail : %1")
+                             .arg(detail));
         std::fflush(nullptr);
         std::_Exit(1);
     }
