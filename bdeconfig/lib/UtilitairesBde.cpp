@@ -83,10 +83,13 @@ int ImporterAlias(const QString &fichier)
     try {
         MoteurBde moteur(FichierMoteur());
         moteur.ouvrir();
+        // A pipe is left to the configuration's reader, which refuses it:
+        // opening it here would wait for a writer that never comes.
+        const QFileInfo fi(fichier);
         QFile f(fichier);
-        if (!f.open(QIODevice::ReadOnly))
+        if ((!fi.exists() || fi.isFile() || fi.isDir()) && !f.open(QIODevice::ReadOnly))
             throw ErreurBde(
-                QStringLiteral("Le fichier INI « %1 » ne peut pas être lu : %2").arg(fichier, f.errorString()),
+                QStringLiteral("Le fichier INI « %1 » ne peut pas être lu : %2").arg(fichier, TexteErreurFichier(f)),
                 SortieBdeEntree);
         f.close();
         MoteurConfig ini;

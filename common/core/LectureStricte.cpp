@@ -1,4 +1,7 @@
 #include "LectureStricte.h"
+#include "LigneCommande.h"
+
+#include <cerrno>
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,12 +20,13 @@ bool LireFichierBorne(const QString &chemin, qint64 limite, QByteArray &octets, 
 {
     octets.clear();
     QFile f;
+    errno = 0;
     const bool entree = chemin == QStringLiteral("-");
     const bool ouvert
         = entree ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(chemin), f.open(QIODevice::ReadOnly));
     const QString nom = entree ? QStringLiteral("L'entrée standard") : QStringLiteral("Le fichier « %1 »").arg(chemin);
     if (!ouvert) {
-        erreur = QStringLiteral("%1 ne peut pas être lu.").arg(nom);
+        erreur = QStringLiteral("%1 ne peut pas être lu : %2.").arg(nom, TexteErreurFichier(f));
         return false;
     }
     // Read by blocks up to one byte past the bound: enough to know it is

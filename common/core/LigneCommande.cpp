@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tavo {
 
@@ -248,6 +249,11 @@ QString CauseCheminFichier(const QString &fichier)
     if (info.isDir())
         return QStringLiteral("c'est un dossier. Donnez un nom de fichier dans ce dossier, par exemple « %1 ».")
             .arg(QDir::toNativeSeparators(info.absoluteFilePath() + QStringLiteral("/etude.pdf")));
+    // A device, a pipe or a socket: writing the page beside it and renaming
+    // it over would put a plain file in the place of the system's own.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire (un périphérique, un tube ou une prise réseau). "
+                              "Donnez le nom d'un fichier PDF.");
     if (!QFileInfo(info.absolutePath()).isDir())
         return QStringLiteral("le dossier « %1 » n'existe pas. Créez-le ou choisissez un autre dossier.")
             .arg(QDir::toNativeSeparators(info.absolutePath()));
@@ -409,8 +415,21 @@ QString TexteErreurSysteme(int numero)
     }
 }
 
+QString CauseNomIllisible(const QString &chemin)
+{
+    if (!chemin.contains(QChar::ReplacementCharacter))
+        return QString();
+    return QStringLiteral("son nom contient des caractères illisibles (il n'est pas en UTF-8), renommez-le");
+}
+
 QString TexteErreurFichier(const QFileDevice &fichier)
 {
+    const QString nomIllisible = CauseNomIllisible(fichier.fileName());
+    if (!nomIllisible.isEmpty())
+        return nomIllisible;
+    // Qt refuses to open a folder by itself, errno left as an earlier call set it.
+    if (!fichier.fileName().isEmpty() && QFileInfo(fichier.fileName()).isDir())
+        return QStringLiteral("c'est un dossier, pas un fichier");
     if (errno != 0)
         return TexteErreurSysteme(errno);
     switch (fichier.error()) {
@@ -435,6 +454,24 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
+    // Qt's own text, on one line, so that it stays a detail of the French one.
+    const QString detail = texte.simplified();
+    if (type == QtFatalMsg) {
+        // Qt stops the program here (a display plug-in that cannot start):
+        // the user gets why, and a failure code rather than a crash.
+        if (texte.contains(QLatin1String("platform plugin")))
+            EcrireErreur(
+                QStringLiteral("Le programme ne peut pas démarrer : l'affichage graphique demandé n'est pas "
+                               "utilisable. Lancez-le dans une session graphique, ou utilisez --calcul pour un "
+                               "calcul en ligne de commande. Détail : %1")
+                    .arg(detail));
+        else
+            EcrireErreur(QStringLiteral("Le programme s'arrête sur une erreur de la bibliothèque d'affichage. "
+                                        "Détail : %1")
+                             .arg(detail));
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     static const struct {
         const char *motif;
         const char *francais;
@@ -446,6 +483,11 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
         // Said when the session sets no runtime folder (a terminal opened as
         // root, a service): Qt takes a folder of its own, nothing to tell.
         {"XDG_RUNTIME_DIR", nullptr},
+        // The same when the folder it names is not one, or not the user's own.
+        {"runtime directory", nullptr},
+        // Followed by the failure to start, said then.
+        {"could not connect to display", nullptr},
+        {"invalid style override", "Le style d'affichage demandé n'existe pas : le style ordinaire est employé."},
         {"propagateSizeHints", nullptr},
         {"This plugin does not support", nullptr},
     };
@@ -455,7 +497,7 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
                 EcrireErreur(QString::fromUtf8(c.francais));
             return;
         }
-    EcrireErreur(QStringLiteral("Avertissement de la bibliothèque d'affichage (détail : %1)").arg(texte));
+    EcrireErreur(QStringLiteral("Avertissement de la bibliothèque d'affichage. Détail : %1").arg(detail));
 }
 
 } // namespace

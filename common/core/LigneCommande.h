@@ -159,6 +159,10 @@ int RefuserLigneCommande(const LigneCommande &lc, const QString &message, const 
 // the system's error number, for messages that end with the cause. The Qt and
 // system texts are English: they never reach the user.
 QString TexteErreurSysteme(int numero);
+// What a path the user typed lacks when nothing is found there: a name whose
+// bytes are no UTF-8 reaches the program with them replaced, and names
+// nothing. Empty for any other name.
+QString CauseNomIllisible(const QString &chemin);
 // The same for the last failure of a file (errno as the failing call left it,
 // else the kind of failure the file reports).
 QString TexteErreurFichier(const QFileDevice &fichier);

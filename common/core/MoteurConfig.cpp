@@ -1,4 +1,5 @@
 #include "MoteurConfig.h"
+#include "LigneCommande.h"
 
 #include "LectureStricte.h"
 
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 // The INI reader is used as a header-only library, on UTF-8 text as it stands.
 #define SI_NO_CONVERSION
@@ -62,7 +65,9 @@ int ligneIllisible(const QByteArray &contenu, QByteArray &texte)
         for (char c : l)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 controle = true;
-        if (controle)
+        // Bytes that are no UTF-8 (a file saved in another encoding) would
+        // become an alias or a folder that does not exist.
+        if (controle || QString::fromUtf8(l).toUtf8() != l)
             return int(i + 1);
         if (l.startsWith('[')) {
             if (!l.endsWith(']') || l.size() < 3)
@@ -90,12 +95,21 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
     // without being read whole.
     QByteArray contenu;
     QString raison;
-    if (fi.isDir() || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
+    // A pipe would wait for a writer that never comes: only a plain file (or a
+    // device, which the bound stops) is read.
+    struct stat etat {};
+    const bool tube = ::stat(QFile::encodeName(fichier).constData(), &etat) == 0
+        && (S_ISFIFO(etat.st_mode) || S_ISSOCK(etat.st_mode));
+    if (fi.isDir() || tube || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
         if (erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"
                                      "Vérifiez que ce fichier existe et que vous avez le droit de le lire ; il n'a "
                                      "pas été modifié.")
-                          .arg(nom, fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.") : raison);
+                          .arg(nom,
+                               fi.isDir() ? QStringLiteral("c'est un dossier, pas un fichier.")
+                                   : tube ? QStringLiteral("ce n'est pas un fichier ordinaire (un tube ou une "
+                                                           "prise réseau).")
+                                          : raison);
         return false;
     }
     QByteArray texte;
@@ -138,7 +152,7 @@ bool MoteurConfig::enregistrer(const QString &fichier, QString *erreur) const
         if (erreur)
             *erreur
                 = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être écrite : %2")
-                      .arg(fichier, f.errorString());
+                      .arg(QDir::toNativeSeparators(fichier), TexteErreurFichier(f));
         return false;
     }
     return true;
@@ -186,8 +200,14 @@ VerrouMoteur::VerrouMoteur(const QString &fichier, int attenteMs) : d(std::make_
                         .arg(fichier);
     else
         d->erreur = QStringLiteral("Le verrou « %1 » de la configuration du moteur de base de données ne peut pas "
-                                   "être créé.")
-                        .arg(d->chemin);
+                                   "être créé : %2.")
+                        .arg(d->chemin,
+                             QFileInfo(d->chemin).isDir() ? QStringLiteral("un dossier porte ce nom")
+                                 : verrou->error() == QLockFile::PermissionError
+                                 ? QStringLiteral("vous n'avez pas le droit d'écrire dans le dossier « %1 »")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(d->chemin).absolutePath()))
+                                 : QStringLiteral("le dossier « %1 » n'existe pas ou ne peut pas être écrit")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(d->chemin).absolutePath())));
 }
 
 VerrouMoteur::~VerrouMoteur()

@@ -235,7 +235,10 @@ bool LireFichierSource(const QString &chemin, TexteSource &source, QString *erre
         return refuser(QStringLiteral("Indiquez le fichier à importer (Source)."));
     const QFileInfo fi(chemin);
     if (!fi.exists())
-        return refuser(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom));
+        return refuser(
+            CauseNomIllisible(chemin).isEmpty()
+                ? QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom)
+                : QStringLiteral("Le fichier « %1 » est introuvable : %2.").arg(nom, CauseNomIllisible(chemin)));
     if (fi.isDir())
         return refuser(QStringLiteral("« %1 » est un dossier, pas un fichier à importer.").arg(nom));
     const QString tropGrand

@@ -59,6 +59,30 @@ int ExecuterReprise(const QStringList &arguments)
                                           "telles quelles : %1. Relancez avec --remplacer pour les remplacer par "
                                           "celles du dossier.")
                                .arg(TexteTablesNonVides(laissees)));
+    // Every refusal the report holds is said on standard error as well: a
+    // script, or a user who only watches the errors, sees why the exit code
+    // is not 0.
+    for (const BilanTable &t : bilan.tables) {
+        const QString tete = t.fichier.isEmpty() ? QStringLiteral("« %1 »").arg(t.table)
+                                                 : QStringLiteral("« %1 » (%2)").arg(t.table, t.fichier);
+        switch (t.etat) {
+        case BilanTable::Etat::AbsenteDuCatalogue:
+        case BilanTable::Etat::Refusee:
+        case BilanTable::Etat::ErreurBase:
+        case BilanTable::Etat::Interrompue:
+            tavo::EcrireErreur(QStringLiteral("%1 : %2").arg(tete, t.message));
+            break;
+        case BilanTable::Etat::Reprise:
+            if (t.lignesRefusees > 0)
+                tavo::EcrireErreur(QStringLiteral("%1 : %2 ligne%3 refusée%3, voir le bilan.")
+                                       .arg(tete)
+                                       .arg(t.lignesRefusees)
+                                       .arg(t.lignesRefusees > 1 ? QStringLiteral("s") : QString()));
+            break;
+        default:
+            break;
+        }
+    }
     if (!bilan.erreur.isEmpty())
         tavo::EcrireErreur(bilan.erreur);
     return bilan.codeSortie();

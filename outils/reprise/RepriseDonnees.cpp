@@ -1,4 +1,5 @@
 #include "RepriseDonnees.h"
+#include "LigneCommande.h"
 
 #include "LignesCatalogue.h"
 
@@ -269,7 +270,11 @@ bool RepriseDonnees::examiner(const QString &dossier, QString *erreur)
     if (dossier.trimmed().isEmpty())
         return refuser(erreur, QStringLiteral("Indiquez le dossier des données de l'installation à reprendre."));
     if (!info.exists())
-        return refuser(erreur, QStringLiteral("Le dossier « %1 » est introuvable.").arg(nomFichier(dossier)));
+        return refuser(erreur,
+                       CauseNomIllisible(dossier).isEmpty()
+                           ? QStringLiteral("Le dossier « %1 » est introuvable.").arg(nomFichier(dossier))
+                           : QStringLiteral("Le dossier « %1 » est introuvable : %2.")
+                                 .arg(nomFichier(dossier), CauseNomIllisible(dossier)));
     if (!info.isDir())
         return refuser(erreur, QStringLiteral("« %1 » n'est pas un dossier.").arg(nomFichier(dossier)));
     QDir d(dossier);

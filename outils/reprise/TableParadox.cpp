@@ -1,4 +1,5 @@
 #include "TableParadox.h"
+#include "LigneCommande.h"
 
 #include <QDir>
 #include <QFile>
@@ -360,7 +361,7 @@ bool TableParadox::ouvrir(const QString &chemin, const QString &memo, const QStr
     {
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly))
-            return refuser(QStringLiteral("ne peut pas être lu : %1").arg(f.errorString()));
+            return refuser(QStringLiteral("ne peut pas être lu : %1").arg(TexteErreurFichier(f)));
         QString raison;
         if (!VerifierEntete(f.read(0x800), f.size(), &raison))
             return refuser(QStringLiteral("est refusé : %1").arg(raison));
@@ -376,7 +377,7 @@ bool TableParadox::ouvrir(const QString &chemin, const QString &memo, const QStr
     // system would otherwise answer one system call at a time.
     d->fichier.setFileName(chemin);
     if (!d->fichier.open(QIODevice::ReadOnly))
-        return refuser(QStringLiteral("ne peut pas être lu : %1").arg(d->fichier.errorString()));
+        return refuser(QStringLiteral("ne peut pas être lu : %1").arg(TexteErreurFichier(d->fichier)));
     d->contenu = d->fichier.map(0, d->fichier.size());
     if (d->contenu)
         d->flux = fmemopen(d->contenu, size_t(d->fichier.size()), "r");
@@ -397,7 +398,7 @@ bool TableParadox::ouvrir(const QString &chemin, const QString &memo, const QStr
         d->memo.setFileName(memo);
         if (!d->memo.open(QIODevice::ReadOnly))
             return refuser(QStringLiteral("a un fichier mémo « %1 » illisible (%2)")
-                               .arg(QDir::toNativeSeparators(memo), d->memo.errorString()));
+                               .arg(QDir::toNativeSeparators(memo), TexteErreurFichier(d->memo)));
         d->tailleMb = d->memo.size();
         d->mb = d->tailleMb > 0 ? d->memo.map(0, d->tailleMb) : nullptr;
         if (d->tailleMb > 0 && !d->mb)

@@ -12,6 +12,8 @@
 //   @gros    a 2 GB file (sparse: it takes no room on the disk)
 //   @absent  a path in a folder that does not exist
 //   @d       an existing folder
+//   @tube    a named pipe nobody writes into
+//   @pdx     a folder of an existing installation whose HOURDIAT.DB holds `fichier`
 //   @xFF     the byte 0xFF (not UTF-8), given through the shell
 //   @port    (in a row's moteur.ini) a port that takes connections and never answers
 // A row may bring a moteur.ini of its own: its program then has a
@@ -30,6 +32,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +46,7 @@ struct Cas {
     QByteArray fichier = {};     // content of @f
     const char *table = nullptr; // catalogue table whose rows must stay as they were
     QByteArray moteur = {};      // a moteur.ini of the row's own (its own configuration folder)
+    const char *environnement = nullptr; // "NAME=value" set for the program
 };
 
 // Words of the English texts of Qt, the database drivers and the system.
@@ -99,12 +103,15 @@ QList<Cas> cas()
         {"Predalle : épaisseur démesurée", "Predalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--epaisseur", "100000"}, 2, "de --epaisseur doit être supérieure à 0 cm et au plus 1000 cm"},
         {"Predalle : charge négative", "Predalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "-250"}, 2, "de --q doit être comprise entre 0 et 100000 daN/m²"},
 
+        {"module d'affichage introuvable", "jfl", QStringList{"-platform", "aucun", "--calcul"}, 1, "Le programme ne peut pas démarrer : l'affichage graphique demandé n'est pas utilisable"},
+
         // ---- Texts on the command lines ----
         {"jfl : texte qui n'est pas de l'UTF-8", "jfl", Jfl + QStringList{"--portee", "4.5", "--imposer", "B@xFF"}, 2, "--imposer contient des caractères illisibles"},
 
         // ---- Output paths ----
         {"PDF dans un dossier absent", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@absent"}, 2, "n'existe pas"},
         {"PDF sur un dossier", "Predalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--pdf", "@d"}, 2, "c'est un dossier"},
+        {"PDF sur un tube", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@tube"}, 2, "ne peut pas être écrit : ce n'est pas un fichier ordinaire"},
         {"PDF sur un fichier où rien ne s'écrit", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile", "--pdf", "/proc/version"}, 2, "Le fichier PDF « /proc/version » ne peut pas être écrit"},
 
         // ---- Import lines ----
@@ -126,6 +133,7 @@ QList<Cas> cas()
 
         // ---- Takeover and copy of a catalogue ----
         {"copie vers un alias absent", "Outils", QStringList{"--copier-catalogue", "DataOutils", "Inexistant"}, 2, "Inexistant", {}, "PPOUTREL"},
+        {"reprise d'une table refusée", "Outils", QStringList{"--reprendre", "@pdx", "--remplacer"}, 2, "HOURDIAT.DB » est refusé : le fichier est trop court pour une table Paradox", "x\n", "HOURDIAT"},
         {"reprise d'un dossier absent", "Outils", QStringList{"--reprendre", "@absent"}, 2, "absent", {}, "HOURDIAT"},
 
         // ---- Quote documents beyond the rules, the server, the alias utilities ----
@@ -133,11 +141,17 @@ QList<Cas> cas()
         {"Chiffrage : surface démesurée", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "« travees[0].surface » : 1,79769e+308 est refusé", devis(R"("surface": 1.7976931348623157e308)"), "Devis"},
         {"Chiffrage : clé donnée deux fois", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "le champ « surface » est donné deux fois dans travees[0]", devis(R"("surface": 24.5, "surface": 2450)"), "Devis"},
         {"Chiffrage : document coupé", "Chiffrage", QStringList{"--calcul", "@f", "--enregistrer"}, 2, "ligne 1, colonne", QByteArray(R"({"chantier": "A", "travees": [{"surface": 24.5)"), "Devis"},
+        {"Chiffrage : un dossier pour document", "Chiffrage", QStringList{"--calcul", "@d"}, 2, "ne peut pas être lu : c'est un dossier, pas un fichier", {}, "Devis"},
+        {"Chiffrage : nom de fichier hors UTF-8", "Chiffrage", QStringList{"--calcul", "/tmp/devis-@xFF.json"}, 2, "ne peut pas être lu : son nom contient des caractères illisibles", {}, "Devis"},
         {"Chiffrage : /dev/zero", "Chiffrage", QStringList{"--calcul", "/dev/zero"}, 2, "« /dev/zero » dépasse la taille admise", {}, "Devis"},
         {"Chiffrage : fichier de 2 Go", "Chiffrage", QStringList{"--calcul", "@gros"}, 2, "dépasse la taille admise", {}, "Devis"},
         // A server that takes the connection and never answers (@port: a socket
         // of the test's own that listens and reads nothing).
         {"serveur qui ne répond pas", "Dalle", QStringList{"--calcul", "--portee", "6", "--g", "150", "--q", "250", "--table", "sans", "--ouvrage", "fragile"}, 3, "ne répond pas", {}, nullptr, "[ALIAS DataOutils]\nDEFAULT DRIVER=POSTGRESQL\nSERVER NAME=127.0.0.1\nPORT=@port\nDATABASE NAME=tavo\nUSER NAME=tavo\nCONNECT TIMEOUT=2\n"},
+        {"ImportBde : un tube pour fichier INI", "ImportBde", QStringList{"INI=@tube"}, 2, "ce n'est pas un fichier ordinaire"},
+        // A command line that succeeds writes nothing on standard error.
+        {"dossier d'exécution qui n'en est pas un", "jfl", Jfl + QStringList{"--portee", "4.5", "--pdf", "@f"}, 0, "", {}, nullptr, {}, "XDG_RUNTIME_DIR=/etc/passwd"},
+        {"ImportBde : dossier d'un alias hors UTF-8", "ImportBde", QStringList{"INI=@f"}, 2, "est illisible à la ligne 2 (« Archives=/srv/donn?es »)", "[ALIAS]\nArchives=/srv/donn\xE9""es\n"},
         {"ImportBde : fichier de 2 Go", "ImportBde", QStringList{"INI=@gros"}, 2, "dépasse la taille admise"},
     };
     // clang-format on
@@ -164,6 +178,7 @@ class TestEntreesHostiles : public QObject {
 
     QTemporaryDir m_dossier;
     QString m_gros;
+    QString m_tube;
     int m_muet = -1;
     int m_portMuet = 0;
 
@@ -179,6 +194,8 @@ private slots:
         QFile gros(m_gros);
         QVERIFY(gros.open(QIODevice::WriteOnly));
         QVERIFY(gros.resize(qint64(2) << 30));
+        m_tube = m_dossier.filePath(QStringLiteral("tube"));
+        QVERIFY(mkfifo(QFile::encodeName(m_tube).constData(), 0600) == 0);
         // A socket that listens and never reads: the connection is taken by
         // the system, and nothing ever answers the client.
         m_muet = socket(AF_INET, SOCK_STREAM, 0);
@@ -223,6 +240,14 @@ private slots:
         QStringList arguments = c.arguments;
         arguments.replaceInStrings(QStringLiteral("@f"), f);
         arguments.replaceInStrings(QStringLiteral("@gros"), m_gros);
+        arguments.replaceInStrings(QStringLiteral("@tube"), m_tube);
+        if (arguments.contains(QStringLiteral("@pdx"))) {
+            const QString pdx = m_dossier.filePath(QStringLiteral("installation%1").arg(ligne));
+            QVERIFY(QDir().mkpath(pdx));
+            QFile table(pdx + QStringLiteral("/HOURDIAT.DB"));
+            QVERIFY(table.open(QIODevice::WriteOnly) && table.write(c.fichier) == c.fichier.size());
+            arguments.replaceInStrings(QStringLiteral("@pdx"), pdx);
+        }
         arguments.replaceInStrings(QStringLiteral("@absent"), m_dossier.filePath(QStringLiteral("absent/etude.pdf")));
         arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@d$")), m_dossier.path());
 
@@ -238,6 +263,10 @@ private slots:
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write(QByteArray(c.moteur).replace("@port", QByteArray::number(m_portMuet)));
             env.insert(QStringLiteral("TAVO_CONFIG_DIR"), dossier);
+        }
+        if (c.environnement) {
+            const QString e = QString::fromUtf8(c.environnement);
+            env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
         }
         p.setProcessEnvironment(env);
         // Memory a refusal needs: a program that reads a device or a 2 GB file
@@ -259,6 +288,8 @@ private slots:
         QVERIFY2(p.exitCode() == c.code,
                  qPrintable(QStringLiteral("code %1 au lieu de %2\n%3").arg(p.exitCode()).arg(c.code).arg(tout)));
         QVERIFY2(erreurs.contains(QString::fromUtf8(c.texte), Qt::CaseInsensitive), qPrintable(tout));
+        if (c.code == 0)
+            QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
         // The message is French; a driver's or the system's own text may only
         // follow it, after "Détail :".
         QString francais = tout;
