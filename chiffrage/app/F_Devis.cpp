@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -1125,27 +1126,24 @@ void TFDevis::showEvent(QShowEvent *e)
         // Before the desktop frames the window, its position may be taken as
         // that of the inside: the title bar then lies above the screen, out
         // of reach. Once the frame is known (a desktop tells it a little after
-        // the window shows), the window is placed again with it.
+        // the window shows, and may still apply the first position after a
+        // move asked meanwhile), the window is placed again with it, for as
+        // long as the desktop may take to settle.
         auto *attente = new QTimer(this);
         attente->setInterval(50);
         auto essais = std::make_shared<int>(0);
         connect(attente, &QTimer::timeout, this, [this, attente, essais] {
-            const bool cadreConnu = frameGeometry() != geometry();
-            if (!cadreConnu && ++*essais < 60)
-                return;
-            attente->stop();
-            attente->deleteLater();
-            // The frame centred in the area. The window, once shown, is moved
-            // by its inside (the desktop keeps the inside where it is asked
-            // and puts the frame around it): the inside goes where the
-            // frame's corner must be, shifted by the frame's own margins.
+            if (++*essais >= 40) {
+                attente->stop();
+                attente->deleteLater();
+            }
+            // The frame itself is placed, centred in the area.
             const QRect zone = ZoneEcran(this);
             const QRect cadre = frameGeometry();
-            if (cadreConnu && !zone.isEmpty() && !zone.contains(cadre)) {
-                const QPoint coin(zone.left() + std::max(0, (zone.width() - cadre.width()) / 2),
-                                  zone.top() + std::max(0, (zone.height() - cadre.height()) / 2));
-                move(coin + (geometry().topLeft() - cadre.topLeft()));
-            }
+            if (cadre != geometry() && !zone.isEmpty() && !zone.contains(cadre) && windowHandle())
+                windowHandle()->setFramePosition(
+                    QPoint(zone.left() + std::max(0, (zone.width() - cadre.width()) / 2),
+                           zone.top() + std::max(0, (zone.height() - cadre.height()) / 2)));
         });
         attente->start();
     }
@@ -1619,14 +1617,19 @@ void TFDevis::OngletChange(int nouveau)
     if (m_maj)
         return;
     // Before another tab shows: the totals, then the pending saves; the tab
-    // changes only when they succeed.
+    // changes only when they succeed. They run with the tab being left on
+    // the screen, so that a refusal is read beside the line or field it is
+    // about, not over the next tab.
+    m_maj = true;
+    PCDevis->setCurrentIndex(m_ongletCourant);
+    m_maj = false;
     if (!enregistrerTout()) {
-        m_maj = true;
-        PCDevis->setCurrentIndex(m_ongletCourant);
-        m_maj = false;
         afficherTout();
         return;
     }
+    m_maj = true;
+    PCDevis->setCurrentIndex(nouveau);
+    m_maj = false;
     m_ongletCourant = nouveau;
     m_etude.rafraichirRecapitulatifs();
     remplirListesOnglet(nouveau);
