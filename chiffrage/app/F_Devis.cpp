@@ -712,9 +712,12 @@ QWidget *TFDevis::construireOngletPlancher()
     DBCBEntrevous = nouvelleListe(QStringLiteral("DBCBEntrevous"), gEntrevous);
     DBEPrixEnt = editNombre(QStringLiteral("DBEPrixEnt"), gEntrevous, true);
     DBERemiseEnt = editNombre(QStringLiteral("DBERemiseEnt"), gEntrevous);
-    ge->addWidget(RBBeton, 0, 0);
-    ge->addWidget(RBPolyst, 0, 1);
-    ge->addWidget(RBAutre, 0, 2);
+    // The three families side by side, not spread over the columns below.
+    auto *familles = new QHBoxLayout;
+    for (QRadioButton *rb : {RBBeton, RBPolyst, RBAutre})
+        familles->addWidget(rb);
+    familles->addStretch();
+    ge->addLayout(familles, 0, 0, 1, 4);
     ge->addWidget(new QLabel(QStringLiteral("Entrevous"), gEntrevous), 1, 0);
     ge->addWidget(DBCBEntrevous, 1, 1, 1, 2);
     ge->addWidget(new QLabel(QStringLiteral("Prix à l'unité"), gEntrevous), 2, 0);
@@ -1123,6 +1126,11 @@ void TFDevis::showEvent(QShowEvent *e)
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));
+        // A window shown for the first time is placed by its inside: room is
+        // left above it for a common title bar and border, which the size
+        // given above already keeps within the area.
+        if (frameGeometry() == geometry())
+            move(pos() + QPoint(MargesCadreHabituelles.left(), MargesCadreHabituelles.top()));
         // Before the desktop frames the window, its position may be taken as
         // that of the inside: the title bar then lies above the screen, out
         // of reach. Once the frame is known (a desktop tells it a little after
@@ -1131,16 +1139,21 @@ void TFDevis::showEvent(QShowEvent *e)
         // long as the desktop may take to settle.
         auto *attente = new QTimer(this);
         attente->setInterval(50);
-        auto essais = std::make_shared<int>(0);
-        connect(attente, &QTimer::timeout, this, [this, attente, essais] {
-            if (++*essais >= 40) {
+        // Counted: 2 s once the frame is known, 30 s without a frame (no
+        // desktop frames it); not while a message shown at the opening (a
+        // line brought back) holds the window.
+        auto cadreVu = std::make_shared<int>(0);
+        auto sansCadre = std::make_shared<int>(0);
+        connect(attente, &QTimer::timeout, this, [this, attente, cadreVu, sansCadre] {
+            const QRect zone = ZoneEcran(this);
+            const QRect cadre = frameGeometry();
+            const bool connu = cadre != geometry();
+            if (!QApplication::activeModalWidget() && (connu ? ++*cadreVu >= 40 : ++*sansCadre >= 600)) {
                 attente->stop();
                 attente->deleteLater();
             }
             // The frame itself is placed, centred in the area.
-            const QRect zone = ZoneEcran(this);
-            const QRect cadre = frameGeometry();
-            if (cadre != geometry() && !zone.isEmpty() && !zone.contains(cadre) && windowHandle())
+            if (connu && !zone.isEmpty() && !zone.contains(cadre) && windowHandle())
                 windowHandle()->setFramePosition(
                     QPoint(zone.left() + std::max(0, (zone.width() - cadre.width()) / 2),
                            zone.top() + std::max(0, (zone.height() - cadre.height()) / 2)));
