@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -35,8 +36,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
+#include <memory>
 
 namespace tavo::chiffrage {
 
@@ -188,6 +191,10 @@ EditNumerique *editNombre(const QString &nom, QWidget *parent, bool lectureSeule
     e->setObjectName(nom);
     e->setAlignment(Qt::AlignRight);
     e->setReadOnly(lectureSeule);
+    // A price the user cannot type is not a stop on the way through the
+    // fields: Tab and a tab shown with no line go past it.
+    if (lectureSeule)
+        e->setFocusPolicy(Qt::ClickFocus);
     e->setMaximumWidth(110);
     return e;
 }
@@ -463,10 +470,10 @@ void TFDevis::construire()
         DBESurface, TableDevis::Travees, QStringLiteral("Surface"), false,
         [this](double v) { m_etude.saisirSurface(v); }, [this] { return m_etude.travee().Surface; });
     lierNombre(
-        DBERemisePout, TableDevis::Travees, QStringLiteral("Remise de la poutrelle"), false,
+        DBERemisePout, TableDevis::Travees, QStringLiteral("Remise (poutrelle)"), false,
         [this](double v) { m_etude.saisirRemisePoutrelle(v); }, [this] { return m_etude.travee().RemisePoutrelle; });
     lierNombre(
-        DBERemiseEnt, TableDevis::Travees, QStringLiteral("Remise de l'entrevous"), false,
+        DBERemiseEnt, TableDevis::Travees, QStringLiteral("Remise (entrevous)"), false,
         [this](double v) { m_etude.saisirRemiseEntrevous(v); }, [this] { return m_etude.travee().RemiseEntrevous; });
     for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
         const TableDevis table = g == Lineaire::Poutre ? TableDevis::Poutres : TableDevis::Prelinteaux;
@@ -705,9 +712,12 @@ QWidget *TFDevis::construireOngletPlancher()
     DBCBEntrevous = nouvelleListe(QStringLiteral("DBCBEntrevous"), gEntrevous);
     DBEPrixEnt = editNombre(QStringLiteral("DBEPrixEnt"), gEntrevous, true);
     DBERemiseEnt = editNombre(QStringLiteral("DBERemiseEnt"), gEntrevous);
-    ge->addWidget(RBBeton, 0, 0);
-    ge->addWidget(RBPolyst, 0, 1);
-    ge->addWidget(RBAutre, 0, 2);
+    // The three families side by side, not spread over the columns below.
+    auto *familles = new QHBoxLayout;
+    for (QRadioButton *rb : {RBBeton, RBPolyst, RBAutre})
+        familles->addWidget(rb);
+    familles->addStretch();
+    ge->addLayout(familles, 0, 0, 1, 4);
     ge->addWidget(new QLabel(QStringLiteral("Entrevous"), gEntrevous), 1, 0);
     ge->addWidget(DBCBEntrevous, 1, 1, 1, 2);
     ge->addWidget(new QLabel(QStringLiteral("Prix à l'unité"), gEntrevous), 2, 0);
@@ -1116,13 +1126,39 @@ void TFDevis::showEvent(QShowEvent *e)
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));
-        // Once the desktop has framed the window, its title bar and frame
-        // must still be on the screen: placed again with the real frame.
-        QTimer::singleShot(0, this, [this] {
+        // A window shown for the first time is placed by its inside: room is
+        // left above it for a common title bar and border, which the size
+        // given above already keeps within the area.
+        if (frameGeometry() == geometry())
+            move(pos() + QPoint(MargesCadreHabituelles.left(), MargesCadreHabituelles.top()));
+        // Before the desktop frames the window, its position may be taken as
+        // that of the inside: the title bar then lies above the screen, out
+        // of reach. Once the frame is known (a desktop tells it a little after
+        // the window shows, and may still apply the first position after a
+        // move asked meanwhile), the window is placed again with it, for as
+        // long as the desktop may take to settle.
+        auto *attente = new QTimer(this);
+        attente->setInterval(50);
+        // Counted: 2 s once the frame is known, 30 s without a frame (no
+        // desktop frames it); not while a message shown at the opening (a
+        // line brought back) holds the window.
+        auto cadreVu = std::make_shared<int>(0);
+        auto sansCadre = std::make_shared<int>(0);
+        connect(attente, &QTimer::timeout, this, [this, attente, cadreVu, sansCadre] {
             const QRect zone = ZoneEcran(this);
-            if (!zone.isEmpty() && !zone.contains(frameGeometry()))
-                PlacerDansEcran(this, size());
+            const QRect cadre = frameGeometry();
+            const bool connu = cadre != geometry();
+            if (!QApplication::activeModalWidget() && (connu ? ++*cadreVu >= 40 : ++*sansCadre >= 600)) {
+                attente->stop();
+                attente->deleteLater();
+            }
+            // The frame itself is placed, centred in the area.
+            if (connu && !zone.isEmpty() && !zone.contains(cadre) && windowHandle())
+                windowHandle()->setFramePosition(
+                    QPoint(zone.left() + std::max(0, (zone.width() - cadre.width()) / 2),
+                           zone.top() + std::max(0, (zone.height() - cadre.height()) / 2)));
         });
+        attente->start();
     }
     FormShow();
 }
@@ -1183,7 +1219,7 @@ bool TFDevis::confirmerFermeture()
             if (enEdition(m_etude.etatLignes(g)))
                 m_etude.annulerLigne(g);
         if (enEdition(m_etude.etatTravees()))
-            m_etude.annulerTravee();
+            abandonnerTravee();
         if (enEdition(m_etude.etatEntete()))
             m_etude.annulerEntete();
         for (const auto &[champ, table] : std::as_const(m_champsTable)) {
@@ -1229,12 +1265,19 @@ bool TFDevis::eventFilter(QObject *o, QEvent *e)
                     QTimer::singleShot(0, le, [le] { le->selectAll(); });
         }
     }
-    // A click on the text of a drop-down list opens it, as on its arrow.
-    if (e->type() == QEvent::MouseButtonPress) {
+    // A click on the text of a drop-down list opens it, as on its arrow. It
+    // opens when the button is released: opened at the press, the list
+    // would take that release for a click outside it and close at once.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick
+        || e->type() == QEvent::MouseButtonRelease) {
         auto *le = qobject_cast<QLineEdit *>(o);
         if (le && le->window() == this && le->isReadOnly())
             if (auto *liste = qobject_cast<QComboBox *>(le->parentWidget()); liste && liste->isEnabled()) {
-                liste->showPopup();
+                if (e->type() == QEvent::MouseButtonPress)
+                    liste->setFocus(Qt::MouseFocusReason);
+                else if (e->type() == QEvent::MouseButtonRelease
+                         && le->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint()))
+                    liste->showPopup();
                 return true;
             }
     }
@@ -1277,7 +1320,7 @@ bool TFDevis::toucheFenetre(int touche)
                 return true;
             switch (table) {
             case TableDevis::Travees:
-                m_etude.annulerTravee();
+                abandonnerTravee();
                 break;
             case TableDevis::Poutres:
                 m_etude.annulerLigne(Lineaire::Poutre);
@@ -1494,6 +1537,27 @@ void TFDevis::SBParamsClick()
     remplirListesOnglet(PCDevis->currentIndex());
 }
 
+void TFDevis::abandonnerTravee()
+{
+    // A new span dropped before its first save must leave no calculator
+    // shapes behind: the next new span takes the same line number and would
+    // find them, with their total, as its own.
+    const bool neuve = m_etude.etatTravees() == EtatTable::Insertion;
+    const QString numero = m_etude.entete().NumeroDevis;
+    const int ligne = m_etude.travee().NumeroLigne;
+    m_etude.annulerTravee();
+    if (!neuve || ligne <= 0 || numero.isEmpty())
+        return;
+    for (const LigneTravee &t : m_etude.travees())
+        if (t.NumeroLigne == ligne)
+            return; // a stored span holds that number: the shapes are its own
+    QString err;
+    if (!SupprimerFormesTravee(numero, ligne, &err))
+        MessageErreur(QStringLiteral("Les formes de la travée abandonnée n'ont pas pu être effacées : elles "
+                                     "reviendraient dans le calcul graphique de la prochaine travée.\n")
+                      + err);
+}
+
 void TFDevis::SBCalculGraphiqueClick()
 {
     if (!saisiesAcceptees())
@@ -1566,14 +1630,19 @@ void TFDevis::OngletChange(int nouveau)
     if (m_maj)
         return;
     // Before another tab shows: the totals, then the pending saves; the tab
-    // changes only when they succeed.
+    // changes only when they succeed. They run with the tab being left on
+    // the screen, so that a refusal is read beside the line or field it is
+    // about, not over the next tab.
+    m_maj = true;
+    PCDevis->setCurrentIndex(m_ongletCourant);
+    m_maj = false;
     if (!enregistrerTout()) {
-        m_maj = true;
-        PCDevis->setCurrentIndex(m_ongletCourant);
-        m_maj = false;
         afficherTout();
         return;
     }
+    m_maj = true;
+    PCDevis->setCurrentIndex(nouveau);
+    m_maj = false;
     m_ongletCourant = nouveau;
     m_etude.rafraichirRecapitulatifs();
     remplirListesOnglet(nouveau);
@@ -1805,15 +1874,17 @@ void TFDevis::afficherBoutons()
     AValider->setEnabled(SBValider->isEnabled());
     AAnnuler->setEnabled(SBAnnuler->isEnabled());
 
-    auto regle = [this](EtatTable e, QPushButton *nouveau, QPushButton *valider, QPushButton *supprimer) {
+    // "Supprimer …" needs a line to delete.
+    auto regle = [this](EtatTable e, bool ligne, QPushButton *nouveau, QPushButton *valider, QPushButton *supprimer) {
         const bool ouv = e != EtatTable::Fermee && m_etude.aUnDevis();
         nouveau->setEnabled(ouv && !enEdition(e));
-        supprimer->setEnabled(ouv && !enEdition(e));
+        supprimer->setEnabled(ouv && !enEdition(e) && ligne);
         valider->setEnabled(ouv && enEdition(e));
     };
-    regle(m_etude.etatTravees(), BNewTravee, BValiderPoutrelle, BSupprimerPoutrelle);
+    regle(m_etude.etatTravees(), m_etude.indiceTravee() >= 0, BNewTravee, BValiderPoutrelle, BSupprimerPoutrelle);
     for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau})
-        regle(m_etude.etatLignes(g), m_lin[int(g)].nouveau, m_lin[int(g)].valider, m_lin[int(g)].supprimer);
+        regle(m_etude.etatLignes(g), m_etude.indiceLigne(g) >= 0, m_lin[int(g)].nouveau, m_lin[int(g)].valider,
+              m_lin[int(g)].supprimer);
     const bool print = m_etude.aUnDevis();
     SBPrint->setEnabled(print);
     SBPrintNeg->setEnabled(print);

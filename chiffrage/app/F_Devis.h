@@ -137,6 +137,8 @@ private:
     EtatTable etatDe(TableDevis table) const;
     // Closing with a record being edited asks what to do with it.
     bool confirmerFermeture();
+    // Drops the span being typed (a new one leaves no calculator shapes).
+    void abandonnerTravee();
     void afficherEntete();
     void afficherTravee();
     void afficherLigne(Lineaire g);

@@ -667,6 +667,67 @@ private slots:
         QCOMPARE(Lire(QStringLiteral("SELECT Surface FROM DPoutrel WHERE NumeroDevis = ?"), {numero}).toDouble(), 20.0);
     }
 
+    // A new span dropped after its surface was drawn leaves no shapes behind:
+    // the next new span takes its line number and would otherwise open the
+    // calculator on the dropped span's shapes and total. The stored span's
+    // shapes stay.
+    void traveeAbandonneeSansSesFormes_data()
+    {
+        QTest::addColumn<bool>("parEchap");
+        QTest::newRow("Échap, Oui") << true;
+        QTest::newRow("fermeture, Non") << false;
+    }
+
+    void traveeAbandonneeSansSesFormes()
+    {
+        QFETCH(bool, parEchap);
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        const QString numero = f.etude().entete().NumeroDevis;
+        auto dessiner = [](QWidget *parent, const QString &devis, const QString &ligne, double &surface) {
+            TFCalculSurface c(parent, devis, ligne, {}, {}, {}, {});
+            c.choisirForme(0);
+            c.cote(1)->setText(QStringLiteral("4"));
+            c.cote(2)->setText(QStringLiteral("5"));
+            c.BCalculerClick();
+            surface = c.etude().surfaceRetournee();
+        };
+        double s = 0;
+        dessiner(nullptr, numero, QStringLiteral("1"), s);
+        const QStringList duPremier = formesStockees();
+        QCOMPARE(duPremier.size(), 1);
+
+        controle<QPushButton>(f, "BNewTravee")->click();
+        QTest::keyClicks(controle<QLineEdit>(f, "DBETravee"), QStringLiteral("Garage"));
+        QString ligneOuverte;
+        const auto avant = TFDevis::InstallerCalculSurface([&](QWidget *parent, const QString &devis,
+                                                               const QString &ligne, const QString &, double &surface,
+                                                               const QString &, const QString &, const QString &) {
+            ligneOuverte = ligne;
+            dessiner(parent, devis, ligne, surface);
+            return true;
+        });
+        f.SBCalculGraphiqueClick();
+        TFDevis::InstallerCalculSurface(avant);
+        QCOMPARE(ligneOuverte, QStringLiteral("2"));
+        QCOMPARE(f.etude().travee().Surface, 20.91);
+        QCOMPARE(formesStockees().size(), 2);
+
+        if (parEchap) {
+            rec.repondre(BoutonOui);
+            QTest::keyClick(controle<QLineEdit>(f, "DBETravee"), Qt::Key_Escape);
+            QCOMPARE(f.etude().etatTravees(), EtatTable::Parcours);
+        } else {
+            rec.repondre(BoutonNon);
+            QVERIFY(f.close());
+        }
+        QCOMPARE(f.etude().travees().size(), 1);
+        QCOMPARE(formesStockees(), duPremier);
+    }
+
     // The dimensions of the calculator are read as every number: "," or ".";
     // a dimension that is not a number stops the calculation with a message
     // and marks its field.
