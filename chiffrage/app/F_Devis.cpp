@@ -1126,11 +1126,6 @@ void TFDevis::showEvent(QShowEvent *e)
     if (!m_dejaAffichee) {
         m_dejaAffichee = true;
         PlacerDansEcran(this, QSize(1180, 720));
-        // A window shown for the first time is placed by its inside: room is
-        // left above it for a common title bar and border, which the size
-        // given above already keeps within the area.
-        if (frameGeometry() == geometry())
-            move(pos() + QPoint(MargesCadreHabituelles.left(), MargesCadreHabituelles.top()));
         // Before the desktop frames the window, its position may be taken as
         // that of the inside: the title bar then lies above the screen, out
         // of reach. Once the frame is known (a desktop tells it a little after
