@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace tavo::chiffrage {
 
@@ -1455,6 +1456,18 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
     const QString nom = champ(QStringLiteral("%1 %2")
                                   .arg(g == Lineaire::Poutre ? QStringLiteral("Poutre") : QStringLiteral("Prélinteau"))
                                   .arg(l.NumeroLigne));
+    // A line is priced from its product, its length and its count: a line
+    // saved without one of them would stand in the quote at 0 € unseen.
+    if (l.Type.trimmed().isEmpty() || l.Type == TexteAucune())
+        return refuser(QStringLiteral("« %1 » : choisissez %2 de la base de prix avant de valider la ligne.")
+                           .arg(nom, g == Lineaire::Poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")));
+    for (const auto &[genre, valeur, quoi] :
+         {std::tuple{GenreNombre::Longueur, l.Longueur, QStringLiteral("longueur")},
+          std::tuple{GenreNombre::Nombre, double(l.Nombre), QStringLiteral("nombre")}}) {
+        const QString refus = RefusNombre(genre, valeur, QStringLiteral("%1, %2").arg(nom, quoi));
+        if (!refus.isEmpty())
+            return refuser(refus);
+    }
     if (!montantsFinis({l.LongueurTotale, l.PuHT, l.PrixHT, l.Poids}, nom, true))
         return false;
     const EnteteDevis enteteAvant = m_entete;

@@ -179,6 +179,8 @@ private slots:
             QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
             e.saisirLongueur(Lineaire::Poutre, 3.2);
             e.quitterChamp(TableDevis::Poutres);
+            e.saisirNombre(Lineaire::Poutre, 2);
+            e.quitterChamp(TableDevis::Poutres);
             e.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
         }
         EtudeDevis e;
@@ -220,6 +222,9 @@ private slots:
             QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
             e.saisirLongueur(Lineaire::Poutre, 6);
             e.quitterChamp(TableDevis::Poutres);
+            e.saisirNombre(Lineaire::Poutre, 1);
+            e.quitterChamp(TableDevis::Poutres);
+            e.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
             if (n == gardee) {
                 rec.repondre(BoutonOui);
                 e.saisirSurface(44);
@@ -235,6 +240,8 @@ private slots:
             QVERIFY(ailleurs.allerAuDevis(gardee));
             QVERIFY(ailleurs.nouvelleLigne(Lineaire::Poutre));
             ailleurs.saisirLongueur(Lineaire::Poutre, 9);
+            ailleurs.saisirNombre(Lineaire::Poutre, 1);
+            ailleurs.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
             QVERIFY(ailleurs.enregistrerLigne(Lineaire::Poutre));
             rec.repondre(BoutonOui);
             ailleurs.saisirSurface(55);
@@ -307,6 +314,7 @@ private slots:
         e.quitterChamp(TableDevis::Poutres);
         QCOMPARE(rec.messages().size(), 1);
         QCOMPARE(rec.messages()[0].type, TypeMessage::Avertissement);
+        e.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
         QVERIFY(e.enregistrerLigne(Lineaire::Poutre));
         QCOMPARE(compter(QStringLiteral("DPoutre"), numero), 2);
     }

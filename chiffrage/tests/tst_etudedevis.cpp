@@ -13,6 +13,7 @@
 #include "Catalogue.h"
 #include "Formatage.h"
 #include "Messages.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -485,6 +486,19 @@ private slots:
         QCOMPARE(e.ligne(Lineaire::Poutre).Pu, 0.0);
         QCOMPARE(e.ligne(Lineaire::Poutre).PrixHT, 0.0);
         QCOMPARE(e.ligne(Lineaire::Poutre).LongueurTotale, 10.0);
+        // Nor is a line without its product, or never given its length, stored at 0 €.
+        auto lignesStockees = [] {
+            return test::CompterLignes(QStringLiteral("DPoutre")) + test::CompterLignes(QStringLiteral("DPrelint"));
+        };
+        const int avant = lignesStockees();
+        QVERIFY(!e.enregistrerLigne(Lineaire::Poutre));
+        QCOMPARE(e.refus(), QStringLiteral("« Poutre 1 » : choisissez une poutre de la base de prix avant de valider la ligne."));
+        e.annulerLigne(Lineaire::Poutre);
+        QVERIFY(e.nouvelleLigne(Lineaire::Prelinteau));
+        e.choisirType(Lineaire::Prelinteau, QStringLiteral("PL25"));
+        QVERIFY(!e.enregistrerLigne(Lineaire::Prelinteau));
+        QVERIFY2(e.refus().startsWith(QStringLiteral("« Prélinteau 1, longueur » : 0 est refusé")), qPrintable(e.refus()));
+        QCOMPARE(lignesStockees(), avant);
     }
 
     void designationsAvecGuillemets_data()
@@ -594,6 +608,8 @@ private slots:
         QVERIFY(s.calculerSurface());
         QVERIFY(e.enregistrerTravee());
         QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
+        e.saisirLongueur(Lineaire::Poutre, 5);
+        e.saisirNombre(Lineaire::Poutre, 1);
         e.choisirType(Lineaire::Poutre, QStringLiteral("PR30"));
         QVERIFY(e.enregistrerLigne(Lineaire::Poutre));
         const QString numero = e.entete().NumeroDevis;

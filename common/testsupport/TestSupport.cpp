@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include <QWidget>
 
 #include "Catalogue.h"
 #include "DossierConfig.h"
@@ -99,6 +100,23 @@ void ViderConfiguration()
         RecreerBaseServeur(base);
         EcrireMoteurServeur(base);
     }
+}
+
+QStringList Dispositions(const QWidget *fenetre)
+{
+    QStringList d;
+    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->isWindow())
+            continue;
+        const QRect r(w->mapTo(fenetre, QPoint()), w->size());
+        d << QStringLiteral("%1 %2 : %3,%4 %5x%6")
+                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+    }
+    return d;
 }
 
 QString DossierProgrammes()

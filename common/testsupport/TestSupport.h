@@ -4,7 +4,10 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+class QWidget;
 
 namespace tavo::test {
 
@@ -28,6 +31,9 @@ bool ExecuterSurServeur(const QString &sql, QString *erreur = nullptr);
 // A moteur.ini in the test's configuration folder whose alias names `base` on the test server.
 void EcrireMoteurServeur(const QString &base);
 // Folder of the built programs (with their Images and help pages).
+// Where every control of a window lies, in the window's coordinates, one line
+// each: two of these compared tell a layout that moved.
+QStringList Dispositions(const QWidget *fenetre);
 QString DossierProgrammes();
 
 // A statement run on the test's catalogue, whichever database holds it (names

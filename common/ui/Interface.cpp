@@ -161,6 +161,16 @@ QRect ZoneEcran(const QWidget *fenetre)
     return zone;
 }
 
+void FigerTailleEtiquette(QLabel *l, const QString &plusLong)
+{
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sp.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(sp);
+    const QFontMetrics fm = l->fontMetrics();
+    l->setFixedHeight(fm.height());
+    l->setMinimumWidth(std::max(l->minimumWidth(), fm.horizontalAdvance(plusLong)));
+}
+
 QMargins MargesCadreFenetre(const QWidget *fenetre)
 {
     // Before the window is mapped the desktop has not told its frame yet:

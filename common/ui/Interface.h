@@ -38,6 +38,13 @@ void DefinirZoneEcran(const QRect &zone);
 // known and larger.
 inline constexpr QMargins MargesCadreHabituelles(8, 38, 8, 8);
 QMargins MargesCadreFenetre(const QWidget *fenetre);
+
+// A label whose text comes with a result keeps one size whatever it shows,
+// empty, hidden or filled: nothing around it moves when a result appears or
+// is cleared. Its height is one line of its font; its width is the room kept
+// for the longest text it may show (a minimum above every text's width makes
+// the layout's measure of it constant), or more when the layout gives more.
+void FigerTailleEtiquette(QLabel *etiquette, const QString &plusLong);
 // A window opening: its size brought within the available area (title bar and
 // frame included, never below its minimum size) and the window centred in it.
 // `voulue` is the size the window would like (its current size when invalid).

@@ -34,21 +34,6 @@ using tavo::EditNumerique;
 
 namespace {
 
-// A label whose text comes with a result keeps one size whatever it shows,
-// empty, hidden or filled: nothing around it moves when a result appears or
-// is cleared. Its height is one line of its font; its width is the room kept
-// for the longest text it may show (a minimum above every text's width makes
-// the layout's measure of it constant), or more when the layout gives more.
-void figerTaille(QLabel *l, const QString &plusLong)
-{
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    sp.setRetainSizeWhenHidden(true);
-    l->setSizePolicy(sp);
-    const QFontMetrics fm = l->fontMetrics();
-    l->setFixedHeight(fm.height());
-    l->setMinimumWidth(std::max(l->minimumWidth(), fm.horizontalAdvance(plusLong)));
-}
-
 // Texts of the window.
 const QString TitreFiche = QStringLiteral("Prédimensionnement des Poutres de Stock");
 constexpr int SujetAide = 12;
@@ -348,7 +333,7 @@ QWidget *TFPS::construireZoneDescente()
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        figerTaille(l, QStringLiteral("  888 888"));
+        tavo::FigerTailleEtiquette(l, QStringLiteral("  888 888"));
     }
     gc->addWidget(new QLabel(EtudePS::TexteChargesPermanentes(), gbCharges), 0, 0);
     gc->addWidget(LbGtotal, 0, 1);
@@ -402,10 +387,10 @@ QWidget *TFPS::construireZoneResultat()
         f.setBold(true);
         l->setFont(f);
     }
-    figerTaille(LNomPoutre, QStringLiteral("PR 7.5 x 15 SS"));
-    figerTaille(LNomPlancher, QStringLiteral("Hourdis polyst. 15+5"));
+    tavo::FigerTailleEtiquette(LNomPoutre, QStringLiteral("PR 7.5 x 15 SS"));
+    tavo::FigerTailleEtiquette(LNomPlancher, QStringLiteral("Hourdis polyst. 15+5"));
     for (QLabel *l : {LAcierRive, LAcierContinuite})
-        figerTaille(l, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
+        tavo::FigerTailleEtiquette(l, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
     LConvient->setStyleSheet(QStringLiteral("color: #1d6b2a;"));
     LNeConvientPas->setStyleSheet(QStringLiteral("color: #b3261e;"));
     gr->addWidget(LNomPoutre, 0, 0, 1, 2);

@@ -104,24 +104,6 @@ QString imagesVisibles(const TFPS &f)
     return l.join(' ');
 }
 
-// Where every control of a window lies, in the window's coordinates, one line
-// each: two of these compared tell a layout that moved.
-QStringList dispositions(const QWidget *fenetre)
-{
-    QStringList d;
-    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
-        if (w->isWindow())
-            continue;
-        const QRect r(w->mapTo(fenetre, QPoint()), w->size());
-        d << QStringLiteral("%1 %2 : %3,%4 %5x%6")
-                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                 .arg(r.x())
-                 .arg(r.y())
-                 .arg(r.width())
-                 .arg(r.height());
-    }
-    return d;
-}
 
 // Fills a floor or roof box (index 0 for Plancher 1) as the user would leave it.
 void remplirPlancher(TFPS &f, int i, const QString &L, const QString &pp, const QString &g, const QString &q)
@@ -784,12 +766,12 @@ void TestFenetrePS::resultatEntierDansUnPortable()
     remplirPlancher(f, 0, "4,00", "227", "100", "150");
     remplirPlancher(f, 1, "3,50", "227", "100", "150");
     QCoreApplication::processEvents();
-    const QStringList disposition = dispositions(&f);
+    const QStringList disposition = tavo::test::Dispositions(&f);
     f.SBCalculer->click();
     QVERIFY(!f.sansResultat());
     QTest::qWait(20);
     // The result appears where room was kept for it: nothing else moves.
-    QCOMPARE(dispositions(&f), disposition);
+    QCOMPARE(tavo::test::Dispositions(&f), disposition);
     QVERIFY(portable.contains(QRect(f.pos(), f.size().grownBy(m))));
     // Enter in the span moves to the beam options: the one holding the focus shows it.
     f.EPortee->setFocus(Qt::MouseFocusReason);

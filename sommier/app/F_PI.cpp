@@ -96,20 +96,6 @@ void garderPlace(QWidget *w)
     w->setSizePolicy(sp);
 }
 
-// A label whose text comes with a result keeps one size whatever it shows,
-// empty, hidden or filled: nothing around it moves when a result appears or
-// is cleared. Its height is one line of its font; its width is the room kept
-// for the longest text it may show (a minimum above every text's width makes
-// the layout's measure of it constant), or more when the layout gives more.
-void figerTaille(QLabel *l, const QString &plusLong)
-{
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    sp.setRetainSizeWhenHidden(true);
-    l->setSizePolicy(sp);
-    const QFontMetrics fm = l->fontMetrics();
-    l->setFixedHeight(fm.height());
-    l->setMinimumWidth(std::max(l->minimumWidth(), fm.horizontalAdvance(plusLong)));
-}
 
 // A text the study rewrote, written back into its field.
 void ecrire(tavo::EditNumerique *e, const QString &texte)
@@ -359,7 +345,7 @@ QLayout *TFPI::construireZoneResultats()
             QFont f = l->font();
             f.setBold(true);
             l->setFont(f);
-            figerTaille(l, QStringLiteral("888 888"));
+            tavo::FigerTailleEtiquette(l, QStringLiteral("888 888"));
         }
         g->addWidget(etiquette(EtudePI::TexteChargesPermanentes(), descente), 0, 0);
         g->addWidget(LbGtotal, 0, 1);
@@ -416,11 +402,11 @@ QLayout *TFPI::construireZoneResultats()
             garderPlace(e);
             e->hide();
         }
-        figerTaille(LNomPoutre, QStringLiteral("88 x 88 (Retombée)"));
+        tavo::FigerTailleEtiquette(LNomPoutre, QStringLiteral("88 x 88 (Retombée)"));
         for (QLabel *e : {LbEtaiPoutre, LbEtaiPlancher})
-            figerTaille(e, QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
+            tavo::FigerTailleEtiquette(e, QStringLiteral("Poutre  étayée au 2/5 et 3/5 de la portée"));
         for (QLabel *e : {LAcierRive, LAcierContinuite})
-            figerTaille(e, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
+            tavo::FigerTailleEtiquette(e, QStringLiteral("section: 88,88 cm²  Longueur: 88,88m"));
     }
     panneau->setMinimumWidth(330);
     droite->addWidget(panneau, 1);

@@ -77,24 +77,6 @@ bool resultatAffiche(const TFPI &f)
     return !f.LNomPoutre->isHidden();
 }
 
-// Where every control of a window lies, in the window's coordinates, one line
-// each: two of these compared tell a layout that moved.
-QStringList dispositions(const QWidget *fenetre)
-{
-    QStringList d;
-    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
-        if (w->isWindow())
-            continue;
-        const QRect r(w->mapTo(fenetre, QPoint()), w->size());
-        d << QStringLiteral("%1 %2 : %3,%4 %5x%6")
-                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                 .arg(r.x())
-                 .arg(r.y())
-                 .arg(r.width())
-                 .arg(r.height());
-    }
-    return d;
-}
 
 } // namespace
 
@@ -708,16 +690,16 @@ void TestFenetrePI::fenetreDansUnPortable()
              qPrintable(QStringLiteral("%1 x %2").arg(f->width()).arg(f->height())));
     casType(*f);
     QCoreApplication::processEvents();
-    const QStringList avant = dispositions(f.get());
+    const QStringList avant = tavo::test::Dispositions(f.get());
     f->SBCalculerClick();
     QVERIFY(f->resultat());
     QCoreApplication::processEvents();
     // The result appears where room was kept for it: nothing else moves,
     // nor when the warning leaves after its time.
-    QCOMPARE(dispositions(f.get()), avant);
+    QCOMPARE(tavo::test::Dispositions(f.get()), avant);
     f->LAvertissement->hide();
     QCoreApplication::processEvents();
-    QCOMPARE(dispositions(f.get()), avant);
+    QCOMPARE(tavo::test::Dispositions(f.get()), avant);
     for (QLabel *l : {f->LNomPoutre, f->LAcierRive, f->LAcierContinuite, f->LbEtaiPoutre, f->LbEtaiPlancher})
         QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
     if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
