@@ -21,53 +21,6 @@
 
 using namespace tavo;
 
-namespace {
-
-// A throwaway server of the test's own, started with the suite's script, that
-// the test may freeze (its processes stopped, as a server that hangs) and
-// thaw; always thawed and stopped at the end.
-class ServeurJetable {
-public:
-    ServeurJetable()
-    {
-        m_port = bash(QStringLiteral("demarrer_serveur_essai \"$DOSSIER\" >/dev/null && echo \"$TAVO_TEST_PG_PORT\""))
-                     .trimmed();
-    }
-    ~ServeurJetable()
-    {
-        if (!m_port.isEmpty())
-            signaler(QStringLiteral("CONT"));
-        bash(QStringLiteral("_serveur_essai_cmd \"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -m "
-                            "immediate -w stop >/dev/null 2>&1"));
-    }
-    QString port() const { return m_port; }
-    // The server's main process and its children (one per connection).
-    void signaler(const QString &signal)
-    {
-        bash(
-            QStringLiteral("p=$(head -n 1 \"$DOSSIER/donnees/postmaster.pid\") && pkill -%1 -P \"$p\"; kill -%1 \"$p\"")
-                .arg(signal));
-    }
-
-private:
-    QString bash(const QString &commande)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DOSSIER"), m_dossier.path());
-        p.setProcessEnvironment(env);
-        p.start(
-            QStringLiteral("bash"),
-            {QStringLiteral("-c"),
-             QStringLiteral("source \"%1/scripts/serveur-essai.sh\"; %2").arg(QStringLiteral(TAVO_SOURCES), commande)});
-        p.waitForFinished(120000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QTemporaryDir m_dossier;
-    QString m_port;
-};
-
-} // namespace
 
 class TestCatalogue : public QObject {
     Q_OBJECT
@@ -272,7 +225,7 @@ private slots:
     // again, the program's next query finds it.
     void serveurGele()
     {
-        ServeurJetable serveur;
+        test::ServeurJetable serveur;
         if (serveur.port().isEmpty())
             QSKIP("pas de serveur PostgreSQL (paquet postgresql)");
         MoteurConfig m;

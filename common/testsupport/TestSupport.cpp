@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include <QDateTime>
+#include <QProcess>
 #include <QWidget>
 
 #include "Catalogue.h"
@@ -203,6 +205,63 @@ int CompterLignes(const QString &table)
     QSqlQuery q = RequeteCatalogue(QStringLiteral("SELECT count(*) FROM %1")
                                        .arg(tavo::Catalogue::identifiant(tavo::Catalogue::tableVerifiee(table))));
     return q.next() ? q.value(0).toInt() : -1;
+}
+
+
+ServeurJetable::ServeurJetable()
+    : m_dossier(QDir::temp().filePath(QStringLiteral("tavo-serveur-jetable-%1-%2")
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(QDateTime::currentMSecsSinceEpoch())))
+{
+    QDir().mkpath(m_dossier);
+    m_port = bash(QStringLiteral("demarrer_serveur_essai \"$DOSSIER\" >/dev/null && echo \"$TAVO_TEST_PG_PORT\""))
+                 .trimmed();
+}
+
+ServeurJetable::~ServeurJetable()
+{
+    if (!m_port.isEmpty())
+        signaler(QStringLiteral("CONT"));
+    bash(QStringLiteral("arreter; rm -rf \"$DOSSIER\""));
+}
+
+bool ServeurJetable::arreter()
+{
+    bash(QStringLiteral("arreter"));
+    return m_ok;
+}
+
+bool ServeurJetable::demarrer()
+{
+    return bash(QStringLiteral("_serveur_essai_cmd \"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -l "
+                               "\"$DOSSIER/serveur.log\" -w -t 30 -o \"-p %1 -c listen_addresses=127.0.0.1 -c "
+                               "unix_socket_directories= -c fsync=off\" start >/dev/null && echo oui")
+                    .arg(m_port))
+               .trimmed()
+        == QLatin1String("oui");
+}
+
+void ServeurJetable::signaler(const QString &signal)
+{
+    bash(QStringLiteral("p=$(head -n 1 \"$DOSSIER/donnees/postmaster.pid\") && pkill -%1 -P \"$p\"; kill -%1 \"$p\"")
+             .arg(signal));
+}
+
+QString ServeurJetable::bash(const QString &commande)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DOSSIER"), m_dossier);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("source \"%1/scripts/serveur-essai.sh\"; arreter() { _serveur_essai_cmd "
+                            "\"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -m immediate -w stop "
+                            ">/dev/null 2>&1; }; %2")
+                 .arg(QStringLiteral(TAVO_SOURCES), commande)});
+    p.waitForFinished(120000);
+    m_ok = p.exitCode() == 0;
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace tavo::test

@@ -48,4 +48,29 @@ QList<QVariantList> LignesTable(const QString &table);
 // The number of rows of a catalogue table.
 int CompterLignes(const QString &table);
 
+
+// A throwaway PostgreSQL server of the test's own, started with the suite's
+// script (scripts/serveur-essai.sh) in a folder of its own: stopped and
+// started again as a server taken down, frozen and thawed (its processes
+// stopped, as a server that hangs); always thawed, stopped and removed at the end.
+class ServeurJetable {
+public:
+    ServeurJetable();
+    ~ServeurJetable();
+    ServeurJetable(const ServeurJetable &) = delete;
+    ServeurJetable &operator=(const ServeurJetable &) = delete;
+    // Empty when the server could not start.
+    QString port() const { return m_port; }
+    bool arreter();
+    bool demarrer();
+    // The server's main process and its children (one per connection): "STOP", "CONT".
+    void signaler(const QString &signal);
+
+private:
+    QString bash(const QString &commande);
+    QString m_dossier;
+    QString m_port;
+    bool m_ok = false;
+};
+
 } // namespace tavo::test

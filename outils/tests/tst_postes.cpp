@@ -122,52 +122,6 @@ void prixDe(const QJsonValue &v, const QString &cle, QStringList &res)
     }
 }
 
-// A throwaway server of the test's own, started with the suite's script.
-class ServeurPropre {
-public:
-    ServeurPropre()
-    {
-        m_port = bash(QStringLiteral("demarrer_serveur_essai \"$DOSSIER\" >/dev/null && echo \"$TAVO_TEST_PG_PORT\""))
-                     .trimmed();
-    }
-    ~ServeurPropre() { bash(QStringLiteral("arreter && rm -rf \"$DOSSIER\"")); }
-    QString port() const { return m_port; }
-    bool arreter()
-    {
-        bash(QStringLiteral("arreter"));
-        return m_ok;
-    }
-    bool demarrer()
-    {
-        return bash(QStringLiteral("_serveur_essai_cmd \"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -l "
-                                   "\"$DOSSIER/serveur.log\" -w -t 30 -o \"-p %1 -c listen_addresses=127.0.0.1 -c "
-                                   "unix_socket_directories= -c fsync=off\" start >/dev/null && echo oui")
-                        .arg(m_port))
-                   .trimmed()
-            == QLatin1String("oui");
-    }
-
-private:
-    QString bash(const QString &commande)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DOSSIER"), m_dossier.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("source \"%1/scripts/serveur-essai.sh\"; arreter() { _serveur_essai_cmd "
-                                "\"$(_serveur_essai_bin)/pg_ctl\" -D \"$DOSSIER/donnees\" -m immediate -w stop "
-                                ">/dev/null 2>&1; }; %2")
-                     .arg(QStringLiteral(TAVO_SOURCES), commande)});
-        p.waitForFinished(120000);
-        m_ok = p.exitCode() == 0;
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QTemporaryDir m_dossier;
-    QString m_port;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -229,7 +183,7 @@ private slots:
     {
         if (tavo::test::BaseServeurEssai().isEmpty())
             QSKIP("sur le serveur seulement (outils_postes_test_pg)");
-        ServeurPropre serveur;
+        tavo::test::ServeurJetable serveur;
         if (serveur.port().isEmpty())
             QSKIP("aucun serveur PostgreSQL d'essai ne peut être démarré ici");
         tavo::MoteurConfig m;
