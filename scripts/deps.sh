@@ -17,6 +17,9 @@ PACKAGES=(
   poppler-utils
   ccache
   postgresql libqt6sql6-psql libpq-dev
+  openssl
+  libboost-dev libdxflib-dev
+  lintian desktop-file-utils appstream fakeroot
 )
 
 missing=()
