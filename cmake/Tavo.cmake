@@ -1,5 +1,12 @@
 # Shared build helpers of the suite.
 
+# Installed, the programs live in TAVO_DOSSIER_PROGRAMMES (top CMakeLists.txt)
+# and their pictures and help pages, data that no program executes, in a folder
+# of the shared data (/usr/share/tavo-outils in the package); the installation
+# links Images/ and aide/ beside the programs to them, where the programs look.
+set(TAVO_DOSSIER_DONNEES "${CMAKE_INSTALL_DATADIR}/tavo-outils" CACHE STRING
+    "Folder of the installed pictures and help pages, relative to the installation prefix")
+
 # Warnings for our own code.
 function(tavo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -98,7 +105,7 @@ function(tavo_add_images)
       VERBATIM)
     list(APPEND sorties ${out})
     get_filename_component(dst_dir ${dst} DIRECTORY)
-    install(FILES ${out} DESTINATION ${TAVO_DOSSIER_PROGRAMMES}/${dst_dir})
+    install(FILES ${out} DESTINATION ${TAVO_DOSSIER_DONNEES}/${dst_dir})
   endforeach()
   add_custom_target(${I_TARGET} ALL DEPENDS ${sorties})
 endfunction()

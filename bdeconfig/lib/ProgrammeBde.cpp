@@ -2,6 +2,7 @@
 
 #include "BdeOutils.h"
 #include "Interface.h"
+#include "Lancement.h"
 #include "LigneCommande.h"
 #include "Messages.h"
 
@@ -24,10 +25,17 @@ bool affichagePresent()
 int ExecuterUtilitaire(int argc, char **argv, const QString &nom, const std::function<QString()> &usage,
                        const std::function<int()> &travail)
 {
-    if (argc <= 1) {
+    if (VersionDemandee(argc, argv)) {
+        EcrireVersion(argv[0]);
+        return SortieBdeOk;
+    }
+    PreparerDossierExecution();
+    // --help alone prints the usage, as running the utility without argument does.
+    const bool aide = argc == 2 && (QByteArray(argv[1]) == "--help" || QByteArray(argv[1]) == "-h");
+    if (argc <= 1 || aide) {
         const QString texte = usage();
         EcrireSortie(texte);
-        if (affichagePresent()) {
+        if (!aide && affichagePresent()) {
             QApplication app(argc, argv);
             app.setApplicationName(nom);
             InstallerMessagesGraphiques();

@@ -1,11 +1,14 @@
-# Builds the Debian package from the build tree and checks what a workstation
-# gets from it: the control fields and dependencies, every program with its
-# Images and help pages, the desktop entries; the extracted jfl calculates
-# with a fresh configuration and finds its pictures; the maintainer scripts
-# record the tools' paths for the workstation and take back exactly those.
+# Checks what a workstation gets from the Debian package the test run built:
+# the control fields and dependencies, every program with its Images and help
+# pages, the tavo command with its manual pages and completion, the desktop
+# entries and metadata; the extracted tavo runs jfl, which calculates with a
+# fresh configuration and finds its pictures; the maintainer scripts record
+# the tools' paths for the workstation and take back exactly those, and a purge
+# takes the machine-wide configuration.
 #
-#   cmake -DCPACK=… -DBUILD=… -DTRAVAIL=… -DPROGRAMMES="Outils;jfl;…" -DCHEMINS="CheminOutils=/usr/lib/…/Outils …"
-#         -DDOSSIER=lib/tavo-outils -P VerifierPaquet.cmake
+#   cmake -DPAQUETS=… -DTRAVAIL=… -DPROGRAMMES="Outils;jfl;…" -DCHEMINS="CheminOutils=/usr/lib/…/Outils …"
+#         -DCOMMANDES="jfl=jfl;…" -DDOSSIER=lib/tavo-outils -DDONNEES=share/tavo-outils -DVERSION=4.0
+#         -DMETAINFO=… -P VerifierPaquet.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -26,18 +29,18 @@ function(executer resultat)
 endfunction()
 
 # --- the package -----------------------------------------------------------
-executer(sortie "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -B "${TRAVAIL}")
 executer(arch dpkg --print-architecture)
 string(STRIP "${arch}" arch)
-file(GLOB paquets "${TRAVAIL}/*.deb")
+file(GLOB paquets "${PAQUETS}/*.deb")
 list(LENGTH paquets nombre)
 if(NOT nombre EQUAL 1)
-  message(FATAL_ERROR "cpack n'a pas produit un seul paquet : ${paquets}\n${sortie}")
+  message(FATAL_ERROR "cpack n'a pas produit un seul paquet dans ${PAQUETS} : ${paquets}")
 endif()
 get_filename_component(nom "${paquets}" NAME)
 executer(version dpkg-deb -f "${paquets}" Version)
 string(STRIP "${version}" version)
-if(NOT nom STREQUAL "tavo-outils_${version}_${arch}.deb")
+# the build's one version number
+if(NOT version STREQUAL VERSION OR NOT nom STREQUAL "tavo-outils_${version}_${arch}.deb")
   faute("nom du paquet : ${nom}")
 endif()
 
@@ -60,13 +63,17 @@ endforeach()
 # --- contents ----------------------------------------------------------------
 executer(contenu dpkg-deb -c "${paquets}")
 set(prog "./usr/${DOSSIER}")
-set(attendus "${prog}/Images/Logo.png" "${prog}/aide/aide.css" "${prog}/aide/7.html"
-             "./usr/share/icons/hicolor/scalable/apps/tavo-outils.svg")
-foreach(p IN LISTS PROGRAMMES)
-  list(APPEND attendus "${prog}/${p}")
-  if(NOT p MATCHES "^(ReseauBde|ImportBde|ExportBde)$")
-    list(APPEND attendus "./usr/share/applications/tavo-${p}.desktop")
-  endif()
+set(donnees "./usr/${DONNEES}")
+set(attendus "${donnees}/Images/Logo.png" "${donnees}/aide/aide.css" "${donnees}/aide/7.html"
+             "./usr/share/icons/hicolor/scalable/apps/tavo-outils.svg" "./usr/bin/tavo"
+             "./usr/share/man/man1/tavo.1.gz" "./usr/share/bash-completion/completions/tavo"
+             "./usr/share/metainfo/${METAINFO}.metainfo.xml"
+             "./usr/share/doc/tavo-outils/copyright" "./usr/share/doc/tavo-outils/changelog.Debian.gz"
+             # the programs find their data beside them
+             "${prog}/Images -> ../../${DONNEES}/Images" "${prog}/aide -> ../../${DONNEES}/aide")
+foreach(c IN LISTS COMMANDES)
+  string(REGEX REPLACE "=.*" "" c "${c}")
+  list(APPEND attendus "./usr/share/man/man1/tavo-${c}.1.gz")
 endforeach()
 foreach(a IN LISTS attendus)
   string(FIND "${contenu}" " ${a}\n" p)
@@ -98,10 +105,10 @@ if("jfl" IN_LIST PROGRAMMES)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "TAVO_CONFIG_DIR=${TRAVAIL}/config"
             "TAVO_CONFIG_MACHINE_DIR=${TRAVAIL}/poste" LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
-            "${racine}/usr/${DOSSIER}/jfl" --calcul --portee 4.5 --g 150 --q 250 --largeur 50 --json
+            "${racine}/usr/bin/tavo" jfl --calcul --portee 4.5 --g 150 --q 250 --largeur 50 --json
     RESULT_VARIABLE code OUTPUT_VARIABLE json ERROR_VARIABLE erreurs)
   if(NOT code EQUAL 0)
-    faute("jfl extrait : code ${code}\n${json}\n${erreurs}")
+    faute("tavo jfl extrait : code ${code}\n${json}\n${erreurs}")
   else()
     string(JSON messages ERROR_VARIABLE e GET "${json}" messages)
     string(JSON solution ERROR_VARIABLE e2 TYPE "${json}" solution)
@@ -109,6 +116,9 @@ if("jfl" IN_LIST PROGRAMMES)
     if(NOT messages STREQUAL "[]" OR NOT solution STREQUAL "OBJECT")
       faute("jfl extrait : pas de solution ou des messages (${messages})\n${json}")
     endif()
+  endif()
+  if(NOT erreurs STREQUAL "")
+    faute("tavo jfl extrait écrit sur la sortie d'erreur :\n${erreurs}")
   endif()
   # its help, where it looks for it: beside the executable
   foreach(page 7 1)
@@ -157,11 +167,17 @@ if(NOT texte STREQUAL attendu)
 endif()
 string(REPLACE "${premier}\n" "${valeur_premiere}=/chez/moi/programme\n" texte "${texte}")
 file(WRITE "${reglages}" "${texte}")
-script(postrm purge)
+script(postrm remove)
 file(READ "${reglages}" reste)
 set(attendu "TavoNetDir=/srv/tavo/NetDir\n\n[App%20Paths]\nAutre=1\n${valeur_premiere}=/chez/moi/programme\n\n[Catalogue]\nX=2\n")
 if(NOT reste STREQUAL attendu)
   faute("après le retrait, le fichier du poste devait rester :\n${attendu}\nil est :\n${reste}")
+endif()
+# purged: the machine-wide configuration goes, moteur.ini of the office included
+file(WRITE "${racine}/etc/xdg/tavo-outils/moteur.ini" "[ALIAS DataOutils]\n")
+script(postrm purge)
+if(EXISTS "${racine}/etc/xdg/tavo-outils")
+  faute("après la purge, la configuration du poste reste")
 endif()
 
 # --- dpkg itself, in a throwaway root (scripts run with DPKG_ROOT) ------------
@@ -180,12 +196,18 @@ if(NOT texte STREQUAL "[App%20Paths]\n${valeurs}\n")
   faute("dpkg -i : le fichier du poste devait être :\n[App%20Paths]\n${valeurs}\nil est :\n${texte}")
 endif()
 executer(rien ${dpkg} -r tavo-outils)
-if(EXISTS "${reglages_poste}" OR EXISTS "${poste}/usr/${DOSSIER}/jfl" OR EXISTS "${poste}/usr/share/applications/tavo-jfl.desktop")
+if(EXISTS "${reglages_poste}" OR EXISTS "${poste}/usr/${DOSSIER}/jfl" OR EXISTS "${poste}/usr/share/applications/tavo-jfl.desktop"
+   OR EXISTS "${poste}/usr/bin/tavo")
   faute("dpkg -r : le paquet n'est pas entièrement retiré")
+endif()
+file(WRITE "${poste}/etc/xdg/tavo-outils/moteur.ini" "[ALIAS DataOutils]\n")
+executer(rien ${dpkg} -P tavo-outils)
+if(EXISTS "${poste}/etc/xdg/tavo-outils")
+  faute("dpkg -P : la configuration du poste reste")
 endif()
 file(READ "${catalogue}" reste)
 if(NOT reste STREQUAL "catalogue et devis de Marie")
-  faute("dpkg -r : le catalogue d'un utilisateur a été touché")
+  faute("dpkg -r, -P : le catalogue d'un utilisateur a été touché")
 endif()
 
 if(fautes)

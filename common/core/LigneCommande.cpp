@@ -480,11 +480,6 @@ void avertissementFrancais(QtMsgType type, const QMessageLogContext &, const QSt
         {"QPainter::begin", "La page n'a pas pu être dessinée (fichier de sortie impossible à ouvrir)."},
         {"QFont", "Une police de caractères manque : une police voisine est employée."},
         {"Cannot find font", "Une police de caractères manque : une police voisine est employée."},
-        // Said when the session sets no runtime folder (a terminal opened as
-        // root, a service): Qt takes a folder of its own, nothing to tell.
-        {"XDG_RUNTIME_DIR", nullptr},
-        // The same when the folder it names is not one, or not the user's own.
-        {"runtime directory", nullptr},
         // Followed by the failure to start, said then.
         {"could not connect to display", nullptr},
         {"invalid style override", "Le style d'affichage demandé n'existe pas : le style ordinaire est employé."},

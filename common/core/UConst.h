@@ -3,14 +3,16 @@
 
 #include <QString>
 
+#include "VersionSuite.h"
+
 namespace tavo {
 
 // Update level written by each tool at start (Portane keeps its older level).
 inline constexpr int NiveauMiseAJour = 400;
 inline constexpr int NiveauMiseAJourPortane = 200;
 
-// Version shown to the user in titles and in the palette, two decimals.
-inline constexpr double NumeroVersion = 4.0;
+// NumeroVersion, the version shown to the user in titles and in the palette,
+// comes from the build (VersionSuite.h).
 
 // Settings store keys. Every program of the suite shares the first one; Portane
 // alone keeps the older layout under the second.

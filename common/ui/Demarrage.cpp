@@ -1,6 +1,7 @@
 #include "Demarrage.h"
 
 #include "Interface.h"
+#include "Lancement.h"
 #include "LigneCommande.h"
 #include "ReglagesOutils.h"
 
@@ -11,6 +12,11 @@ namespace tavo {
 
 int DemarrerProgramme(int argc, char **argv, const DescriptionProgramme &programme)
 {
+    if (VersionDemandee(argc, argv)) {
+        EcrireVersion(argv[0]);
+        return 0;
+    }
+    PreparerDossierExecution();
     bool sansAffichage = programme.argumentsSansAffichage && argc > 1;
     for (int i = 1; i < argc; ++i)
         if (programme.optionsSansAffichage.contains(QString::fromLocal8Bit(argv[i])))
