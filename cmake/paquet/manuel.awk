@@ -15,6 +15,26 @@ function texte(s) {
     return s
 }
 
+# A usage line "  PROGRAMME --option   text": the program's name becomes the
+# command, the text keeps its column as far as the gap before it allows.
+function usage(l,   retrait, reste, apres, n, ecart) {
+    gsub(programme "\\.exe", commande, l)
+    match(l, /^ */)
+    retrait = substr(l, 1, RLENGTH)
+    reste = substr(l, RLENGTH + 1)
+    n = length(programme)
+    if (substr(reste, 1, n) != programme || (length(reste) > n && substr(reste, n + 1, 1) != " "))
+        return l
+    apres = substr(reste, n + 1)
+    ecart = length(commande) - n
+    if (match(apres, /   +/)) {
+        if (ecart > RLENGTH - 2)
+            ecart = RLENGTH - 2
+        apres = substr(apres, 1, RSTART - 1) substr(apres, RSTART + ecart)
+    }
+    return retrait commande apres
+}
+
 function fermer() {
     if (bloc)
         print ".fi"
@@ -32,6 +52,8 @@ NR == 1 {
 END {
     titre = toupper(nom)
     print ".TH \"" titre "\" 1 \"" date "\" \"Les outils T.A.V.O. " version "\" \"Les outils T.A.V.O.\""
+    # no hyphenation: option names and French words stay whole
+    print ".nh"
     print ".SH NOM"
     print texte(nom) " \\- " texte(description)
     print ".SH SYNOPSIS"
@@ -58,11 +80,8 @@ END {
             continue
         }
         if (l ~ /^[ .]/) {
-            if (programme != "") {
-                sub("^ +" programme " ", "  " commande " ", l)
-                sub("^ +" programme "$", "  " commande, l)
-                gsub(programme "\\.exe", commande, l)
-            }
+            if (programme != "")
+                l = usage(l)
             if (!bloc) {
                 if (paragraphe)
                     print ".PP"

@@ -44,7 +44,7 @@ mkdir "$tmp/un dossier"
 # the tool's refusal and its status come back unchanged
 "$tavo" jfl --calcul --portee 0 --g 150 --q 250 --largeur 50 >/dev/null 2>"$tmp/erreurs"
 code=$?
-[ $code -eq 2 ] && grep -q "portée" "$tmp/erreurs" || faute "tavo jfl --portee 0 : code $code, $(cat "$tmp/erreurs")"
+[ $code -eq 2 ] && grep -q -- "--portee" "$tmp/erreurs" || faute "tavo jfl --portee 0 : code $code, $(cat "$tmp/erreurs")"
 
 # --- refused by tavo itself -----------------------------------------------------------
 "$tavo" bidule --calcul >"$tmp/sortie" 2>"$tmp/erreurs"
@@ -74,7 +74,7 @@ done <<'FIN'
 tavo j|jfl 
 tavo p|portane poutres predalle 
 tavo --v|--version 
-tavo jfl --po|--portee 
+tavo jfl --port|--portee 
 tavo Dalle --tab|--table 
 tavo chiffrage --en|--enregistrer 
 tavo reseaubde PA|PATH= 
