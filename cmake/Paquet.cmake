@@ -131,17 +131,19 @@ set(meta ${CMAKE_BINARY_DIR}/paquet/meta)
 set(TAVO_DOSSIER_DOC "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavo-outils")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/paquet/metainfo.xml.in ${meta}/${TAVO_ID_APPSTREAM}.metainfo.xml @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/paquet/copyright.in ${meta}/copyright @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/paquet/changelog.in ${meta}/changelog.Debian @ONLY)
-# compressed at installation, without a timestamp
+configure_file(${CMAKE_CURRENT_LIST_DIR}/paquet/changelog.in ${meta}/changelog @ONLY)
+# compressed at installation, without a timestamp. The suite is its own
+# upstream (a native package, its version the build's own), hence
+# changelog.gz rather than changelog.Debian.gz.
 install(FILES ${meta}/${TAVO_ID_APPSTREAM}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${meta}/copyright DESTINATION ${TAVO_DOSSIER_DOC})
 install(CODE "
-  set(cible \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVO_DOSSIER_DOC}/changelog.Debian.gz\")
+  set(cible \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVO_DOSSIER_DOC}/changelog.gz\")
   message(STATUS \"Installing: \${cible}\")
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVO_DOSSIER_DOC}\")
-  execute_process(COMMAND gzip -9n -c \"${meta}/changelog.Debian\" OUTPUT_FILE \"\${cible}\" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND gzip -9n -c \"${meta}/changelog\" OUTPUT_FILE \"\${cible}\" COMMAND_ERROR_IS_FATAL ANY)
   file(CHMOD \"\${cible}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${TAVO_DOSSIER_DOC}/changelog.Debian.gz\")")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${TAVO_DOSSIER_DOC}/changelog.gz\")")
 
 set(dossier_scripts ${CMAKE_BINARY_DIR}/paquet/debian)
 foreach(script postinst postrm)

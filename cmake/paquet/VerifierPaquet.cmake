@@ -68,7 +68,7 @@ set(attendus "${donnees}/Images/Logo.png" "${donnees}/aide/aide.css" "${donnees}
              "./usr/share/icons/hicolor/scalable/apps/tavo-outils.svg" "./usr/bin/tavo"
              "./usr/share/man/man1/tavo.1.gz" "./usr/share/bash-completion/completions/tavo"
              "./usr/share/metainfo/${METAINFO}.metainfo.xml"
-             "./usr/share/doc/tavo-outils/copyright" "./usr/share/doc/tavo-outils/changelog.Debian.gz"
+             "./usr/share/doc/tavo-outils/copyright" "./usr/share/doc/tavo-outils/changelog.gz"
              # the programs find their data beside them
              "${prog}/Images -> ../../${DONNEES}/Images" "${prog}/aide -> ../../${DONNEES}/aide")
 foreach(c IN LISTS COMMANDES)

@@ -45,7 +45,7 @@ dpkg -L tavo-outils >"$maison/fichiers"
 utilisateur tavo chiffrage --calcul "$sources/chiffrage/exemples/devis.json" --enregistrer --json \
     >"$maison/devis.json" 2>"$maison/erreurs" || faute "tavo chiffrage --enregistrer : code $?"
 [ -s "$maison/erreurs" ] && faute "tavo chiffrage écrit sur la sortie d'erreur : $(cat "$maison/erreurs")"
-grep -q '"NumeroDevis": [0-9]' "$maison/devis.json" || faute "le devis n'est pas enregistré : $(cat "$maison/devis.json")"
+grep -q '"NumeroDevis": "\?[0-9]' "$maison/devis.json" || faute "le devis n'est pas enregistré : $(cat "$maison/devis.json")"
 catalogue="$maison/.local/share/tavo-outils/DataOutils/catalogue.sqlite"
 moteur="$maison/.config/tavo-outils/moteur.ini"
 [ -f "$catalogue" ] && [ -f "$moteur" ] || faute "pas de catalogue ni de moteur.ini dans le dossier de l'utilisateur"

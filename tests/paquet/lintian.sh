@@ -4,5 +4,5 @@
 #   lintian.sh DOSSIER_DU_PAQUET
 set -eu
 deb=$(ls "$1"/tavo-outils_*.deb)
-lintian --fail-on error,warning --info --no-tag-display-limit "$deb"
+lintian --fail-on error,warning --info --tag-display-limit 0 "$deb"
 echo "lintian accepte $deb"

@@ -38,9 +38,11 @@ for locale in fr_FR.UTF-8 C; do
     essayer $locale "" predalle --calcul --portee 6.20 --g 150 --q 250 --continuite 1 --json
     essayer $locale "" chiffrage --calcul "$sources/chiffrage/exemples/devis.json" --json --pdf "$tmp/devis.pdf"
 done
+# a runtime folder that is not the user's, or no folder at all: the printed
+# page is where Qt looks for it
 essayer fr_FR.UTF-8 /tmp dalle --calcul --portee 7.20 --g 150 --q 250 --psi1 0.75 --psi2 0.65 --table sans \
-    --ouvrage fragile --json
-essayer fr_FR.UTF-8 /etc/passwd jfl --calcul --portee 4.50 --g 150 --q 250 --largeur 50 --json
+    --ouvrage fragile --json --pdf "$tmp/dalle.pdf"
+essayer fr_FR.UTF-8 /etc/passwd jfl --calcul --portee 4.50 --g 150 --q 250 --largeur 50 --json --pdf "$tmp/jfl.pdf"
 
 [ $echecs -eq 0 ] || exit 1
 echo "Aucun message sur la sortie d'erreur"
