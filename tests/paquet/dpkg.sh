@@ -64,7 +64,8 @@ done <"$maison/fichiers"
 dpkg -P tavo-outils >>"$maison/dpkg.log" 2>&1 || faute "dpkg -P : code $?"
 [ -e /etc/xdg/tavo-outils ] && faute "dpkg -P laisse /etc/xdg/tavo-outils"
 [ "$(cat "$catalogue" "$moteur" | sha256sum)" = "$empreinte" ] || faute "dpkg -P a touché le catalogue de l'utilisateur"
-dpkg-query -W -f '${Status}\n' tavo-outils 2>/dev/null | grep -q 'not-installed' ||
+# purged, dpkg knows the package no more (or as not installed, nothing kept)
+dpkg-query -W -f '${Status}\n' tavo-outils 2>/dev/null | grep -qv 'not-installed' &&
     faute "tavo-outils reste connu de dpkg : $(dpkg-query -W -f '${Status}' tavo-outils 2>&1)"
 
 if [ "$echecs" -ne 0 ]; then
