@@ -210,9 +210,10 @@ add_test(NAME paquet_dpkg_test COMMAND sh ${CMAKE_SOURCE_DIR}/tests/paquet/dpkg.
 set_tests_properties(paquet_debian_test paquet_lintian_test paquet_dpkg_test PROPERTIES
   TIMEOUT 300 FIXTURES_REQUIRED paquet_deb LABELS paquet
   ENVIRONMENT "LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
-# dpkg installs for the whole machine: alone with the package database, and
-# told skipped (77) when not root or when the machine has the suite already.
-set_tests_properties(paquet_dpkg_test PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
+# dpkg installs for the whole machine: run alone (no other test meets the
+# machine-wide configuration it writes for a few seconds), and told skipped
+# (77) when not root or when the machine has the suite already.
+set_tests_properties(paquet_dpkg_test PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 
 # The tavo command of the build tree: tools and arguments passed through, the
 # version everywhere, the completion; and the tools' command lines quiet
