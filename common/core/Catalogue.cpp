@@ -1091,8 +1091,9 @@ QString Catalogue::MessageVersion()
     const int version = versionCatalogue();
     if (version < 0 || version == VersionSchema())
         return QString();
-    const QString quoi = etat().serveur ? QStringLiteral("Le catalogue %1").arg(etat().nomServeur)
-                                        : QStringLiteral("Le catalogue « %1 »").arg(QDir::toNativeSeparators(etat().fichier));
+    const QString quoi = etat().serveur
+        ? QStringLiteral("Le catalogue %1").arg(etat().nomServeur)
+        : QStringLiteral("Le catalogue « %1 »").arg(QDir::toNativeSeparators(etat().fichier));
     const QString constat
         = QStringLiteral("%1 est à la version %2 de son schéma, et les outils de ce poste attendent la version %3 : "
                          "ce poste peut le lire, mais il n'y écrit rien.\n")
@@ -1589,7 +1590,6 @@ void mettreAJourIndexOrdre(QSqlDatabase &db)
         etat().noms.clear(); // read again for the catalogue's own connection
 }
 
-
 // --- Schema version and price history ---------------------------------------
 
 // The schema version of a catalogue: the one its table TavoVersion records;
@@ -1615,8 +1615,8 @@ bool installerObjetsServeur(QSqlDatabase &db, QString *erreur)
     QFile f(QStringLiteral(":/catalogue-serveur/schema-serveur.sql"));
     const QByteArray script = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    PGconn *c = h.isValid() && Catalogue::estConnexionServeur(h) ? *static_cast<PGconn *const *>(h.constData())
-                                                                 : nullptr;
+    PGconn *c
+        = h.isValid() && Catalogue::estConnexionServeur(h) ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
     if (script.isEmpty() || !c) {
         if (erreur)
             *erreur = QStringLiteral("Le schéma du serveur manque à ce programme : le catalogue ne peut pas être "
@@ -1633,7 +1633,8 @@ bool installerObjetsServeur(QSqlDatabase &db, QString *erreur)
         const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         const QSqlError e(QString(), QString::fromUtf8(PQresultErrorMessage(r)), QSqlError::StatementError,
                           QString::fromLatin1(code ? code : ""));
-        *erreur = QStringLiteral("Le catalogue ne peut pas recevoir l'historique des prix : %1").arg(TexteErreurBase(e));
+        *erreur
+            = QStringLiteral("Le catalogue ne peut pas recevoir l'historique des prix : %1").arg(TexteErreurBase(e));
     }
     PQclear(r);
     return ok;
@@ -1644,10 +1645,9 @@ struct TablePrix {
     const char *table;
     const char *produit;
 };
-constexpr TablePrix TablesPrix[] = {{"PPOUTREL", "Type"},         {"PENTBET", "Designation"},
-                                    {"PENTPOL", "Designation"},   {"PENTAUT", "Designation"},
-                                    {"PPOUTRE", "Type"},          {"PPRELINT", "Type"},
-                                    {"PTRANSP", "Designation"},   {"PTAXES", "Taxes"}};
+constexpr TablePrix TablesPrix[]
+    = {{"PPOUTREL", "Type"}, {"PENTBET", "Designation"}, {"PENTPOL", "Designation"}, {"PENTAUT", "Designation"},
+       {"PPOUTRE", "Type"},  {"PPRELINT", "Type"},       {"PTRANSP", "Designation"}, {"PTAXES", "Taxes"}};
 
 // A price or a discount: "Prix", "Prix_Zone3", "Remise", "Taux".
 bool champDePrix(const QString &champ)
@@ -1705,29 +1705,36 @@ bool installerHistoriqueSqlite(QSqlDatabase &db, const QStringList &presentes, Q
             struct Sorte {
                 const char *nom, *quand, *condition, *ligne, *avant, *apres;
             };
-            static constexpr Sorte sortes[] = {
-                {"maj", "UPDATE OF %1", "OLD.%1 IS NOT NEW.%1", "NEW", "OLD.%1", "NEW.%1"},
-                {"ajout", "INSERT", "NEW.%1 IS NOT NULL", "NEW", "NULL", "NEW.%1"},
-                {"retrait", "DELETE", "OLD.%1 IS NOT NULL", "OLD", "OLD.%1", "NULL"}};
+            static constexpr Sorte sortes[]
+                = {{"maj", "UPDATE OF %1", "OLD.%1 IS NOT NEW.%1", "NEW", "OLD.%1", "NEW.%1"},
+                   {"ajout", "INSERT", "NEW.%1 IS NOT NULL", "NEW", "NULL", "NEW.%1"},
+                   {"retrait", "DELETE", "OLD.%1 IS NOT NULL", "OLD", "OLD.%1", "NULL"}};
             for (const Sorte &s : sortes) {
-                const QString nom = QStringLiteral("%1_%2_%3_%4")
-                                        .arg(TableHistorique, table, champ, QLatin1String(s.nom));
+                const QString nom
+                    = QStringLiteral("%1_%2_%3_%4").arg(TableHistorique, table, champ, QLatin1String(s.nom));
                 if (existants.contains(nom.toLower()))
                     continue;
-                const QString ligneProduit
-                    = produit.isEmpty() ? QStringLiteral("NULL")
-                                        : QStringLiteral("substr(%1.%2, 1, 100)").arg(QLatin1String(s.ligne), produit);
+                const QString ligneProduit = produit.isEmpty()
+                    ? QStringLiteral("NULL")
+                    : QStringLiteral("substr(%1.%2, 1, 100)").arg(QLatin1String(s.ligne), produit);
+                // The field's name where the kind of change names it.
+                const auto avecChamp
+                    = [&c](const char *modele) { return QString::fromLatin1(modele).replace(QStringLiteral("%1"), c); };
                 instructionsAFaire << QStringLiteral(
                                           "CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN INSERT INTO \"%5\" "
                                           "(\"NomTable\", \"Produit\", \"Champ\", \"AncienneValeur\", "
-                                          "\"NouvelleValeur\", \"Role\", \"DateHeure\") VALUES (%6, %7, %8, %9, "
-                                          "%10, 'local', datetime('now', 'localtime')); END")
-                                          .arg(Catalogue::identifiant(nom),
-                                               QString::fromLatin1(s.quand).arg(c),
-                                               Catalogue::identifiant(table), QString::fromLatin1(s.condition).arg(c),
-                                               TableHistorique, litteral(table), ligneProduit, litteral(champ),
-                                               QString::fromLatin1(s.avant).arg(c))
-                                          .arg(QString::fromLatin1(s.apres).arg(c));
+                                          "\"NouvelleValeur\", \"Role\", \"DateHeure\") VALUES (")
+                                          .arg(Catalogue::identifiant(nom), avecChamp(s.quand),
+                                               Catalogue::identifiant(table), avecChamp(s.condition), TableHistorique)
+                        + QStringList{litteral(table),
+                                      ligneProduit,
+                                      litteral(champ),
+                                      avecChamp(s.avant),
+                                      avecChamp(s.apres),
+                                      QStringLiteral("'local'"),
+                                      QStringLiteral("datetime('now', 'localtime')")}
+                              .join(QStringLiteral(", "))
+                        + QStringLiteral("); END");
             }
         }
     }
@@ -1745,9 +1752,8 @@ bool installerHistoriqueSqlite(QSqlDatabase &db, const QStringList &presentes, Q
 bool ecrireVersion(QSqlDatabase &db, const QStringList &presentes, QString *erreur)
 {
     QSqlQuery q(db);
-    const bool ok
-        = (tableDans(presentes, TableVersion)
-           || q.exec(QStringLiteral("CREATE TABLE \"%1\" (\"Version\" INTEGER NOT NULL)").arg(TableVersion)))
+    const bool ok = (tableDans(presentes, TableVersion)
+                     || q.exec(QStringLiteral("CREATE TABLE \"%1\" (\"Version\" INTEGER NOT NULL)").arg(TableVersion)))
         && q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(TableVersion))
         && q.exec(QStringLiteral("INSERT INTO \"%1\" (\"Version\") VALUES (%2)")
                       .arg(TableVersion)

@@ -11,8 +11,8 @@ namespace tavo::outils {
 
 QStringList EtudeHistorique::Titres()
 {
-    return {QStringLiteral("Date"),           QStringLiteral("Table"),           QStringLiteral("Produit"),
-            QStringLiteral("Champ"),          QStringLiteral("Ancienne valeur"), QStringLiteral("Nouvelle valeur"),
+    return {QStringLiteral("Date"),  QStringLiteral("Table"),           QStringLiteral("Produit"),
+            QStringLiteral("Champ"), QStringLiteral("Ancienne valeur"), QStringLiteral("Nouvelle valeur"),
             QStringLiteral("Rôle")};
 }
 
@@ -25,8 +25,7 @@ QString EtudeHistorique::verifier() const
 {
     const QString d = depuis.trimmed();
     static const QRegularExpression forme(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!d.isEmpty()
-        && (!forme.match(d).hasMatch() || !QDate::fromString(d, QStringLiteral("yyyy-MM-dd")).isValid()))
+    if (!d.isEmpty() && (!forme.match(d).hasMatch() || !QDate::fromString(d, QStringLiteral("yyyy-MM-dd")).isValid()))
         return QStringLiteral("La date « %1 » n'est pas une date de la forme AAAA-MM-JJ (par exemple 2026-01-31).")
             .arg(Abreger(d));
     if (produit.size() > 100)

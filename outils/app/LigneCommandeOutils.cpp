@@ -165,8 +165,8 @@ const QString OptionHistorique = QStringLiteral("historique");
 int historique(const QStringList &arguments)
 {
     const tavo::LigneCommande cl(arguments, {OptionHistorique, QStringLiteral("json")});
-    QString faute = cl.verifier({OptionHistorique, QStringLiteral("depuis"), QStringLiteral("produit"),
-                                 QStringLiteral("json")});
+    QString faute
+        = cl.verifier({OptionHistorique, QStringLiteral("depuis"), QStringLiteral("produit"), QStringLiteral("json")});
     for (const QString &n : {QStringLiteral("calcul"), QStringLiteral("pdf")})
         if (faute.isEmpty() && cl.present(n))
             faute = QStringLiteral("Option inconnue : --%1 (--help pour l'aide).").arg(n);
@@ -235,8 +235,9 @@ int historique(const QStringList &arguments)
     }
     if (etude.changements().isEmpty())
         sortie << QStringLiteral("Aucun changement de prix enregistré%1.")
-                      .arg(etude.depuis.trimmed().isEmpty() ? QString()
-                                                            : QStringLiteral(" depuis le %1").arg(etude.depuis.trimmed()));
+                      .arg(etude.depuis.trimmed().isEmpty()
+                               ? QString()
+                               : QStringLiteral(" depuis le %1").arg(etude.depuis.trimmed()));
     for (const QString &m : messages.textes())
         tavo::EcrireErreur(m);
     tavo::EcrireSortie(sortie.join('\n'));

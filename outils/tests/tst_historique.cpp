@@ -81,18 +81,20 @@ private slots:
         test::RequeteCatalogue(QStringLiteral("UPDATE PPOUTREL SET Remise = Remise WHERE Type = '116'"));
         test::RequeteCatalogue(QStringLiteral("UPDATE PTRANSP SET Prix_Zone3 = 170 WHERE Designation = 'Porteur 8 t'"));
         test::RequeteCatalogue(QStringLiteral("UPDATE PTAXES SET Taux = 5.5 WHERE Taxes = 'TVA'"));
-        test::RequeteCatalogue(QStringLiteral("INSERT INTO PENTAUT (Designation, Prix, Remise) VALUES ('Chanvre', 4, NULL)"));
+        test::RequeteCatalogue(
+            QStringLiteral("INSERT INTO PENTAUT (Designation, Prix, Remise) VALUES ('Chanvre', 4, NULL)"));
         test::RequeteCatalogue(QStringLiteral("DELETE FROM PPRELINT WHERE Type = 'Prélinteau 15x6'"));
         // A quote line's prices are the quote's, not the price base's.
-        test::RequeteCatalogue(QStringLiteral("INSERT INTO DPoutre (NumeroDevis, NumeroLigne, PuPoutre) VALUES ('1', 1, 3)"));
+        test::RequeteCatalogue(
+            QStringLiteral("INSERT INTO DPoutre (NumeroDevis, NumeroLigne, PuPoutre) VALUES ('1', 1, 3)"));
         QStringList attendu{
-                                   QStringLiteral("PPOUTREL|114|Prix|6.2|6.35"),
-                                   QStringLiteral("PTRANSP|Porteur 8 t|Prix_Zone3|160|170"),
-                                   QStringLiteral("PTAXES|TVA|Taux|20|5.5"),
-                                   QStringLiteral("PENTAUT|Chanvre|Prix|-|4"),
-                                   QStringLiteral("PPRELINT|Prélinteau 15x6|Prix|5.6|-"),
-                                   QStringLiteral("PPRELINT|Prélinteau 15x6|Remise|10|-"),
-                               };
+            QStringLiteral("PPOUTREL|114|Prix|6.2|6.35"),
+            QStringLiteral("PTRANSP|Porteur 8 t|Prix_Zone3|160|170"),
+            QStringLiteral("PTAXES|TVA|Taux|20|5.5"),
+            QStringLiteral("PENTAUT|Chanvre|Prix|-|4"),
+            QStringLiteral("PPRELINT|Prélinteau 15x6|Prix|5.6|-"),
+            QStringLiteral("PPRELINT|Prélinteau 15x6|Remise|10|-"),
+        };
         QStringList lu = historique();
         // The fields of one row come in no set order.
         std::sort(attendu.begin(), attendu.end());
@@ -100,8 +102,7 @@ private slots:
         QCOMPARE(lu, attendu);
         QSqlQuery q = test::RequeteCatalogue(QStringLiteral("SELECT Role, DateHeure FROM HistoriquePrix"));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(),
-                 Catalogue::serveur() ? Catalogue::base().userName() : QStringLiteral("local"));
+        QCOMPARE(q.value(0).toString(), Catalogue::serveur() ? Catalogue::base().userName() : QStringLiteral("local"));
         QVERIFY2(QDateTime::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(),
                  qPrintable(q.value(1).toString()));
     }
@@ -164,12 +165,13 @@ private slots:
     {
         test::RequeteCatalogue(QStringLiteral("UPDATE PPOUTREL SET Remise = 12.5 WHERE Type = '113'"));
         Catalogue::Deconnecter();
-        const Sortie texte = lancerOutils({QStringLiteral("--historique"), QStringLiteral("--produit"),
-                                           QStringLiteral("113")});
+        const Sortie texte
+            = lancerOutils({QStringLiteral("--historique"), QStringLiteral("--produit"), QStringLiteral("113")});
         QCOMPARE(texte.code, 0);
         const QStringList lignes = texte.sortie.trimmed().split('\n');
         QCOMPARE(lignes.size(), 2);
-        QVERIFY2(lignes.at(0).startsWith(QStringLiteral("Date")) && lignes.at(0).contains(QStringLiteral("Ancienne valeur"))
+        QVERIFY2(lignes.at(0).startsWith(QStringLiteral("Date"))
+                     && lignes.at(0).contains(QStringLiteral("Ancienne valeur"))
                      && lignes.at(0).endsWith(QStringLiteral("Rôle")),
                  qPrintable(lignes.at(0)));
         QVERIFY2(lignes.at(1).contains(QRegularExpression(QStringLiteral("PPOUTREL +113 +Remise +10 +12,5 "))),
@@ -178,17 +180,15 @@ private slots:
         const Sortie json = lancerOutils({QStringLiteral("--historique"), QStringLiteral("--json"),
                                           QStringLiteral("--depuis"), QStringLiteral("2000-01-01")});
         QCOMPARE(json.code, 0);
-        const QJsonArray c = QJsonDocument::fromJson(json.sortie.toUtf8())
-                                 .object()
-                                 .value(QStringLiteral("changements"))
-                                 .toArray();
+        const QJsonArray c
+            = QJsonDocument::fromJson(json.sortie.toUtf8()).object().value(QStringLiteral("changements")).toArray();
         QCOMPARE(c.size(), 1);
         QCOMPARE(c.at(0).toObject().value(QStringLiteral("ancienneValeur")).toDouble(), 10.0);
         QCOMPARE(c.at(0).toObject().value(QStringLiteral("nouvelleValeur")).toDouble(), 12.5);
         QCOMPARE(c.at(0).toObject().value(QStringLiteral("champ")).toString(), QStringLiteral("Remise"));
 
-        const Sortie refus = lancerOutils({QStringLiteral("--historique"), QStringLiteral("--depuis"),
-                                           QStringLiteral("2026-02-30")});
+        const Sortie refus
+            = lancerOutils({QStringLiteral("--historique"), QStringLiteral("--depuis"), QStringLiteral("2026-02-30")});
         QCOMPARE(refus.code, 2);
         QVERIFY2(refus.erreurs.contains(QStringLiteral("« 2026-02-30 » n'est pas une date de la forme AAAA-MM-JJ")),
                  qPrintable(refus.erreurs));
