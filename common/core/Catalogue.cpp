@@ -1652,8 +1652,9 @@ constexpr TablePrix TablesPrix[]
 // A price or a discount: "Prix", "Prix_Zone3", "Remise", "Taux".
 bool champDePrix(const QString &champ)
 {
-    return champ.startsWith(QLatin1String("Prix")) || champ.startsWith(QLatin1String("Remise"))
-        || champ.startsWith(QLatin1String("Taux"));
+    return champ.startsWith(QLatin1String("Prix"), Qt::CaseInsensitive)
+        || champ.startsWith(QLatin1String("Remise"), Qt::CaseInsensitive)
+        || champ.startsWith(QLatin1String("Taux"), Qt::CaseInsensitive);
 }
 
 QString litteral(const QString &texte)

@@ -111,7 +111,7 @@ private slots:
     // embedded catalogue, from the next connection).
     void zoneAjoutee()
     {
-        test::RequeteCatalogue(QStringLiteral("ALTER TABLE PTRANSP ADD COLUMN Prix_Zone6 DOUBLE PRECISION"));
+        test::RequeteCatalogue(QStringLiteral("ALTER TABLE PTRANSP ADD COLUMN \"Prix_Zone6\" DOUBLE PRECISION"));
         QVERIFY(Catalogue::ConnecterCatalogue());
         test::RequeteCatalogue(QStringLiteral("UPDATE PTRANSP SET Prix_Zone6 = 300 WHERE Designation = 'Semi 25 t'"));
         QCOMPARE(historique(), QStringList{QStringLiteral("PTRANSP|Semi 25 t|Prix_Zone6|-|300")});
@@ -272,7 +272,8 @@ private slots:
         QString err;
         test::ExecuterSurServeur(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
         QVERIFY2(test::ExecuterSurServeur(QStringLiteral("CREATE ROLE \"%1\" LOGIN").arg(role), &err), qPrintable(err));
-        test::RequeteCatalogue(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"%1\"").arg(role));
+        QSqlQuery droit(Catalogue::base());
+        QVERIFY(droit.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"%1\"").arg(role)));
         Catalogue::Deconnecter();
         MoteurConfig m;
         QVERIFY(m.charger(FichierMoteur(), &err));

@@ -43,7 +43,7 @@ DECLARE
   apres double precision;
 BEGIN
   FOR champ IN SELECT jsonb_object_keys(ligne) LOOP
-    CONTINUE WHEN champ !~ '^(Prix|Remise|Taux)';
+    CONTINUE WHEN champ !~* '^(Prix|Remise|Taux)';
     avant := (ancien ->> champ)::double precision;
     apres := (nouveau ->> champ)::double precision;
     CONTINUE WHEN avant IS NOT DISTINCT FROM apres;
