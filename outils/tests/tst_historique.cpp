@@ -5,6 +5,7 @@
 // written.
 #include "Catalogue.h"
 #include "FHistoriquePrix.h"
+#include "FPalette.h"
 #include "HistoriquePrix.h"
 #include "Messages.h"
 #include "MoteurConfig.h"
@@ -201,8 +202,14 @@ private slots:
         test::RequeteCatalogue(QStringLiteral("UPDATE PPOUTREL SET Prix = 9 WHERE Type = '118'"));
         test::RequeteCatalogue(QStringLiteral("UPDATE PPOUTRE SET Prix = 30 WHERE Type = 'PR 20 x 20 SS'"));
         EnregistreurMessages messages;
-        TFHistoriquePrix f;
-        f.show();
+        // Reached from the palette's menu.
+        TFMain palette;
+        auto *entree = palette.findChild<QAction *>(QStringLiteral("ActHistorique"));
+        QVERIFY(entree && palette.actions().contains(entree));
+        QCOMPARE(entree->text(), QStringLiteral("Historique des prix…"));
+        entree->trigger();
+        QVERIFY(palette.FHistoriquePrix && palette.FHistoriquePrix->isVisible());
+        TFHistoriquePrix &f = *palette.FHistoriquePrix;
         QCOMPARE(f.Grille->rowCount(), 2);
         QCOMPARE(f.Grille->horizontalHeaderItem(4)->text(), QStringLiteral("Ancienne valeur"));
         QTest::keyClicks(f.EProduit, QStringLiteral("pr 20"));

@@ -7,6 +7,9 @@
 -- scripts/preparer-serveur.sh as the manager role inside its one upgrade
 -- transaction. Every statement may run again: a second run changes nothing.
 
+-- Its "already there" notes are not news.
+SET LOCAL client_min_messages = warning;
+
 DO $$
 BEGIN
   IF to_regclass('"TavoVersion"') IS NOT NULL
