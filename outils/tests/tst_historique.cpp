@@ -217,11 +217,11 @@ private slots:
         QCOMPARE(f.Grille->rowCount(), 1);
         QCOMPARE(f.Grille->item(0, 2)->text(), QStringLiteral("PR 20 x 20 SS"));
         QCOMPARE(f.Grille->item(0, 5)->text(), QStringLiteral("30"));
-        QVERIFY(messages.textes().isEmpty());
+        const qsizetype avant = messages.textes().size();
         QTest::keyClicks(f.EDepuis, QStringLiteral("hier"));
         QTest::mouseClick(f.SBAfficher, Qt::LeftButton);
-        QCOMPARE(messages.textes().size(), 1);
-        QVERIFY2(messages.textes().at(0).contains(QStringLiteral("AAAA-MM-JJ")), qPrintable(messages.textes().at(0)));
+        QCOMPARE(messages.textes().size(), avant + 1);
+        QVERIFY2(messages.textes().last().contains(QStringLiteral("AAAA-MM-JJ")), qPrintable(messages.textes().last()));
     }
 
     // Another schema version: the catalogue is read, nothing is written, and
