@@ -169,6 +169,8 @@ SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'role', :'mdp') \gexec
 SELECT format('ALTER ROLE %I LOGIN PASSWORD %L', :'gerant', :'mdpg') \gexec
 SELECT format('CREATE DATABASE %I OWNER %I ENCODING %L TEMPLATE template0', :'base', :'gerant', 'UTF8')
   WHERE NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'base') \gexec
+-- A database made by an earlier preparation belonged to the workstations.
+SELECT format('ALTER DATABASE %I OWNER TO %I', :'base', :'gerant') \gexec
 SQL
 echo "Rôles « $role » (postes) et « $gerant » (gérant), base « $base » prêts."
 
