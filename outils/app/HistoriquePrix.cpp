@@ -63,7 +63,10 @@ bool EtudeHistorique::lire()
                                             "ORDER BY DateHeure, rowid"),
                              &m_erreur))
         return false;
-    q.addBindValue(depuis.trimmed());
+    // No date: every change (an empty text, not a missing value, which would
+    // compare with nothing).
+    const QString date = depuis.trimmed();
+    q.addBindValue(date.isEmpty() ? QStringLiteral("") : date);
     if (!Catalogue::executer(q, &m_erreur))
         return false;
     const QString cherche = produit.trimmed();

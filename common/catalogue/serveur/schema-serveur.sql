@@ -11,11 +11,14 @@
 SET LOCAL client_min_messages = warning;
 
 DO $$
+DECLARE
+  version integer;
 BEGIN
-  IF to_regclass('"TavoVersion"') IS NOT NULL
-     AND (SELECT max("Version") FROM "TavoVersion") > 2 THEN
-    RAISE EXCEPTION 'Le catalogue de ce serveur est à la version % de son schéma, plus récente que la version 2 de ce script : mettez à jour le dépôt des outils avant de préparer ce serveur.',
-      (SELECT max("Version") FROM "TavoVersion");
+  IF to_regclass('"TavoVersion"') IS NOT NULL THEN
+    EXECUTE 'SELECT max("Version") FROM "TavoVersion"' INTO version;
+    IF version > 2 THEN
+      RAISE EXCEPTION 'Le catalogue de ce serveur est à la version % de son schéma, plus récente que la version 2 de ce script : mettez à jour le dépôt des outils avant de préparer ce serveur.', version;
+    END IF;
   END IF;
 END $$;
 
