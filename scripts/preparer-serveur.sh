@@ -200,11 +200,15 @@ SELECT format('GRANT INSERT, UPDATE, DELETE ON %I TO %I', c.relname, :'role')
   FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
     AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME') \gexec
-SELECT format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence(format('%I', c.relname), 'rowid'), :'role')
-  FROM pg_class c
+-- The numbering of their rows (the quote tables found first: the sequence
+-- is only asked of them).
+WITH devis AS MATERIALIZED (
+  SELECT format('%I', c.relname) AS nom FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
     AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME')
-    AND pg_get_serial_sequence(format('%I', c.relname), 'rowid') IS NOT NULL \gexec
+    AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid'))
+SELECT format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence(nom, 'rowid'), :'role')
+  FROM devis WHERE pg_get_serial_sequence(nom, 'rowid') IS NOT NULL \gexec
 SQL
   } | PSQL_BASE="$base" psql_admin -1 -v role="$role" -v gerant="$gerant" -v base="$base"
 }

@@ -150,15 +150,19 @@ printf '[ALIAS Demo]\nDEFAULT DRIVER=PARADOX\nPATH=%s\n' "$ancien/DataOutils" >>
 programme "$ancien" "$build/bin/Outils" --copier-catalogue Demo DataOutils >"$travail/copie" 2>&1 \
   || echouer "copie vers le serveur ancien : $(cat "$travail/copie")"
 psql_comme ancien tavo_ancien -c 'DROP TABLE "HistoriquePrix", "TavoVersion"' \
-  -c 'DROP FUNCTION tavo_historique_prix() CASCADE' || echouer "serveur ancien non imité"
+  -c 'DROP FUNCTION tavo_historique_prix() CASCADE' 2>/dev/null || echouer "serveur ancien non imité"
 programme "$ancien" "$build/bin/Chiffrage" --calcul "$racine/chiffrage/exemples/devis.json" --enregistrer \
   >"$travail/chiffrage" 2>&1
 code=$?
 [ "$code" -eq 3 ] || echouer "écriture sur un serveur ancien : code $code"
 grep -q "version 1 de son schéma.*version 2" "$travail/chiffrage" && grep -q "preparer-serveur.sh" "$travail/chiffrage" \
   || echouer "refus de version mal dit : $(cat "$travail/chiffrage")"
-programme "$ancien" "$build/bin/Chiffrage" --calcul "$racine/chiffrage/exemples/devis.json" --json >/dev/null 2>&1 \
-  || echouer "un poste ne lit plus un serveur ancien"
+programme "$ancien" "$build/bin/Outils" --historique >"$travail/lecture" 2>&1
+code=$?
+[ "$code" -eq 3 ] && grep -q "pas encore d'historique des prix (schéma version 1).*preparer-serveur.sh" "$travail/lecture" \
+  || echouer "historique d'un serveur ancien, code $code : $(cat "$travail/lecture")"
+programme "$ancien" "$build/bin/Chiffrage" --calcul "$racine/chiffrage/exemples/devis.json" --json >"$travail/lecture" 2>&1 \
+  || echouer "un poste ne lit plus un serveur ancien : $(tail -c 600 "$travail/lecture")"
 PGPASSWORD=essai-secret TAVO_GERANT_PASSWORD=gerant-secret "$racine/scripts/preparer-serveur.sh" \
   --base tavo_ancien --role ancien --gerant ancien_gerant --hote 127.0.0.1 --port "$TAVO_TEST_PG_PORT" \
   --admin "$TAVO_TEST_PG_USER" --outils "$build/bin/Outils" >"$travail/sortie" 2>"$travail/erreurs" \
