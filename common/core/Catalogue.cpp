@@ -78,6 +78,7 @@ struct Etat {
     QString definition;           // server: a statement that changes the tables, run unprepared
     QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
     int version = -1;             // schema version of the catalogue open (-1: not one the suite made)
+    bool ecritureOuverte = false; // a save's transaction (debuterEcriture) is open
 };
 
 Etat &etat()
@@ -1035,6 +1036,7 @@ void Catalogue::Deconnecter()
     etat().retablir = false;
     etat().noms.clear();
     etat().version = -1;
+    etat().ecritureOuverte = false;
 }
 
 bool Catalogue::estConnecte()
@@ -1119,11 +1121,6 @@ bool Catalogue::debuterEcriture(QString *erreur)
             *erreur = derniereErreur();
         return false;
     }
-    if (const QString refus = MessageVersion(); !refus.isEmpty()) {
-        if (erreur)
-            *erreur = refus;
-        return false;
-    }
     QSqlDatabase db = base();
     AttenteBornee attente(db);
     if (etat().serveur) {
@@ -1139,6 +1136,7 @@ bool Catalogue::debuterEcriture(QString *erreur)
             db.rollback();
             return false;
         }
+        etat().ecritureOuverte = true;
         return true;
     }
     // Another program saving a long quote holds the lock: each try waits for
@@ -1152,11 +1150,22 @@ bool Catalogue::debuterEcriture(QString *erreur)
     }
     if (!ok && erreur)
         *erreur = TexteErreurBase(q.lastError());
+    etat().ecritureOuverte = ok;
     return ok;
 }
 
 bool Catalogue::validerEcriture(QString *erreur)
 {
+    // A catalogue of another schema version keeps nothing: a save's
+    // statements may run (a quote priced and dropped is only read), its end
+    // is refused.
+    if (const QString refus = MessageVersion(); etat().ecritureOuverte && !refus.isEmpty()) {
+        annulerEcriture();
+        if (erreur)
+            *erreur = refus;
+        return false;
+    }
+    etat().ecritureOuverte = false;
     QSqlDatabase db = base();
     AttenteBornee attente(db);
     if (etat().serveur) {
@@ -1176,6 +1185,7 @@ bool Catalogue::validerEcriture(QString *erreur)
 
 void Catalogue::annulerEcriture()
 {
+    etat().ecritureOuverte = false;
     QSqlDatabase db = base();
     AttenteBornee attente(db);
     if (etat().serveur) {
@@ -1243,7 +1253,9 @@ bool Catalogue::instructionPrete(const QString &sql, QString &instruction, QStri
             *erreur = derniereErreur();
         return false;
     }
-    if (instructionEcrit(sql)) {
+    // A statement that writes outside a save's transaction is refused at
+    // once; within one, the save's end is (validerEcriture).
+    if (!etat().ecritureOuverte && instructionEcrit(sql)) {
         if (const QString refus = MessageVersion(); !refus.isEmpty()) {
             if (erreur)
                 *erreur = refus;

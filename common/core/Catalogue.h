@@ -54,7 +54,8 @@ public:
     static int versionCatalogue();
     // Empty when these programs may write into the catalogue open; otherwise
     // the French message that refuses every writing (both versions and what
-    // to do). Reading stays possible.
+    // to do): a statement that writes outside a save, or the end of a save
+    // (validerEcriture, the save undone). Reading stays possible.
     static QString MessageVersion();
 
     // The transaction of a save that writes and must not meet another one

@@ -249,16 +249,17 @@ private slots:
         QString err;
         const bool ecrit = Catalogue::preparer(q, QStringLiteral("UPDATE PTAXES SET Taux = 1"), &err)
             && Catalogue::executer(q, &err);
-        QString transaction;
-        const bool debut = Catalogue::debuterEcriture(&transaction);
-        if (debut)
-            Catalogue::annulerEcriture();
+        // A save runs its statements and is refused at its end.
+        QString sauvegarde;
+        const bool valide = Catalogue::debuterEcriture(&sauvegarde)
+            && Catalogue::preparer(q, QStringLiteral("UPDATE PTAXES SET Taux = 2"), &sauvegarde)
+            && Catalogue::executer(q, &sauvegarde) && Catalogue::validerEcriture(&sauvegarde);
         if (miseAJour) {
-            QVERIFY2(ecrit && debut, qPrintable(err + transaction));
+            QVERIFY2(ecrit && valide, qPrintable(err + sauvegarde));
             return;
         }
-        QVERIFY(!ecrit && !debut);
-        QCOMPARE(transaction, err);
+        QVERIFY(!ecrit && !valide);
+        QCOMPARE(sauvegarde, err);
         QVERIFY2(err.contains(QStringLiteral("version %1 de son schéma").arg(std::max(version, 1)))
                      && err.contains(QStringLiteral("attendent la version 2")),
                  qPrintable(err));
