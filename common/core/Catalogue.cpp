@@ -48,6 +48,17 @@ namespace tavo {
 namespace {
 
 const QString TableSchema = QStringLiteral("TavoSchema");
+// The catalogue's own bookkeeping beside TavoSchema: its schema version and
+// the history of its prices. Neither is a table of the catalogue's content:
+// the lists, the copy and the import leave them out.
+const QString TableVersion = QStringLiteral("TavoVersion");
+const QString TableHistorique = QStringLiteral("HistoriquePrix");
+
+bool tableInterne(const QString &t)
+{
+    return t.compare(TableSchema, Qt::CaseInsensitive) == 0 || t.compare(TableVersion, Qt::CaseInsensitive) == 0
+        || t.compare(TableHistorique, Qt::CaseInsensitive) == 0 || t.startsWith(QLatin1String("sqlite_"));
+}
 const QString CleMotDePasse = QStringLiteral("MotDePasseTables");
 const QString GroupeCatalogue = QStringLiteral("Catalogue");
 // Default of the table password setting; the catalogue tables of the suite's
@@ -66,6 +77,8 @@ struct Etat {
     bool retablir = false;        // the server could not be reached again: try at each use until it answers
     QString definition;           // server: a statement that changes the tables, run unprepared
     QHash<QString, QString> noms; // server: table and field names in lower case -> the server's spelling
+    int version = -1;             // schema version of the catalogue open (-1: not one the suite made)
+    bool ecritureOuverte = false; // a save's transaction (debuterEcriture) is open
 };
 
 Etat &etat()
@@ -325,6 +338,24 @@ bool echec(const QString &message)
 {
     etat().erreur = message;
     return false;
+}
+
+int versionDe(const QSqlDatabase &db, const QStringList &presentes);
+
+// The schema version of the catalogue just opened, for the writers' check.
+void lireVersionOuverte(const QSqlDatabase &db)
+{
+    AttenteBornee attente(db);
+    etat().version = versionDe(db, db.tables(QSql::Tables));
+}
+
+// A statement that writes (rows or tables).
+bool instructionEcrit(const QString &sql)
+{
+    static const QRegularExpression ecriture(
+        QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE|CREATE|DROP|ALTER|TRUNCATE|COPY)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return ecriture.match(sql).hasMatch();
 }
 
 // A server's five-character state code (SQLSTATE); SQLite's codes are numbers
@@ -804,6 +835,7 @@ bool connecterServeur(const MoteurConfig &moteur)
         db.close();
         return echec(err);
     }
+    lireVersionOuverte(db);
     etat().serveur = true;
     etat().fichier.clear();
     etat().lectureSeule = false;
@@ -978,6 +1010,7 @@ bool Catalogue::ConnecterCatalogue()
     }
     etat().fichier = f;
     etat().lectureSeule = lectureSeule;
+    lireVersionOuverte(db);
     avertirPartageReseau(dossier);
 
     // Register the table password with the session. SQLite tables carry no
@@ -1002,6 +1035,8 @@ void Catalogue::Deconnecter()
     etat().perdue = false;
     etat().retablir = false;
     etat().noms.clear();
+    etat().version = -1;
+    etat().ecritureOuverte = false;
 }
 
 bool Catalogue::estConnecte()
@@ -1048,6 +1083,37 @@ bool Catalogue::serveur()
     return estConnecte() && etat().serveur;
 }
 
+int Catalogue::versionCatalogue()
+{
+    return estConnecte() ? etat().version : -1;
+}
+
+QString Catalogue::MessageVersion()
+{
+    const int version = versionCatalogue();
+    if (version < 0 || version == VersionSchema())
+        return QString();
+    const QString quoi = etat().serveur
+        ? QStringLiteral("Le catalogue %1").arg(etat().nomServeur)
+        : QStringLiteral("Le catalogue « %1 »").arg(QDir::toNativeSeparators(etat().fichier));
+    const QString constat
+        = QStringLiteral("%1 est à la version %2 de son schéma, et les outils de ce poste attendent la version %3 : "
+                         "ce poste peut le lire, mais il n'y écrit rien.\n")
+              .arg(quoi)
+              .arg(version)
+              .arg(VersionSchema());
+    if (version < VersionSchema())
+        return constat
+            + (etat().serveur ? QStringLiteral("Faites mettre à jour le serveur avec preparer-serveur.sh (section « "
+                                               "Plusieurs postes » du README), puis recommencez.")
+                              : QStringLiteral("Ouvrez-le une fois en écriture avec les outils de ce poste pour le "
+                                               "mettre à jour, puis recommencez."));
+    return constat
+        + QStringLiteral("Installez sur ce poste la version des outils qui a préparé ce catalogue (schéma %1), puis "
+                         "recommencez.")
+              .arg(version);
+}
+
 bool Catalogue::debuterEcriture(QString *erreur)
 {
     if (!estConnecte()) {
@@ -1070,6 +1136,7 @@ bool Catalogue::debuterEcriture(QString *erreur)
             db.rollback();
             return false;
         }
+        etat().ecritureOuverte = true;
         return true;
     }
     // Another program saving a long quote holds the lock: each try waits for
@@ -1083,11 +1150,22 @@ bool Catalogue::debuterEcriture(QString *erreur)
     }
     if (!ok && erreur)
         *erreur = TexteErreurBase(q.lastError());
+    etat().ecritureOuverte = ok;
     return ok;
 }
 
 bool Catalogue::validerEcriture(QString *erreur)
 {
+    // A catalogue of another schema version keeps nothing: a save's
+    // statements may run (a quote priced and dropped is only read), its end
+    // is refused.
+    if (const QString refus = MessageVersion(); etat().ecritureOuverte && !refus.isEmpty()) {
+        annulerEcriture();
+        if (erreur)
+            *erreur = refus;
+        return false;
+    }
+    etat().ecritureOuverte = false;
     QSqlDatabase db = base();
     AttenteBornee attente(db);
     if (etat().serveur) {
@@ -1107,6 +1185,7 @@ bool Catalogue::validerEcriture(QString *erreur)
 
 void Catalogue::annulerEcriture()
 {
+    etat().ecritureOuverte = false;
     QSqlDatabase db = base();
     AttenteBornee attente(db);
     if (etat().serveur) {
@@ -1173,6 +1252,15 @@ bool Catalogue::instructionPrete(const QString &sql, QString &instruction, QStri
         if (erreur)
             *erreur = derniereErreur();
         return false;
+    }
+    // A statement that writes outside a save's transaction is refused at
+    // once; within one, the save's end is (validerEcriture).
+    if (!etat().ecritureOuverte && instructionEcrit(sql)) {
+        if (const QString refus = MessageVersion(); !refus.isEmpty()) {
+            if (erreur)
+                *erreur = refus;
+            return false;
+        }
     }
     instruction = sql;
     if (etat().serveur) {
@@ -1278,7 +1366,7 @@ QStringList Catalogue::tables()
         brutes = lire();
     }
     for (const QString &t : std::as_const(brutes))
-        if (t.compare(TableSchema, Qt::CaseInsensitive) != 0 && !t.startsWith(QStringLiteral("sqlite_")))
+        if (!tableInterne(t))
             l << t;
     return l;
 }
@@ -1514,6 +1602,189 @@ void mettreAJourIndexOrdre(QSqlDatabase &db)
         etat().noms.clear(); // read again for the catalogue's own connection
 }
 
+// --- Schema version and price history ---------------------------------------
+
+// The schema version of a catalogue: the one its table TavoVersion records;
+// 1 for a catalogue the suite made before it recorded one; -1 for a database
+// the suite did not make (an installation's own tables), which is never
+// checked.
+int versionDe(const QSqlDatabase &db, const QStringList &presentes)
+{
+    if (!tableDans(presentes, TableSchema))
+        return -1;
+    if (!tableDans(presentes, TableVersion))
+        return 1;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT max(\"Version\") FROM \"%1\"").arg(TableVersion)) || !q.next() || q.isNull(0))
+        return 1;
+    return q.value(0).toInt();
+}
+
+// The server's part of the schema (history of the prices kept by the server,
+// schema version), the very script the server's preparation runs.
+bool installerObjetsServeur(QSqlDatabase &db, QString *erreur)
+{
+    QFile f(QStringLiteral(":/catalogue-serveur/schema-serveur.sql"));
+    const QByteArray script = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    PGconn *c
+        = h.isValid() && Catalogue::estConnexionServeur(h) ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+    if (script.isEmpty() || !c) {
+        if (erreur)
+            *erreur = QStringLiteral("Le schéma du serveur manque à ce programme : le catalogue ne peut pas être "
+                                     "créé. Réinstallez les outils.");
+        return false;
+    }
+    // Several statements with their functions' bodies: the client library
+    // runs the script as it is, in the caller's transaction.
+    AttenteBornee attente(db);
+    PGresult *r = PQexec(c, script.constData());
+    const ExecStatusType etatScript = PQresultStatus(r);
+    const bool ok = etatScript == PGRES_COMMAND_OK || etatScript == PGRES_TUPLES_OK;
+    if (!ok && erreur) {
+        const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QSqlError e(QString(), QString::fromUtf8(PQresultErrorMessage(r)), QSqlError::StatementError,
+                          QString::fromLatin1(code ? code : ""));
+        *erreur
+            = QStringLiteral("Le catalogue ne peut pas recevoir l'historique des prix : %1").arg(TexteErreurBase(e));
+    }
+    PQclear(r);
+    return ok;
+}
+
+// The price tables and the field that names their product.
+struct TablePrix {
+    const char *table;
+    const char *produit;
+};
+constexpr TablePrix TablesPrix[]
+    = {{"PPOUTREL", "Type"}, {"PENTBET", "Designation"}, {"PENTPOL", "Designation"}, {"PENTAUT", "Designation"},
+       {"PPOUTRE", "Type"},  {"PPRELINT", "Type"},       {"PTRANSP", "Designation"}, {"PTAXES", "Taxes"}};
+
+// A price or a discount: "Prix", "Prix_Zone3", "Remise", "Taux".
+bool champDePrix(const QString &champ)
+{
+    return champ.startsWith(QLatin1String("Prix"), Qt::CaseInsensitive)
+        || champ.startsWith(QLatin1String("Remise"), Qt::CaseInsensitive)
+        || champ.startsWith(QLatin1String("Taux"), Qt::CaseInsensitive);
+}
+
+QString litteral(const QString &texte)
+{
+    return '\'' + QString(texte).replace('\'', QStringLiteral("''")) + '\'';
+}
+
+// The embedded catalogue's history of the prices: the same table as the
+// server's, filled by SQLite's own triggers (so a change made with another
+// SQLite client is recorded too), one trigger per field and kind of change,
+// made for the fields it lacks (a transport zone added later included). The
+// embedded catalogue is one workstation's own: the role recorded is "local".
+// Runs in the caller's transaction.
+bool installerHistoriqueSqlite(QSqlDatabase &db, const QStringList &presentes, QString *erreur)
+{
+    QStringList instructionsAFaire;
+    if (!tableDans(presentes, TableHistorique))
+        instructionsAFaire
+            << QStringLiteral("CREATE TABLE \"%1\" (\"NomTable\" VARCHAR(30) NOT NULL, \"Produit\" VARCHAR(100), "
+                              "\"Champ\" VARCHAR(60) NOT NULL, \"AncienneValeur\" DOUBLE, \"NouvelleValeur\" DOUBLE, "
+                              "\"Role\" VARCHAR(63) NOT NULL, \"DateHeure\" VARCHAR(19) NOT NULL)")
+                   .arg(TableHistorique)
+            << QStringLiteral("CREATE INDEX \"%1_Date\" ON \"%1\" (\"DateHeure\")").arg(TableHistorique);
+    QSet<QString> existants;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+        while (q.next())
+            existants.insert(q.value(0).toString().toLower());
+    for (const TablePrix &tp : TablesPrix) {
+        QString table;
+        for (const QString &t : presentes)
+            if (t.compare(QLatin1String(tp.table), Qt::CaseInsensitive) == 0)
+                table = t;
+        if (table.isEmpty())
+            continue;
+        QStringList champs;
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.addBindValue(table);
+        if (q.exec())
+            while (q.next())
+                champs << q.value(0).toString();
+        const QString produit = champs.contains(QLatin1String(tp.produit))
+            ? Catalogue::identifiant(QLatin1String(tp.produit))
+            : QString();
+        for (const QString &champ : std::as_const(champs)) {
+            if (!champDePrix(champ))
+                continue;
+            const QString c = Catalogue::identifiant(champ);
+            struct Sorte {
+                const char *nom, *quand, *condition, *ligne, *avant, *apres;
+            };
+            static constexpr Sorte sortes[]
+                = {{"maj", "UPDATE OF %1", "OLD.%1 IS NOT NEW.%1", "NEW", "OLD.%1", "NEW.%1"},
+                   {"ajout", "INSERT", "NEW.%1 IS NOT NULL", "NEW", "NULL", "NEW.%1"},
+                   {"retrait", "DELETE", "OLD.%1 IS NOT NULL", "OLD", "OLD.%1", "NULL"}};
+            for (const Sorte &s : sortes) {
+                const QString nom
+                    = QStringLiteral("%1_%2_%3_%4").arg(TableHistorique, table, champ, QLatin1String(s.nom));
+                if (existants.contains(nom.toLower()))
+                    continue;
+                const QString ligneProduit = produit.isEmpty()
+                    ? QStringLiteral("NULL")
+                    : QStringLiteral("substr(%1.%2, 1, 100)").arg(QLatin1String(s.ligne), produit);
+                // The field's name where the kind of change names it.
+                const auto avecChamp
+                    = [&c](const char *modele) { return QString::fromLatin1(modele).replace(QStringLiteral("%1"), c); };
+                instructionsAFaire << QStringLiteral(
+                                          "CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN INSERT INTO \"%5\" "
+                                          "(\"NomTable\", \"Produit\", \"Champ\", \"AncienneValeur\", "
+                                          "\"NouvelleValeur\", \"Role\", \"DateHeure\") VALUES (")
+                                          .arg(Catalogue::identifiant(nom), avecChamp(s.quand),
+                                               Catalogue::identifiant(table), avecChamp(s.condition), TableHistorique)
+                        + QStringList{litteral(table),
+                                      ligneProduit,
+                                      litteral(champ),
+                                      avecChamp(s.avant),
+                                      avecChamp(s.apres),
+                                      QStringLiteral("'local'"),
+                                      QStringLiteral("datetime('now', 'localtime')")}
+                              .join(QStringLiteral(", "))
+                        + QStringLiteral("); END");
+            }
+        }
+    }
+    for (const QString &instr : std::as_const(instructionsAFaire)) {
+        if (!q.exec(instr)) {
+            if (erreur)
+                *erreur = QStringLiteral("Le catalogue « %1 » ne peut pas recevoir l'historique des prix : %2")
+                              .arg(QDir::toNativeSeparators(db.databaseName()), TexteErreurBase(q.lastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ecrireVersion(QSqlDatabase &db, const QStringList &presentes, QString *erreur)
+{
+    QSqlQuery q(db);
+    const bool ok = (tableDans(presentes, TableVersion)
+                     || q.exec(QStringLiteral("CREATE TABLE \"%1\" (\"Version\" INTEGER NOT NULL)").arg(TableVersion)))
+        && q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(TableVersion))
+        && q.exec(QStringLiteral("INSERT INTO \"%1\" (\"Version\") VALUES (%2)")
+                      .arg(TableVersion)
+                      .arg(Catalogue::VersionSchema()));
+    if (!ok && erreur)
+        *erreur = TexteErreurBase(q.lastError());
+    return ok;
+}
+
+// A catalogue becomes the suite's: its price history and its version.
+bool installerSuiviCatalogue(QSqlDatabase &db, QString *erreur)
+{
+    if (estServeur(db))
+        return installerObjetsServeur(db, erreur);
+    const QStringList presentes = db.tables(QSql::Tables);
+    return installerHistoriqueSqlite(db, presentes, erreur) && ecrireVersion(db, presentes, erreur);
+}
+
 } // namespace
 
 bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
@@ -1537,6 +1808,7 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
             return echecBase(verrou.lastError());
     }
     const QStringList presentes = db.tables(QSql::Tables);
+    bool creation = false;
     if (!tableDans(presentes, TableSchema)) {
         // A catalogue of the installation: never altered. An empty database
         // on a server is the suite's own: it receives every table.
@@ -1547,6 +1819,17 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (Unite VARCHAR(60) PRIMARY KEY)").arg(TableSchema)))
             return echecBase(q.lastError());
+        creation = true;
+    } else {
+        // A server of another schema version is brought up to date by the
+        // server's preparation (roles, rights and history in one transaction),
+        // never by a workstation; a catalogue of a newer suite is left as it
+        // is. Either is read as it stands, and nothing is written to it.
+        const int version = versionDe(db, presentes);
+        if (serveur && version != VersionSchema())
+            return db.commit() || echecBase(db.lastError());
+        if (!serveur && version > VersionSchema())
+            return true;
     }
     auto echecSchema = [&](const QSqlError &e) {
         if (erreur)
@@ -1597,8 +1880,27 @@ bool Catalogue::completerSchema(QSqlDatabase &db, QString *erreur)
     }
     if (serveur)
         mettreAJourIndexOrdre(db);
+    if (serveur && creation && !installerObjetsServeur(db, erreur)) {
+        db.rollback();
+        return false;
+    }
     if (serveur && !db.commit())
         return echecBase(db.lastError());
+    if (!serveur) {
+        // Every connection makes the triggers of the price fields the
+        // catalogue has gained (a transport zone added by the user).
+        const QStringList tables = db.tables(QSql::Tables);
+        QString err;
+        bool ok = db.transaction();
+        ok = ok && installerHistoriqueSqlite(db, tables, &err)
+            && (versionDe(db, tables) == VersionSchema() || ecrireVersion(db, tables, &err));
+        if (!ok || !db.commit()) {
+            if (erreur)
+                *erreur = err.isEmpty() ? TexteErreurBase(db.lastError()) : err;
+            db.rollback();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -1763,6 +2065,11 @@ bool Catalogue::marquerCatalogueSuite(QSqlDatabase &db, QString *erreur, bool tr
         if (!q.exec())
             return echecBase(q.lastError());
     }
+    if (!installerSuiviCatalogue(db, erreur)) {
+        if (transactionPropre)
+            db.rollback();
+        return false;
+    }
     return !transactionPropre || db.commit() || echecBase(db.lastError());
 }
 
@@ -1770,7 +2077,7 @@ QStringList Catalogue::tablesDe(const QSqlDatabase &db)
 {
     QStringList l;
     for (const QString &t : db.tables(QSql::Tables))
-        if (t.compare(TableSchema, Qt::CaseInsensitive) != 0 && !t.startsWith(QStringLiteral("sqlite_")))
+        if (!tableInterne(t))
             l << t;
     return l;
 }
@@ -1874,7 +2181,29 @@ struct ContexteErreur {
     QString etat;      // the server's state code (SQLSTATE), empty on SQLite
     QString cles;      // "\"NumeroDevis\"" from a duplicate key's detail
     int longueur = -1; // the width a value exceeded
+    QString operation; // what the statement does, for a right the server refuses ("modifier")
 };
+
+// A right the server refuses: the table it names ("permission denied for
+// table PPOUTREL") when the statement did not tell, and what the statement
+// asked, as the sentence names it.
+void completerDroit(ContexteErreur &c, const QString &instruction, const QString &texte)
+{
+    static const QRegularExpression objet(
+        QStringLiteral("permission denied for (?:table|relation|sequence|view) \"?([^\"\\s]+)"));
+    if (const auto m = objet.match(texte); m.hasMatch() && c.table.isEmpty())
+        c.table = m.captured(1);
+    if (!c.table.isEmpty() && etat().noms.contains(c.table.toLower()))
+        c.table = etat().noms.value(c.table.toLower());
+    static const QRegularExpression verbe(QStringLiteral("^\\s*([A-Za-z]+)"));
+    const QString v = verbe.match(instruction).captured(1).toUpper();
+    if (v == QLatin1String("SELECT"))
+        c.operation = QStringLiteral("lire");
+    else if (v == QLatin1String("CREATE") || v == QLatin1String("DROP") || v == QLatin1String("ALTER"))
+        c.operation = QStringLiteral("changer la structure de");
+    else if (!v.isEmpty())
+        c.operation = QStringLiteral("modifier");
+}
 
 QString deLaTable(const ContexteErreur &c)
 {
@@ -1943,10 +2272,22 @@ QString texteDeCause(CauseBase cause, const QString &texte, const ContexteErreur
             "le catalogue est en lecture seule (son fichier ou son dossier est protégé en écriture) : "
             "il ne peut pas être modifié. Demandez le droit d'y écrire à la personne qui gère le "
             "catalogue, ou faites la modification depuis un poste qui a ce droit.");
-    case CauseBase::Droit:
-        return QStringLiteral("vous n'avez pas le droit de faire cette opération sur la table%1 (le serveur la "
-                              "refuse à votre utilisateur). Demandez ce droit à la personne qui gère le serveur.")
-            .arg(c.table.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(c.table));
+    case CauseBase::Droit: {
+        // The server's rights: a workstation reads the catalogue and writes
+        // its quotes; products and prices are the manager's.
+        const QString utilisateur = Catalogue::base().userName();
+        const QString qui = utilisateur.isEmpty() ? QStringLiteral("le poste")
+                                                  : QStringLiteral("le poste (utilisateur « %1 »)").arg(utilisateur);
+        if (c.operation.isEmpty())
+            return QStringLiteral("vous n'avez pas le droit de faire cette opération sur la table%1 (le serveur la "
+                                  "refuse à votre utilisateur). Demandez ce droit à la personne qui gère le serveur.")
+                .arg(c.table.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(c.table));
+        return QStringLiteral("%1 n'a pas le droit de %2 %3 : le serveur ne donne ce droit qu'au gérant du "
+                              "catalogue. Faites cette opération avec l'utilisateur gérant, ou demandez ce droit à "
+                              "la personne qui gère le serveur.")
+            .arg(qui, c.operation,
+                 c.table.isEmpty() ? QStringLiteral("ce catalogue") : QStringLiteral("la table « %1 »").arg(c.table));
+    }
     case CauseBase::PasUneBase:
         return QStringLiteral("ce fichier n'est pas une base de données (il est endommagé, ou ce n'est pas le "
                               "catalogue). Remplacez-le par une copie de sauvegarde du catalogue.");
@@ -2036,6 +2377,8 @@ QString TexteErreurBase(const QSqlError &e)
     static const QRegularExpression cles(QStringLiteral("\\(([^()]*)\\)=\\("));
     if (const auto m = cles.match(e.databaseText()); m.hasMatch())
         c.cles = m.captured(1);
+    if (c.etat == QLatin1String("42501"))
+        completerDroit(c, QString(), e.databaseText());
     return texteErreurContexte(e, c);
 }
 
@@ -2083,6 +2426,8 @@ QString TexteErreurRequete(const QSqlQuery &q)
             }
         }
     }
+    if (c.etat == QLatin1String("42501"))
+        completerDroit(c, sql, e.databaseText());
     // A server names the field of a required value (and its table) itself.
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
     if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0)) {

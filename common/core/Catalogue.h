@@ -43,6 +43,21 @@ public:
     // The alias names a database on a PostgreSQL server (several workstations).
     static bool serveur();
 
+    // The schema version these programs read and write. The catalogue records
+    // its own (table TavoVersion): a server is brought up to date by
+    // scripts/preparer-serveur.sh (which installs the same version), the
+    // embedded catalogue by the programs themselves.
+    static int VersionSchema() { return 2; }
+    // The version of the catalogue open: 1 for a catalogue made before the
+    // suite recorded one, -1 for tables the suite did not make (never
+    // checked) or no catalogue open.
+    static int versionCatalogue();
+    // Empty when these programs may write into the catalogue open; otherwise
+    // the French message that refuses every writing (both versions and what
+    // to do): a statement that writes outside a save, or the end of a save
+    // (validerEcriture, the save undone). Reading stays possible.
+    static QString MessageVersion();
+
     // The transaction of a save that writes and must not meet another one
     // half-way (quote numbering reads the largest number, then writes the
     // next): the embedded catalogue's write lock is taken at once, a busy

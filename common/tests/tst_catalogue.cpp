@@ -303,7 +303,7 @@ private slots:
                            "(au plus 10 caractères)"};
         QTest::newRow("droit refusé") << "SET ROLE tavo_sans_droit"
                                       << "UPDATE PTAXES SET Taux = ?" << QVariantList{1.5} << 1 << true
-                                      << QStringList{"vous n'avez pas le droit", "« PTAXES »"};
+                                      << QStringList{"n'a pas le droit de modifier la table « PTAXES »"};
         QTest::newRow("délai dépassé") << "SET statement_timeout = 100"
                                        << "SELECT pg_sleep(2)" << QVariantList{} << 1 << true
                                        << QStringList{"le serveur a interrompu l'opération au bout du délai permis"};

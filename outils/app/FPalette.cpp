@@ -1,6 +1,7 @@
 #include "FPalette.h"
 
 #include "Erreur.h"
+#include "FHistoriquePrix.h"
 #include "FRecupDonnees.h"
 #include "ProgrammesSuite.h"
 #include "FReprise.h"
@@ -194,6 +195,16 @@ void TFMain::construireMenu()
     reprendre->setObjectName(QStringLiteral("ActReprise"));
     connect(reprendre, &QAction::triggered, this, [this] { ReprendreDonneesInstallation(this); });
     addAction(reprendre);
+    auto *historique = new QAction(QStringLiteral("Historique des prix…"), this);
+    historique->setObjectName(QStringLiteral("ActHistorique"));
+    connect(historique, &QAction::triggered, this, [this] {
+        if (!FHistoriquePrix)
+            FHistoriquePrix = new TFHistoriquePrix(this);
+        FHistoriquePrix->show();
+        FHistoriquePrix->raise();
+        FHistoriquePrix->activateWindow();
+    });
+    addAction(historique);
 }
 
 TFMain::~TFMain() = default;
@@ -439,6 +450,8 @@ void TFMain::closeEvent(QCloseEvent *evenement)
     // Closing the palette ends the program, its other windows with it.
     FRecupData->close();
     FErreur->close();
+    if (FHistoriquePrix)
+        FHistoriquePrix->close();
     QWidget::closeEvent(evenement);
 }
 

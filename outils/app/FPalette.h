@@ -12,6 +12,7 @@
 class QLabel;
 class TFErreur;
 class TFRecupData;
+class TFHistoriquePrix;
 
 class TFMain : public QWidget {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     // The other two windows of the program, created after the palette.
     TFErreur *FErreur = nullptr;
     TFRecupData *FRecupData = nullptr;
+    // The price history, made at its first opening from the menu.
+    TFHistoriquePrix *FHistoriquePrix = nullptr;
 
     QLabel *LPredimensionnement = nullptr;
     QLabel *LPlancher = nullptr;

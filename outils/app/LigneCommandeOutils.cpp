@@ -1,6 +1,7 @@
 #include "LigneCommandeOutils.h"
 
 #include "Catalogue.h"
+#include "HistoriquePrix.h"
 #include "ImportTable.h"
 #include "LigneCommandeReprise.h"
 #include "ProgrammesSuite.h"
@@ -33,6 +34,10 @@ const QString Usage = QStringLiteral(
     "                                           celui de l'alias DESTINATION (alias de moteur.ini, fichier ou\n"
     "                                           serveur PostgreSQL) ; quand des tables de la destination\n"
     "                                           contiennent déjà des lignes, rien n'est copié sans --remplacer\n"
+    "  Outils --historique [--depuis AAAA-MM-JJ] [--produit TEXTE] [--json]\n"
+    "                                           affiche l'historique des changements de prix et de remises\n"
+    "                                           du catalogue (depuis une date, pour les produits dont le nom\n"
+    "                                           contient TEXTE)\n"
     "  Outils --help                            affiche cette aide\n"
     "\n"
     "Code de sortie : 0 terminé, 2 fichier, table ou valeur refusés, 3 erreur du catalogue ou des réglages.");
@@ -155,6 +160,90 @@ int installer(const QStringList &arguments, int position)
     return code;
 }
 
+const QString OptionHistorique = QStringLiteral("historique");
+
+int historique(const QStringList &arguments)
+{
+    const tavo::LigneCommande cl(arguments, {OptionHistorique, QStringLiteral("json")});
+    QString faute
+        = cl.verifier({OptionHistorique, QStringLiteral("depuis"), QStringLiteral("produit"), QStringLiteral("json")});
+    for (const QString &n : {QStringLiteral("calcul"), QStringLiteral("pdf")})
+        if (faute.isEmpty() && cl.present(n))
+            faute = QStringLiteral("Option inconnue : --%1 (--help pour l'aide).").arg(n);
+    tavo::outils::EtudeHistorique etude;
+    etude.depuis = cl.valeur(QStringLiteral("depuis")).value_or(QString());
+    etude.produit = cl.valeur(QStringLiteral("produit")).value_or(QString());
+    if (faute.isEmpty())
+        faute = etude.verifier();
+    if (!faute.isEmpty())
+        return tavo::RefuserLigneCommande(cl, faute);
+
+    tavo::EnregistreurMessages messages;
+    tavo::Catalogue::ConnecterCatalogue();
+    const bool lu = etude.lire();
+    const int code = lu ? tavo::SortieOk : etude.erreurBase() ? tavo::SortieBase : tavo::SortieEntree;
+    if (cl.json()) {
+        QJsonArray lignes;
+        for (const tavo::outils::ChangementPrix &c : etude.changements()) {
+            QJsonObject o;
+            o.insert(QStringLiteral("date"), c.dateHeure);
+            o.insert(QStringLiteral("table"), c.table);
+            o.insert(QStringLiteral("produit"), c.produit);
+            o.insert(QStringLiteral("champ"), c.champ);
+            o.insert(QStringLiteral("ancienneValeur"),
+                     c.ancienne ? tavo::NombreJson(*c.ancienne) : QJsonValue(QJsonValue::Null));
+            o.insert(QStringLiteral("nouvelleValeur"),
+                     c.nouvelle ? tavo::NombreJson(*c.nouvelle) : QJsonValue(QJsonValue::Null));
+            o.insert(QStringLiteral("role"), c.role);
+            lignes.append(o);
+        }
+        QStringList textes = messages.textes();
+        if (!lu)
+            textes << etude.erreur();
+        QJsonObject o;
+        o.insert(QStringLiteral("changements"), lignes);
+        o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(textes));
+        tavo::EcrireJson(o);
+        if (!lu)
+            tavo::EcrireErreur(etude.erreur());
+        return code;
+    }
+    if (!lu) {
+        tavo::EcrireErreur(etude.erreur());
+        return code;
+    }
+    // Columns as wide as their longest text, the numbers aligned right.
+    QList<QStringList> table{tavo::outils::EtudeHistorique::Titres()};
+    for (const tavo::outils::ChangementPrix &c : etude.changements())
+        table << QStringList{c.dateHeure,
+                             c.table,
+                             c.produit,
+                             c.champ,
+                             tavo::outils::EtudeHistorique::TexteValeur(c.ancienne),
+                             tavo::outils::EtudeHistorique::TexteValeur(c.nouvelle),
+                             c.role};
+    QList<qsizetype> largeurs(table.first().size(), 0);
+    for (const QStringList &l : std::as_const(table))
+        for (qsizetype i = 0; i < l.size(); ++i)
+            largeurs[i] = std::max(largeurs[i], l.at(i).size());
+    QStringList sortie;
+    for (const QStringList &l : std::as_const(table)) {
+        QStringList cellules;
+        for (qsizetype i = 0; i < l.size(); ++i)
+            cellules << ((i == 4 || i == 5) ? l.at(i).rightJustified(largeurs[i]) : l.at(i).leftJustified(largeurs[i]));
+        sortie << cellules.join(QStringLiteral("  ")).trimmed();
+    }
+    if (etude.changements().isEmpty())
+        sortie << QStringLiteral("Aucun changement de prix enregistré%1.")
+                      .arg(etude.depuis.trimmed().isEmpty()
+                               ? QString()
+                               : QStringLiteral(" depuis le %1").arg(etude.depuis.trimmed()));
+    for (const QString &m : messages.textes())
+        tavo::EcrireErreur(m);
+    tavo::EcrireSortie(sortie.join('\n'));
+    return code;
+}
+
 } // namespace
 
 bool LigneCommandeOutilsDemandee(const QStringList &arguments)
@@ -172,6 +261,8 @@ int ExecuterLigneCommandeOutils(const QStringList &arguments)
     }
     if (arguments.contains(QStringLiteral("--") + OptionCopier))
         return copierCatalogue(arguments);
+    if (arguments.contains(QStringLiteral("--") + OptionHistorique))
+        return historique(arguments);
     if (tavo::outils::RepriseDemandee(arguments)) {
         if (imp >= 0 || ins >= 0) {
             tavo::EcrireErreur(QStringLiteral("--reprendre ne va ni avec --importer ni avec --installer."));

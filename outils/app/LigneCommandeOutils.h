@@ -5,6 +5,8 @@
 //   Outils --installer DOSSIER                      records the paths of the programs of a folder
 //   Outils --copier-catalogue SOURCE DESTINATION [--remplacer]
 //                                                   copies a whole catalogue from one alias to another
+//   Outils --historique [--depuis AAAA-MM-JJ] [--produit TEXTE] [--json]
+//                                                   prints the history of the price changes
 //   Outils --help
 //
 // The import takes the window's own path (the import window built offscreen,
