@@ -93,6 +93,9 @@ private slots:
         QVERIFY(resultat.contains(QStringLiteral("Chevêtres : 2 de 1,68 m")));
         QVERIFY(dessine(apercu));
         QCOMPARE(f.etude().resultat().poutrelles.size(), size_t(8));
+        // TAVO_CAPTURES=folder keeps a picture of the dialog to look at.
+        if (qEnvironmentVariableIsSet("TAVO_CAPTURES"))
+            f.grab().save(qEnvironmentVariable("TAVO_CAPTURES") + QStringLiteral("/plan-de-pose.png"));
 
         // A change of the outline puts the plan away until it is laid again.
         taper(edit(&f, "EPoint2x"), QStringLiteral("4,6"));
