@@ -131,6 +131,15 @@ RefusPlan verifier(const EntreePlan &e, Polygone &contour)
     for (int i = 0; i < n; ++i)
         if (!fini(e.contour[i].x) || !fini(e.contour[i].y))
             return refus(G::CoordonneeNonFinie, i + 1);
+    double xmin = e.contour[0].x, xmax = xmin, ymin = e.contour[0].y, ymax = ymin;
+    for (const PointPlan &p : e.contour) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    if (!(xmax - xmin <= EtendueContourMaxi && ymax - ymin <= EtendueContourMaxi))
+        return refus(G::ContourTropGrand);
     for (int i = 0; i < n; ++i) {
         const PointPlan &a = e.contour[i], &b = e.contour[(i + 1) % n];
         if (std::hypot(b.x - a.x, b.y - a.y) <= Tolerance)
@@ -226,6 +235,8 @@ std::string TexteRefusPlan(const RefusPlan &r)
         return "Le contour du plancher est trop étroit pour une nervure dans le sens du côté d'appui.";
     case G::TropDePoints:
         return "Le contour du plancher a plus de " + n + " points.";
+    case G::ContourTropGrand:
+        return "Le contour du plancher s'étend sur plus de 1 000 m : vérifiez ses coordonnées (en m).";
     case G::TropDeTremies:
         return "Le plancher a plus de " + n + " trémies.";
     case G::DonneeProduit:
@@ -344,10 +355,12 @@ bool PoserPlancher(const EntreePlan &e, ResultatPlan &res, RefusPlan &r)
         int nervure;
     };
     std::vector<PointEtai> points;
+    std::vector<std::vector<std::pair<double, double>>> parNervure(K);
     for (int k = 0; k < K; ++k) {
         const double s = smin + g / 2 + e.lb + e.b / 2 + k * a;
         sNervure[k] = s;
-        for (const auto &[t1, t2] : morceaux(pose, s, tmin, tmax)) {
+        parNervure[k] = morceaux(pose, s, tmin, tmax);
+        for (const auto &[t1, t2] : parNervure[k]) {
             PoutrellePlan p;
             p.repere = "P" + std::to_string(res.poutrelles.size() + 1);
             p.nervure = k;
@@ -434,15 +447,11 @@ bool PoserPlancher(const EntreePlan &e, ResultatPlan &res, RefusPlan &r)
                 if (s <= A.x() + Tolerance || s >= B.x() - Tolerance)
                     continue;
                 const double t = tSur(s);
-                for (const PoutrellePlan &p : res.poutrelles) {
-                    if (p.nervure != k)
-                        continue;
-                    const Point d = rep.versST(p.s.a.x, p.s.a.y), f = rep.versST(p.s.b.x, p.s.b.y);
-                    if (std::abs(d.y() - t) < 1e-6 || std::abs(f.y() - t) < 1e-6) {
+                for (const auto &[t1, t2] : parNervure[k])
+                    if (std::abs(t1 - t) < 1e-6 || std::abs(t2 - t) < 1e-6) {
                         coupe = true;
                         break;
                     }
-                }
             }
             if (!coupe)
                 continue;

@@ -137,9 +137,10 @@ struct RefusPlan {
         TremieHorsContour,  // numero: opening
         TremiesChevauchees, // numero, autre: openings
         ContourTropEtroit,
-        TropDePoints,  // numero: the most accepted
-        TropDeTremies, // numero: the most accepted
-        DonneeProduit  // rib width, bay or block length not a positive finite number
+        TropDePoints,     // numero: the most accepted
+        TropDeTremies,    // numero: the most accepted
+        ContourTropGrand, // beyond EtendueContourMaxi
+        DonneeProduit     // rib width, bay or block length not a positive finite number
     };
     Genre genre = Genre::Aucun;
     int numero = 0;
@@ -152,7 +153,9 @@ std::string TexteRefusPlan(const RefusPlan &refus);
 
 // What one plan accepts: far above any real floor, low enough that the
 // checks of a hostile document stay quick.
-inline constexpr int PointsContourMaxi = 10000;
+inline constexpr int PointsContourMaxi = 2000;
+// The largest extent of an outline along x or y, m.
+inline constexpr double EtendueContourMaxi = 1000.0;
 inline constexpr int TremiesMaxi = 500;
 
 // Props per joist: 0 when not propped; else for the acoustic build-up 1 under

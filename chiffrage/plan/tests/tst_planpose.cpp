@@ -237,6 +237,8 @@ private slots:
         QVERIFY(proches(r.poutrelles[0].s.a, 0.6 * c, 0.6 * s));
         QVERIFY(proches(r.poutrelles[0].s.b, 0.6 * c - 5.2 * s, 0.6 * s + 5.2 * c));
         QVERIFY(proches(r.etais[0].s.a, 0.55 * c - 2.6 * s, 0.55 * s + 2.6 * c));
+        QCOMPARE(r.poutrelles[0].portee, 5.2); // to the nanometre, not 5.199999999999999
+        QCOMPARE(r.etais[0].longueur, 2.9);
 
         // Bearing on the side x = 4: v points to −x, joists from x = 4 to x = 0.
         QVERIFY(PoserPlancher(entree(Rectangle, 2), r, refus));
@@ -319,6 +321,8 @@ private slots:
                                      << "trémie 1";
         QTest::newRow("trémie infinie") << Rectangle << 1 << Tremies{QRectF(1, 1, qInf(), 1)} << int(G::TremieNonFinie)
                                         << "trémie 1";
+        QTest::newRow("trop grand") << Points{{0, 0}, {1e300, 0}, {1e300, 5}, {0, 5}} << 1 << Tremies{}
+                                    << int(G::ContourTropGrand) << "plus de 1 000 m";
         // 0.46 + 0.56 = 1.02 m is the narrowest floor with one rib.
         QTest::newRow("trop étroit") << Points{{0, 0}, {1.01, 0}, {1.01, 5}, {0, 5}} << 1 << Tremies{}
                                      << int(G::ContourTropEtroit) << "trop étroit";
