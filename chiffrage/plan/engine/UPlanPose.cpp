@@ -487,7 +487,7 @@ bool PoserPlancher(const EntreePlan &e, ResultatPlan &res, RefusPlan &r)
             ChevetrePlan c;
             c.tremie = m;
             c.s = {rep.versXY(s1, tSur(s1)), rep.versXY(s2, tSur(s2))};
-            c.longueur = net(std::hypot(c.s.b.x - c.s.a.x, c.s.b.y - c.s.a.y));
+            c.longueur = net(std::hypot(s2 - s1, tSur(s2) - tSur(s1)));
             res.chevetres.push_back(c);
         }
     }
@@ -499,8 +499,9 @@ bool PoserPlancher(const EntreePlan &e, ResultatPlan &res, RefusPlan &r)
     for (const auto &[l, nb] : parLongueur)
         res.quantitePoutrelles.push_back({l, nb});
     std::map<double, int, std::greater<double>> chevetres;
+    // Trimmers are ordered by the millimetre.
     for (const ChevetrePlan &c : res.chevetres)
-        chevetres[c.longueur] += 1;
+        chevetres[std::round(c.longueur * 1000) / 1000] += 1;
     for (const auto &[l, nb] : chevetres)
         res.quantiteChevetres.push_back({l, nb});
 

@@ -91,7 +91,7 @@ struct QuantitePoutrelles {
 };
 
 struct QuantiteChevetres {
-    double longueur = 0;
+    double longueur = 0; // to the millimetre
     int nombre = 0;
 };
 
