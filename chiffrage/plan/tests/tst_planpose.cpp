@@ -259,6 +259,19 @@ private slots:
         QCOMPARE(r.quantitePoutrelles[0].longueur, 5.3);
         QCOMPARE(r.quantitePoutrelles[0].nombre, 4);
         QCOMPARE(r.nombreEtais, 8);
+
+        // The same opening with the joists along x: its sides x = 1.0 and
+        // x = 2.2 carry them, from the rib at y = 1.20 to the rib at y = 4.00.
+        QVERIFY(PoserPlancher(entree(Rectangle, 2, {QRectF(1.0, 1.5, 1.2, 2.4)}), r, refus));
+        QCOMPARE(r.poutrelles.size(), size_t(12));
+        QVERIFY(proches(r.poutrelles[2].s.a, 4.0, 1.76));
+        QVERIFY(proches(r.poutrelles[2].s.b, 2.2, 1.76));
+        QCOMPARE(r.poutrelles[3].portee, 1.0);
+        QCOMPARE(r.chevetres.size(), size_t(2));
+        QVERIFY(proches(r.chevetres[0].s.a, 2.2, 1.2));
+        QVERIFY(proches(r.chevetres[0].s.b, 2.2, 4.0));
+        QVERIFY(proches(r.chevetres[1].s.a, 1.0, 1.2));
+        QCOMPARE(r.chevetres[1].longueur, 2.8);
     }
 
     void variantes()
