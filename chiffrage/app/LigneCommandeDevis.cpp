@@ -34,6 +34,8 @@ const QString Usage = QStringLiteral(
     "  ... --pdf FICHIER.pdf [--negociant]\n"
     "      avec --calcul ou --devis : écrit aussi l'exemplaire client (ou négociant) du devis\n"
     "      dans un fichier PDF, les mêmes pages que l'aperçu de la fenêtre\n"
+    "  Chiffrage --plan FICHIER.json [--json] [--pdf FICHIER.pdf] [--dxf FICHIER.dxf]\n"
+    "      plan de pose et d'étaiement d'un plancher (Chiffrage --plan --help pour le détail)\n"
     "\n"
     "Le document :\n"
     "  {\"chantier\": \"...\", \"lieu\": \"...\", \"entreprise\": \"...\",\n"

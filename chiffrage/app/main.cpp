@@ -1,6 +1,7 @@
 // Chiffrage: price studies of beam-and-block floors.
 
 #include "F_Devis.h"
+#include "LigneCommandePlan.h"
 #include "LigneCommandeDevis.h"
 #include "R_Devis.h"
 
@@ -10,10 +11,12 @@ int main(int argc, char **argv)
 {
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("Devis Planchers poutrelles Hourdis");
-    // A stored quote printed or written from the command line needs no display.
-    programme.optionsSansAffichage = {QStringLiteral("--devis")};
+    // A stored quote or a floor's plan written from the command line needs no display.
+    programme.optionsSansAffichage = {QStringLiteral("--devis"), QStringLiteral("--plan")};
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = [](const QStringList &arguments) {
+        if (tavo::chiffrage::PlanDemande(arguments))
+            return tavo::chiffrage::ExecuterLigneCommandePlan(arguments);
         InstallerEcrivainPdfDevis(&tavo::chiffrage::EcrirePdfDevis);
         return ExecuterLigneCommande(arguments);
     };
