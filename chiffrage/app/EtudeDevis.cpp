@@ -1,4 +1,5 @@
 #include "EtudeDevis.h"
+#include "PrixDevis.h"
 
 #include "BrouillonDevis.h"
 #include "UCalculDevis.h"
@@ -156,7 +157,8 @@ bool EtudeDevis::ouvrir()
                 SupprimerBrouillon(n);
     }
     m_etatEntete = EtatTable::Parcours;
-    if (liste.isEmpty()) {
+    // A quote entered whole starts from none of the stored ones.
+    if (liste.isEmpty() || m_enUneFois) {
         m_aDevis = false;
         m_entete = EnteteDevis();
         viderLignes();
@@ -468,6 +470,10 @@ bool EtudeDevis::assurerEnteteStocke()
 {
     if (m_etatEntete != EtatTable::Insertion)
         return true;
+    if (m_enUneFois) {
+        m_etatEntete = EtatTable::Edition;
+        return true;
+    }
     QString err;
     const QString avant = m_entete.NumeroDevis;
     if (!InsererEntete(m_entete, &err)) {
@@ -497,7 +503,7 @@ bool EtudeDevis::enregistrerEnteteDans()
     if (!assurerEnteteStocke())
         return false;
     QString err;
-    if (!MettreAJourEntete(m_entete, &err, &m_requetes)) {
+    if (!m_enUneFois && !MettreAJourEntete(m_entete, &err, &m_requetes)) {
         m_erreurBase = err;
         return false;
     }
@@ -512,10 +518,13 @@ bool EtudeDevis::enregistrerEntete()
     m_refus.clear();
     const EnteteDevis avant = m_entete;
     const EtatTable etatAvant = m_etatEntete;
-    TransactionDevis t;
+    std::optional<TransactionDevis> t;
+    if (!m_enUneFois)
+        t.emplace();
     QString err;
-    if (!t.ouverte(&err) || !enregistrerEnteteDans() || !t.valider(&err)) {
-        t.annuler();
+    if ((t && !t->ouverte(&err)) || !enregistrerEnteteDans() || (t && !t->valider(&err))) {
+        if (t)
+            t->annuler();
         m_entete = avant;
         m_etatEntete = etatAvant;
         echecEnregistrement(err);
@@ -610,70 +619,31 @@ bool EtudeDevis::EnregistrerEnAttente(TableDevis table)
 
 bool EtudeDevis::rafraichirRecapitulatifs()
 {
-    QString err;
-    if (!m_aDevis) {
-        for (Recapitulatif &r : m_recap)
-            r = Recapitulatif();
-        return true;
-    }
-    if (!LireRecapitulatifs(m_entete.NumeroDevis, m_recap, &err, &m_requetes)) {
-        m_erreurBase = err;
-        return false;
-    }
+    // The summary is that of the lines the study holds, as they were stored.
+    const Sommes s = m_aDevis ? Sommer(m_travees, m_lin[0].lignes, m_lin[1].lignes) : Sommes();
+    for (int i = 0; i < 3; ++i)
+        m_recap[i] = s.recap[i];
     return true;
 }
 
 bool EtudeDevis::CalculerTotaux()
 {
-    if (!rafraichirRecapitulatifs())
-        return false;
+    const Sommes s = Sommer(m_travees, m_lin[0].lignes, m_lin[1].lignes);
+    for (int i = 0; i < 3; ++i)
+        m_recap[i] = s.recap[i];
     if (!editerEntete())
         return false;
     EnteteDevis &e = m_entete;
     GardeCalcul garde;
-    e.TonnageReel
-        = (m_recap[RecapPlanchers].POIDSTOTAL + m_recap[RecapPoutres].POIDSTOTAL + m_recap[RecapPrelinteaux].POIDSTOTAL)
-        / 1000;
-    const double G
-        = m_recap[RecapPlanchers].PRIXTOTAL + m_recap[RecapPoutres].PRIXTOTAL + m_recap[RecapPrelinteaux].PRIXTOTAL;
-    double horsBeton = 0;
-    QString err;
-    const double transportAvant = e.TotalTransp;
-    e.TotalHT = Arrondir(transportAvant + G, 2);
-    if (!TotalHorsBeton(e.NumeroDevis, horsBeton, &err, &m_requetes)) {
-        m_erreurBase = err;
-        return false;
-    }
-    const MontantsDevis m = CalculerMontants(G, transportAvant, horsBeton, m_ctx.TPF, m_ctx.TVA);
-    e.MontantTPF = m.montantTPF;
-    e.MontantTVA = m.montantTVA;
-    e.TotalTTC = m.totalTTC;
-    switch (e.TranspForfait) {
-    case TransportAucun:
-        e.Forfait = TexteAucun();
-        e.Zone = TexteAucun();
-        e.PrixTonneTransp = 0;
-        e.TotalTransp = 0;
-        break;
-    case TransportForfait:
-        if (e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
-            double prix = 0;
-            if (!TarifTransport(e.Forfait, e.Zone, prix, &err)) {
-                m_erreurBase = err;
-                return false;
-            }
-            e.PrixTonneTransp = prix;
+    double forfait = 0;
+    if (e.TranspForfait == TransportForfait && e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
+        QString err;
+        if (!TarifTransport(e.Forfait, e.Zone, forfait, &err)) {
+            m_erreurBase = err;
+            return false;
         }
-        e.TotalTransp = e.PrixTonneTransp;
-        break;
-    case TransportTonne:
-        e.Forfait = TexteAucun();
-        e.Zone = TexteAucun();
-        e.TotalTransp = e.TonnageReel * e.PrixTonneTransp;
-        break;
-    default:
-        break;
     }
+    CalculerEntete(e, s, m_ctx.TVA, m_ctx.TPF, forfait);
     return garde.ok({e.TonnageReel, e.TotalHT, e.MontantTPF, e.MontantTVA, e.TotalTTC, e.TotalTransp});
 }
 
@@ -1210,7 +1180,7 @@ bool EtudeDevis::enregistrerTravee()
         ok = (!t || t->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             m_tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
+            ok = m_enUneFois || EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
         }
         if (ok) {
             if (m_ancienNumeroTravee == 0) {
@@ -1486,7 +1456,7 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
         ok = (!tr || tr->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             t.tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
+            ok = m_enUneFois || EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
         }
         if (ok) {
             if (t.ancienNumero == 0) {
@@ -1574,6 +1544,20 @@ bool EtudeDevis::supprimerLigne(Lineaire g)
         chargerProduit(g, t.lignes[t.courante].Type);
     rafraichirRecapitulatifs();
     return true;
+}
+
+} // namespace tavo::chiffrage
+
+namespace tavo::chiffrage {
+
+Devis EtudeDevis::devisSaisi() const
+{
+    Devis d;
+    d.entete = m_entete;
+    d.travees = m_travees;
+    d.lignes[0] = m_lin[0].lignes;
+    d.lignes[1] = m_lin[1].lignes;
+    return d;
 }
 
 } // namespace tavo::chiffrage

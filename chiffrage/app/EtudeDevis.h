@@ -14,6 +14,7 @@
 
 #include "BaseDevis.h"
 #include "Devis.h"
+#include "PrixDevis.h"
 
 #include <QList>
 #include <QString>
@@ -26,9 +27,6 @@ namespace tavo::chiffrage {
 // State of one table of the window: closed, browsed, a row being edited, a
 // new row being entered.
 enum class EtatTable { Fermee, Parcours, Edition, Insertion };
-
-// The four tables of the quote window.
-enum class TableDevis { Entete, Travees, Poutres, Prelinteaux };
 
 // Working values of the pricing (symbols of the price formulas).
 struct ContextePrix {
@@ -66,11 +64,13 @@ public:
     // document: "travees[0].surface") instead of the window's caption.
     void nommerChamp(const QString &nom) { m_nomChamp = nom; }
 
-    // ---- a quote entered whole in one save (the command line, whose save
-    // is whole or nothing): a line's save writes the line alone and the totals
-    // are run by the next action that needs them (the transport, the header's
-    // save), and each row of the price base is read once. The figures are those
-    // of a quote entered line by line.
+    // ---- a quote entered whole (the command line): set before ouvrir(), the
+    // study starts from no stored quote and writes nothing; its lines are kept
+    // in memory, the totals run by the next action that needs them (the
+    // transport, the header's save), each table of the price base is read once.
+    // The caller prices the quote it reads back (devisSaisi) and stores it
+    // whole, or not at all. The figures are those of a quote entered line by
+    // line in the window.
     void saisirEnUneFois(bool oui);
 
     // ---- the line being typed, kept on the workstation (the window turns it
@@ -119,6 +119,8 @@ public:
     // False when a step failed (the values written before it stay).
     bool CalculerTotaux();
     const Recapitulatif &recapitulatif(IndiceRecap i) const { return m_recap[i]; }
+    // The quote shown as a value: the header and the stored lines.
+    Devis devisSaisi() const;
     bool rafraichirRecapitulatifs();
 
     // ---- transport

@@ -392,12 +392,18 @@ bool LireSociete(SocieteDevis &s, QString *erreur)
 }
 
 namespace {
-bool completer(DonneesEdition &d, double tpf, double tva, QString *erreur)
+// The copies read the priced quote: its summary is that of its lines, never
+// summed again here.
+bool completer(DonneesEdition &d, const Devis &devis, double tpf, double tva, QString *erreur)
 {
-    const QString n = d.entete.NumeroDevis;
-    if (!ChargerTravees(n, d.travees, erreur) || !ChargerLignes(Lineaire::Poutre, n, d.poutres, erreur)
-        || !ChargerLignes(Lineaire::Prelinteau, n, d.prelinteaux, erreur) || !LireRecapitulatifs(n, d.recap, erreur)
-        || !LireSociete(d.societe, erreur))
+    d.entete = devis.entete;
+    d.travees = devis.travees;
+    d.poutres = devis.poutres();
+    d.prelinteaux = devis.prelinteaux();
+    const Sommes s = Sommer(d.travees, d.poutres, d.prelinteaux);
+    for (int i = 0; i < 3; ++i)
+        d.recap[i] = s.recap[i];
+    if (!LireSociete(d.societe, erreur))
         return false;
     d.LTPF = LibelleTaux(QStringLiteral("TPF"), tpf);
     d.LTVA = LibelleTaux(QStringLiteral("TVA"), tva);
@@ -408,14 +414,14 @@ bool completer(DonneesEdition &d, double tpf, double tva, QString *erreur)
 bool DonneesDeLEtude(const EtudeDevis &etude, DonneesEdition &d, QString *erreur)
 {
     d = DonneesEdition();
-    d.entete = etude.entete();
-    return completer(d, etude.contexte().TPF, etude.contexte().TVA, erreur);
+    return completer(d, etude.devisSaisi(), etude.contexte().TPF, etude.contexte().TVA, erreur);
 }
 
 bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QString *erreur)
 {
     d = DonneesEdition();
-    if (!ChargerEntete(numero, d.entete, trouve, erreur))
+    Devis devis;
+    if (!ChargerDevis(numero, devis, trouve, erreur))
         return false;
     if (!trouve)
         return true;
@@ -427,7 +433,13 @@ bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QStr
             *erreur = err;
         return false;
     }
-    return completer(d, tpf, tva, erreur);
+    return completer(d, devis, tpf, tva, erreur);
+}
+
+bool DonneesDuDevisChiffre(const Devis &devis, const Tarif &tarif, DonneesEdition &d, QString *erreur)
+{
+    d = DonneesEdition();
+    return completer(d, devis, tarif.TPF, tarif.TVA, erreur);
 }
 
 // ------------------------------------------------------------------ report
@@ -584,17 +596,12 @@ void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent
 
 namespace tavo::chiffrage {
 
-bool EcrirePdfDevis(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur)
+bool EcrirePdfDevis(const Devis &devis, const Tarif &tarif, bool negociant, bool enregistre, const QString &fichier,
+                    QString *erreur)
 {
     DonneesEdition d;
-    bool trouve = false;
-    if (!DonneesDuDevis(numero, d, trouve, erreur))
+    if (!DonneesDuDevisChiffre(devis, tarif, d, erreur))
         return false;
-    if (!trouve) {
-        if (erreur)
-            *erreur = QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero);
-        return false;
-    }
     d.enregistre = enregistre;
     TFEditionDevis edition(negociant);
     edition.remplir(d);

@@ -11,7 +11,8 @@ int main(int argc, char **argv)
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("Devis Planchers poutrelles Hourdis");
     // A stored quote printed or written from the command line needs no display.
-    programme.optionsSansAffichage = {QStringLiteral("--devis")};
+    programme.optionsSansAffichage
+        = {QStringLiteral("--devis"), QStringLiteral("--dupliquer"), QStringLiteral("--actualiser")};
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = [](const QStringList &arguments) {
         InstallerEcrivainPdfDevis(&tavo::chiffrage::EcrirePdfDevis);
