@@ -74,14 +74,6 @@ double nombre(const QSqlQuery &q, int i)
     return ok ? d : 0;
 }
 
-double nombreOuRien(const QSqlQuery &q, int i)
-{
-    const QVariant v = q.value(i);
-    bool ok = false;
-    const double d = v.isNull() ? 0 : v.toDouble(&ok);
-    return ok ? d : std::numeric_limits<double>::quiet_NaN();
-}
-
 int entier(const QSqlQuery &q, int i)
 {
     return int(std::lround(nombre(q, i)));
@@ -802,9 +794,8 @@ bool lignesParametre(const QString &table, QList<QSqlRecord> &lignes, QString *e
     const QString t = Catalogue::tableVerifiee(table);
     if (t.isEmpty()) {
         if (erreur)
-            *erreur = Catalogue::estConnecte()
-                ? QStringLiteral("La table « %1 » est absente du catalogue.").arg(table)
-                : Catalogue::derniereErreur();
+            *erreur = Catalogue::estConnecte() ? QStringLiteral("La table « %1 » est absente du catalogue.").arg(table)
+                                               : Catalogue::derniereErreur();
         return false;
     }
     QSqlQuery q;
@@ -825,9 +816,9 @@ bool LireTarif(Tarif &tarif, QString *erreur)
         return false;
     for (const QSqlRecord &r : lignes)
         if (!tarif.poutrelles.contains(cle(r, "Type")))
-            tarif.poutrelles.insert(cle(r, "Type"), {NombreDe(r, QStringLiteral("Prix")),
-                                                     NombreDe(r, QStringLiteral("Remise")),
-                                                     NombreDe(r, QStringLiteral("Poids"))});
+            tarif.poutrelles.insert(cle(r, "Type"),
+                                    {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                                     NombreDe(r, QStringLiteral("Poids"))});
     for (Famille f : {Famille::Beton, Famille::Polystyrene, Famille::Autre}) {
         if (!lignesParametre(TableFamille(f), lignes, erreur))
             return false;
@@ -844,9 +835,10 @@ bool LireTarif(Tarif &tarif, QString *erreur)
             return false;
         for (const QSqlRecord &r : lignes)
             if (!tarif.lineaires[int(g)].contains(cle(r, "Type")))
-                tarif.lineaires[int(g)].insert(cle(r, "Type"), {NombreDe(r, QStringLiteral("Prix")),
-                                                                NombreDe(r, QStringLiteral("Remise")),
-                                                                NombreDe(r, QStringLiteral("Poids"))});
+                tarif.lineaires[int(g)].insert(cle(r, "Type"),
+                                               {NombreDe(r, QStringLiteral("Prix")),
+                                                NombreDe(r, QStringLiteral("Remise")),
+                                                NombreDe(r, QStringLiteral("Poids"))});
     }
     if (!lignesParametre(QStringLiteral("PTRANSP"), lignes, erreur))
         return false;

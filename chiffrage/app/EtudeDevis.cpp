@@ -1429,8 +1429,9 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
     // A line is priced from its product, its length and its count: a line
     // saved without one of them would stand in the quote at 0 € unseen.
     if (l.Type.trimmed().isEmpty() || l.Type == TexteAucune())
-        return refuser(QStringLiteral("« %1 » : choisissez %2 de la base de prix avant de valider la ligne.")
-                           .arg(nom, g == Lineaire::Poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")));
+        return refuser(
+            QStringLiteral("« %1 » : choisissez %2 de la base de prix avant de valider la ligne.")
+                .arg(nom, g == Lineaire::Poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")));
     for (const auto &[genre, valeur, quoi] :
          {std::tuple{GenreNombre::Longueur, l.Longueur, QStringLiteral("longueur")},
           std::tuple{GenreNombre::Nombre, double(l.Nombre), QStringLiteral("nombre")}}) {
@@ -1558,6 +1559,72 @@ Devis EtudeDevis::devisSaisi() const
     d.lignes[0] = m_lin[0].lignes;
     d.lignes[1] = m_lin[1].lignes;
     return d;
+}
+
+} // namespace tavo::chiffrage
+
+namespace tavo::chiffrage {
+
+namespace {
+bool enregistrerEnAttenteTout(EtudeDevis &e)
+{
+    return e.EnregistrerEnAttente(TableDevis::Travees) && e.EnregistrerEnAttente(TableDevis::Poutres)
+        && e.EnregistrerEnAttente(TableDevis::Prelinteaux) && e.EnregistrerEnAttente(TableDevis::Entete);
+}
+} // namespace
+
+bool EtudeDevis::dupliquerDevis()
+{
+    if (!m_aDevis || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    if (!enregistrerEnAttenteTout(*this))
+        return false;
+    Devis d;
+    bool trouve = false;
+    QString err;
+    if (!ChargerDevis(m_entete.NumeroDevis, d, trouve, &err) || !trouve) {
+        erreur(err.isEmpty() ? QStringLiteral("Le devis « %1 » n'existe plus.").arg(m_entete.NumeroDevis) : err);
+        return false;
+    }
+    d.entete.NumeroDevis = NumeroDevisSuivant();
+    if (!EnregistrerNouveauDevis(d, &err)) {
+        erreur(err);
+        return false;
+    }
+    return chargerDevis(d.entete.NumeroDevis);
+}
+
+bool EtudeDevis::prixDuJour(Actualisation &a)
+{
+    if (!m_aDevis || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    if (!enregistrerEnAttenteTout(*this))
+        return false;
+    Devis d;
+    Tarif tarif;
+    bool trouve = false;
+    QString err;
+    if (!ChargerDevis(m_entete.NumeroDevis, d, trouve, &err) || !LireTarif(tarif, &err)) {
+        erreur(err);
+        return false;
+    }
+    if (!trouve)
+        return false;
+    a = Actualiser(d, tarif);
+    return true;
+}
+
+bool EtudeDevis::accepterPrixDuJour(const Actualisation &a)
+{
+    m_erreurBase.clear();
+    QString err;
+    if (!RemplacerDevis(a.apres.devis, &err)) {
+        erreur(err);
+        return false;
+    }
+    return chargerDevis(a.apres.devis.entete.NumeroDevis);
 }
 
 } // namespace tavo::chiffrage

@@ -105,6 +105,14 @@ public:
     void annulerEntete();
     // Deletes the current quote, its lines and its shapes in one save.
     bool supprimerDevis();
+    // Stores a copy of the current quote (pending edits saved first) under a
+    // new number, its lines and shapes at the same prices, and shows it.
+    bool dupliquerDevis();
+    // The current quote (pending edits saved first) priced with today's price
+    // base; nothing is stored until accepterPrixDuJour.
+    bool prixDuJour(Actualisation &a);
+    // Stores the quote priced again and shows it.
+    bool accepterPrixDuJour(const Actualisation &a);
 
     // Saves the pending edit of a table, if any (no question is asked); false
     // when the save is refused or fails.

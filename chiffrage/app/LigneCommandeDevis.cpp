@@ -651,14 +651,14 @@ QJsonObject DevisEnJson(const DevisChiffre &chiffre, bool stocke)
                               {QStringLiteral("L4"), f.L[3]},
                               {QStringLiteral("Surface"), NombreJson(f.Surface)}});
     return QJsonObject{{QStringLiteral("devis"), devis},
-                         {QStringLiteral("travees"), jt},
-                         {QStringLiteral("poutres"), jl[0]},
-                         {QStringLiteral("prelinteaux"), jl[1]},
-                         {QStringLiteral("formes"), jf},
-                         {QStringLiteral("recapitulatif"),
-                          QJsonObject{{QStringLiteral("planchers"), recapEnJson(recap[RecapPlanchers])},
-                                      {QStringLiteral("poutres"), recapEnJson(recap[RecapPoutres])},
-                                      {QStringLiteral("prelinteaux"), recapEnJson(recap[RecapPrelinteaux])}}}};
+                       {QStringLiteral("travees"), jt},
+                       {QStringLiteral("poutres"), jl[0]},
+                       {QStringLiteral("prelinteaux"), jl[1]},
+                       {QStringLiteral("formes"), jf},
+                       {QStringLiteral("recapitulatif"),
+                        QJsonObject{{QStringLiteral("planchers"), recapEnJson(recap[RecapPlanchers])},
+                                    {QStringLiteral("poutres"), recapEnJson(recap[RecapPoutres])},
+                                    {QStringLiteral("prelinteaux"), recapEnJson(recap[RecapPrelinteaux])}}}};
 }
 
 } // namespace tavo::chiffrage
@@ -741,10 +741,12 @@ int ecrireActualisation(const LigneCommande &lc, const Actualisation &a, bool en
                << (enregistre ? QStringLiteral("Le devis est enregistré aux nouveaux prix.")
                               : QStringLiteral("Rien n'est enregistré (--enregistrer pour garder les nouveaux prix)."));
     sortie.insert(QStringLiteral("ecarts"), ecarts);
-    sortie.insert(QStringLiteral("total_avant"), QJsonObject{{QStringLiteral("TotalHT"), NombreJson(avant.TotalHT)},
-                                                             {QStringLiteral("TotalTTC"), NombreJson(avant.TotalTTC)}});
-    sortie.insert(QStringLiteral("total_apres"), QJsonObject{{QStringLiteral("TotalHT"), NombreJson(apres.TotalHT)},
-                                                             {QStringLiteral("TotalTTC"), NombreJson(apres.TotalTTC)}});
+    sortie.insert(QStringLiteral("total_avant"),
+                  QJsonObject{{QStringLiteral("TotalHT"), NombreJson(avant.TotalHT)},
+                              {QStringLiteral("TotalTTC"), NombreJson(avant.TotalTTC)}});
+    sortie.insert(QStringLiteral("total_apres"),
+                  QJsonObject{{QStringLiteral("TotalHT"), NombreJson(apres.TotalHT)},
+                              {QStringLiteral("TotalTTC"), NombreJson(apres.TotalTTC)}});
     sortie.insert(QStringLiteral("enregistre"), enregistre);
     fin.resultat = sortie;
     return TerminerLigneCommande(lc, fin);
@@ -788,8 +790,9 @@ int ExecuterLigneCommande(const QStringList &arguments)
     }
     if (erreur.isEmpty() && lc.present(QStringLiteral("enregistrer")) && !lc.calcul() && !actualiser)
         erreur = QStringLiteral("--enregistrer ne s'emploie qu'avec --calcul ou --actualiser.");
-    const QString option = devis ? QStringLiteral("devis") : dupliquer ? QStringLiteral("dupliquer")
-                                                                     : QStringLiteral("actualiser");
+    const QString option = devis ? QStringLiteral("devis")
+        : dupliquer              ? QStringLiteral("dupliquer")
+                                 : QStringLiteral("actualiser");
     const QString numero = lc.valeur(option).value_or(QString()).trimmed();
     if (erreur.isEmpty() && !lc.calcul() && numero.isEmpty())
         erreur = QStringLiteral("Le numéro du devis manque après --%1.").arg(option);
@@ -835,7 +838,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
             // As stored: its figures are not priced again.
             chiffre.devis = stocke;
             chiffre.sommes = Sommer(stocke.travees, stocke.poutres(), stocke.prelinteaux());
-            if (pdf && !ecrivainPdf()(chiffre.devis, tarif, negociant, true, lc.pdf(), &erreur))
+            if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, true, lc.pdf(), &erreur))
                 return echecBase(erreur);
             return ecrireResultat(lc, DevisEnJson(chiffre, true), messages.textes());
         }
@@ -845,7 +848,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
                 TransactionDevis t;
                 if (enregistrer && (!t.ouverte(&erreur) || !RemplacerDevis(a.apres.devis, &erreur)))
                     return echecBase(erreur);
-                if (pdf && !ecrivainPdf()(a.apres.devis, tarif, negociant, enregistrer, lc.pdf(), &erreur))
+                if (pdf && !ecrivainPdf()(a.apres, tarif, negociant, enregistrer, lc.pdf(), &erreur))
                     return echecBase(erreur);
                 if (enregistrer && !t.valider(&erreur))
                     return echecBase(erreur);
@@ -872,7 +875,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
         saisi.numeroter(saisi.entete.NumeroDevis);
         chiffre = Chiffrer(saisi, tarif);
         if (!enregistrer) {
-            if (pdf && !ecrivainPdf()(chiffre.devis, tarif, negociant, false, lc.pdf(), &erreur))
+            if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, false, lc.pdf(), &erreur))
                 return echecBase(erreur);
             return ecrireResultat(lc, DevisEnJson(chiffre, false), messages.textes());
         }
@@ -883,7 +886,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
     TransactionDevis globale;
     if (!globale.ouverte(&erreur) || !EnregistrerNouveauDevis(chiffre.devis, &erreur))
         return echecBase(erreur);
-    if (pdf && !ecrivainPdf()(chiffre.devis, tarif, negociant, true, lc.pdf(), &erreur)) {
+    if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, true, lc.pdf(), &erreur)) {
         globale.annuler();
         return echecBase(erreur);
     }

@@ -22,8 +22,9 @@ struct DevisChiffre;
 // program with the printed pages installs it (--pdf); enregistre false for a
 // document priced and not stored (no quote number printed). False with the
 // message on failure.
-using EcrivainPdfDevis = std::function<bool(const tavo::chiffrage::Devis &devis, const tavo::chiffrage::Tarif &tarif,
-                                            bool negociant, bool enregistre, const QString &fichier, QString *erreur)>;
+using EcrivainPdfDevis
+    = std::function<bool(const tavo::chiffrage::DevisChiffre &chiffre, const tavo::chiffrage::Tarif &tarif,
+                         bool negociant, bool enregistre, const QString &fichier, QString *erreur)>;
 void InstallerEcrivainPdfDevis(EcrivainPdfDevis ecrivain);
 // Runs it; the exit status of the suite (0, 2 refused input, 3 database error).
 int ExecuterLigneCommande(const QStringList &arguments);

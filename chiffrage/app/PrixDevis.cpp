@@ -216,8 +216,13 @@ Actualisation Actualiser(const Devis &devis, const Tarif &tarif)
         const LigneTravee &v = devis.travees[i];
         const LigneTravee &n = a.apres.devis.travees[i];
         if (v.PrixUnitaire != n.PrixUnitaire)
-            a.ecarts << EcartPrix{TableDevis::Travees, v.NumeroLigne, v.TypePoutrelle + QStringLiteral(" / ")
-                                      + v.TypeEntrevous, v.PrixUnitaire, n.PrixUnitaire, v.PrixHT, n.PrixHT};
+            a.ecarts << EcartPrix{TableDevis::Travees,
+                                  v.NumeroLigne,
+                                  v.TypePoutrelle + QStringLiteral(" / ") + v.TypeEntrevous,
+                                  v.PrixUnitaire,
+                                  n.PrixUnitaire,
+                                  v.PrixHT,
+                                  n.PrixHT};
     }
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < devis.lignes[g].size(); ++i) {

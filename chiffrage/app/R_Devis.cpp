@@ -296,29 +296,13 @@ void section(MiseEnPage &m, const QString &titre, const QString &nom, const QLis
     m.m_enTete = nullptr;
 }
 
-double somme(const QList<LigneTravee> &l, double LigneTravee::*champ)
-{
-    double s = 0;
-    for (const LigneTravee &x : l)
-        s += x.*champ;
-    return s;
-}
-
-double somme(const QList<LigneLineaireDevis> &l, double LigneLineaireDevis::*champ)
-{
-    double s = 0;
-    for (const LigneLineaireDevis &x : l)
-        s += x.*champ;
-    return s;
-}
-
 QString pourcent(double v)
 {
     return nombre(Masque, v) + QStringLiteral("%");
 }
 
 void sectionLineaire(MiseEnPage &m, bool negociant, const QString &titre, const QString &nom,
-                     const QList<LigneLineaireDevis> &lignes)
+                     const QList<LigneLineaireDevis> &lignes, const Recapitulatif &recap)
 {
     QList<Colonne> cols;
     if (negociant)
@@ -348,12 +332,13 @@ void sectionLineaire(MiseEnPage &m, bool negociant, const QString &titre, const 
             v << pourcent(l.Remise);
         valeurs << v;
     }
+    // The totals of the priced quote's summary.
     const QStringList total = {QStringLiteral("Total"),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::LongueurTotale)),
+                               nombre(Masque, recap.QTE),
                                QString(),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::PrixHT)),
+                               nombre(Masque, recap.PRIXTOTAL),
                                QString(),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::Poids))};
+                               nombre(Masque, recap.POIDSTOTAL)};
     // The dealer's discount column has no title row of its own: one sub-title.
     section(m, titre, nom, cols, 0, valeurs, total);
 }
@@ -392,17 +377,16 @@ bool LireSociete(SocieteDevis &s, QString *erreur)
 }
 
 namespace {
-// The copies read the priced quote: its summary is that of its lines, never
-// summed again here.
-bool completer(DonneesEdition &d, const Devis &devis, double tpf, double tva, QString *erreur)
+// The copies read the priced quote, its summary included: nothing is added up
+// again here.
+bool completer(DonneesEdition &d, const DevisChiffre &chiffre, double tpf, double tva, QString *erreur)
 {
-    d.entete = devis.entete;
-    d.travees = devis.travees;
-    d.poutres = devis.poutres();
-    d.prelinteaux = devis.prelinteaux();
-    const Sommes s = Sommer(d.travees, d.poutres, d.prelinteaux);
+    d.entete = chiffre.devis.entete;
+    d.travees = chiffre.devis.travees;
+    d.poutres = chiffre.devis.poutres();
+    d.prelinteaux = chiffre.devis.prelinteaux();
     for (int i = 0; i < 3; ++i)
-        d.recap[i] = s.recap[i];
+        d.recap[i] = chiffre.sommes.recap[i];
     if (!LireSociete(d.societe, erreur))
         return false;
     d.LTPF = LibelleTaux(QStringLiteral("TPF"), tpf);
@@ -414,7 +398,11 @@ bool completer(DonneesEdition &d, const Devis &devis, double tpf, double tva, QS
 bool DonneesDeLEtude(const EtudeDevis &etude, DonneesEdition &d, QString *erreur)
 {
     d = DonneesEdition();
-    return completer(d, etude.devisSaisi(), etude.contexte().TPF, etude.contexte().TVA, erreur);
+    DevisChiffre c;
+    c.devis = etude.devisSaisi();
+    for (int i = 0; i < 3; ++i)
+        c.sommes.recap[i] = etude.recapitulatif(IndiceRecap(i));
+    return completer(d, c, etude.contexte().TPF, etude.contexte().TVA, erreur);
 }
 
 bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QString *erreur)
@@ -433,13 +421,17 @@ bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QStr
             *erreur = err;
         return false;
     }
-    return completer(d, devis, tpf, tva, erreur);
+    // As stored: its figures are not priced again, its summary is that of its lines.
+    DevisChiffre c;
+    c.devis = devis;
+    c.sommes = Sommer(devis.travees, devis.poutres(), devis.prelinteaux());
+    return completer(d, c, tpf, tva, erreur);
 }
 
-bool DonneesDuDevisChiffre(const Devis &devis, const Tarif &tarif, DonneesEdition &d, QString *erreur)
+bool DonneesDuDevisChiffre(const DevisChiffre &chiffre, const Tarif &tarif, DonneesEdition &d, QString *erreur)
 {
     d = DonneesEdition();
-    return completer(d, devis, tarif.TPF, tarif.TVA, erreur);
+    return completer(d, chiffre, tarif.TPF, tarif.TVA, erreur);
 }
 
 // ------------------------------------------------------------------ report
@@ -507,18 +499,21 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
                 v << pourcent(l.RemisePoutrelle) << pourcent(l.RemiseEntrevous);
             valeurs << v;
         }
+        const Recapitulatif &r = d.recap[RecapPlanchers];
         const QStringList total = {QStringLiteral("Total"),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::Surface)),
+                                   nombre(Masque, r.QTE),
                                    QString(),
                                    QString(),
                                    QString(),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::PrixHT)),
+                                   nombre(Masque, r.PRIXTOTAL),
                                    QString(),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::PoidsTravee))};
+                                   nombre(Masque, r.POIDSTOTAL)};
         section(m, QStringLiteral("PLANCHERS"), QStringLiteral("Planchers"), cols, m_negociant ? 2 : 0, valeurs, total);
     }
-    sectionLineaire(m, m_negociant, QStringLiteral("POUTRES DE STOCK"), QStringLiteral("Poutres"), d.poutres);
-    sectionLineaire(m, m_negociant, QStringLiteral("PRELINTEAUX"), QStringLiteral("Prelinteaux"), d.prelinteaux);
+    sectionLineaire(m, m_negociant, QStringLiteral("POUTRES DE STOCK"), QStringLiteral("Poutres"), d.poutres,
+                    d.recap[RecapPoutres]);
+    sectionLineaire(m, m_negociant, QStringLiteral("PRELINTEAUX"), QStringLiteral("Prelinteaux"), d.prelinteaux,
+                    d.recap[RecapPrelinteaux]);
 
     // Summary.
     {
@@ -596,11 +591,11 @@ void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent
 
 namespace tavo::chiffrage {
 
-bool EcrirePdfDevis(const Devis &devis, const Tarif &tarif, bool negociant, bool enregistre, const QString &fichier,
-                    QString *erreur)
+bool EcrirePdfDevis(const DevisChiffre &chiffre, const Tarif &tarif, bool negociant, bool enregistre,
+                    const QString &fichier, QString *erreur)
 {
     DonneesEdition d;
-    if (!DonneesDuDevisChiffre(devis, tarif, d, erreur))
+    if (!DonneesDuDevisChiffre(chiffre, tarif, d, erreur))
         return false;
     d.enregistre = enregistre;
     TFEditionDevis edition(negociant);

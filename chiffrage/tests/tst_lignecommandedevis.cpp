@@ -570,9 +570,9 @@ private slots:
         QCOMPARE(lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--enregistrer")}).code, 0);
         QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
                  totalHT);
-        QCOMPARE(Lire(QStringLiteral("SELECT \"PuPoutrelle\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero})
-                     .toDouble(),
-                 6.0);
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"PuPoutrelle\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+            6.0);
         a = lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--json")});
         QVERIFY(a.json.value(QStringLiteral("ecarts")).toArray().isEmpty());
         // The copy kept its prices.

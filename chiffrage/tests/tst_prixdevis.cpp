@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+using namespace tavo;
 using namespace tavo::chiffrage;
 
 namespace {
