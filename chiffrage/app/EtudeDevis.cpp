@@ -639,6 +639,13 @@ bool EtudeDevis::CalculerTotaux()
     if (e.TranspForfait == TransportForfait && e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
         QString err;
         if (!TarifTransport(e.Forfait, e.Zone, forfait, &err)) {
+            // The totals and taxes are written, the transport stays as it stood.
+            const EnteteDevis avant = e;
+            CalculerEntete(e, s, m_ctx.TVA, m_ctx.TPF, 0);
+            e.Forfait = avant.Forfait;
+            e.Zone = avant.Zone;
+            e.PrixTonneTransp = avant.PrixTonneTransp;
+            e.TotalTransp = avant.TotalTransp;
             m_erreurBase = err;
             return false;
         }
