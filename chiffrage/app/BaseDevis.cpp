@@ -731,36 +731,13 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
 {
     ligne = QSqlRecord();
     const QString cle = table.toUpper() + QLatin1Char('|') + champ.toUpper();
-    if (!TablesParametres().contains(table.toUpper())) {
-        if (erreur)
-            *erreur = QStringLiteral("« %1 » n'est pas une table de paramètres.").arg(table);
-        return false;
-    }
-    if (m_memoire) {
-        // The whole table read once: a quote entered whole sees one price base.
-        auto lue = m_tables.find(cle);
-        if (lue == m_tables.end()) {
-            QString t, c;
-            if (!tableEtChamp(table, champ, t, c, erreur))
-                return false;
-            QSqlQuery q;
-            if (!requete(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Catalogue::identifiant(t)), {},
-                         erreur))
-                return false;
-            QHash<QString, QSqlRecord> lignes;
-            const int i = q.record().indexOf(c);
-            while (q.next()) {
-                const QString v = q.value(i).toString();
-                if (!lignes.contains(v)) // the first row of a designation, as a lookup finds it
-                    lignes.insert(v, q.record());
-            }
-            lue = m_tables.insert(cle, lignes);
-        }
-        ligne = lue->value(valeur);
-        return true;
-    }
     auto it = m_requetes.find(cle);
     if (it == m_requetes.end()) {
+        if (!TablesParametres().contains(table.toUpper())) {
+            if (erreur)
+                *erreur = QStringLiteral("« %1 » n'est pas une table de paramètres.").arg(table);
+            return false;
+        }
         QString t, c;
         if (!tableEtChamp(table, champ, t, c, erreur))
             return false;
@@ -814,8 +791,9 @@ bool LireTarif(Tarif &tarif, QString *erreur)
     auto cle = [](const QSqlRecord &r, const char *champ) { return TexteDe(r, QString::fromLatin1(champ)); };
     if (!lignesParametre(QStringLiteral("PPOUTREL"), lignes, erreur))
         return false;
+    // A row without its designation is no product: a lookup never finds it.
     for (const QSqlRecord &r : lignes)
-        if (!tarif.poutrelles.contains(cle(r, "Type")))
+        if (!cle(r, "Type").isEmpty() && !tarif.poutrelles.contains(cle(r, "Type")))
             tarif.poutrelles.insert(cle(r, "Type"),
                                     {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
                                      NombreDe(r, QStringLiteral("Poids"))});
@@ -823,7 +801,7 @@ bool LireTarif(Tarif &tarif, QString *erreur)
         if (!lignesParametre(TableFamille(f), lignes, erreur))
             return false;
         for (const QSqlRecord &r : lignes)
-            if (!tarif.entrevous[int(f)].contains(cle(r, "Designation")))
+            if (!cle(r, "Designation").isEmpty() && !tarif.entrevous[int(f)].contains(cle(r, "Designation")))
                 tarif.entrevous[int(f)].insert(
                     cle(r, "Designation"),
                     {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
@@ -834,7 +812,7 @@ bool LireTarif(Tarif &tarif, QString *erreur)
         if (!lignesParametre(Description(g).tableProduits, lignes, erreur))
             return false;
         for (const QSqlRecord &r : lignes)
-            if (!tarif.lineaires[int(g)].contains(cle(r, "Type")))
+            if (!cle(r, "Type").isEmpty() && !tarif.lineaires[int(g)].contains(cle(r, "Type")))
                 tarif.lineaires[int(g)].insert(cle(r, "Type"),
                                                {NombreDe(r, QStringLiteral("Prix")),
                                                 NombreDe(r, QStringLiteral("Remise")),
@@ -844,7 +822,7 @@ bool LireTarif(Tarif &tarif, QString *erreur)
         return false;
     for (const QSqlRecord &r : lignes) {
         const QString forfait = cle(r, "Designation");
-        if (tarif.forfaits.contains(forfait))
+        if (forfait.isEmpty() || tarif.forfaits.contains(forfait))
             continue;
         QHash<QString, double> zones;
         // "Prix_Zone3" is the price for "Zone 3", as the zone list names it.

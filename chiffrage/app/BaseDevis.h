@@ -133,23 +133,10 @@ bool RemplacerDevis(const Devis &devis, QString *erreur);
 class LecteurProduits {
 public:
     bool lire(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne, QString *erreur);
-    void oublier()
-    {
-        m_requetes.clear();
-        m_tables.clear();
-    }
-    // While on, a table is read whole at its first lookup and its rows given
-    // again without a query (a quote entered whole sees one price base).
-    void memoriser(bool oui)
-    {
-        m_memoire = oui;
-        m_tables.clear();
-    }
+    void oublier() { m_requetes.clear(); }
 
 private:
     QHash<QString, QSqlQuery> m_requetes;
-    bool m_memoire = false;
-    QHash<QString, QHash<QString, QSqlRecord>> m_tables;
 };
 
 } // namespace tavo::chiffrage

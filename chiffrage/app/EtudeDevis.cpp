@@ -78,13 +78,29 @@ bool EtudeDevis::produitChoisi(const QString &table, const QString &cle, const Q
     const QString texte = RefusTexte(valeur, largeur, nomChamp);
     if (!texte.isEmpty())
         return refuser(texte);
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(table, cle, valeur, r, &err)) {
-        erreur(err);
-        return false;
+    bool trouve = false;
+    if (m_tarif) {
+        const QString t = table.toUpper();
+        if (t == QStringLiteral("PPOUTREL"))
+            trouve = m_tarif->poutrelles.contains(valeur);
+        else if (t == QStringLiteral("PTRANSP"))
+            trouve = m_tarif->forfaits.contains(valeur);
+        for (Famille f : {Famille::Beton, Famille::Polystyrene, Famille::Autre})
+            if (t == TableFamille(f).toUpper())
+                trouve = m_tarif->entrevous[int(f)].contains(valeur);
+        for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau})
+            if (t == Description(g).tableProduits.toUpper())
+                trouve = m_tarif->lineaires[int(g)].contains(valeur);
+    } else {
+        QSqlRecord r;
+        QString err;
+        if (!m_produits.lire(table, cle, valeur, r, &err)) {
+            erreur(err);
+            return false;
+        }
+        trouve = !r.isEmpty();
     }
-    if (r.isEmpty())
+    if (!trouve)
         return refuser(QStringLiteral("« %1 » : « %2 » n'est pas dans la base de prix.").arg(nomChamp, valeur));
     return true;
 }
@@ -117,7 +133,6 @@ void EtudeDevis::echecEnregistrement(const QString &err)
 void EtudeDevis::saisirEnUneFois(bool oui)
 {
     m_enUneFois = oui;
-    m_produits.memoriser(oui);
 }
 
 // ------------------------------------------------------------------ opening
@@ -129,9 +144,14 @@ bool EtudeDevis::ouvrir()
     m_requetes.oublier();
     m_ctx = ContextePrix();
     QString err;
-    m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
-    if (err.isEmpty())
-        m_ctx.TPF = LireTaux(QStringLiteral("TPF"), &err);
+    if (m_tarif) {
+        m_ctx.TVA = m_tarif->TVA;
+        m_ctx.TPF = m_tarif->TPF;
+    } else {
+        m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
+        if (err.isEmpty())
+            m_ctx.TPF = LireTaux(QStringLiteral("TPF"), &err);
+    }
     m_sansQuestion = false;
     m_famille = Famille::Beton;
     m_entrevousAffiche.clear();
@@ -143,7 +163,8 @@ bool EtudeDevis::ouvrir()
         return false;
     }
     QList<EnteteDevis> liste;
-    if (!ListeDevis(liste, &err)) {
+    // A quote entered whole starts from none of the stored ones.
+    if (!m_enUneFois && !ListeDevis(liste, &err)) {
         erreur(err);
         return false;
     }
@@ -157,8 +178,7 @@ bool EtudeDevis::ouvrir()
                 SupprimerBrouillon(n);
     }
     m_etatEntete = EtatTable::Parcours;
-    // A quote entered whole starts from none of the stored ones.
-    if (liste.isEmpty() || m_enUneFois) {
+    if (liste.isEmpty()) {
         m_aDevis = false;
         m_entete = EnteteDevis();
         viderLignes();
@@ -729,43 +749,71 @@ void EtudeDevis::quitterPrixTonne()
 
 // ------------------------------------------------------------------ lookups
 
-void EtudeDevis::ChargerPoutrelle(const QString &type)
+std::optional<ProduitPoutrelle> EtudeDevis::lirePoutrelle(const QString &type)
 {
+    if (m_tarif)
+        return m_tarif->poutrelle(type);
     QSqlRecord r;
     QString err;
     if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), type, r, &err))
         m_erreurBase = err;
-    m_ctx.Pp = NombreDe(r, QStringLiteral("Prix"));
-    m_ctx.Rp = NombreDe(r, QStringLiteral("Remise"));
-    m_ctx.Wp = NombreDe(r, QStringLiteral("Poids"));
+    if (r.isEmpty())
+        return std::nullopt;
+    return ProduitPoutrelle{NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                            NombreDe(r, QStringLiteral("Poids"))};
+}
+
+std::optional<ProduitEntrevous> EtudeDevis::lireEntrevous(Famille famille, const QString &designation)
+{
+    if (m_tarif)
+        return m_tarif->entrevousDe(famille, designation);
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(TableFamille(famille), QStringLiteral("Designation"), designation, r, &err))
+        m_erreurBase = err;
+    if (r.isEmpty())
+        return std::nullopt;
+    return ProduitEntrevous{NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                            NombreDe(r, QStringLiteral("DaN")), NombreDe(r, QStringLiteral("Largeur")),
+                            NombreDe(r, QStringLiteral("Coupe"))};
+}
+
+void EtudeDevis::ChargerPoutrelle(const QString &type)
+{
+    const ProduitPoutrelle p = lirePoutrelle(type).value_or(ProduitPoutrelle());
+    m_ctx.Pp = p.Prix;
+    m_ctx.Rp = p.Remise;
+    m_ctx.Wp = p.Poids;
     m_ctx.bp = LargeurPoutrelle(type.toStdString());
 }
 
 void EtudeDevis::ChargerEntrevous(Famille famille, const QString &designation)
 {
-    m_ctx.Pe = m_ctx.Re = m_ctx.We = m_ctx.Le = m_ctx.Ce = 0;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(TableFamille(famille), QStringLiteral("Designation"), designation, r, &err))
-        m_erreurBase = err;
-    m_ctx.Pe = NombreDe(r, QStringLiteral("Prix"));
-    m_ctx.Re = NombreDe(r, QStringLiteral("Remise"));
-    m_ctx.We = NombreDe(r, QStringLiteral("DaN"));
-    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
-    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+    const ProduitEntrevous e = lireEntrevous(famille, designation).value_or(ProduitEntrevous());
+    m_ctx.Pe = e.Prix;
+    m_ctx.Re = e.Remise;
+    m_ctx.We = e.DaN;
+    m_ctx.Le = e.Largeur;
+    m_ctx.Ce = e.Coupe;
 }
 
 void EtudeDevis::chargerProduit(Lineaire g, const QString &type)
 {
     TableLignes &t = m_lin[int(g)];
-    t.prix = t.remise = t.poids = 0;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(Description(g).tableProduits, QStringLiteral("Type"), type, r, &err))
-        m_erreurBase = err;
-    t.prix = NombreDe(r, QStringLiteral("Prix"));
-    t.remise = NombreDe(r, QStringLiteral("Remise"));
-    t.poids = NombreDe(r, QStringLiteral("Poids"));
+    ProduitLineaire p;
+    if (m_tarif) {
+        p = m_tarif->lineaire(g, type).value_or(ProduitLineaire());
+    } else {
+        QSqlRecord r;
+        QString err;
+        if (!m_produits.lire(Description(g).tableProduits, QStringLiteral("Type"), type, r, &err))
+            m_erreurBase = err;
+        p = {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+             NombreDe(r, QStringLiteral("Poids"))};
+    }
+    t.prix = p.Prix;
+    t.remise = p.Remise;
+    t.poids = p.Poids;
 }
 
 void EtudeDevis::ChargerLigne()
@@ -910,12 +958,10 @@ void EtudeDevis::lireLargeurCoupe()
     m_ctx.Le = m_ctx.Ce = 0;
     if (m_entrevousAffiche.isEmpty())
         return;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, r, &err))
-        m_erreurBase = err;
-    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
-    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+    if (const auto e = lireEntrevous(m_famille, m_entrevousAffiche)) {
+        m_ctx.Le = e->Largeur;
+        m_ctx.Ce = e->Coupe;
+    }
 }
 
 void EtudeDevis::notificationEnregistrement()
@@ -1143,18 +1189,12 @@ bool EtudeDevis::traveeComplete()
     if (poutrelle.isEmpty() || poutrelle == TexteAucune() || m_entrevousAffiche.isEmpty()
         || m_entrevousAffiche == TexteAucune())
         return false;
-    QSqlRecord p, e;
-    QString err;
-    if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), poutrelle, p, &err)
-        || !m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, e, &err)) {
-        m_erreurBase = err;
+    const auto p = lirePoutrelle(poutrelle);
+    const auto e = p ? lireEntrevous(m_famille, m_entrevousAffiche) : std::nullopt;
+    if (!m_erreurBase.isEmpty() || !p || !e)
         return false;
-    }
-    if (p.isEmpty() || e.isEmpty())
-        return false;
-    const double Ce = NombreDe(e, QStringLiteral("Coupe"));
-    const double E
-        = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), NombreDe(e, QStringLiteral("Largeur")));
+    const double Ce = e->Coupe;
+    const double E = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), e->Largeur);
     return Ce != 0 && E != 0;
 }
 

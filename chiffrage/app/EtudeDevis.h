@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 namespace tavo::chiffrage {
 
@@ -67,11 +68,14 @@ public:
     // ---- a quote entered whole (the command line): set before ouvrir(), the
     // study starts from no stored quote and writes nothing; its lines are kept
     // in memory, the totals run by the next action that needs them (the
-    // transport, the header's save), each table of the price base is read once.
+    // transport, the header's save).
     // The caller prices the quote it reads back (devisSaisi) and stores it
     // whole, or not at all. The figures are those of a quote entered line by
     // line in the window.
     void saisirEnUneFois(bool oui);
+    // The price base read beforehand (LireTarif), set before ouvrir(): every
+    // lookup of a product and the rates come from it, none from the catalogue.
+    void utiliserTarif(const Tarif *tarif) { m_tarif = tarif; }
 
     // ---- the line being typed, kept on the workstation (the window turns it
     // on; the command line, whose save is whole or nothing, does not). Each
@@ -240,12 +244,17 @@ private:
     bool traveeComplete();
     void suivreTravee();
 
+    // a product of the price base, none when it holds no such row
+    std::optional<ProduitPoutrelle> lirePoutrelle(const QString &type);
+    std::optional<ProduitEntrevous> lireEntrevous(Famille famille, const QString &designation);
+
     // beam and lintel lines
     void chargerProduit(Lineaire g, const QString &type);
     bool editerLigne(Lineaire g);
     void recalculerLigne(Lineaire g);
 
     LecteurProduits m_produits;
+    const Tarif *m_tarif = nullptr;
     CacheRequetes m_requetes;
     ContextePrix m_ctx;
     Famille m_famille = Famille::Beton;

@@ -862,6 +862,7 @@ int ExecuterLigneCommande(const QStringList &arguments)
     } else {
         EtudeDevis etude;
         etude.saisirEnUneFois(true);
+        etude.utiliserTarif(&tarif);
         if (!etude.ouvrir())
             return echecBase(etude.erreurBase());
         QList<FormeTravee> formes;
