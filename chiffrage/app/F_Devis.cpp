@@ -1527,16 +1527,8 @@ static QString TexteActualisation(const Actualisation &a)
 {
     auto montant = [](double v) { return FormatFloat(QStringLiteral("### ### ### ##0.00"), v).trimmed(); };
     QStringList lignes{QStringLiteral("Prix du jour de l'étude %1 :").arg(a.apres.devis.entete.NumeroDevis)};
-    for (const EcartPrix &e : a.ecarts) {
-        const QString quoi = e.table == TableDevis::Travees ? QStringLiteral("Travée")
-            : e.table == TableDevis::Poutres                ? QStringLiteral("Poutre")
-                                                            : QStringLiteral("Prélinteau");
-        lignes << QStringLiteral("%1 %2 (%3) : prix unitaire %4 → %5, total %6 → %7")
-                      .arg(quoi)
-                      .arg(e.numeroLigne)
-                      .arg(e.produit, montant(e.ancienPu), montant(e.nouveauPu), montant(e.ancienTotal),
-                           montant(e.nouveauTotal));
-    }
+    for (const EcartPrix &e : a.ecarts)
+        lignes << TexteEcartPrix(e);
     const EnteteDevis &avant = a.avant.devis.entete, &apres = a.apres.devis.entete;
     lignes << QStringLiteral("Total HT : %1 → %2").arg(montant(avant.TotalHT), montant(apres.TotalHT))
            << QStringLiteral("Total TTC : %1 → %2").arg(montant(avant.TotalTTC), montant(apres.TotalTTC)) << QString()

@@ -730,11 +730,7 @@ int ecrireActualisation(const LigneCommande &lc, const Actualisation &a, bool en
                                   {QStringLiteral("nouveau_pu"), NombreJson(e.nouveauPu)},
                                   {QStringLiteral("ancien_total"), NombreJson(e.ancienTotal)},
                                   {QStringLiteral("nouveau_total"), NombreJson(e.nouveauTotal)}});
-        fin.lignes << QStringLiteral("%1 %2 (%3) : prix unitaire %4 → %5, total %6 → %7")
-                          .arg(nomTable(e.table))
-                          .arg(e.numeroLigne)
-                          .arg(e.produit, montantTexte(e.ancienPu), montantTexte(e.nouveauPu),
-                               montantTexte(e.ancienTotal), montantTexte(e.nouveauTotal));
+        fin.lignes << TexteEcartPrix(e);
     }
     fin.lignes << QStringLiteral("Total HT : %1 → %2").arg(montantTexte(avant.TotalHT), montantTexte(apres.TotalHT))
                << QStringLiteral("Total TTC : %1 → %2").arg(montantTexte(avant.TotalTTC), montantTexte(apres.TotalTTC))

@@ -2,6 +2,8 @@
 
 #include "UCalculDevis.h"
 
+#include "Formatage.h"
+
 #include <cmath>
 #include <limits>
 
@@ -238,6 +240,18 @@ Actualisation Actualiser(const Devis &devis, const Tarif &tarif)
                                       n.PrixHT};
         }
     return a;
+}
+
+QString TexteEcartPrix(const EcartPrix &e)
+{
+    auto montant = [](double v) { return FormatFloat(QStringLiteral("### ### ### ##0.00"), v).trimmed(); };
+    const QString quoi = e.table == TableDevis::Travees ? QStringLiteral("Travée")
+        : e.table == TableDevis::Poutres                ? QStringLiteral("Poutre")
+                                                        : QStringLiteral("Prélinteau");
+    return QStringLiteral("%1 %2 (%3) : prix unitaire %4 → %5, total %6 → %7")
+        .arg(quoi)
+        .arg(e.numeroLigne)
+        .arg(e.produit, montant(e.ancienPu), montant(e.nouveauPu), montant(e.ancienTotal), montant(e.nouveauTotal));
 }
 
 } // namespace tavo::chiffrage

@@ -126,5 +126,8 @@ struct Actualisation {
     QList<EcartPrix> ecarts;
 };
 Actualisation Actualiser(const Devis &devis, const Tarif &tarif);
+// A changed line as the window and the command line list it: "Travée 2
+// (137 / Polyst 16x60) : prix unitaire 28,93 → 30,12, total 949,54 → 988,61".
+QString TexteEcartPrix(const EcartPrix &e);
 
 } // namespace tavo::chiffrage

@@ -563,7 +563,8 @@ private slots:
         QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
                  810.0);
         const Sortie texte = lancer({QStringLiteral("--actualiser"), numero});
-        QVERIFY2(texte.texte.contains(QStringLiteral("travees 1 (P100 / B50) : prix unitaire 18,75 → 20,36")),
+        QVERIFY2(texte.texte.contains(
+                     QStringLiteral("Travée 1 (P100 / B50) : prix unitaire 18,75 → 20,36, total 375,00 → 407,14")),
                  qPrintable(texte.texte));
 
         // Stored at today's prices: read back as such, nothing left to list.
