@@ -84,6 +84,7 @@ private:
     QList<ChampTable> m_champs;
     QList<bool> m_nombreRequis; // fields the calculations read as numbers: never left empty
     QString m_sql;
+    QString m_envoi; // the same rows sent in bulk to a server
     QString m_cheminSource;
     TexteSource m_source;
     bool m_sourceOuverte = false;
