@@ -576,22 +576,30 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             return true;
         }
         dansLeLot -= attente;
-        bilan.echec = EchecImport::Base;
-        bilan.champErreur.clear();
         const tavo::CauseBase cause = insertion.derniereCause();
         if (cause != tavo::CauseBase::Contrainte && cause != tavo::CauseBase::Autre) {
+            bilan.echec = EchecImport::Base;
+            bilan.champErreur.clear();
             messageErreur = e;
             bilan.ligneErreur = 0;
             return false;
         }
+        // The lines are read again as they were the first time: a refusal
+        // met later in the file is set aside meanwhile.
+        const BilanImport avant = bilan;
+        bilan.echec = EchecImport::Aucun;
         insertion.unParUn(true);
         for (int j = debutEnvoi; j < finEnvoi; ++j) {
             const int lue = lierLigne(j);
             if (lue == LigneEntete)
                 continue;
-            if (lue != LigneLiee) // read once already: cannot happen
-                break;
+            if (lue != LigneLiee) { // read once already: cannot happen
+                insertion.unParUn(false);
+                return false;
+            }
             if (!insertion.executer(&e)) {
+                bilan.echec = EchecImport::Base;
+                bilan.champErreur.clear();
                 const tavo::CauseBase c = insertion.derniereCause();
                 if (c == tavo::CauseBase::Contrainte || c == tavo::CauseBase::Autre) {
                     messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
@@ -609,7 +617,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         }
         // Accepted line by line after all: the import goes on.
         insertion.unParUn(false);
-        bilan.echec = EchecImport::Aucun;
+        bilan.echec = avant.echec;
         debutEnvoi = -1;
         return true;
     };
