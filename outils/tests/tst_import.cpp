@@ -261,23 +261,27 @@ private slots:
     // their last digit reach the table as the file wrote them.
     void valeursTellesQuelles()
     {
-        const QString f = fichier("1;\\N;0,1;a\tb;1;0;123456789,123456;C:\\neuf\\t\\ \xC3\xA9\\\n"
-                                  "2;\\;1234567,5;\\\\;2;1;0,000001;\\N\n");
-        const BilanImport b = importer(f, QStringLiteral("MONTAGE_ESSAI"));
-        QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        // Each line is a file of its own: a batch the server refuses is
+        // written again line by line, which would hide a line read wrongly
+        // in the same batch.
+        for (const char *l : {"1;\\N;0,1;a\tb;1;0;123456789,123456;C:\\neuf\\t\\ \xC3\xA9\n",
+                              "2;\\;1234567,5;\\\\;2;1;0,000001;\\N\\\n"}) {
+            const BilanImport b = importer(fichier(l), QStringLiteral("MONTAGE_ESSAI"));
+            QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        }
         const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("MONTAGE_ESSAI"));
         QCOMPARE(lu.size(), 2);
         QCOMPARE(lu[0][1].toString(), QStringLiteral("\\N"));
         QCOMPARE(lu[0][2].toDouble(), 0.1);
         QCOMPARE(lu[0][3].toString(), QStringLiteral("a\tb"));
         QCOMPARE(lu[0][6].toDouble(), 123456789.123456);
-        QCOMPARE(lu[0][7].toString(), QStringLiteral("C:\\neuf\\t\\ é\\"));
+        QCOMPARE(lu[0][7].toString(), QStringLiteral("C:\\neuf\\t\\ é"));
         QCOMPARE(lu[1][1].toString(), QStringLiteral("\\"));
         QCOMPARE(lu[1][2].toDouble(), 1234567.5);
         QCOMPARE(lu[1][3].toString(), QStringLiteral("\\\\"));
         QCOMPARE(lu[1][6].toDouble(), 0.000001);
         QVERIFY(!lu[1][7].isNull());
-        QCOMPARE(lu[1][7].toString(), QStringLiteral("\\N"));
+        QCOMPARE(lu[1][7].toString(), QStringLiteral("\\N\\"));
     }
 
     // Builds without SQLite's own interface store through Qt's query: same
