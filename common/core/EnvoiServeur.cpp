@@ -63,8 +63,9 @@ void ajouterEchappe(QByteArray &d, const QByteArray &utf8)
 
 bool EnvoiServeur::possible(const QSqlDatabase &db)
 {
+    // The rows are written in UTF-8, as the driver's connection speaks.
     PGconn *c = connexion(db);
-    return c && PQstatus(c) == CONNECTION_OK;
+    return c && PQstatus(c) == CONNECTION_OK && qstrcmp(pg_encoding_to_char(PQclientEncoding(c)), "UTF8") == 0;
 }
 
 QString EnvoiServeur::Instruction(const QString &table, const QStringList &champs)
