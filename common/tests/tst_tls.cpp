@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -197,6 +198,14 @@ private slots:
             << "autre" << false
             << "Le certificat du serveur « 127.0.0.1 » n'est pas signé par l'autorité de certification"
             << "SSL CA=";
+        // No authority named: the client's own default, here a file that is not there.
+        QTest::newRow("mode vérifiant sans autorité")
+            << "localhost"
+            << "verify-full"
+            << "aucune" << false
+            << "Le mode SSL « verify-full » de l'alias vérifie le certificat du serveur « localhost », mais le fichier "
+               "de l'autorité de certification « /nulle/part/root.crt » n'existe pas"
+            << "SSL CA=";
         QTest::newRow("fichier de l'autorité absent")
             << "localhost"
             << "verify-full"
@@ -219,9 +228,12 @@ private slots:
         QFETCH(QString, debut);
         QFETCH(QString, aussi);
         ecrireAlias(hote, mode,
-                    ca == QLatin1String("ca")          ? m_ca
-                        : ca == QLatin1String("autre") ? m_autreCa
-                                                       : QStringLiteral("/nulle/part/autorite.crt"));
+                    ca == QLatin1String("ca")           ? m_ca
+                        : ca == QLatin1String("autre")  ? m_autreCa
+                        : ca == QLatin1String("aucune") ? QString()
+                                                        : QStringLiteral("/nulle/part/autorite.crt"));
+        qputenv("PGSSLROOTCERT", "/nulle/part/root.crt");
+        const auto retablir = qScopeGuard([] { qunsetenv("PGSSLROOTCERT"); });
         QString description, erreur;
         QCOMPARE(Catalogue::OuvrirAlias(AliasCatalogue, Connexion, false, &description, &erreur),
                  aliasRefuse ? Catalogue::OuvertureAlias::AliasRefuse : Catalogue::OuvertureAlias::BaseRefusee);
