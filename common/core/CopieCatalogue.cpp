@@ -211,25 +211,20 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
     EnvoiServeur envoi;
     QList<QVariantList> lot; // the batch's rows, for writing them again
     if (enBloc)
-        envoi.preparer(dst, EnvoiServeur::Instruction(cible, nomsCible));
+        envoi.preparer(dst, EnvoiServeur::Instruction(cible, nomsCible), QStringLiteral("copie_envoi"));
     const auto envoyer = [&]() -> std::optional<Resultat> {
         if (lot.isEmpty())
             return std::nullopt;
-        QSqlQuery point(dst);
-        if (!point.exec(QStringLiteral("SAVEPOINT copie_envoi")))
-            return echec(point.lastError(), bilan.baseDestination);
         QSqlError e;
         if (envoi.envoyer(&e)) {
-            if (!point.exec(QStringLiteral("RELEASE SAVEPOINT copie_envoi")))
-                return echec(point.lastError(), bilan.baseDestination);
             b.lignesEcrites += int(lot.size());
             lot.clear();
             return std::nullopt;
         }
+        // The batch is taken back to its savepoint; its rows one at a time
+        // name the one refused.
         if (CauseErreurBase(e) == CauseBase::Injoignable || Catalogue::connexionPerdue(dst))
             return echec(e, bilan.baseDestination);
-        if (!point.exec(QStringLiteral("ROLLBACK TO SAVEPOINT copie_envoi")))
-            return echec(point.lastError(), bilan.baseDestination);
         const int premiere = b.lignesLues - int(lot.size()) + 1;
         for (qsizetype k = 0; k < lot.size(); ++k) {
             for (int i = 0; i < n; ++i)

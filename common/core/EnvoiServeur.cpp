@@ -77,11 +77,18 @@ QString EnvoiServeur::Instruction(const QString &table, const QStringList &champ
         .arg(Catalogue::identifiant(table), noms.join(QStringLiteral(", ")));
 }
 
-void EnvoiServeur::preparer(const QSqlDatabase &db, const QString &instruction)
+void EnvoiServeur::preparer(const QSqlDatabase &db, const QString &instruction, const QString &pointDeReprise)
 {
+    abandonner();
     m_db = db;
     m_debut = instruction.toUtf8();
+    m_point = Catalogue::identifiant(pointDeReprise).toUtf8();
     vider();
+}
+
+EnvoiServeur::~EnvoiServeur()
+{
+    abandonner();
 }
 
 void EnvoiServeur::vider()
@@ -90,6 +97,84 @@ void EnvoiServeur::vider()
     m_finLignes = 0;
     m_premier = true;
     m_lignes = 0;
+    m_ouvert = false;
+    m_pointPose = false;
+    m_echoue = false;
+    m_erreur = QSqlError();
+}
+
+// A batch left open (the caller stopped half-way): ended without its rows,
+// so that the connection answers other statements again.
+void EnvoiServeur::abandonner()
+{
+    if (!m_ouvert)
+        return;
+    if (PGconn *c = connexion(m_db)) {
+        AttenteBornee attente(m_db);
+        if (PQputCopyEnd(c, "abandon") == 1) {
+            while (PGresult *r = PQgetResult(c)) {
+                PQclear(r);
+                if (PQstatus(c) == CONNECTION_BAD)
+                    break;
+            }
+        }
+        if (m_pointPose && PQstatus(c) == CONNECTION_OK) {
+            const QByteArray retour = "ROLLBACK TO SAVEPOINT " + m_point;
+            PQclear(PQexec(c, retour.constData()));
+        }
+    }
+    vider();
+}
+
+bool EnvoiServeur::ordre(const QByteArray &sql, QSqlError *erreur)
+{
+    PGconn *c = connexion(m_db);
+    if (!c) {
+        *erreur = QSqlError(QStringLiteral("COPY"), QStringLiteral("no connection to the server"),
+                            QSqlError::ConnectionError);
+        return false;
+    }
+    PGresult *r = PQexec(c, sql.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        *erreur = erreurServeur(c, r, QStringLiteral("COPY"));
+    PQclear(r);
+    return ok;
+}
+
+// In pieces of some tens of kilobytes: the server stores them while the
+// program reads the next rows.
+constexpr qsizetype Morceau = 64 * 1024;
+
+void EnvoiServeur::pousser()
+{
+    if (!m_echoue && m_finLignes > 0) {
+        PGconn *c = connexion(m_db);
+        AttenteBornee attente(m_db);
+        if (!m_ouvert) {
+            // The batch begins: its savepoint, then the server's reception.
+            if (!ordre("SAVEPOINT " + m_point, &m_erreur)) {
+                m_echoue = true;
+            } else {
+                m_pointPose = true;
+                PGresult *r = PQexec(c, m_debut.constData());
+                if (PQresultStatus(r) == PGRES_COPY_IN) {
+                    m_ouvert = true;
+                } else {
+                    m_erreur = erreurServeur(c, r, QStringLiteral("COPY"));
+                    m_echoue = true;
+                }
+                PQclear(r);
+            }
+        }
+        if (m_ouvert && !m_echoue && PQputCopyData(c, m_donnees.constData(), int(m_finLignes)) != 1) {
+            m_erreur = erreurServeur(c, nullptr, QStringLiteral("COPY"));
+            m_echoue = true;
+        }
+    }
+    // Rows of a failed batch are not kept: the caller writes them again.
+    m_donnees.remove(0, m_finLignes);
+    m_finLignes = 0;
 }
 
 void EnvoiServeur::ajouterVide()
@@ -178,6 +263,8 @@ void EnvoiServeur::finLigne()
     m_finLignes = m_donnees.size();
     m_premier = true;
     ++m_lignes;
+    if (m_finLignes >= Morceau)
+        pousser();
 }
 
 void EnvoiServeur::abandonnerLigne()
@@ -189,50 +276,49 @@ void EnvoiServeur::abandonnerLigne()
 bool EnvoiServeur::envoyer(QSqlError *erreur)
 {
     abandonnerLigne();
-    if (m_lignes == 0)
+    if (m_lignes == 0 && !m_ouvert && !m_echoue)
         return true;
+    pousser();
     PGconn *c = connexion(m_db);
-    const auto echec = [&](const QSqlError &e) {
-        if (erreur)
-            *erreur = e;
-        vider();
-        return false;
-    };
-    if (!c)
-        return echec(QSqlError(QStringLiteral("COPY"), QStringLiteral("no connection to the server"),
-                               QSqlError::ConnectionError));
-    AttenteBornee attente(m_db);
-    PGresult *r = PQexec(c, m_debut.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        const QSqlError e = erreurServeur(c, r, QStringLiteral("COPY"));
-        PQclear(r);
-        return echec(e);
-    }
-    PQclear(r);
-    // In pieces of a few hundred kilobytes: the server answers a fault as it
-    // meets it, and the program's memory stays that of one batch.
-    constexpr qsizetype Morceau = 256 * 1024;
-    bool envoye = true;
-    for (qsizetype i = 0; envoye && i < m_donnees.size(); i += Morceau)
-        envoye = PQputCopyData(c, m_donnees.constData() + i, int(std::min(Morceau, m_donnees.size() - i))) == 1;
-    const bool termine = PQputCopyEnd(c, envoye ? nullptr : "envoi interrompu") == 1;
-    QSqlError e;
-    bool ok = envoye && termine;
-    if (!ok)
-        e = erreurServeur(c, nullptr, QStringLiteral("COPY"));
-    while ((r = PQgetResult(c)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+    QSqlError e = m_erreur;
+    bool ok = !m_echoue && c;
+    if (!c && e.type() == QSqlError::NoError)
+        e = QSqlError(QStringLiteral("COPY"), QStringLiteral("no connection to the server"),
+                      QSqlError::ConnectionError);
+    if (m_ouvert && c) {
+        AttenteBornee attente(m_db);
+        if (PQputCopyEnd(c, ok ? nullptr : "abandon") != 1 && ok) {
             ok = false;
-            e = erreurServeur(c, r, QStringLiteral("COPY"));
+            e = erreurServeur(c, nullptr, QStringLiteral("COPY"));
         }
-        PQclear(r);
-        if (PQstatus(c) == CONNECTION_BAD)
-            break;
+        while (PGresult *r = PQgetResult(c)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+                ok = false;
+                e = erreurServeur(c, r, QStringLiteral("COPY"));
+            }
+            PQclear(r);
+            if (PQstatus(c) == CONNECTION_BAD) {
+                if (ok)
+                    e = erreurServeur(c, nullptr, QStringLiteral("COPY"));
+                ok = false;
+                break;
+            }
+        }
+        m_ouvert = false;
     }
-    if (!ok)
-        return echec(e);
+    if (ok) {
+        AttenteBornee attente(m_db);
+        ok = ordre("RELEASE SAVEPOINT " + m_point, &e);
+    }
+    if (!ok && m_pointPose && c && PQstatus(c) == CONNECTION_OK) {
+        // The batch taken back, the transaction goes on.
+        AttenteBornee attente(m_db);
+        PQclear(PQexec(c, ("ROLLBACK TO SAVEPOINT " + m_point).constData()));
+    }
+    if (!ok && erreur)
+        *erreur = e;
     vider();
-    return true;
+    return ok;
 }
 
 } // namespace tavo

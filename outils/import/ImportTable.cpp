@@ -66,7 +66,7 @@ public:
             QString instruction;
             if (!tavo::Catalogue::instructionPrete(envoi, instruction, erreur))
                 return false;
-            m_envoi.preparer(m_db, instruction);
+            m_envoi.preparer(m_db, instruction, QStringLiteral("envoi"));
             m_enBloc = true;
         }
 #if TAVO_LECTURE_SQLITE_DIRECTE
@@ -183,24 +183,18 @@ public:
         return m_cause;
     }
 
-    // Sends the rows waiting, under a savepoint: a batch refused is taken
-    // back alone (the caller writes its rows again one at a time).
+    // Ends the batch of rows: a batch refused is taken back alone (the
+    // caller writes its rows again one at a time).
     bool envoyer(QString *erreur)
     {
         if (!m_enBloc || m_envoi.lignesEnAttente() == 0)
             return true;
-        if (!ordreSql("SAVEPOINT envoi", erreur)) {
-            m_envoi.vider();
-            return false;
-        }
         QSqlError e;
         if (m_envoi.envoyer(&e))
-            return ordreSql("RELEASE SAVEPOINT envoi", erreur);
+            return true;
         m_cause = tavo::Catalogue::connexionPerdue(m_db) ? tavo::CauseBase::Injoignable : tavo::CauseErreurBase(e);
         if (erreur)
             *erreur = tavo::TexteErreurBase(e);
-        if (m_cause != tavo::CauseBase::Injoignable)
-            ordreSql("ROLLBACK TO SAVEPOINT envoi", nullptr);
         return false;
     }
 
