@@ -615,7 +615,8 @@ struct ParametresServeur {
     int port = 0; // 0: the client library's default
     QString nomBase;
     QString utilisateur;
-    QString ssl;
+    QString ssl;               // libpq's sslmode, lower case ("SSL MODE=")
+    QString autorite;          // the certificate authority's file, absolute ("SSL CA=")
     QString description;       // "« base » (serveur hôte, port p)" for the messages
     QString serveur;           // "« hôte » (port p, base « base »)" for a server that does not answer
     int delaiConnexion = 10;   // seconds a connection may take ("CONNECT TIMEOUT=")
@@ -633,7 +634,8 @@ bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, Par
     const QString port = param("PORT");
     p.nomBase = param("DATABASE NAME");
     p.utilisateur = param("USER NAME");
-    p.ssl = param("SSL MODE");
+    p.ssl = param("SSL MODE").toLower();
+    const QString autorite = param("SSL CA");
     const auto refus = [erreur](const QString &m) {
         if (erreur)
             *erreur = m;
@@ -675,9 +677,42 @@ bool lireParametresServeur(const MoteurConfig &moteur, const QString &alias, Par
     static const QStringList modesSsl
         = {QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
            QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    if (!p.ssl.isEmpty() && !modesSsl.contains(p.ssl.toLower()))
+    if (!p.ssl.isEmpty() && !modesSsl.contains(p.ssl))
         return refus(QStringLiteral("Le mode SSL « %1 » de l'alias « %2 » n'est pas connu (%3).")
-                         .arg(p.ssl, alias, modesSsl.join(QStringLiteral(", "))));
+                         .arg(param("SSL MODE"), alias, modesSsl.join(QStringLiteral(", "))));
+    // The authority that signed the server's certificate: a path relative to
+    // the configuration's folder, so that an office ships the two together.
+    // Named but absent, it is said here: the client library would otherwise
+    // fall back on the user's own file, or on no check at all.
+    p.autorite.clear();
+    if (!autorite.isEmpty()) {
+        const QString dossier = QFileInfo(FichierMoteurLu()).absolutePath();
+        const QString chemin
+            = QDir::cleanPath(QDir(dossier).absoluteFilePath(QDir::fromNativeSeparators(autorite).replace(
+                QRegularExpression(QStringLiteral("^~(?=/|$)")), QDir::homePath())));
+        const QFileInfo fi(chemin);
+        QString raison;
+        if (!fi.exists())
+            raison = QStringLiteral("n'existe pas");
+        else if (!fi.isFile())
+            raison = QStringLiteral("n'est pas un fichier");
+        else if (!fi.isReadable())
+            raison = QStringLiteral("ne peut pas être lu (vous n'avez pas le droit de le lire)");
+        else if (chemin.contains(QLatin1Char(';')))
+            raison = QStringLiteral("porte un « ; » dans son chemin, que le pilote PostgreSQL ne sait pas transmettre");
+        if (!raison.isEmpty())
+            return refus(
+                QStringLiteral("Le fichier de l'autorité de certification « %1 » (ligne « SSL CA= » de l'alias "
+                               "« %2 » dans « %3 ») %4 : la connexion chiffrée au serveur ne peut pas être "
+                               "vérifiée.\nCorrigez ce chemin, ou copiez à cet endroit le certificat de "
+                               "l'autorité que vous a remis la personne qui gère le serveur.")
+                    .arg(QDir::toNativeSeparators(chemin), alias, QDir::toNativeSeparators(FichierMoteurLu()), raison));
+        p.autorite = chemin;
+        // An authority given is meant to be checked: without a mode, the
+        // server's certificate and its name both are.
+        if (p.ssl.isEmpty())
+            p.ssl = QStringLiteral("verify-full");
+    }
     p.description = QStringLiteral("« %1 » (serveur %2%3)")
                         .arg(p.nomBase, p.hote.isEmpty() ? QStringLiteral("local") : p.hote,
                              p.port > 0 ? QStringLiteral(", port %1").arg(p.port) : QString());
@@ -753,7 +788,14 @@ void reglerConnexionServeur(QSqlDatabase &db, const ParametresServeur &p)
     bornes().insert(db.connectionName(), BorneConnexion{p.serveur, p.delaiInstruction});
     installerFiltreDuPilote();
     if (!p.ssl.isEmpty())
-        options << QStringLiteral("sslmode=") + p.ssl.toLower();
+        options << QStringLiteral("sslmode=") + p.ssl;
+    // Quoted as the client library reads a value: blanks and quotes of a
+    // folder name kept.
+    if (!p.autorite.isEmpty())
+        options << QStringLiteral("sslrootcert='%1'")
+                       .arg(QString(p.autorite)
+                                .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                .replace(QLatin1Char('\''), QStringLiteral("\\'")));
     db.setConnectOptions(options.join(';'));
 }
 
@@ -770,6 +812,55 @@ bool ouvrirServeur(QSqlDatabase &db, const ParametresServeur &p, bool &delaiEcou
     return ok;
 }
 
+// A connection the encryption's checks refused, from the client library's
+// words (English, or French in a French session): the server's certificate
+// made for another name, signed by another authority, or no authority to
+// check it with. Empty for any other failure.
+QString texteRefusChiffrement(const ParametresServeur &p, const QString &t)
+{
+    const QString nomServeur = p.hote.isEmpty() ? QStringLiteral("local") : p.hote;
+    const QString ligneMoteur = QDir::toNativeSeparators(FichierMoteurLu());
+    // server certificate for "a" (and 2 other names) does not match host name "b"
+    // le certificat serveur pour « a » ne correspond pas au nom d'hôte « b »
+    static const QRegularExpression nom(
+        QStringLiteral("(?:server certificate for|certificat serveur pour)\\s*[\"«]\\s*([^\"»]*?)\\s*[\"»]"
+                       ".*?(?:does not match host name|ne correspond pas au nom d'hôte)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = nom.match(t); m.hasMatch())
+        return QStringLiteral("Le certificat du serveur (établi pour « %1 ») ne correspond pas au nom « %2 » sous "
+                              "lequel ce poste le joint : la connexion est refusée, car rien ne garantit que ce "
+                              "serveur soit celui de l'agence.\nDonnez à la ligne « SERVER NAME= » de l'alias dans "
+                              "« %3 » le nom que porte le certificat, ou demandez à la personne qui gère le serveur "
+                              "un certificat établi pour ce nom.")
+            .arg(m.captured(1), nomServeur, ligneMoteur);
+    if (t.contains(QLatin1String("certificate verify failed"), Qt::CaseInsensitive))
+        return QStringLiteral("Le certificat du serveur « %1 » n'est pas signé par l'autorité de certification %2 (ou "
+                              "il n'est plus valable) : la connexion est refusée, car rien ne garantit que ce serveur "
+                              "soit celui de l'agence.\nVérifiez la ligne « SSL CA= » de l'alias dans « %3 » : elle "
+                              "doit nommer le certificat de l'autorité qui a signé celui du serveur.")
+            .arg(nomServeur,
+                 p.autorite.isEmpty() ? QStringLiteral("connue de ce poste (~/.postgresql/root.crt)")
+                                      : QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(p.autorite)),
+                 ligneMoteur);
+    // root certificate file "…" does not exist / le fichier de certificat racine « … » n'existe pas
+    static const QRegularExpression racine(
+        QStringLiteral("(?:root certificate file|certificat racine)\\s*[\"«]\\s*([^\"»]*?)\\s*[\"»]"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = racine.match(t); m.hasMatch())
+        return QStringLiteral("Le mode SSL « %1 » de l'alias vérifie le certificat du serveur « %2 », mais le fichier "
+                              "de l'autorité de certification « %3 » n'existe pas ou ne peut pas être lu.\nAjoutez à "
+                              "l'alias dans « %4 » la ligne « SSL CA= » suivie du chemin du certificat de l'autorité "
+                              "que vous a remis la personne qui gère le serveur.")
+            .arg(p.ssl, nomServeur, QDir::toNativeSeparators(m.captured(1)), ligneMoteur);
+    if (t.contains(QLatin1String("does not support SSL"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("ne supporte pas SSL"), Qt::CaseInsensitive))
+        return QStringLiteral("Le serveur %1 n'accepte pas les connexions chiffrées, que l'alias exige (mode SSL "
+                              "« %2 » dans « %3 »).\nDemandez à la personne qui gère le serveur d'y activer le "
+                              "chiffrement (ssl = on), ou changez ce mode.")
+            .arg(p.serveur, p.ssl, ligneMoteur);
+    return QString();
+}
+
 QString TexteInjoignable(const ParametresServeur &p, const QSqlError &e, bool delaiEcoule)
 {
     const QString t = texteDe(e);
@@ -780,6 +871,8 @@ QString TexteInjoignable(const ParametresServeur &p, const QSqlError &e, bool de
                               .arg(p.serveur)
                               .arg(p.delaiConnexion),
                           t);
+    if (const QString tls = texteRefusChiffrement(p, t); !tls.isEmpty())
+        return avecDetail(tls, t);
     QString cause = QStringLiteral("le serveur ne répond pas ou refuse la connexion");
     const QString etat = etatSql(e);
     if (etat == QLatin1String("28P01") || etat == QLatin1String("28000")

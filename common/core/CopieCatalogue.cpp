@@ -1,6 +1,7 @@
 #include "CopieCatalogue.h"
 
 #include "Catalogue.h"
+#include "EnvoiServeur.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,12 +12,17 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace tavo {
 
 namespace {
 
 const QString ConnexionSource = QStringLiteral("TavoCopieSource");
 const QString ConnexionDestination = QStringLiteral("TavoCopieDestination");
+
+// Rows sent to a server destination at once (see EnvoiServeur).
+constexpr int LignesParEnvoi = 2000;
 
 QString lignes(int n)
 {
@@ -154,11 +160,12 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
         return echec(q.lastError(), bilan.baseDestination);
 
     // Each source field goes to the destination field of the same name.
-    QStringList noms, marques;
+    QStringList noms, marques, nomsCible;
     for (const QString &c : p.champsSource) {
         for (const QString &d : champsCible) {
             if (d.compare(c, Qt::CaseInsensitive) == 0) {
                 noms << Catalogue::identifiant(d);
+                nomsCible << d;
                 marques << QStringLiteral("?");
                 break;
             }
@@ -190,27 +197,84 @@ Resultat copierTable(QSqlDatabase &src, QSqlDatabase &dst, const Plan &p, BilanC
                             marques.join(QStringLiteral(", ")))))
         return echec(q.lastError(), bilan.baseDestination);
     const int n = int(p.champsSource.size());
+    const auto refusLigne = [&](int numero) {
+        b.erreur = QStringLiteral("La ligne %1 de la table « %2 » est refusée par la destination : %3")
+                       .arg(numero)
+                       .arg(p.source, TexteErreurRequete(q));
+        return refus();
+    };
+
+    // A server receives the rows in batches; a batch it refuses is written
+    // again one row at a time, which names the row at fault as when every row
+    // went alone (the table is then taken back whole, as ever).
+    const bool enBloc = EnvoiServeur::possible(dst);
+    EnvoiServeur envoi;
+    QList<QVariantList> lot; // the batch's rows, for writing them again
+    if (enBloc)
+        envoi.preparer(dst, EnvoiServeur::Instruction(cible, nomsCible), QStringLiteral("copie_envoi"));
+    const auto envoyer = [&]() -> std::optional<Resultat> {
+        if (lot.isEmpty())
+            return std::nullopt;
+        QSqlError e;
+        if (envoi.envoyer(&e)) {
+            b.lignesEcrites += int(lot.size());
+            lot.clear();
+            return std::nullopt;
+        }
+        // The batch is taken back to its savepoint; its rows one at a time
+        // name the one refused.
+        if (CauseErreurBase(e) == CauseBase::Injoignable || Catalogue::connexionPerdue(dst))
+            return echec(e, bilan.baseDestination);
+        const int premiere = b.lignesLues - int(lot.size()) + 1;
+        for (qsizetype k = 0; k < lot.size(); ++k) {
+            for (int i = 0; i < n; ++i)
+                q.bindValue(i, lot.at(k).at(i));
+            if (!q.exec()) {
+                if (CauseErreurBase(q.lastError()) == CauseBase::Injoignable || Catalogue::connexionPerdue(dst))
+                    return echec(q.lastError(), bilan.baseDestination);
+                return refusLigne(premiere + int(k));
+            }
+        }
+        b.lignesEcrites += int(lot.size());
+        lot.clear();
+        return std::nullopt;
+    };
+
     for (;;) {
         attenteSource.relancer();
         if (!lecture.next())
             break;
         attenteDestination.relancer();
         ++b.lignesLues;
+        if (enBloc) {
+            QVariantList valeurs;
+            valeurs.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                valeurs << lecture.value(i);
+                envoi.ajouter(valeurs.last());
+            }
+            envoi.finLigne();
+            lot << valeurs;
+            if (lot.size() >= LignesParEnvoi) {
+                if (const auto r = envoyer())
+                    return *r;
+            }
+            continue;
+        }
         for (int i = 0; i < n; ++i)
             q.bindValue(i, lecture.value(i));
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             if (CauseErreurBase(e) == CauseBase::Injoignable || Catalogue::connexionPerdue(dst))
                 return echec(e, bilan.baseDestination);
-            b.erreur = QStringLiteral("La ligne %1 de la table « %2 » est refusée par la destination : %3")
-                           .arg(b.lignesLues)
-                           .arg(p.source, TexteErreurRequete(q));
-            return refus();
+            return refusLigne(b.lignesLues);
         }
         ++b.lignesEcrites;
     }
     if (lecture.lastError().isValid())
         return echec(lecture.lastError(), bilan.baseSource);
+    if (const auto r = envoyer())
+        return *r;
     QSqlQuery fin(dst);
     if (!fin.exec(QStringLiteral("RELEASE SAVEPOINT copie_table")))
         return echec(fin.lastError(), bilan.baseDestination);

@@ -10,7 +10,9 @@
 // catalogue that looks complete; a table refused (a row the destination
 // refuses, a field it lacks) is taken back alone and the others come across.
 // Rows are written in the order the source delivers them, so that the
-// programs walk the copy in the same order. A destination table that already
+// programs walk the copy in the same order; a server receives them in
+// batches (EnvoiServeur), a batch it refuses written again row by row to
+// name the row at fault. A destination table that already
 // holds rows is replaced only when asked: otherwise nothing at all is written
 // and the tables are listed with their rows. The source is only read, in one
 // snapshot.

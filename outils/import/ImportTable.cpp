@@ -1,6 +1,7 @@
 #include "ImportTable.h"
 
 #include "Catalogue.h"
+#include "EnvoiServeur.h"
 #include "Formatage.h"
 #include "LignesCatalogue.h"
 #include "Messages.h"
@@ -33,11 +34,18 @@ QString phraseEnregistrees(int n, const QString &table)
     return QStringLiteral("Les %1 lignes enregistrées avant l'erreur restent dans la table « %2 ».").arg(n).arg(table);
 }
 
+// Rows waiting to be sent to a server at once: enough for the exchanges to
+// cost little beside the server's own work, few enough that a batch the
+// server refuses is soon written again one row at a time.
+constexpr int LignesParEnvoi = 2000;
+
 // Stores the records one at a time into the open catalogue, through a
 // statement prepared once with one bound parameter per field. The database's
 // own interface is used when the catalogue connection runs on the same SQLite
 // library as this program: binding through Qt's query costs several times the
-// database's own work on a long file.
+// database's own work on a long file. On a server the rows go in batches
+// (EnvoiServeur): one statement and one answer per row would spend the
+// import's time waiting for the network.
 class Insertion {
 public:
     Insertion() = default;
@@ -51,9 +59,16 @@ public:
 #endif
     }
 
-    bool preparer(const QString &sql, bool parRequeteQt, QString *erreur)
+    bool preparer(const QString &sql, const QString &envoi, bool parRequeteQt, QString *erreur)
     {
         m_db = tavo::Catalogue::base();
+        if (!parRequeteQt && tavo::Catalogue::serveur() && tavo::EnvoiServeur::possible(m_db)) {
+            QString instruction;
+            if (!tavo::Catalogue::instructionPrete(envoi, instruction, erreur))
+                return false;
+            m_envoi.preparer(m_db, instruction, QStringLiteral("envoi"));
+            m_enBloc = true;
+        }
 #if TAVO_LECTURE_SQLITE_DIRECTE
         if (sqlite3 *base = parRequeteQt ? nullptr : tavo::Catalogue::connexionSqlite()) {
             m_base = base;
@@ -68,8 +83,38 @@ public:
         return tavo::Catalogue::preparer(m_requete, sql, erreur);
     }
 
+    // Rows go to the server in batches (not while a refused batch is written
+    // again one row at a time).
+    bool enBloc() const
+    {
+        return m_enBloc && !m_unParUn;
+    }
+    int enAttente() const
+    {
+        return m_enBloc ? m_envoi.lignesEnAttente() : 0;
+    }
+    void unParUn(bool oui)
+    {
+        m_unParUn = oui;
+    }
+
     void lier(int k, const ValeurChamp &v)
     {
+        if (enBloc()) {
+            if (k == 0)
+                m_envoi.abandonnerLigne(); // what a refused line had bound
+            switch (v.sorte) {
+            case ValeurChamp::Vide:
+                return m_envoi.ajouterVide();
+            case ValeurChamp::Entier:
+                return m_envoi.ajouterEntier(v.entier);
+            case ValeurChamp::Reel:
+                return m_envoi.ajouterReel(v.reel);
+            case ValeurChamp::Texte:
+                return m_envoi.ajouterTexte(v.texte);
+            }
+            return;
+        }
 #if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction) {
             switch (v.sorte) {
@@ -95,6 +140,23 @@ public:
 
     bool executer(QString *erreur)
     {
+        if (enBloc()) {
+            // The row waits for its batch.
+            m_envoi.finLigne();
+            return true;
+        }
+        if (m_unParUn) {
+            // A row of a refused batch, under a savepoint of its own: the one
+            // at fault is taken back alone, the rows before it stay.
+            if (!ordreSql("SAVEPOINT ligne", erreur))
+                return false;
+            if (tavo::Catalogue::executer(m_requete, erreur))
+                return ordreSql("RELEASE SAVEPOINT ligne", erreur);
+            m_cause = tavo::CauseErreurBase(m_requete.lastError());
+            if (m_cause != tavo::CauseBase::Injoignable && !tavo::Catalogue::connexionPerdue(m_db))
+                ordreSql("ROLLBACK TO SAVEPOINT ligne", nullptr);
+            return false;
+        }
 #if TAVO_LECTURE_SQLITE_DIRECTE
         if (m_instruction) {
             const int rc = sqlite3_step(m_instruction);
@@ -121,6 +183,21 @@ public:
         return m_cause;
     }
 
+    // Ends the batch of rows: a batch refused is taken back alone (the
+    // caller writes its rows again one at a time).
+    bool envoyer(QString *erreur)
+    {
+        if (!m_enBloc || m_envoi.lignesEnAttente() == 0)
+            return true;
+        QSqlError e;
+        if (m_envoi.envoyer(&e))
+            return true;
+        m_cause = tavo::Catalogue::connexionPerdue(m_db) ? tavo::CauseBase::Injoignable : tavo::CauseErreurBase(e);
+        if (erreur)
+            *erreur = tavo::TexteErreurBase(e);
+        return false;
+    }
+
     bool commencer(QString *erreur)
     {
         return ordre("BEGIN", erreur);
@@ -138,6 +215,18 @@ public:
     }
 
 private:
+    // A statement of the transaction's bookkeeping on the server.
+    bool ordreSql(const char *sql, QString *erreur)
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(QString::fromLatin1(sql)))
+            return true;
+        m_cause = tavo::CauseErreurBase(q.lastError());
+        if (erreur)
+            *erreur = tavo::TexteErreurBase(q.lastError());
+        return false;
+    }
+
     bool ordre(const char *sql, QString *erreur)
     {
 #if TAVO_LECTURE_SQLITE_DIRECTE
@@ -175,6 +264,9 @@ private:
     QSqlDatabase m_db;
     QSqlQuery m_requete;
     tavo::CauseBase m_cause = tavo::CauseBase::Autre;
+    tavo::EnvoiServeur m_envoi;
+    bool m_enBloc = false;
+    bool m_unParUn = false;
 };
 
 } // namespace
@@ -263,6 +355,10 @@ bool ImportTable::ouvrirTable(const QString &destination, QString *erreur, Echec
     }
     m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(tavo::Catalogue::identifiant(table), noms.join(QLatin1Char(',')), marques.join(QLatin1Char(',')));
+    QStringList nomsChamps;
+    for (const ChampTable &c : champs)
+        nomsChamps << c.nom;
+    m_envoi = tavo::EnvoiServeur::Instruction(table, nomsChamps);
     m_table = table;
     m_champs = champs;
     const QStringList requis = tavo::ChampsNumeriquesLus(table);
@@ -315,7 +411,7 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
 
     Insertion insertion;
     QString err;
-    if (!insertion.preparer(m_sql, options.parRequeteQt, &err)) {
+    if (!insertion.preparer(m_sql, m_envoi, options.parRequeteQt, &err)) {
         bilan.echec = EchecImport::Base;
         bilan.erreur = err;
         return;
@@ -458,6 +554,68 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         return ok;
     };
 
+    // On a server, the lines [debutEnvoi, finEnvoi) wait to be sent in one
+    // batch. A batch the server refuses is written again one line at a time,
+    // so that the line at fault is named as when every line went alone, and
+    // the lines before it stay.
+    int debutEnvoi = -1;
+    int finEnvoi = 0;
+    auto envoyer = [&]() {
+        if (insertion.enAttente() == 0)
+            return true;
+        const int attente = insertion.enAttente();
+        QString e;
+        if (insertion.envoyer(&e)) {
+            debutEnvoi = -1;
+            return true;
+        }
+        dansLeLot -= attente;
+        const tavo::CauseBase cause = insertion.derniereCause();
+        if (cause != tavo::CauseBase::Contrainte && cause != tavo::CauseBase::Autre) {
+            bilan.echec = EchecImport::Base;
+            bilan.champErreur.clear();
+            messageErreur = e;
+            bilan.ligneErreur = 0;
+            return false;
+        }
+        // The lines are read again as they were the first time: a refusal
+        // met later in the file is set aside meanwhile.
+        const BilanImport avant = bilan;
+        bilan.echec = EchecImport::Aucun;
+        insertion.unParUn(true);
+        for (int j = debutEnvoi; j < finEnvoi; ++j) {
+            const int lue = lierLigne(j);
+            if (lue == LigneEntete)
+                continue;
+            if (lue != LigneLiee) { // read once already: cannot happen
+                insertion.unParUn(false);
+                return false;
+            }
+            if (!insertion.executer(&e)) {
+                bilan.echec = EchecImport::Base;
+                bilan.champErreur.clear();
+                const tavo::CauseBase c = insertion.derniereCause();
+                if (c == tavo::CauseBase::Contrainte || c == tavo::CauseBase::Autre) {
+                    messageErreur = QStringLiteral("Ligne %1 : la table « %2 » refuse l'enregistrement. %3")
+                                        .arg(j + 1)
+                                        .arg(m_table, e);
+                    bilan.ligneErreur = j + 1;
+                } else {
+                    messageErreur = e;
+                    bilan.ligneErreur = 0;
+                }
+                insertion.unParUn(false);
+                return false;
+            }
+            ++dansLeLot;
+        }
+        // Accepted line by line after all: the import goes on.
+        insertion.unParUn(false);
+        bilan.echec = avant.echec;
+        debutEnvoi = -1;
+        return true;
+    };
+
     int debutLot = 0; // first line of the transaction in progress
     int i = 0;
     for (; i < total; ++i) {
@@ -477,6 +635,25 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
             }
             lotOuvert = true;
             debutLot = i;
+        }
+        if (insertion.enBloc()) {
+            if (debutEnvoi < 0)
+                debutEnvoi = i;
+            insertion.executer(&err);
+            finEnvoi = i + 1;
+            ++dansLeLot;
+            if (insertion.enAttente() >= LignesParEnvoi && !envoyer())
+                break;
+            if (dansLeLot % parLot == 0 && options.progression) {
+                // The lines counted are the lines stored.
+                if (!envoyer())
+                    break;
+                if (!options.progression(numero, total)) {
+                    bilan.interrompu = numero < total;
+                    break;
+                }
+            }
+            continue;
         }
         if (!insertion.executer(&err)) {
             const tavo::CauseBase cause = insertion.derniereCause();
@@ -509,6 +686,19 @@ void ImportTable::importer(const OptionsImport &options, BilanImport &bilan)
         }
     }
 
+    // The lines waiting before a refused one, an interruption or the end of
+    // the file. A fault the batch reveals came first in the file: it is the
+    // one told.
+    if (insertion.enAttente() > 0 && bilan.echec != EchecImport::Base) {
+        const QString avant = messageErreur;
+        const BilanImport bilanAvant = bilan;
+        if (envoyer() && bilanAvant.echec != EchecImport::Aucun) {
+            messageErreur = avant;
+            bilan.echec = bilanAvant.echec;
+            bilan.ligneErreur = bilanAvant.ligneErreur;
+            bilan.champErreur = bilanAvant.champErreur;
+        }
+    }
     if (lotOuvert) {
         // The lines before a refused one, or before an interruption, are stored.
         const QString avant = messageErreur;

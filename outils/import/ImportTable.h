@@ -27,8 +27,9 @@ struct OptionsImport {
     // lines of the file; returning false stops the import there (the lines
     // handled are stored).
     std::function<bool(int faites, int total)> progression;
-    // Stores through Qt's query even when SQLite's own interface is at hand
-    // (the slower path of the builds without it).
+    // Stores through Qt's query, one statement per line, even when SQLite's
+    // own interface or a server's bulk sending is at hand (the slower path of
+    // the builds without them).
     bool parRequeteQt = false;
 };
 
@@ -84,6 +85,7 @@ private:
     QList<ChampTable> m_champs;
     QList<bool> m_nombreRequis; // fields the calculations read as numbers: never left empty
     QString m_sql;
+    QString m_envoi; // the same rows sent in bulk to a server
     QString m_cheminSource;
     TexteSource m_source;
     bool m_sourceOuverte = false;

@@ -271,6 +271,45 @@ private slots:
         QCOMPARE(contenu(QStringLiteral("Serveur")), serveur);
     }
 
+    // Thousands of rows onto a server go in batches: texts that the server's
+    // bulk format would read otherwise (a tab, a line end, backslashes, "\N")
+    // and numbers come across as they are; a row the server refuses several
+    // batches in is named by its place, its table is not copied and the
+    // others are.
+    void lignesNombreusesVersLeServeur()
+    {
+        if (!serveurEssai())
+            QSKIP("pas de serveur PostgreSQL d'essai (./test.sh en démarre un)");
+        const QString base = QStringLiteral("tavo_outils_copie_nombreuses");
+        tavo::test::CreerBaseServeurVide(base);
+        declarerServeur(QStringLiteral("Serveur"), base, qEnvironmentVariable("TAVO_TEST_PG_PORT"));
+        executer(QStringLiteral("DataOutils"),
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4500) "
+                                "INSERT INTO PPOUTREL (Type, Prix, Remise, Poids, Utilisable, Commentaire) "
+                                "SELECT 'T' || i, i * 0.1, CASE WHEN i % 7 = 0 THEN NULL ELSE 1.0 / i END, "
+                                "-1e-300 * i, i % 2, 'a' || char(9) || 'b' || char(10) || '\\N \\ c:\\n' || "
+                                "char(13) || ' é ' || i FROM n"));
+        const auto local = contenu(QStringLiteral("DataOutils"));
+        QCOMPARE(local.value(QStringLiteral("PPOUTREL")).size(), 4508);
+        Sortie s = copier({QStringLiteral("DataOutils"), QStringLiteral("Serveur")});
+        QVERIFY2(s.code == 0, qPrintable(s.erreurs));
+        QCOMPARE(contenu(QStringLiteral("Serveur")), local);
+
+        // The 4 321st row, too long for its field on the server.
+        executer(QStringLiteral("DataOutils"),
+                 QStringLiteral("UPDATE PPOUTREL SET Type = 'TROP LONG POUR DIX' WHERE Type = 'T4313'"));
+        executer(QStringLiteral("DataOutils"), QStringLiteral("UPDATE PTAXES SET Taux = 7.5"));
+        s = copier({QStringLiteral("DataOutils"), QStringLiteral("Serveur"), QStringLiteral("--remplacer")});
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.sortie.contains(QStringLiteral("« PPOUTREL » : non copiée. La ligne 4321 de la table « PPOUTREL » "
+                                                  "est refusée par la destination : ")),
+                 qPrintable(s.sortie));
+        QVERIFY2(s.sortie.contains(QStringLiteral("TROP LONG POUR DIX")), qPrintable(s.sortie));
+        auto attendu = contenu(QStringLiteral("DataOutils"));
+        attendu.insert(QStringLiteral("PPOUTREL"), local.value(QStringLiteral("PPOUTREL")));
+        QCOMPARE(contenu(QStringLiteral("Serveur")), attendu);
+    }
+
     // A destination that holds rows: nothing written unless replacing is asked.
     void destinationNonVide()
     {

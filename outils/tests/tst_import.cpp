@@ -216,6 +216,74 @@ private slots:
         QCOMPARE(tavo::test::CompterLignes(QStringLiteral("CLE_ESSAI")), 2);
     }
 
+    // Thousands of lines: a server receives them in batches, yet the first
+    // line at fault is the one named, whether the server refuses it (a
+    // duplicate key, seen only once its batch is sent) or the import's own
+    // check does, and every line before it stays stored.
+    void fauteDansLesLotsNommee_data()
+    {
+        QTest::addColumn<int>("doublon");   // line repeating an earlier key, 0: none
+        QTest::addColumn<int>("illisible"); // line whose key is not a number, 0: none
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<int>("echec");
+        QTest::addColumn<QString>("texte");
+        const QString refus = QStringLiteral("Ligne %1 : la table « CLE_ESSAI » refuse l'enregistrement");
+        QTest::newRow("doublon au troisième envoi") << 4321 << 0 << 4321 << int(EchecImport::Base) << refus.arg(4321);
+        QTest::newRow("doublon avant une valeur illisible du même envoi")
+            << 2100 << 2200 << 2100 << int(EchecImport::Base) << refus.arg(2100);
+        QTest::newRow("valeur illisible après un envoi")
+            << 0 << 4400 << 4400 << int(EchecImport::Entree) << QStringLiteral("Ligne 4400, champ « Code »");
+    }
+    void fauteDansLesLotsNommee()
+    {
+        QFETCH(int, doublon);
+        QFETCH(int, illisible);
+        QFETCH(int, ligne);
+        QFETCH(int, echec);
+        QFETCH(QString, texte);
+        QByteArray contenu;
+        for (int i = 1; i <= 4500; ++i) {
+            const QByteArray code = i == illisible ? QByteArray("deux") : QByteArray::number(i == doublon ? 7 : i);
+            contenu += code + ";ligne " + QByteArray::number(i) + "\n";
+        }
+        const BilanImport b = importer(fichier(contenu), QStringLiteral("CLE_ESSAI"));
+        QCOMPARE(int(b.echec), echec);
+        QCOMPARE(b.ligneErreur, ligne);
+        QVERIFY2(b.erreur.contains(texte), qPrintable(b.erreur));
+        QCOMPARE(b.lignesEnregistrees, ligne - 1);
+        const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("CLE_ESSAI"));
+        QCOMPARE(lu.size(), ligne - 1);
+        QCOMPARE(lu.last().at(1).toString(), QStringLiteral("ligne %1").arg(ligne - 1));
+    }
+
+    // Characters that a server's bulk format reads as its own (tab, a
+    // backslash before a letter, "\N" for an empty field) and numbers to
+    // their last digit reach the table as the file wrote them.
+    void valeursTellesQuelles()
+    {
+        // Each line is a file of its own: a batch the server refuses is
+        // written again line by line, which would hide a line read wrongly
+        // in the same batch.
+        for (const char *l : {"1;\\N;0,1;a\tb;1;0;123456789,123456;C:\\neuf\\t\\ \xC3\xA9\n",
+                              "2;\\;1234567,5;\\\\;2;1;0,000001;\\N\\\n"}) {
+            const BilanImport b = importer(fichier(l), QStringLiteral("MONTAGE_ESSAI"));
+            QVERIFY2(b.erreur.isEmpty(), qPrintable(b.erreur));
+        }
+        const QList<QVariantList> lu = tavo::test::LignesTable(QStringLiteral("MONTAGE_ESSAI"));
+        QCOMPARE(lu.size(), 2);
+        QCOMPARE(lu[0][1].toString(), QStringLiteral("\\N"));
+        QCOMPARE(lu[0][2].toDouble(), 0.1);
+        QCOMPARE(lu[0][3].toString(), QStringLiteral("a\tb"));
+        QCOMPARE(lu[0][6].toDouble(), 123456789.123456);
+        QCOMPARE(lu[0][7].toString(), QStringLiteral("C:\\neuf\\t\\ é"));
+        QCOMPARE(lu[1][1].toString(), QStringLiteral("\\"));
+        QCOMPARE(lu[1][2].toDouble(), 1234567.5);
+        QCOMPARE(lu[1][3].toString(), QStringLiteral("\\\\"));
+        QCOMPARE(lu[1][6].toDouble(), 0.000001);
+        QVERIFY(!lu[1][7].isNull());
+        QCOMPARE(lu[1][7].toString(), QStringLiteral("\\N\\"));
+    }
+
     // Builds without SQLite's own interface store through Qt's query: same
     // rows, same refusals.
     void parLaRequeteQt()
