@@ -1,5 +1,18 @@
 # Shared build helpers of the suite.
 
+# The build-time tool that turns the drawings into pictures (cmake/Windows.cmake
+# names the Linux build's own when the programs are built for Windows).
+if(NOT DEFINED TAVO_DESSINS)
+  set(TAVO_DESSINS tavo-dessins)
+endif()
+
+# The platform plugins a program or a test links (static Qt for Windows only).
+function(tavo_plugins target)
+  if(COMMAND tavo_plugins_windows)
+    tavo_plugins_windows(${target})
+  endif()
+endfunction()
+
 # Warnings for our own code.
 function(tavo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -49,6 +62,7 @@ function(tavo_add_test)
   set_property(GLOBAL APPEND PROPERTY TAVO_TESTS_ENREGISTRES ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  tavo_plugins(${T_NAME})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tavo_warnings(${T_NAME})
   if(NOT T_LOCALE)
@@ -92,8 +106,8 @@ function(tavo_add_images)
     endif()
     set(out ${TAVO_BIN_DIR}/${dst})
     add_custom_command(OUTPUT ${out}
-      COMMAND tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src} ${out} ${size_args}
-      DEPENDS tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      COMMAND ${TAVO_DESSINS} ${CMAKE_CURRENT_SOURCE_DIR}/${src} ${out} ${size_args}
+      DEPENDS ${TAVO_DESSINS} ${CMAKE_CURRENT_SOURCE_DIR}/${src}
       COMMENT "Dessin ${dst}"
       VERBATIM)
     list(APPEND sorties ${out})
@@ -101,6 +115,7 @@ function(tavo_add_images)
     install(FILES ${out} DESTINATION ${TAVO_DOSSIER_PROGRAMMES}/${dst_dir})
   endforeach()
   add_custom_target(${I_TARGET} ALL DEPENDS ${sorties})
+  set_property(GLOBAL APPEND PROPERTY TAVO_IMAGES ${I_TARGET})
 endfunction()
 
 # A program of the suite: lands in build/bin and is installed with the others.
@@ -121,6 +136,7 @@ endfunction()
 function(tavo_add_program name)
   add_executable(${name} ${ARGN})
   tavo_warnings(${name})
+  tavo_plugins(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${TAVO_DOSSIER_PROGRAMMES})
   set_property(GLOBAL APPEND PROPERTY TAVO_PROGRAMMES ${name})
 endfunction()

@@ -4,6 +4,7 @@
 #include "Interface.h"
 #include "LigneCommande.h"
 #include "Messages.h"
+#include "Plateforme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,13 +18,14 @@ bool affichagePresent()
     const QString plateforme = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (plateforme.startsWith(QStringLiteral("offscreen")) || plateforme.startsWith(QStringLiteral("minimal")))
         return false;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return AffichageDisponible();
 }
 } // namespace
 
 int ExecuterUtilitaire(int argc, char **argv, const QString &nom, const std::function<QString()> &usage,
                        const std::function<int()> &travail)
 {
+    PreparerConsole();
     if (argc <= 1) {
         const QString texte = usage();
         EcrireSortie(texte);
