@@ -43,7 +43,7 @@ endfunction()
 
 # The tests that run under Wine: the engines, the studies and the command lines
 # (the windows' tests and the catalogue's server belong to the Linux build).
-set(TAVO_ESSAIS_WINDOWS "_(calcul|etude|lignecommande)_test$|^common_(formatage_fr|formatage_c|reglages|plateforme)_test$"
+set(TAVO_ESSAIS_WINDOWS "^(common_(formatage_fr|formatage_c|reglages|plateforme)|[a-z]+_(calcul|etude|lignecommande))_test$"
     CACHE STRING "Tests of the Windows build run under Wine (regular expression)")
 
 # Once every folder is known: `tavo_windows` builds what the installer ships
