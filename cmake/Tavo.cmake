@@ -73,6 +73,11 @@ function(tavo_add_test)
   endif()
   set(cfg ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(WIN32 AND NOT T_LOCALE STREQUAL "fr_FR.UTF-8")
+    # Under Wine the locale is the prefix's, set by each program as it starts:
+    # a test in another locale runs alone.
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg};TAVO_CONFIG_MACHINE_DIR=${cfg}-machine;TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE}")
