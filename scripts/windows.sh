@@ -143,6 +143,7 @@ cas=(
   "Chiffrage --calcul chiffrage/exemples/devis.json --json"
   "PoutreS --calcul --json --portee 4 --poutre 20x20 --plancher-associe 0"
   "Sommier --calcul --portee 5.50 --plancher 0 --epaisseur 20 --gauche 5.00,260,100,250 --droite 4.00,260,100,250 --json"
+  "Dalle --calcul --portee 7.20 --g 150 --q 250 --psi1 0.75 --psi2 0.65 --table sans --ouvrage fragile --json"
   "Dalle --calcul --json --portee 7.20 --g 150 --q 250"
   "Portane --calcul --g 150 --q 250 --psi1 0.75 --psi2 0.65 --ouvrage fragile --json --portee 7 --table avec"
   "Predalle --calcul --portee 6,2 --g 150 --q 250 --json"
