@@ -211,7 +211,7 @@ pf=$(winepath -u 'C:\Program Files\TAVO Outils')
 [ -f "$pf/jfl.exe" ] && [ -f "$pf/libpq.dll" ] && [ -d "$pf/aide" ] && [ -f "$pf/Images/Logo.png" ] \
   || echec "installation incomplète dans $pf"
 [ -f "$pf/licences/Qt.txt" ] || echec "licence de Qt absente"
-menu=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Les outils T.A.V.O.')
+menu=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Les outils T.A.V.O')
 [ -f "$menu/Planchers Poutrelles Hourdis.lnk" ] || echec "pas d'entrée « Planchers Poutrelles Hourdis » dans le menu Démarrer"
 wine64 "$pf/jfl.exe" --calcul --portee 4.50 --g 150 --q 250 --largeur 50 --json > "$comparaisons/installe.json"
 cmp -s "$comparaisons/installe.json" "$comparaisons/1/linux.json" || echec "le jfl.exe installé ne répond pas comme sous Linux"

@@ -16,6 +16,8 @@ RequestExecutionLevel admin
 !include "LogicLib.nsh"
 
 !define NOM "Les outils T.A.V.O."
+; The Start-menu folder: Windows drops a folder name's final dot.
+!define MENU "Les outils T.A.V.O"
 !define EDITEUR "TAVO Vordane Frères"
 !define CLE_DESINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\TavoOutils"
 
@@ -38,7 +40,7 @@ BrandingText "${EDITEUR}"
 
 ; One Start-menu entry: program, name, comment.
 !macro Raccourci programme nom commentaire
-  CreateShortCut "$SMPROGRAMS\${NOM}\${nom}.lnk" "$INSTDIR\${programme}.exe" "" "$INSTDIR\${programme}.exe" 0 \
+  CreateShortCut "$SMPROGRAMS\${MENU}\${nom}.lnk" "$INSTDIR\${programme}.exe" "" "$INSTDIR\${programme}.exe" 0 \
     SW_SHOWNORMAL "" "${commentaire}"
 !macroend
 
@@ -48,7 +50,7 @@ Section "Programmes"
   File /r "${DEPOT}/*"
   WriteUninstaller "$INSTDIR\Desinstaller.exe"
 
-  CreateDirectory "$SMPROGRAMS\${NOM}"
+  CreateDirectory "$SMPROGRAMS\${MENU}"
   !include "${RACCOURCIS}"
 
   ; Every tool's path for all users of the machine, written by the installed
@@ -77,7 +79,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
-  RMDir /r "$SMPROGRAMS\${NOM}"
+  RMDir /r "$SMPROGRAMS\${MENU}"
   ; What the installer put in Program Files, nothing else.
   Delete "$INSTDIR\*.exe"
   Delete "$INSTDIR\*.dll"
