@@ -215,8 +215,9 @@ menu=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Les out
 [ -f "$menu/Planchers Poutrelles Hourdis.lnk" ] || echec "pas d'entrée « Planchers Poutrelles Hourdis » dans le menu Démarrer"
 wine64 "$pf/jfl.exe" --calcul --portee 4.50 --g 150 --q 250 --largeur 50 --json > "$comparaisons/installe.json"
 cmp -s "$comparaisons/installe.json" "$comparaisons/1/linux.json" || echec "le jfl.exe installé ne répond pas comme sous Linux"
-local_=$(winepath -u "$(wine64 cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
-[ -f "$local_/tavo-outils/moteur.ini" ] || echec "moteur.ini absent de $local_/tavo-outils"
+moteur=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/tavo-outils/moteur.ini' | head -1)
+[ -n "$moteur" ] || echec "moteur.ini absent du dossier AppData\\Local\\tavo-outils de l'utilisateur"
+local_=$(dirname "$(dirname "$moteur")")
 grep -q '^CheminPoutrelle=' "$(winepath -u 'C:\ProgramData')/tavo-outils/TAVO Vordane Frères/Les OUTILS TAVO.ini" \
   || echec "chemins des programmes non enregistrés pour le poste"
 wine64 "$pf/Desinstaller.exe" /S "_?=C:\\Program Files\\TAVO Outils"
