@@ -16,3 +16,9 @@ if ! demarrer_serveur_essai "$(mktemp -d "${TMPDIR:-/tmp}/tavo-serveur-essai.XXX
 fi
 # Benchmarks (label "bench") measure speed and run alone: ctest --test-dir build -L bench
 ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench
+
+# The Windows programs and their installer, built here and tested under Wine,
+# when the libraries built for Windows are at hand (scripts/windows.sh).
+if [ -d ../shared/windows ]; then
+  ./scripts/windows.sh --tests
+fi

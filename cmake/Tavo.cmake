@@ -7,6 +7,19 @@
 set(TAVO_DOSSIER_DONNEES "${CMAKE_INSTALL_DATADIR}/tavo-outils" CACHE STRING
     "Folder of the installed pictures and help pages, relative to the installation prefix")
 
+# The build-time tool that turns the drawings into pictures (cmake/Windows.cmake
+# names the Linux build's own when the programs are built for Windows).
+if(NOT DEFINED TAVO_DESSINS)
+  set(TAVO_DESSINS tavo-dessins)
+endif()
+
+# The platform plugins a program or a test links (static Qt for Windows only).
+function(tavo_plugins target)
+  if(COMMAND tavo_plugins_windows)
+    tavo_plugins_windows(${target})
+  endif()
+endfunction()
+
 # Warnings for our own code.
 function(tavo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -56,6 +69,7 @@ function(tavo_add_test)
   set_property(GLOBAL APPEND PROPERTY TAVO_TESTS_ENREGISTRES ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  tavo_plugins(${T_NAME})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tavo_warnings(${T_NAME})
   if(NOT T_LOCALE)
@@ -66,6 +80,11 @@ function(tavo_add_test)
   endif()
   set(cfg ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(WIN32 AND NOT T_LOCALE STREQUAL "fr_FR.UTF-8")
+    # Under Wine the locale is the prefix's, set by each program as it starts:
+    # a test in another locale runs alone.
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVO_CONFIG_DIR=${cfg};TAVO_CONFIG_MACHINE_DIR=${cfg}-machine;TAVO_TEST_LOCALE=${T_LOCALE};TAVO_BIN_DIR=${TAVO_BIN_DIR};LANG=${T_LOCALE};LC_ALL=${T_LOCALE}")
@@ -99,8 +118,8 @@ function(tavo_add_images)
     endif()
     set(out ${TAVO_BIN_DIR}/${dst})
     add_custom_command(OUTPUT ${out}
-      COMMAND tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src} ${out} ${size_args}
-      DEPENDS tavo-dessins ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      COMMAND ${TAVO_DESSINS} ${CMAKE_CURRENT_SOURCE_DIR}/${src} ${out} ${size_args}
+      DEPENDS ${TAVO_DESSINS} ${CMAKE_CURRENT_SOURCE_DIR}/${src}
       COMMENT "Dessin ${dst}"
       VERBATIM)
     list(APPEND sorties ${out})
@@ -108,6 +127,7 @@ function(tavo_add_images)
     install(FILES ${out} DESTINATION ${TAVO_DOSSIER_DONNEES}/${dst_dir})
   endforeach()
   add_custom_target(${I_TARGET} ALL DEPENDS ${sorties})
+  set_property(GLOBAL APPEND PROPERTY TAVO_IMAGES ${I_TARGET})
 endfunction()
 
 # A program of the suite: lands in build/bin and is installed with the others.
@@ -128,6 +148,7 @@ endfunction()
 function(tavo_add_program name)
   add_executable(${name} ${ARGN})
   tavo_warnings(${name})
+  tavo_plugins(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${TAVO_DOSSIER_PROGRAMMES})
   set_property(GLOBAL APPEND PROPERTY TAVO_PROGRAMMES ${name})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "DossierConfig.h"
+#include "LigneCommande.h"
 #include "ReglagesOutils.h"
 
 #include <QCoreApplication>
@@ -153,7 +154,7 @@ void TTrace2Log::LogLine(const QString &texte) const
 #else
     QFile f(NomFichier);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(ligne) != ligne.size() || !f.flush())
-        throw echec(f.errorString());
+        throw echec(TexteErreurFichier(f));
 #endif
 }
 

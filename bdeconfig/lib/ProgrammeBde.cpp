@@ -5,6 +5,7 @@
 #include "Lancement.h"
 #include "LigneCommande.h"
 #include "Messages.h"
+#include "Plateforme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,13 +19,14 @@ bool affichagePresent()
     const QString plateforme = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (plateforme.startsWith(QStringLiteral("offscreen")) || plateforme.startsWith(QStringLiteral("minimal")))
         return false;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return AffichageDisponible();
 }
 } // namespace
 
 int ExecuterUtilitaire(int argc, char **argv, const QString &nom, const std::function<QString()> &usage,
                        const std::function<int()> &travail)
 {
+    PreparerConsole();
     if (VersionDemandee(argc, argv)) {
         EcrireVersion(argv[0]);
         return SortieBdeOk;

@@ -909,9 +909,17 @@ bool connecterServeur(const MoteurConfig &moteur)
         ? QSqlDatabase::database(AliasCatalogue, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), AliasCatalogue);
     if (!db.isValid())
+#ifdef Q_OS_WIN
+        // The Qt built for Windows comes without its PostgreSQL driver yet.
+        return echec(QStringLiteral("Le pilote PostgreSQL de Qt n'est pas livré avec les Outils TAVO pour Windows : "
+                                    "le catalogue « %1 » sur un serveur ne peut pas être ouvert de ce poste. "
+                                    "Nommez dans l'alias un dossier de ce poste (catalogue SQLite).")
+                         .arg(AliasCatalogue));
+#else
         return echec(QStringLiteral("Le pilote PostgreSQL de Qt est absent (paquet libqt6sql6-psql) : le catalogue "
                                     "« %1 » ne peut pas être ouvert.")
                          .arg(AliasCatalogue));
+#endif
     reglerConnexionServeur(db, p);
     etat().nomServeur = p.description;
     bool delaiEcoule = false;

@@ -1,8 +1,9 @@
 #include "DossierConfig.h"
 
+#include "Plateforme.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace tavo {
 
@@ -15,20 +16,14 @@ QString DossierConfiguration()
     const QString env = qEnvironmentVariable("TAVO_CONFIG_DIR");
     if (!env.isEmpty())
         return QDir::cleanPath(QDir(env).absolutePath());
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + '/' + NomDossierSuite);
+    return QDir::cleanPath(BaseConfigurationUtilisateur() + '/' + NomDossierSuite);
 }
 
 QString DossierDonnees()
 {
     if (!qEnvironmentVariable("TAVO_CONFIG_DIR").isEmpty())
         return DossierConfiguration();
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base + '/' + NomDossierSuite);
+    return QDir::cleanPath(BaseDonneesUtilisateur() + '/' + NomDossierSuite);
 }
 
 QString FichierMoteur()
@@ -41,7 +36,7 @@ QString DossierConfigurationMachine()
     const QString env = qEnvironmentVariable("TAVO_CONFIG_MACHINE_DIR");
     if (!env.isEmpty())
         return QDir::cleanPath(QDir(env).absolutePath());
-    return QStringLiteral("/etc/xdg/") + NomDossierSuite;
+    return BaseConfigurationMachine() + '/' + NomDossierSuite;
 }
 
 QString FichierMoteurMachine()

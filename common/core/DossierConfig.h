@@ -25,7 +25,8 @@ QString FichierMoteur();
 // what a package or an administrator writes once for the machine (tools' paths,
 // the office's catalogue alias, the network directory). TAVO_CONFIG_MACHINE_DIR
 // names it when set (tests, side-by-side installations); otherwise
-// /etc/xdg/tavo-outils. Programs only read it; it may not exist.
+// /etc/xdg/tavo-outils (Windows: C:\ProgramData\tavo-outils). Programs only
+// read it; it may not exist.
 QString DossierConfigurationMachine();
 
 // The workstation's "moteur.ini", where an office names once the catalogue

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tavo {
 
@@ -23,11 +25,16 @@ bool VersionDemandee(int argc, char **argv)
 void EcrireVersion(const char *argv0)
 {
     const char *nom = argv0 ? std::strrchr(argv0, '/') : nullptr;
+#ifdef Q_OS_WIN
+    if (const char *barre = argv0 ? std::strrchr(argv0, '\\') : nullptr; barre && (!nom || barre > nom))
+        nom = barre;
+#endif
     nom = nom ? nom + 1 : (argv0 ? argv0 : "");
     std::printf("%s (Les outils T.A.V.O.) %s\n", nom, VersionSuite);
     std::fflush(stdout);
 }
 
+#ifndef Q_OS_WIN
 namespace {
 
 // A folder of this user's alone: the runtime folder holds the sockets and locks
@@ -41,9 +48,14 @@ bool dossierPrive(const QByteArray &dossier, bool suivre)
 }
 
 } // namespace
+#endif
 
 void PreparerDossierExecution()
 {
+#ifdef Q_OS_WIN
+    // Windows has no runtime folder to stand in for: Qt keeps its sockets and
+    // locks in the user's temporary folder.
+#else
     const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
     if (!session.isEmpty() && dossierPrive(session, true))
         return;
@@ -54,6 +66,7 @@ void PreparerDossierExecution()
         return;
     if (dossierPrive(dossier, false))
         qputenv("XDG_RUNTIME_DIR", dossier);
+#endif
 }
 
 } // namespace tavo

@@ -392,7 +392,9 @@ QString TexteErreurSysteme(int numero)
     case ENOTDIR:
         return QStringLiteral("une partie du chemin n'est pas un dossier");
     case ENOSPC:
+#ifdef EDQUOT // no disk quotas in the Windows C library
     case EDQUOT:
+#endif
         return QStringLiteral("disque plein");
     case EROFS:
         return QStringLiteral("support en lecture seule");

@@ -15,6 +15,7 @@
 // that is not valid text, a number outside what the window can hold, flags
 // that contradict each other are refused, never settled by a guess.
 
+#include "Plateforme.h"
 #include <QFileDevice>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -55,7 +56,8 @@ public:
     bool aide() const { return present(QStringLiteral("help")) || present(QStringLiteral("h")); }
     bool calcul() const { return present(QStringLiteral("calcul")); }
     bool json() const { return present(QStringLiteral("json")); }
-    QString pdf() const { return valeur(QStringLiteral("pdf")).value_or(QString()); }
+    // The PDF file named, in Qt's form (a Windows path's backslashes included).
+    QString pdf() const { return CheminSaisi(valeur(QStringLiteral("pdf")).value_or(QString())); }
 
     bool present(const QString &nom) const;
     std::optional<QString> valeur(const QString &nom) const;

@@ -4,6 +4,7 @@
 #include "LectureStricte.h"
 
 #include "Formatage.h"
+#include "Plateforme.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
-
-#include <sys/stat.h>
 
 // The INI reader is used as a header-only library, on UTF-8 text as it stands.
 #define SI_NO_CONVERSION
@@ -97,9 +96,7 @@ bool MoteurConfig::charger(const QString &fichier, QString *erreur)
     QString raison;
     // A pipe would wait for a writer that never comes: only a plain file (or a
     // device, which the bound stops) is read.
-    struct stat etat {};
-    const bool tube = ::stat(QFile::encodeName(fichier).constData(), &etat) == 0
-        && (S_ISFIFO(etat.st_mode) || S_ISSOCK(etat.st_mode));
+    const bool tube = EstTubeOuPrise(fichier);
     if (fi.isDir() || tube || !LireFichierBorne(fichier, TailleConfigurationMaxi, contenu, raison)) {
         if (erreur)
             *erreur = QStringLiteral("La configuration du moteur de base de données « %1 » ne peut pas être lue : %2\n"

@@ -238,6 +238,7 @@ private slots:
         QFile f(FichierReglagesMachine());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), poste);
+        f.close(); // an open file cannot be removed on Windows
 
         // Portane's older key has its own workstation file
         UtiliserDispositionPortane(true);

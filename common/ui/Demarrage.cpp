@@ -51,9 +51,12 @@ int DemarrerProgramme(int argc, char **argv, const DescriptionProgramme &program
         const LigneCommande lc(arguments);
         return lc.aide() || lc.calcul();
     }();
-    if (ligneCommande)
+    if (ligneCommande) {
+        PreparerConsole();
         return programme.ligneCommande(arguments);
+    }
 
+    LibererConsoleInutile();
     InstallerMessagesGraphiques();
     return programme.fenetre();
 }

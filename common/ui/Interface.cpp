@@ -1,6 +1,7 @@
 #include "Interface.h"
 
 #include "FenetreAide.h"
+#include "Plateforme.h"
 #include "Formatage.h"
 #include "Messages.h"
 #include "ReglagesOutils.h"
@@ -483,8 +484,7 @@ bool PreparerAffichage(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return true;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !AffichageDisponible()) {
         std::fprintf(stderr, "%s\n",
                      QStringLiteral("Aucun affichage graphique n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : "
                                     "lancez ce programme dans une session graphique, "

@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QShortcut>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,16 +48,9 @@ QString &dossierImpose()
 
 const QColor CouleurSurlignage(0, 128, 0);
 
-QPixmap marque(const QString &dessin)
+QPixmap marque(const QString &image)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer rendu(dessin);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    rendu.render(&p);
-    p.end();
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(QImage(image).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QLabel *titre(QWidget *parent, const QString &nom, const QString &texte)
@@ -92,7 +84,7 @@ TFMain::TFMain()
     setWindowTitle(QStringLiteral("Les outils T.A.V.O."));
     setMouseTracking(true);
 
-    ImageList = {marque(QStringLiteral(":/outils/present.svg")), marque(QStringLiteral(":/outils/absent.svg"))};
+    ImageList = {marque(QStringLiteral(":/outils/present.png")), marque(QStringLiteral(":/outils/absent.png"))};
 
     construireLiens();
     construireDisposition();

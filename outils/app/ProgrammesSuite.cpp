@@ -1,6 +1,7 @@
 #include "ProgrammesSuite.h"
 
 #include "LigneCommande.h"
+#include "Plateforme.h"
 #include "ReglagesOutils.h"
 #include "UConst.h"
 
@@ -22,11 +23,7 @@ const QList<ProgrammeSuite> &ProgrammesEnregistres()
 
 QString FichierProgramme(const QString &dossier, const QString &fichier)
 {
-#ifdef Q_OS_WIN
-    return QDir(dossier).filePath(fichier + QStringLiteral(".exe"));
-#else
-    return QDir(dossier).filePath(fichier);
-#endif
+    return QDir(dossier).filePath(tavo::NomFichierProgramme(fichier));
 }
 
 int EnregistrerInstallation(const QString &dossier, QStringList &compteRendu)

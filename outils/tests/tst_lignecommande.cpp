@@ -1,6 +1,7 @@
 // Outils run without a display: --importer and --installer, their output and
 // exit codes, on the built program itself.
 #include "Catalogue.h"
+#include "Plateforme.h"
 #include "ReglagesOutils.h"
 #include "TestSupport.h"
 #include "UConst.h"
@@ -126,15 +127,15 @@ private slots:
     {
         const QString bin = m_dossier.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(bin));
-        QVERIFY(
-            QFile::copy(tavo::test::DossierProgrammes() + QStringLiteral("/Outils"), bin + QStringLiteral("/Outils")));
+        const QString outils = tavo::NomFichierProgramme(QStringLiteral("Outils"));
+        QVERIFY(QFile::copy(tavo::test::DossierProgrammes() + '/' + outils, bin + '/' + outils));
         const Sortie s = lancer({QStringLiteral("--installer"), bin});
         QCOMPARE(s.code, 0);
         QVERIFY2(s.sortie.contains(QStringLiteral("Outils : CheminOutils enregistré")), qPrintable(s.sortie));
         QVERIFY(s.sortie.contains(QStringLiteral("Sommier : absent")));
         QString v;
         QVERIFY(tavo::LireCheminOutil(tavo::ValCheminOutils, v));
-        QCOMPARE(v, QFileInfo(bin).canonicalFilePath() + QStringLiteral("/Outils"));
+        QCOMPARE(v, QDir::toNativeSeparators(QFileInfo(bin).canonicalFilePath() + '/' + outils));
 
         const Sortie encore = lancer({QStringLiteral("--installer"), bin});
         QCOMPARE(encore.code, 0);
