@@ -2478,8 +2478,10 @@ QString TexteErreurBase(const QSqlError &e)
     static const QRegularExpression cles(QStringLiteral("\\(([^()]*)\\)=\\("));
     if (const auto m = cles.match(e.databaseText()); m.hasMatch())
         c.cles = m.captured(1);
+    // Rows sent in bulk (COPY) are written into the table: the right refused
+    // is the right to change it.
     if (c.etat == QLatin1String("42501"))
-        completerDroit(c, QString(), e.databaseText());
+        completerDroit(c, e.driverText() == QLatin1String("COPY") ? e.driverText() : QString(), e.databaseText());
     return texteErreurContexte(e, c);
 }
 
