@@ -116,4 +116,50 @@ QString RefusTexte(const QString &texte, int largeur, const QString &champ, cons
     return message;
 }
 
+QString RefusChoixProduit(const QString &valeur, int largeur, const QString &champ, const QString &unProduit)
+{
+    if (valeur.trimmed().isEmpty() || valeur == TexteAucune() || valeur == TexteAucun())
+        return QStringLiteral("« %1 » : choisissez %2 de la base de prix (« %3 » n'en est pas).")
+            .arg(champ, unProduit, valeur.trimmed().isEmpty() ? TexteAucune() : valeur);
+    return RefusTexte(valeur, largeur, champ);
+}
+
+QString TexteProduitInconnu(const QString &valeur, const QString &champ)
+{
+    return QStringLiteral("« %1 » : « %2 » n'est pas dans la base de prix.").arg(champ, valeur);
+}
+
+bool LireChampNombre(const QString &texte, bool entier, double &v)
+{
+    if (!entier)
+        return LireNombre(texte.trimmed(), v);
+    int n = 0;
+    if (!LireEntier(texte.trimmed(), n))
+        return false;
+    v = n;
+    return true;
+}
+
+QString TexteChampIllisible(const QString &libelle, const QString &texte, bool entier)
+{
+    if (texte.isEmpty())
+        return QStringLiteral("Le champ « %1 » est vide : entrez %2.")
+            .arg(libelle, entier ? QStringLiteral("un nombre entier") : QStringLiteral("un nombre"));
+    if (entier)
+        return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre entier : entrez des chiffres seulement.")
+            .arg(Abreger(texte, 30), libelle);
+    return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre : entrez des chiffres, avec une virgule ou un "
+                          "point pour les décimales.")
+        .arg(Abreger(texte, 30), libelle);
+}
+
+QString TexteLignesMax(TableDevis table)
+{
+    const QString maxi = FormatFloat(QStringLiteral("# ##0"), LignesParDevisMax);
+    if (table == TableDevis::Travees)
+        return QStringLiteral("Un devis compte au plus %1 travées : la travée n'est pas ajoutée.").arg(maxi);
+    return QStringLiteral("Un devis compte au plus %1 lignes de %2 : la ligne n'est pas ajoutée.")
+        .arg(maxi, table == TableDevis::Poutres ? QStringLiteral("poutres") : QStringLiteral("prélinteaux"));
+}
+
 } // namespace tavo::chiffrage

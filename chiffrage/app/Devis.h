@@ -162,6 +162,12 @@ enum class GenreNombre { Surface, Longueur, Remise, Nombre, PrixTonne };
 // value is accepted.
 QString RefusNombre(GenreNombre genre, double valeur, const QString &champ);
 
+// A number typed into a field: "," or "." as the decimal separator, blanks
+// around it ignored; a count is a whole number. False for anything else.
+bool LireChampNombre(const QString &texte, bool entier, double &valeur);
+// Why such a text is no number, naming the field by its caption.
+QString TexteChampIllisible(const QString &libelle, const QString &texte, bool entier);
+
 // Widths of the text columns of the quote tables, in characters.
 enum LargeurTexte : int {
     LargeurChantier = 255, // Chantier, Lieu, Entreprise
@@ -175,9 +181,19 @@ enum LargeurTexte : int {
 // capitals ("ß" becomes "SS"), so that the message says why it grew.
 QString RefusTexte(const QString &texte, int largeur, const QString &champ, const QString &avantMajuscules = {});
 
+// A product, forfait or zone chosen from its list: "Aucune" / "Aucun" head the
+// lists but choose nothing, and the text must fit its column. Empty when the
+// choice may be looked up in the price base; `unProduit` says what is expected
+// ("une poutrelle").
+QString RefusChoixProduit(const QString &valeur, int largeur, const QString &champ, const QString &unProduit);
+// The refusal of a designation the price base does not hold.
+QString TexteProduitInconnu(const QString &valeur, const QString &champ);
+
 // Lines of each kind in one quote, at most, and the largest amount or weight
 // of one line: their sums stay far from the largest number.
 constexpr int LignesParDevisMax = 10000;
 constexpr double MontantLigneMax = 1e15;
+// The refusal of one line more than a quote holds, for a table of lines.
+QString TexteLignesMax(TableDevis table);
 
 } // namespace tavo::chiffrage

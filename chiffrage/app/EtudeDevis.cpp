@@ -72,10 +72,7 @@ bool EtudeDevis::refuser(const QString &message)
 bool EtudeDevis::produitChoisi(const QString &table, const QString &cle, const QString &valeur, int largeur,
                                const QString &nomChamp, const QString &unProduit)
 {
-    if (valeur.trimmed().isEmpty() || valeur == TexteAucune() || valeur == TexteAucun())
-        return refuser(QStringLiteral("« %1 » : choisissez %2 de la base de prix (« %3 » n'en est pas).")
-                           .arg(nomChamp, unProduit, valeur.trimmed().isEmpty() ? TexteAucune() : valeur));
-    const QString texte = RefusTexte(valeur, largeur, nomChamp);
+    const QString texte = RefusChoixProduit(valeur, largeur, nomChamp, unProduit);
     if (!texte.isEmpty())
         return refuser(texte);
     bool trouve = false;
@@ -101,7 +98,7 @@ bool EtudeDevis::produitChoisi(const QString &table, const QString &cle, const Q
         trouve = !r.isEmpty();
     }
     if (!trouve)
-        return refuser(QStringLiteral("« %1 » : « %2 » n'est pas dans la base de prix.").arg(nomChamp, valeur));
+        return refuser(TexteProduitInconnu(valeur, nomChamp));
     return true;
 }
 
@@ -926,8 +923,7 @@ bool EtudeDevis::nouvelleTravee()
     if (!m_aDevis || enEdition(m_etatTravees) || m_etatTravees == EtatTable::Fermee)
         return false;
     if (m_travees.size() >= LignesParDevisMax)
-        return refuser(QStringLiteral("Un devis compte au plus %1 travées : la travée n'est pas ajoutée.")
-                           .arg(FormatFloat(QStringLiteral("# ##0"), LignesParDevisMax)));
+        return refuser(TexteLignesMax(TableDevis::Travees));
     m_tampon = LigneTravee();
     m_tampon.NumeroDevis = m_entete.NumeroDevis;
     m_tampon.NumeroLigne = int(m_travees.size()) + 1;
@@ -1373,9 +1369,7 @@ bool EtudeDevis::nouvelleLigne(Lineaire g)
     if (!m_aDevis || enEdition(t.etat) || t.etat == EtatTable::Fermee)
         return false;
     if (t.lignes.size() >= LignesParDevisMax)
-        return refuser(QStringLiteral("Un devis compte au plus %1 lignes de %2 : la ligne n'est pas ajoutée.")
-                           .arg(FormatFloat(QStringLiteral("# ##0"), LignesParDevisMax),
-                                g == Lineaire::Poutre ? QStringLiteral("poutres") : QStringLiteral("prélinteaux")));
+        return refuser(TexteLignesMax(g == Lineaire::Poutre ? TableDevis::Poutres : TableDevis::Prelinteaux));
     t.tampon = LigneLineaireDevis();
     t.tampon.NumeroDevis = m_entete.NumeroDevis;
     t.tampon.NumeroLigne = int(t.lignes.size()) + 1;

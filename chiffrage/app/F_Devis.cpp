@@ -1,4 +1,5 @@
 #include "F_Devis.h"
+#include "ModelesDevis.h"
 
 #include "F_CalculSurface.h"
 #include "R_Devis.h"
@@ -59,32 +60,6 @@ QString nombre(const QString &masque, double v)
     if (!std::isfinite(v))
         return QString();
     return FormatFloat(masque, v).trimmed();
-}
-
-// A number typed into a field: "," or "." as the decimal separator; a count
-// is a whole number.
-bool lireChamp(const QString &texte, bool entier, double &v)
-{
-    if (!entier)
-        return LireNombre(texte.trimmed(), v);
-    int n = 0;
-    if (!LireEntier(texte.trimmed(), n))
-        return false;
-    v = n;
-    return true;
-}
-
-QString texteIllisible(const QString &libelle, const QString &texte, bool entier)
-{
-    if (texte.isEmpty())
-        return QStringLiteral("Le champ « %1 » est vide : entrez %2.")
-            .arg(libelle, entier ? QStringLiteral("un nombre entier") : QStringLiteral("un nombre"));
-    if (entier)
-        return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre entier : entrez des chiffres seulement.")
-            .arg(Abreger(texte, 30), libelle);
-    return QStringLiteral("« %1 » tapé dans « %2 » n'est pas un nombre : entrez des chiffres, avec une virgule ou un "
-                          "point pour les décimales.")
-        .arg(Abreger(texte, 30), libelle);
 }
 
 // The search compares texts without their accents and capitals: "beton"
@@ -226,13 +201,6 @@ QWidget *avecUnite(QWidget *champ, const QString &unite, QWidget *parent)
         h->addWidget(new QLabel(unite, w));
     h->addStretch();
     return w;
-}
-
-QVariant cellule(double v, const QString &masque, int role)
-{
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return nombre(masque, v);
 }
 
 TFDevis::OuvreurCalculSurface &ouvreurCalcul()
@@ -382,7 +350,7 @@ void TFDevis::lierNombre(EditNumerique *e, TableDevis table, const QString &libe
             return;
         }
         double v = 0;
-        MarquerSaisieRefusee(e, !t.trimmed().isEmpty() && !lireChamp(t, entier, v));
+        MarquerSaisieRefusee(e, !t.trimmed().isEmpty() && !LireChampNombre(t, entier, v));
         if (!avant)
             afficherBoutons();
     });
@@ -409,9 +377,9 @@ bool TFDevis::validerNombre(EditNumerique *e, TableDevis table, const QString &l
     }
     const QString texte = e->text().trimmed();
     double v = 0;
-    if (!lireChamp(texte, entier, v)) {
+    if (!LireChampNombre(texte, entier, v)) {
         MarquerSaisieRefusee(e, true);
-        MessageErreur(texteIllisible(libelle, texte, entier));
+        MessageErreur(TexteChampIllisible(libelle, texte, entier));
         return false;
     }
     saisir(v);
@@ -738,42 +706,13 @@ QWidget *TFDevis::construireOngletPlancher()
 
     DBGPoutrelle = grille(QStringLiteral("DBGPoutrelle"), page);
     m_modeleTravees = new ModeleLignesDevis(
-        {QStringLiteral("Travée"), QStringLiteral("Surface (m²)"), QStringLiteral("Poutrelle"), QStringLiteral("S/J"),
-         QStringLiteral("Remise (%)"), QStringLiteral("Entrevous"), QStringLiteral("Remise (%)"),
-         QStringLiteral("Prix/m2 (€/m²)"), QStringLiteral("Prix HT (€)"), QStringLiteral("Poids/M2 (daN/m²)"),
-         QStringLiteral("Poids Travee (daN)")},
+        TitresTravees(),
         [this] { return int(m_etude.travees().size()) + (m_etude.etatTravees() == EtatTable::Insertion ? 1 : 0); },
         [this](int r, int c) -> QVariant {
             const int role = (c & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
-            c &= 0xff;
             const bool enCours = (m_etude.etatTravees() == EtatTable::Insertion && r == m_etude.travees().size())
                 || (m_etude.etatTravees() == EtatTable::Edition && r == m_etude.indiceTravee());
-            const LigneTravee l = enCours ? m_etude.travee() : m_etude.travees().value(r);
-            switch (c) {
-            case 0:
-                return role == Qt::DisplayRole ? QVariant(l.NomTravee) : QVariant();
-            case 1:
-                return cellule(l.Surface, MasqueSurface, role);
-            case 2:
-                return role == Qt::DisplayRole ? QVariant(l.TypePoutrelle) : QVariant();
-            case 3:
-                return role == Qt::DisplayRole ? QVariant(l.Jum()) : QVariant(int(Qt::AlignCenter));
-            case 4:
-                return cellule(l.RemisePoutrelle, MasqueMontant, role);
-            case 5:
-                return role == Qt::DisplayRole ? QVariant(l.TypeEntrevous) : QVariant();
-            case 6:
-                return cellule(l.RemiseEntrevous, MasqueMontant, role);
-            case 7:
-                return cellule(l.PrixUnitaire, MasqueMontant, role);
-            case 8:
-                return cellule(l.PrixHT, MasqueMontant, role);
-            case 9:
-                return cellule(l.PoidsM2, MasqueMontant, role);
-            case 10:
-                return cellule(l.PoidsTravee, MasqueMontant, role);
-            }
-            return {};
+            return CelluleTravee(enCours ? m_etude.travee() : m_etude.travees().value(r), c & 0xff, role);
         },
         this);
     DBGPoutrelle->setModel(m_modeleTravees);
@@ -881,50 +820,14 @@ QWidget *TFDevis::construireOngletLineaire(Lineaire g)
     v->addWidget(grp);
 
     c.grille = grille(poutre ? QStringLiteral("DBGPoutre") : QStringLiteral("DBGPrelinteaux"), page);
-    // The prices are per metre of beam, in euros.
-    const QStringList titres = {QStringLiteral("N°"),
-                                QStringLiteral("Longueur (m)"),
-                                poutre ? QStringLiteral("Nb Poutres") : QStringLiteral("Nb Prelint."),
-                                QStringLiteral("Longueur totale (m)"),
-                                poutre ? QStringLiteral("Poutre") : QStringLiteral("Prelinteaux"),
-                                QStringLiteral("Remise (%)"),
-                                QStringLiteral("Pu (€/ml)"),
-                                QStringLiteral("Prix HT (€)"),
-                                QStringLiteral("Poids Unit. (daN/ml)"),
-                                poutre ? QStringLiteral("Poids Poutre (daN)") : QStringLiteral("Poids Prelint. (daN)")};
     c.modele = new ModeleLignesDevis(
-        titres,
+        TitresLineaires(g),
         [this, g] { return int(m_etude.lignes(g).size()) + (m_etude.etatLignes(g) == EtatTable::Insertion ? 1 : 0); },
         [this, g](int r, int col) -> QVariant {
             const int role = (col & 0x100) ? Qt::DisplayRole : Qt::TextAlignmentRole;
-            col &= 0xff;
             const bool enCours = (m_etude.etatLignes(g) == EtatTable::Insertion && r == m_etude.lignes(g).size())
                 || (m_etude.etatLignes(g) == EtatTable::Edition && r == m_etude.indiceLigne(g));
-            const LigneLineaireDevis l = enCours ? m_etude.ligne(g) : m_etude.lignes(g).value(r);
-            switch (col) {
-            case 0:
-                return role == Qt::DisplayRole ? QVariant(l.NumeroLigne)
-                                               : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-            case 1:
-                return cellule(l.Longueur, MasqueCourt, role);
-            case 2:
-                return role == Qt::DisplayRole ? QVariant(l.Nombre) : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-            case 3:
-                return cellule(l.LongueurTotale, MasqueSurface, role);
-            case 4:
-                return role == Qt::DisplayRole ? QVariant(l.Type) : QVariant();
-            case 5:
-                return cellule(l.Remise, MasqueMontant, role);
-            case 6:
-                return cellule(l.PuHT, MasqueMontant, role);
-            case 7:
-                return cellule(l.PrixHT, MasqueMontant, role);
-            case 8:
-                return cellule(l.PoidsUnitaire, MasqueMontant, role);
-            case 9:
-                return cellule(l.Poids, MasqueMontant, role);
-            }
-            return {};
+            return CelluleLineaire(enCours ? m_etude.ligne(g) : m_etude.lignes(g).value(r), col & 0xff, role);
         },
         this);
     c.grille->setModel(c.modele);

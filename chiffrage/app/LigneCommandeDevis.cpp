@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 using namespace tavo;
@@ -247,6 +248,7 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
     doc.entreprise = r.texte(QStringLiteral("entreprise"));
 
     const QJsonArray travees = r.tableau(QStringLiteral("travees"));
+    doc.travees.reserve(travees.size());
     for (int i = 0; r.ok() && i < travees.size(); ++i) {
         const auto o = r.objet(travees, i, QStringLiteral("travees"));
         if (!o)
@@ -320,12 +322,13 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
         d.entrevous = t.texte(QStringLiteral("entrevous"));
         d.remisePoutrelle = t.nombre(QStringLiteral("remise_poutrelle"), false);
         d.remiseEntrevous = t.nombre(QStringLiteral("remise_entrevous"), false);
-        doc.travees << d;
+        doc.travees << std::move(d);
     }
 
     for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
         const QString champ = g == Lineaire::Poutre ? QStringLiteral("poutres") : QStringLiteral("prelinteaux");
         const QJsonArray lignes = r.tableau(champ);
+        doc.lignes[int(g)].reserve(lignes.size());
         for (int i = 0; r.ok() && i < lignes.size(); ++i) {
             const auto o = r.objet(lignes, i, champ);
             if (!o)
@@ -370,6 +373,15 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
         }
     }
     return erreur.isEmpty();
+}
+
+// An object holding these keys, each null.
+QJsonObject modeleObjet(std::initializer_list<QString> cles)
+{
+    QJsonObject o;
+    for (const QString &c : cles)
+        o.insert(c, QJsonValue());
+    return o;
 }
 
 QJsonValue texteOuNul(const QString &t, bool present)
@@ -604,43 +616,63 @@ QJsonObject DevisEnJson(const DevisChiffre &chiffre, bool stocke)
                             {QStringLiteral("TotalHT"), NombreJson(e.TotalHT)},
                             {QStringLiteral("MontantTVA"), NombreJson(e.MontantTVA)},
                             {QStringLiteral("TotalTTC"), NombreJson(e.TotalTTC)}};
+    // Each line's object is a copy of one holding its keys, filled in: a
+    // key inserted into an object costs a search and a copy of its text, a
+    // copy of the whole object one allocation. The text written is the same.
+    static const QJsonObject modeleTravee
+        = modeleObjet({QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), QStringLiteral("NomTravee"),
+                       QStringLiteral("Surface"), QStringLiteral("TypePoutrelle"), QStringLiteral("PuPoutrelle"),
+                       QStringLiteral("RemisePoutrelle"), QStringLiteral("TypeEntrevous"),
+                       QStringLiteral("PuEntrevous"), QStringLiteral("RemiseEntrevous"), QStringLiteral("Jumelee"),
+                       QStringLiteral("EntrevousBeton"), QStringLiteral("PrixUnitaire"), QStringLiteral("PrixHT"),
+                       QStringLiteral("PoidsM2"), QStringLiteral("PoidsTravee"), QStringLiteral("PrixEntrevous"),
+                       QStringLiteral("FamilleEntrevous"), QStringLiteral("Jum")});
     QJsonArray jt;
-    for (const LigneTravee &l : travees)
-        jt.append(QJsonObject{{QStringLiteral("NumeroDevis"), texteOuNul(l.NumeroDevis, stocke)},
-                              {QStringLiteral("NumeroLigne"), l.NumeroLigne},
-                              {QStringLiteral("NomTravee"), l.NomTravee},
-                              {QStringLiteral("Surface"), NombreJson(l.Surface)},
-                              {QStringLiteral("TypePoutrelle"), l.TypePoutrelle},
-                              {QStringLiteral("PuPoutrelle"), NombreJson(l.PuPoutrelle)},
-                              {QStringLiteral("RemisePoutrelle"), NombreJson(l.RemisePoutrelle)},
-                              {QStringLiteral("TypeEntrevous"), l.TypeEntrevous},
-                              {QStringLiteral("PuEntrevous"), NombreJson(l.PuEntrevous)},
-                              {QStringLiteral("RemiseEntrevous"), NombreJson(l.RemiseEntrevous)},
-                              {QStringLiteral("Jumelee"), l.Jumelee},
-                              {QStringLiteral("EntrevousBeton"), l.EntrevousBeton},
-                              {QStringLiteral("PrixUnitaire"), NombreJson(l.PrixUnitaire)},
-                              {QStringLiteral("PrixHT"), NombreJson(l.PrixHT)},
-                              {QStringLiteral("PoidsM2"), NombreJson(l.PoidsM2)},
-                              {QStringLiteral("PoidsTravee"), NombreJson(l.PoidsTravee)},
-                              {QStringLiteral("PrixEntrevous"), NombreJson(l.PrixEntrevous)},
-                              {QStringLiteral("FamilleEntrevous"), int(l.FamilleEntrevous)},
-                              {QStringLiteral("Jum"), l.Jum()}});
+    for (const LigneTravee &l : travees) {
+        QJsonObject o = modeleTravee;
+        o[QStringLiteral("NumeroDevis")] = texteOuNul(l.NumeroDevis, stocke);
+        o[QStringLiteral("NumeroLigne")] = l.NumeroLigne;
+        o[QStringLiteral("NomTravee")] = l.NomTravee;
+        o[QStringLiteral("Surface")] = NombreJson(l.Surface);
+        o[QStringLiteral("TypePoutrelle")] = l.TypePoutrelle;
+        o[QStringLiteral("PuPoutrelle")] = NombreJson(l.PuPoutrelle);
+        o[QStringLiteral("RemisePoutrelle")] = NombreJson(l.RemisePoutrelle);
+        o[QStringLiteral("TypeEntrevous")] = l.TypeEntrevous;
+        o[QStringLiteral("PuEntrevous")] = NombreJson(l.PuEntrevous);
+        o[QStringLiteral("RemiseEntrevous")] = NombreJson(l.RemiseEntrevous);
+        o[QStringLiteral("Jumelee")] = l.Jumelee;
+        o[QStringLiteral("EntrevousBeton")] = l.EntrevousBeton;
+        o[QStringLiteral("PrixUnitaire")] = NombreJson(l.PrixUnitaire);
+        o[QStringLiteral("PrixHT")] = NombreJson(l.PrixHT);
+        o[QStringLiteral("PoidsM2")] = NombreJson(l.PoidsM2);
+        o[QStringLiteral("PoidsTravee")] = NombreJson(l.PoidsTravee);
+        o[QStringLiteral("PrixEntrevous")] = NombreJson(l.PrixEntrevous);
+        o[QStringLiteral("FamilleEntrevous")] = int(l.FamilleEntrevous);
+        o[QStringLiteral("Jum")] = l.Jum();
+        jt.append(o);
+    }
     QJsonArray jl[2];
     for (int g = 0; g < 2; ++g) {
         const DescriptionLineaire &d = Description(Lineaire(g));
-        for (const LigneLineaireDevis &l : lignes[g])
-            jl[g].append(QJsonObject{{QStringLiteral("NumeroDevis"), texteOuNul(l.NumeroDevis, stocke)},
-                                     {QStringLiteral("NumeroLigne"), l.NumeroLigne},
-                                     {d.longueur, NombreJson(l.Longueur)},
-                                     {d.nombre, l.Nombre},
-                                     {d.longueurTotale, NombreJson(l.LongueurTotale)},
-                                     {d.type, l.Type},
-                                     {d.pu, NombreJson(l.Pu)},
-                                     {d.remise, NombreJson(l.Remise)},
-                                     {d.puHT, NombreJson(l.PuHT)},
-                                     {d.prixHT, NombreJson(l.PrixHT)},
-                                     {d.poidsUnitaire, NombreJson(l.PoidsUnitaire)},
-                                     {d.poids, NombreJson(l.Poids)}});
+        const QJsonObject modele
+            = modeleObjet({QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), d.longueur, d.nombre,
+                           d.longueurTotale, d.type, d.pu, d.remise, d.puHT, d.prixHT, d.poidsUnitaire, d.poids});
+        for (const LigneLineaireDevis &l : lignes[g]) {
+            QJsonObject o = modele;
+            o[QStringLiteral("NumeroDevis")] = texteOuNul(l.NumeroDevis, stocke);
+            o[QStringLiteral("NumeroLigne")] = l.NumeroLigne;
+            o[d.longueur] = NombreJson(l.Longueur);
+            o[d.nombre] = l.Nombre;
+            o[d.longueurTotale] = NombreJson(l.LongueurTotale);
+            o[d.type] = l.Type;
+            o[d.pu] = NombreJson(l.Pu);
+            o[d.remise] = NombreJson(l.Remise);
+            o[d.puHT] = NombreJson(l.PuHT);
+            o[d.prixHT] = NombreJson(l.PrixHT);
+            o[d.poidsUnitaire] = NombreJson(l.PoidsUnitaire);
+            o[d.poids] = NombreJson(l.Poids);
+            jl[g].append(o);
+        }
     }
     QJsonArray jf;
     for (const FormeTravee &f : formes)
