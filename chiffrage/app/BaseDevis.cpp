@@ -1,6 +1,7 @@
 #include "BaseDevis.h"
 
 #include "Catalogue.h"
+#include "PrixDevis.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -71,14 +72,6 @@ double nombre(const QSqlQuery &q, int i)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? d : 0;
-}
-
-double nombreOuRien(const QSqlQuery &q, int i)
-{
-    const QVariant v = q.value(i);
-    bool ok = false;
-    const double d = v.isNull() ? 0 : v.toDouble(&ok);
-    return ok ? d : std::numeric_limits<double>::quiet_NaN();
 }
 
 int entier(const QSqlQuery &q, int i)
@@ -290,20 +283,6 @@ double LireTaux(const QString &code, QString *erreur)
     return NombreDe(r, QStringLiteral("Taux"));
 }
 
-bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, CacheRequetes *cache)
-{
-    total = 0;
-    Execution x;
-    if (!lancer(cache, x,
-                QStringLiteral("SELECT SUM(\"PrixEntrevous\") AS TOTALHORSBETON FROM DPoutrel"
-                               " WHERE \"NumeroDevis\" = ? AND \"EntrevousBeton\" = 0"),
-                {numero}, erreur))
-        return false;
-    if (x.q->next())
-        total = nombre(*x.q, 0);
-    return true;
-}
-
 QStringList RemplirListe(const QString &table, const QString &champ, QString *erreur)
 {
     QStringList liste{TexteAucune()};
@@ -372,46 +351,6 @@ bool TarifTransport(const QString &forfait, const QString &zone, double &prix, Q
         return false;
     if (q.next())
         prix = nombre(q, 0);
-    return true;
-}
-
-bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur, CacheRequetes *cache)
-{
-    auto lire = [&](const QString &sql, Recapitulatif &r) {
-        r = Recapitulatif();
-        Execution x;
-        if (!lancer(cache, x, sql, {numero}, erreur))
-            return false;
-        const QSqlQuery &q = *x.q;
-        if (x.q->next()) {
-            r.PRIXTOTAL = nombre(q, 0);
-            r.PRIXMOYEN = nombreOuRien(q, 1);
-            r.POIDSTOTAL = nombre(q, 2);
-            r.POIDSMOYEN = nombreOuRien(q, 3);
-            r.QTE = nombre(q, 4);
-        }
-        return true;
-    };
-    // An average over a zero quantity is left empty rather than divided.
-    if (!lire(QStringLiteral(
-                  "SELECT SUM(\"PrixHT\") AS PRIXTOTAL, SUM(\"PrixHT\")/NULLIF(SUM(\"Surface\"), 0) AS PRIXMOYEN, "
-                  "SUM(\"PoidsTravee\") AS POIDSTOTAL, SUM(\"PoidsTravee\")/NULLIF(SUM(\"Surface\"), 0) AS POIDSMOYEN, "
-                  "SUM(\"Surface\") AS QTE FROM DPoutrel WHERE \"NumeroDevis\" = ?"),
-              recap[RecapPlanchers]))
-        return false;
-    for (Lineaire genre : {Lineaire::Poutre, Lineaire::Prelinteau}) {
-        const DescriptionLineaire &d = Description(genre);
-        const QString prix = Catalogue::identifiant(d.prixHT);
-        const QString poids = Catalogue::identifiant(d.poids);
-        const QString qte
-            = QStringLiteral("%1*%2").arg(Catalogue::identifiant(d.longueur), Catalogue::identifiant(d.nombre));
-        const QString sql = QStringLiteral("SELECT SUM(%1) AS PRIXTOTAL, SUM(%1)/NULLIF(SUM(%3), 0) AS PRIXMOYEN, "
-                                           "SUM(%2) AS POIDSTOTAL, SUM(%2)/NULLIF(SUM(%3), 0) AS POIDSMOYEN, "
-                                           "SUM(%3) AS QTE FROM %4 WHERE \"NumeroDevis\" = ?")
-                                .arg(prix, poids, qte, d.table);
-        if (!lire(sql, recap[genre == Lineaire::Poutre ? RecapPoutres : RecapPrelinteaux]))
-            return false;
-    }
     return true;
 }
 
@@ -792,14 +731,6 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
 {
     ligne = QSqlRecord();
     const QString cle = table.toUpper() + QLatin1Char('|') + champ.toUpper();
-    const QString cleLigne = cle + QLatin1Char('|') + valeur;
-    if (m_memoire) {
-        const auto lu = m_lignes.constFind(cleLigne);
-        if (lu != m_lignes.constEnd()) {
-            ligne = lu.value();
-            return true;
-        }
-    }
     auto it = m_requetes.find(cle);
     if (it == m_requetes.end()) {
         if (!TablesParametres().contains(table.toUpper())) {
@@ -827,9 +758,204 @@ bool LecteurProduits::lire(const QString &table, const QString &champ, const QSt
     if (q.next())
         ligne = q.record();
     q.finish();
-    if (m_memoire)
-        m_lignes.insert(cleLigne, ligne);
     return true;
+}
+
+// ---------------------------------------------------------------- the price base at once
+
+namespace {
+// Every row of a parameter table, in table order: one statement.
+bool lignesParametre(const QString &table, QList<QSqlRecord> &lignes, QString *erreur)
+{
+    lignes.clear();
+    const QString t = Catalogue::tableVerifiee(table);
+    if (t.isEmpty()) {
+        if (erreur)
+            *erreur = Catalogue::estConnecte() ? QStringLiteral("La table « %1 » est absente du catalogue.").arg(table)
+                                               : Catalogue::derniereErreur();
+        return false;
+    }
+    QSqlQuery q;
+    if (!requete(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Catalogue::identifiant(t)), {}, erreur))
+        return false;
+    while (q.next())
+        lignes << q.record();
+    return true;
+}
+} // namespace
+
+bool LireTarif(Tarif &tarif, QString *erreur)
+{
+    tarif = Tarif();
+    QList<QSqlRecord> lignes;
+    auto cle = [](const QSqlRecord &r, const char *champ) { return TexteDe(r, QString::fromLatin1(champ)); };
+    if (!lignesParametre(QStringLiteral("PPOUTREL"), lignes, erreur))
+        return false;
+    // A row without its designation is no product: a lookup never finds it.
+    for (const QSqlRecord &r : lignes)
+        if (!cle(r, "Type").isEmpty() && !tarif.poutrelles.contains(cle(r, "Type")))
+            tarif.poutrelles.insert(cle(r, "Type"),
+                                    {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                                     NombreDe(r, QStringLiteral("Poids"))});
+    for (Famille f : {Famille::Beton, Famille::Polystyrene, Famille::Autre}) {
+        if (!lignesParametre(TableFamille(f), lignes, erreur))
+            return false;
+        for (const QSqlRecord &r : lignes)
+            if (!cle(r, "Designation").isEmpty() && !tarif.entrevous[int(f)].contains(cle(r, "Designation")))
+                tarif.entrevous[int(f)].insert(
+                    cle(r, "Designation"),
+                    {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                     NombreDe(r, QStringLiteral("DaN")), NombreDe(r, QStringLiteral("Largeur")),
+                     NombreDe(r, QStringLiteral("Coupe"))});
+    }
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        if (!lignesParametre(Description(g).tableProduits, lignes, erreur))
+            return false;
+        for (const QSqlRecord &r : lignes)
+            if (!cle(r, "Type").isEmpty() && !tarif.lineaires[int(g)].contains(cle(r, "Type")))
+                tarif.lineaires[int(g)].insert(cle(r, "Type"),
+                                               {NombreDe(r, QStringLiteral("Prix")),
+                                                NombreDe(r, QStringLiteral("Remise")),
+                                                NombreDe(r, QStringLiteral("Poids"))});
+    }
+    if (!lignesParametre(QStringLiteral("PTRANSP"), lignes, erreur))
+        return false;
+    for (const QSqlRecord &r : lignes) {
+        const QString forfait = cle(r, "Designation");
+        if (forfait.isEmpty() || tarif.forfaits.contains(forfait))
+            continue;
+        QHash<QString, double> zones;
+        // "Prix_Zone3" is the price for "Zone 3", as the zone list names it.
+        for (int i = 0; i < r.count(); ++i) {
+            const QString nom = r.fieldName(i);
+            if (!nom.contains(QStringLiteral("Zone")))
+                continue;
+            QString z = nom.mid(5);
+            if (z.size() >= 4)
+                z.insert(4, QLatin1Char(' '));
+            zones.insert(z, NombreDe(r, nom));
+        }
+        tarif.forfaits.insert(forfait, zones);
+    }
+    if (!lignesParametre(QStringLiteral("PTAXES"), lignes, erreur))
+        return false;
+    bool tva = false, tpf = false;
+    for (const QSqlRecord &r : lignes) {
+        const QString code = cle(r, "Taxes");
+        if (code == QStringLiteral("TVA") && !tva) {
+            tarif.TVA = NombreDe(r, QStringLiteral("Taux"));
+            tva = true;
+        } else if (code == QStringLiteral("TPF") && !tpf) {
+            tarif.TPF = NombreDe(r, QStringLiteral("Taux"));
+            tpf = true;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- a whole quote
+
+bool ChargerDevis(const QString &numero, Devis &devis, bool &trouve, QString *erreur)
+{
+    devis = Devis();
+    if (!ChargerEntete(numero, devis.entete, trouve, erreur))
+        return false;
+    if (!trouve)
+        return true;
+    return ChargerTravees(numero, devis.travees, erreur)
+        && ChargerLignes(Lineaire::Poutre, numero, devis.lignes[0], erreur)
+        && ChargerLignes(Lineaire::Prelinteau, numero, devis.lignes[1], erreur)
+        && ChargerFormes(numero, 0, devis.formes, erreur);
+}
+
+namespace {
+// One statement prepared once and run for every row.
+class Lot {
+public:
+    bool preparer(const QString &sql, QString *erreur) { return Catalogue::preparer(m_q, sql, erreur); }
+    bool executer(const QVariantList &valeurs, QString *erreur)
+    {
+        for (int i = 0; i < valeurs.size(); ++i)
+            m_q.bindValue(i, valeurs[i]);
+        const bool ok = Catalogue::executer(m_q, erreur);
+        m_q.finish();
+        return ok;
+    }
+
+private:
+    QSqlQuery m_q;
+};
+
+// The lines and shapes of a quote written with one statement per table.
+bool ecrireLignes(const Devis &d, bool nouvelles, QString *erreur)
+{
+    auto lot = [&](const QString &table, const QStringList &champs, const QString &cle, Lot &l) {
+        const QString sql = nouvelles
+            ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, listeChamps(champs), marques(champs.size()))
+            : QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, affectations(champs), cle);
+        return l.preparer(sql, erreur);
+    };
+    const QString cleLigne = QStringLiteral("\"NumeroDevis\" = ? AND \"NumeroLigne\" = ?");
+    Lot travees;
+    if (!d.travees.isEmpty()) {
+        if (!lot(QStringLiteral("DPoutrel"), champsTravee(), cleLigne, travees))
+            return false;
+        for (const LigneTravee &l : d.travees) {
+            QVariantList v = valeursTravee(l);
+            if (!nouvelles)
+                v << l.NumeroDevis << l.NumeroLigne;
+            if (!travees.executer(v, erreur))
+                return false;
+        }
+    }
+    for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau}) {
+        const QList<LigneLineaireDevis> &lignes = d.lignes[int(g)];
+        if (lignes.isEmpty())
+            continue;
+        Lot l;
+        if (!lot(Description(g).table, Description(g).champs(), cleLigne, l))
+            return false;
+        for (const LigneLineaireDevis &ligne : lignes) {
+            QVariantList v = valeursLigne(ligne);
+            if (!nouvelles)
+                v << ligne.NumeroDevis << ligne.NumeroLigne;
+            if (!l.executer(v, erreur))
+                return false;
+        }
+    }
+    // Shapes keep their place: only a new quote writes them.
+    if (nouvelles && !d.formes.isEmpty()) {
+        Lot f;
+        if (!f.preparer(QStringLiteral("INSERT INTO TmpForme (%1) VALUES (%2)")
+                            .arg(listeChamps(champsForme()), marques(champsForme().size())),
+                        erreur))
+            return false;
+        for (const FormeTravee &s : d.formes)
+            if (!f.executer({s.NumDevis, s.NumLigne, s.NumForme, s.Forme, s.L[0], s.L[1], s.L[2], s.L[3], s.Surface},
+                            erreur))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+bool EnregistrerNouveauDevis(Devis &devis, QString *erreur)
+{
+    TransactionDevis t;
+    if (!t.ouverte(erreur))
+        return false;
+    EnteteDevis e = devis.entete;
+    if (!InsererEntete(e, erreur))
+        return false;
+    devis.numeroter(e.NumeroDevis);
+    return ecrireLignes(devis, true, erreur) && t.valider(erreur);
+}
+
+bool RemplacerDevis(const Devis &devis, QString *erreur)
+{
+    TransactionDevis t;
+    return t.ouverte(erreur) && MettreAJourEntete(devis.entete, erreur) && ecrireLignes(devis, false, erreur)
+        && t.valider(erreur);
 }
 
 } // namespace tavo::chiffrage

@@ -7,6 +7,7 @@
 // catalogue's own list of fields. Errors come back as French texts.
 
 #include "Devis.h"
+#include "PrixDevis.h"
 
 #include <QDate>
 #include <QHash>
@@ -62,8 +63,6 @@ QString NumeroDevisSuivant(const QDate &aujourdhui = QDate::currentDate());
 
 // Rate of a tax of PTAXES ("TVA", "TPF"), 0 when absent.
 double LireTaux(const QString &code, QString *erreur = nullptr);
-// Cost of the blocks that are not concrete in the floor lines of a quote.
-bool TotalHorsBeton(const QString &numero, double &total, QString *erreur, CacheRequetes *cache = nullptr);
 // A choice list: "Aucune" then the field of every row, in table order.
 QStringList RemplirListe(const QString &table, const QString &champ, QString *erreur = nullptr);
 // The zones: "Aucun", then "Zone n" for every field of PTRANSP whose name
@@ -72,9 +71,6 @@ QStringList RemplirZones(QString *erreur = nullptr);
 // Price of a forfait for a zone ("Zone 3" reads Prix_Zone3); 0 when the
 // forfait or the zone is unknown.
 bool TarifTransport(const QString &forfait, const QString &zone, double &prix, QString *erreur);
-
-// The three summary queries of a quote (floors, beams, lintels).
-bool LireRecapitulatifs(const QString &numero, Recapitulatif recap[3], QString *erreur, CacheRequetes *cache = nullptr);
 
 // Reading of a stored quote; lines in the order of their numbers.
 bool ChargerEntete(const QString &numero, EnteteDevis &entete, bool &trouve, QString *erreur);
@@ -114,29 +110,33 @@ bool RenumeroterFormesDesTravees(const QString &numero, int k, QString *erreur);
 // Total surface of a span's shapes, summed in shape order.
 bool TotalFormes(const QString &numero, int numLigne, double &total, QString *erreur);
 
+// ---- a whole quote and the price base at once
+
+// Every row of the price base a quote may need (joists, the three block
+// families, beams, lintels, forfaits with their zone prices, taxes): one
+// statement per table, whatever the length of the quote.
+bool LireTarif(Tarif &tarif, QString *erreur);
+// A stored quote: header, lines in the order of their numbers, shapes.
+bool ChargerDevis(const QString &numero, Devis &devis, bool &trouve, QString *erreur);
+// Stores a quote as a new one, in one save: the header under its number, or
+// the next free one when another program took it meanwhile (the quote and its
+// lines are renumbered), then every line and shape with one statement per
+// table prepared once.
+bool EnregistrerNouveauDevis(Devis &devis, QString *erreur);
+// Writes the header and every line of a stored quote over their rows, in one
+// save (the lines keep their numbers; shapes are left as they are).
+bool RemplacerDevis(const Devis &devis, QString *erreur);
+
 // Reads the first row of a parameter table whose key field equals a value,
 // with one prepared query per table and field (the values are read again at
 // every call). An empty record when no row matches.
 class LecteurProduits {
 public:
     bool lire(const QString &table, const QString &champ, const QString &valeur, QSqlRecord &ligne, QString *erreur);
-    void oublier()
-    {
-        m_requetes.clear();
-        m_lignes.clear();
-    }
-    // While on, a row read once is kept and given again without a query (a
-    // quote entered whole in one save sees one price base).
-    void memoriser(bool oui)
-    {
-        m_memoire = oui;
-        m_lignes.clear();
-    }
+    void oublier() { m_requetes.clear(); }
 
 private:
     QHash<QString, QSqlQuery> m_requetes;
-    bool m_memoire = false;
-    QHash<QString, QSqlRecord> m_lignes;
 };
 
 } // namespace tavo::chiffrage

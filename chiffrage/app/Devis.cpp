@@ -99,8 +99,9 @@ QString RefusNombre(GenreNombre genre, double v, const QString &champ)
     if (!dehors)
         return {};
     // A value beyond all measure is quoted in powers of ten, not in its 309 digits.
-    const QString valeur = std::abs(v) < 1e12 ? TexteCourt(v)
-                                              : QString::number(v, 'g', 6).replace(QLatin1Char('.'), SeparateurDecimal());
+    const QString valeur = std::abs(v) < 1e12
+        ? TexteCourt(v)
+        : QString::number(v, 'g', 6).replace(QLatin1Char('.'), SeparateurDecimal());
     return QStringLiteral("« %1 » : %2 est refusé ; %3.").arg(champ, valeur, attendu);
 }
 

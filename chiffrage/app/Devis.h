@@ -96,6 +96,9 @@ enum class ChampTravee {
     FamilleEntrevous
 };
 
+// The four tables of a quote: the header and its three kinds of lines.
+enum class TableDevis { Entete, Travees, Poutres, Prelinteaux };
+
 // Stock beams and lintels share one layout under their own field names.
 enum class Lineaire { Poutre = 0, Prelinteau = 1 };
 

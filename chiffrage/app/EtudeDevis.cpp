@@ -1,4 +1,5 @@
 #include "EtudeDevis.h"
+#include "PrixDevis.h"
 
 #include "BrouillonDevis.h"
 #include "UCalculDevis.h"
@@ -77,13 +78,29 @@ bool EtudeDevis::produitChoisi(const QString &table, const QString &cle, const Q
     const QString texte = RefusTexte(valeur, largeur, nomChamp);
     if (!texte.isEmpty())
         return refuser(texte);
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(table, cle, valeur, r, &err)) {
-        erreur(err);
-        return false;
+    bool trouve = false;
+    if (m_tarif) {
+        const QString t = table.toUpper();
+        if (t == QStringLiteral("PPOUTREL"))
+            trouve = m_tarif->poutrelles.contains(valeur);
+        else if (t == QStringLiteral("PTRANSP"))
+            trouve = m_tarif->forfaits.contains(valeur);
+        for (Famille f : {Famille::Beton, Famille::Polystyrene, Famille::Autre})
+            if (t == TableFamille(f).toUpper())
+                trouve = m_tarif->entrevous[int(f)].contains(valeur);
+        for (Lineaire g : {Lineaire::Poutre, Lineaire::Prelinteau})
+            if (t == Description(g).tableProduits.toUpper())
+                trouve = m_tarif->lineaires[int(g)].contains(valeur);
+    } else {
+        QSqlRecord r;
+        QString err;
+        if (!m_produits.lire(table, cle, valeur, r, &err)) {
+            erreur(err);
+            return false;
+        }
+        trouve = !r.isEmpty();
     }
-    if (r.isEmpty())
+    if (!trouve)
         return refuser(QStringLiteral("« %1 » : « %2 » n'est pas dans la base de prix.").arg(nomChamp, valeur));
     return true;
 }
@@ -116,7 +133,6 @@ void EtudeDevis::echecEnregistrement(const QString &err)
 void EtudeDevis::saisirEnUneFois(bool oui)
 {
     m_enUneFois = oui;
-    m_produits.memoriser(oui);
 }
 
 // ------------------------------------------------------------------ opening
@@ -128,9 +144,14 @@ bool EtudeDevis::ouvrir()
     m_requetes.oublier();
     m_ctx = ContextePrix();
     QString err;
-    m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
-    if (err.isEmpty())
-        m_ctx.TPF = LireTaux(QStringLiteral("TPF"), &err);
+    if (m_tarif) {
+        m_ctx.TVA = m_tarif->TVA;
+        m_ctx.TPF = m_tarif->TPF;
+    } else {
+        m_ctx.TVA = LireTaux(QStringLiteral("TVA"), &err);
+        if (err.isEmpty())
+            m_ctx.TPF = LireTaux(QStringLiteral("TPF"), &err);
+    }
     m_sansQuestion = false;
     m_famille = Famille::Beton;
     m_entrevousAffiche.clear();
@@ -142,7 +163,8 @@ bool EtudeDevis::ouvrir()
         return false;
     }
     QList<EnteteDevis> liste;
-    if (!ListeDevis(liste, &err)) {
+    // A quote entered whole starts from none of the stored ones.
+    if (!m_enUneFois && !ListeDevis(liste, &err)) {
         erreur(err);
         return false;
     }
@@ -468,6 +490,10 @@ bool EtudeDevis::assurerEnteteStocke()
 {
     if (m_etatEntete != EtatTable::Insertion)
         return true;
+    if (m_enUneFois) {
+        m_etatEntete = EtatTable::Edition;
+        return true;
+    }
     QString err;
     const QString avant = m_entete.NumeroDevis;
     if (!InsererEntete(m_entete, &err)) {
@@ -497,7 +523,7 @@ bool EtudeDevis::enregistrerEnteteDans()
     if (!assurerEnteteStocke())
         return false;
     QString err;
-    if (!MettreAJourEntete(m_entete, &err, &m_requetes)) {
+    if (!m_enUneFois && !MettreAJourEntete(m_entete, &err, &m_requetes)) {
         m_erreurBase = err;
         return false;
     }
@@ -512,10 +538,13 @@ bool EtudeDevis::enregistrerEntete()
     m_refus.clear();
     const EnteteDevis avant = m_entete;
     const EtatTable etatAvant = m_etatEntete;
-    TransactionDevis t;
+    std::optional<TransactionDevis> t;
+    if (!m_enUneFois)
+        t.emplace();
     QString err;
-    if (!t.ouverte(&err) || !enregistrerEnteteDans() || !t.valider(&err)) {
-        t.annuler();
+    if ((t && !t->ouverte(&err)) || !enregistrerEnteteDans() || (t && !t->valider(&err))) {
+        if (t)
+            t->annuler();
         m_entete = avant;
         m_etatEntete = etatAvant;
         echecEnregistrement(err);
@@ -610,70 +639,38 @@ bool EtudeDevis::EnregistrerEnAttente(TableDevis table)
 
 bool EtudeDevis::rafraichirRecapitulatifs()
 {
-    QString err;
-    if (!m_aDevis) {
-        for (Recapitulatif &r : m_recap)
-            r = Recapitulatif();
-        return true;
-    }
-    if (!LireRecapitulatifs(m_entete.NumeroDevis, m_recap, &err, &m_requetes)) {
-        m_erreurBase = err;
-        return false;
-    }
+    // The summary is that of the lines the study holds, as they were stored.
+    const Sommes s = m_aDevis ? Sommer(m_travees, m_lin[0].lignes, m_lin[1].lignes) : Sommes();
+    for (int i = 0; i < 3; ++i)
+        m_recap[i] = s.recap[i];
     return true;
 }
 
 bool EtudeDevis::CalculerTotaux()
 {
-    if (!rafraichirRecapitulatifs())
-        return false;
+    const Sommes s = Sommer(m_travees, m_lin[0].lignes, m_lin[1].lignes);
+    for (int i = 0; i < 3; ++i)
+        m_recap[i] = s.recap[i];
     if (!editerEntete())
         return false;
     EnteteDevis &e = m_entete;
     GardeCalcul garde;
-    e.TonnageReel
-        = (m_recap[RecapPlanchers].POIDSTOTAL + m_recap[RecapPoutres].POIDSTOTAL + m_recap[RecapPrelinteaux].POIDSTOTAL)
-        / 1000;
-    const double G
-        = m_recap[RecapPlanchers].PRIXTOTAL + m_recap[RecapPoutres].PRIXTOTAL + m_recap[RecapPrelinteaux].PRIXTOTAL;
-    double horsBeton = 0;
-    QString err;
-    const double transportAvant = e.TotalTransp;
-    e.TotalHT = Arrondir(transportAvant + G, 2);
-    if (!TotalHorsBeton(e.NumeroDevis, horsBeton, &err, &m_requetes)) {
-        m_erreurBase = err;
-        return false;
-    }
-    const MontantsDevis m = CalculerMontants(G, transportAvant, horsBeton, m_ctx.TPF, m_ctx.TVA);
-    e.MontantTPF = m.montantTPF;
-    e.MontantTVA = m.montantTVA;
-    e.TotalTTC = m.totalTTC;
-    switch (e.TranspForfait) {
-    case TransportAucun:
-        e.Forfait = TexteAucun();
-        e.Zone = TexteAucun();
-        e.PrixTonneTransp = 0;
-        e.TotalTransp = 0;
-        break;
-    case TransportForfait:
-        if (e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
-            double prix = 0;
-            if (!TarifTransport(e.Forfait, e.Zone, prix, &err)) {
-                m_erreurBase = err;
-                return false;
-            }
-            e.PrixTonneTransp = prix;
+    double forfait = 0;
+    if (e.TranspForfait == TransportForfait && e.Forfait != TexteAucun() && e.Zone != TexteAucun()) {
+        QString err;
+        if (!TarifTransport(e.Forfait, e.Zone, forfait, &err)) {
+            // The totals and taxes are written, the transport stays as it stood.
+            const EnteteDevis avant = e;
+            CalculerEntete(e, s, m_ctx.TVA, m_ctx.TPF, 0);
+            e.Forfait = avant.Forfait;
+            e.Zone = avant.Zone;
+            e.PrixTonneTransp = avant.PrixTonneTransp;
+            e.TotalTransp = avant.TotalTransp;
+            m_erreurBase = err;
+            return false;
         }
-        e.TotalTransp = e.PrixTonneTransp;
-        break;
-    case TransportTonne:
-        e.Forfait = TexteAucun();
-        e.Zone = TexteAucun();
-        e.TotalTransp = e.TonnageReel * e.PrixTonneTransp;
-        break;
-    default:
-        break;
     }
+    CalculerEntete(e, s, m_ctx.TVA, m_ctx.TPF, forfait);
     return garde.ok({e.TonnageReel, e.TotalHT, e.MontantTPF, e.MontantTVA, e.TotalTTC, e.TotalTransp});
 }
 
@@ -752,43 +749,71 @@ void EtudeDevis::quitterPrixTonne()
 
 // ------------------------------------------------------------------ lookups
 
-void EtudeDevis::ChargerPoutrelle(const QString &type)
+std::optional<ProduitPoutrelle> EtudeDevis::lirePoutrelle(const QString &type)
 {
+    if (m_tarif)
+        return m_tarif->poutrelle(type);
     QSqlRecord r;
     QString err;
     if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), type, r, &err))
         m_erreurBase = err;
-    m_ctx.Pp = NombreDe(r, QStringLiteral("Prix"));
-    m_ctx.Rp = NombreDe(r, QStringLiteral("Remise"));
-    m_ctx.Wp = NombreDe(r, QStringLiteral("Poids"));
+    if (r.isEmpty())
+        return std::nullopt;
+    return ProduitPoutrelle{NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                            NombreDe(r, QStringLiteral("Poids"))};
+}
+
+std::optional<ProduitEntrevous> EtudeDevis::lireEntrevous(Famille famille, const QString &designation)
+{
+    if (m_tarif)
+        return m_tarif->entrevousDe(famille, designation);
+    QSqlRecord r;
+    QString err;
+    if (!m_produits.lire(TableFamille(famille), QStringLiteral("Designation"), designation, r, &err))
+        m_erreurBase = err;
+    if (r.isEmpty())
+        return std::nullopt;
+    return ProduitEntrevous{NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+                            NombreDe(r, QStringLiteral("DaN")), NombreDe(r, QStringLiteral("Largeur")),
+                            NombreDe(r, QStringLiteral("Coupe"))};
+}
+
+void EtudeDevis::ChargerPoutrelle(const QString &type)
+{
+    const ProduitPoutrelle p = lirePoutrelle(type).value_or(ProduitPoutrelle());
+    m_ctx.Pp = p.Prix;
+    m_ctx.Rp = p.Remise;
+    m_ctx.Wp = p.Poids;
     m_ctx.bp = LargeurPoutrelle(type.toStdString());
 }
 
 void EtudeDevis::ChargerEntrevous(Famille famille, const QString &designation)
 {
-    m_ctx.Pe = m_ctx.Re = m_ctx.We = m_ctx.Le = m_ctx.Ce = 0;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(TableFamille(famille), QStringLiteral("Designation"), designation, r, &err))
-        m_erreurBase = err;
-    m_ctx.Pe = NombreDe(r, QStringLiteral("Prix"));
-    m_ctx.Re = NombreDe(r, QStringLiteral("Remise"));
-    m_ctx.We = NombreDe(r, QStringLiteral("DaN"));
-    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
-    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+    const ProduitEntrevous e = lireEntrevous(famille, designation).value_or(ProduitEntrevous());
+    m_ctx.Pe = e.Prix;
+    m_ctx.Re = e.Remise;
+    m_ctx.We = e.DaN;
+    m_ctx.Le = e.Largeur;
+    m_ctx.Ce = e.Coupe;
 }
 
 void EtudeDevis::chargerProduit(Lineaire g, const QString &type)
 {
     TableLignes &t = m_lin[int(g)];
-    t.prix = t.remise = t.poids = 0;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(Description(g).tableProduits, QStringLiteral("Type"), type, r, &err))
-        m_erreurBase = err;
-    t.prix = NombreDe(r, QStringLiteral("Prix"));
-    t.remise = NombreDe(r, QStringLiteral("Remise"));
-    t.poids = NombreDe(r, QStringLiteral("Poids"));
+    ProduitLineaire p;
+    if (m_tarif) {
+        p = m_tarif->lineaire(g, type).value_or(ProduitLineaire());
+    } else {
+        QSqlRecord r;
+        QString err;
+        if (!m_produits.lire(Description(g).tableProduits, QStringLiteral("Type"), type, r, &err))
+            m_erreurBase = err;
+        p = {NombreDe(r, QStringLiteral("Prix")), NombreDe(r, QStringLiteral("Remise")),
+             NombreDe(r, QStringLiteral("Poids"))};
+    }
+    t.prix = p.Prix;
+    t.remise = p.Remise;
+    t.poids = p.Poids;
 }
 
 void EtudeDevis::ChargerLigne()
@@ -933,12 +958,10 @@ void EtudeDevis::lireLargeurCoupe()
     m_ctx.Le = m_ctx.Ce = 0;
     if (m_entrevousAffiche.isEmpty())
         return;
-    QSqlRecord r;
-    QString err;
-    if (!m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, r, &err))
-        m_erreurBase = err;
-    m_ctx.Le = NombreDe(r, QStringLiteral("Largeur"));
-    m_ctx.Ce = NombreDe(r, QStringLiteral("Coupe"));
+    if (const auto e = lireEntrevous(m_famille, m_entrevousAffiche)) {
+        m_ctx.Le = e->Largeur;
+        m_ctx.Ce = e->Coupe;
+    }
 }
 
 void EtudeDevis::notificationEnregistrement()
@@ -1166,18 +1189,12 @@ bool EtudeDevis::traveeComplete()
     if (poutrelle.isEmpty() || poutrelle == TexteAucune() || m_entrevousAffiche.isEmpty()
         || m_entrevousAffiche == TexteAucune())
         return false;
-    QSqlRecord p, e;
-    QString err;
-    if (!m_produits.lire(QStringLiteral("PPOUTREL"), QStringLiteral("Type"), poutrelle, p, &err)
-        || !m_produits.lire(TableFamille(m_famille), QStringLiteral("Designation"), m_entrevousAffiche, e, &err)) {
-        m_erreurBase = err;
+    const auto p = lirePoutrelle(poutrelle);
+    const auto e = p ? lireEntrevous(m_famille, m_entrevousAffiche) : std::nullopt;
+    if (!m_erreurBase.isEmpty() || !p || !e)
         return false;
-    }
-    if (p.isEmpty() || e.isEmpty())
-        return false;
-    const double Ce = NombreDe(e, QStringLiteral("Coupe"));
-    const double E
-        = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), NombreDe(e, QStringLiteral("Largeur")));
+    const double Ce = e->Coupe;
+    const double E = Entraxe(m_ctx.n, LargeurPoutrelle(poutrelle.toStdString()), e->Largeur);
     return Ce != 0 && E != 0;
 }
 
@@ -1210,7 +1227,7 @@ bool EtudeDevis::enregistrerTravee()
         ok = (!t || t->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             m_tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
+            ok = m_enUneFois || EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
         }
         if (ok) {
             if (m_ancienNumeroTravee == 0) {
@@ -1459,8 +1476,9 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
     // A line is priced from its product, its length and its count: a line
     // saved without one of them would stand in the quote at 0 € unseen.
     if (l.Type.trimmed().isEmpty() || l.Type == TexteAucune())
-        return refuser(QStringLiteral("« %1 » : choisissez %2 de la base de prix avant de valider la ligne.")
-                           .arg(nom, g == Lineaire::Poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")));
+        return refuser(
+            QStringLiteral("« %1 » : choisissez %2 de la base de prix avant de valider la ligne.")
+                .arg(nom, g == Lineaire::Poutre ? QStringLiteral("une poutre") : QStringLiteral("un prélinteau")));
     for (const auto &[genre, valeur, quoi] :
          {std::tuple{GenreNombre::Longueur, l.Longueur, QStringLiteral("longueur")},
           std::tuple{GenreNombre::Nombre, double(l.Nombre), QStringLiteral("nombre")}}) {
@@ -1486,7 +1504,7 @@ bool EtudeDevis::enregistrerLigne(Lineaire g)
         ok = (!tr || tr->ouverte(&err)) && assurerEnteteStocke();
         if (ok) {
             t.tampon.NumeroDevis = m_entete.NumeroDevis;
-            ok = EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
+            ok = m_enUneFois || EcrireLigne(g, t.tampon, t.ancienNumero, &err, &m_requetes);
         }
         if (ok) {
             if (t.ancienNumero == 0) {
@@ -1574,6 +1592,86 @@ bool EtudeDevis::supprimerLigne(Lineaire g)
         chargerProduit(g, t.lignes[t.courante].Type);
     rafraichirRecapitulatifs();
     return true;
+}
+
+} // namespace tavo::chiffrage
+
+namespace tavo::chiffrage {
+
+Devis EtudeDevis::devisSaisi() const
+{
+    Devis d;
+    d.entete = m_entete;
+    d.travees = m_travees;
+    d.lignes[0] = m_lin[0].lignes;
+    d.lignes[1] = m_lin[1].lignes;
+    return d;
+}
+
+} // namespace tavo::chiffrage
+
+namespace tavo::chiffrage {
+
+namespace {
+bool enregistrerEnAttenteTout(EtudeDevis &e)
+{
+    return e.EnregistrerEnAttente(TableDevis::Travees) && e.EnregistrerEnAttente(TableDevis::Poutres)
+        && e.EnregistrerEnAttente(TableDevis::Prelinteaux) && e.EnregistrerEnAttente(TableDevis::Entete);
+}
+} // namespace
+
+bool EtudeDevis::dupliquerDevis()
+{
+    if (!m_aDevis || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    if (!enregistrerEnAttenteTout(*this))
+        return false;
+    Devis d;
+    bool trouve = false;
+    QString err;
+    if (!ChargerDevis(m_entete.NumeroDevis, d, trouve, &err) || !trouve) {
+        erreur(err.isEmpty() ? QStringLiteral("Le devis « %1 » n'existe plus.").arg(m_entete.NumeroDevis) : err);
+        return false;
+    }
+    d.entete.NumeroDevis = NumeroDevisSuivant();
+    if (!EnregistrerNouveauDevis(d, &err)) {
+        erreur(err);
+        return false;
+    }
+    return chargerDevis(d.entete.NumeroDevis);
+}
+
+bool EtudeDevis::prixDuJour(Actualisation &a)
+{
+    if (!m_aDevis || m_etatEntete == EtatTable::Fermee)
+        return false;
+    m_erreurBase.clear();
+    if (!enregistrerEnAttenteTout(*this))
+        return false;
+    Devis d;
+    Tarif tarif;
+    bool trouve = false;
+    QString err;
+    if (!ChargerDevis(m_entete.NumeroDevis, d, trouve, &err) || !LireTarif(tarif, &err)) {
+        erreur(err);
+        return false;
+    }
+    if (!trouve)
+        return false;
+    a = Actualiser(d, tarif);
+    return true;
+}
+
+bool EtudeDevis::accepterPrixDuJour(const Actualisation &a)
+{
+    m_erreurBase.clear();
+    QString err;
+    if (!RemplacerDevis(a.apres.devis, &err)) {
+        erreur(err);
+        return false;
+    }
+    return chargerDevis(a.apres.devis.entete.NumeroDevis);
 }
 
 } // namespace tavo::chiffrage

@@ -14,21 +14,20 @@
 
 #include "BaseDevis.h"
 #include "Devis.h"
+#include "PrixDevis.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 namespace tavo::chiffrage {
 
 // State of one table of the window: closed, browsed, a row being edited, a
 // new row being entered.
 enum class EtatTable { Fermee, Parcours, Edition, Insertion };
-
-// The four tables of the quote window.
-enum class TableDevis { Entete, Travees, Poutres, Prelinteaux };
 
 // Working values of the pricing (symbols of the price formulas).
 struct ContextePrix {
@@ -66,12 +65,17 @@ public:
     // document: "travees[0].surface") instead of the window's caption.
     void nommerChamp(const QString &nom) { m_nomChamp = nom; }
 
-    // ---- a quote entered whole in one save (the command line, whose save
-    // is whole or nothing): a line's save writes the line alone and the totals
-    // are run by the next action that needs them (the transport, the header's
-    // save), and each row of the price base is read once. The figures are those
-    // of a quote entered line by line.
+    // ---- a quote entered whole (the command line): set before ouvrir(), the
+    // study starts from no stored quote and writes nothing; its lines are kept
+    // in memory, the totals run by the next action that needs them (the
+    // transport, the header's save).
+    // The caller prices the quote it reads back (devisSaisi) and stores it
+    // whole, or not at all. The figures are those of a quote entered line by
+    // line in the window.
     void saisirEnUneFois(bool oui);
+    // The price base read beforehand (LireTarif), set before ouvrir(): every
+    // lookup of a product and the rates come from it, none from the catalogue.
+    void utiliserTarif(const Tarif *tarif) { m_tarif = tarif; }
 
     // ---- the line being typed, kept on the workstation (the window turns it
     // on; the command line, whose save is whole or nothing, does not). Each
@@ -105,6 +109,14 @@ public:
     void annulerEntete();
     // Deletes the current quote, its lines and its shapes in one save.
     bool supprimerDevis();
+    // Stores a copy of the current quote (pending edits saved first) under a
+    // new number, its lines and shapes at the same prices, and shows it.
+    bool dupliquerDevis();
+    // The current quote (pending edits saved first) priced with today's price
+    // base; nothing is stored until accepterPrixDuJour.
+    bool prixDuJour(Actualisation &a);
+    // Stores the quote priced again and shows it.
+    bool accepterPrixDuJour(const Actualisation &a);
 
     // Saves the pending edit of a table, if any (no question is asked); false
     // when the save is refused or fails.
@@ -119,6 +131,8 @@ public:
     // False when a step failed (the values written before it stay).
     bool CalculerTotaux();
     const Recapitulatif &recapitulatif(IndiceRecap i) const { return m_recap[i]; }
+    // The quote shown as a value: the header and the stored lines.
+    Devis devisSaisi() const;
     bool rafraichirRecapitulatifs();
 
     // ---- transport
@@ -230,12 +244,17 @@ private:
     bool traveeComplete();
     void suivreTravee();
 
+    // a product of the price base, none when it holds no such row
+    std::optional<ProduitPoutrelle> lirePoutrelle(const QString &type);
+    std::optional<ProduitEntrevous> lireEntrevous(Famille famille, const QString &designation);
+
     // beam and lintel lines
     void chargerProduit(Lineaire g, const QString &type);
     bool editerLigne(Lineaire g);
     void recalculerLigne(Lineaire g);
 
     LecteurProduits m_produits;
+    const Tarif *m_tarif = nullptr;
     CacheRequetes m_requetes;
     ContextePrix m_ctx;
     Famille m_famille = Famille::Beton;

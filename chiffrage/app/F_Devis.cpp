@@ -536,13 +536,17 @@ QWidget *TFDevis::construireBarre()
                      QStringLiteral("Imprime l'exemplaire client"));
     SBPrintNeg = bouton(QStringLiteral("SBPrintNeg"), QStringLiteral("Négociant"), barre,
                         QStringLiteral("Imprime l'exemplaire négociant"));
+    BDupliquer = bouton(QStringLiteral("BDupliquer"), QStringLiteral("Dupliquer"), barre,
+                        QStringLiteral("Enregistre une copie de l'étude sous un nouveau numéro"));
+    BActualiser = bouton(QStringLiteral("BActualiser"), QStringLiteral("Actualiser les prix"), barre,
+                         QStringLiteral("Chiffre l'étude aux prix du jour de la base de prix"));
     SBHelp = bouton(QStringLiteral("SBHelp"), QStringLiteral("Aide"), barre);
     SBQuit = bouton(QStringLiteral("SBQuit"), QStringLiteral("Fermer"), barre, QStringLiteral("Ferme la fiche"));
     SBAjout = bouton(QStringLiteral("SBAjout"), QStringLiteral("Ajouter"), barre);
     SBSupprimer = bouton(QStringLiteral("SBSupprimer"), QStringLiteral("Supprimer"), barre);
     SBValider = bouton(QStringLiteral("SBValider"), QStringLiteral("Valider"), barre);
     SBAnnuler = bouton(QStringLiteral("SBAnnuler"), QStringLiteral("Annuler"), barre);
-    for (QPushButton *b : {SBParams, SBPrint, SBPrintNeg, SBHelp, SBQuit})
+    for (QPushButton *b : {SBParams, SBPrint, SBPrintNeg, BDupliquer, BActualiser, SBHelp, SBQuit})
         h->addWidget(b);
     h->addStretch();
     for (QPushButton *b : {SBAjout, SBSupprimer, SBValider, SBAnnuler})
@@ -550,6 +554,8 @@ QWidget *TFDevis::construireBarre()
     connect(SBParams, &QPushButton::clicked, this, [this] { SBParamsClick(); });
     connect(SBPrint, &QPushButton::clicked, this, [this] { SBPrintClick(); });
     connect(SBPrintNeg, &QPushButton::clicked, this, [this] { SBPrintNegClick(); });
+    connect(BDupliquer, &QPushButton::clicked, this, [this] { BDupliquerClick(); });
+    connect(BActualiser, &QPushButton::clicked, this, [this] { BActualiserClick(); });
     connect(SBHelp, &QPushButton::clicked, this, [] { AfficherAide(FichierAideCourant(), 14); });
     connect(SBQuit, &QPushButton::clicked, this, [this] { close(); });
     connect(SBAjout, &QPushButton::clicked, this, [this] { SBAjoutClick(); });
@@ -1503,6 +1509,65 @@ void TFDevis::SBSupprimerClick()
         return;
     m_etude.supprimerDevis();
     appliquerFiltre();
+    afficherTout();
+}
+
+void TFDevis::BDupliquerClick()
+{
+    if (!enregistrerTout() || !m_etude.aUnDevis()) {
+        afficherTout();
+        return;
+    }
+    if (m_etude.dupliquerDevis())
+        appliquerFiltre();
+    afficherTout();
+}
+
+static QString TexteActualisation(const Actualisation &a)
+{
+    auto montant = [](double v) { return FormatFloat(QStringLiteral("### ### ### ##0.00"), v).trimmed(); };
+    QStringList lignes{QStringLiteral("Prix du jour de l'étude %1 :").arg(a.apres.devis.entete.NumeroDevis)};
+    for (const EcartPrix &e : a.ecarts) {
+        const QString quoi = e.table == TableDevis::Travees ? QStringLiteral("Travée")
+            : e.table == TableDevis::Poutres                ? QStringLiteral("Poutre")
+                                                            : QStringLiteral("Prélinteau");
+        lignes << QStringLiteral("%1 %2 (%3) : prix unitaire %4 → %5, total %6 → %7")
+                      .arg(quoi)
+                      .arg(e.numeroLigne)
+                      .arg(e.produit, montant(e.ancienPu), montant(e.nouveauPu), montant(e.ancienTotal),
+                           montant(e.nouveauTotal));
+    }
+    const EnteteDevis &avant = a.avant.devis.entete, &apres = a.apres.devis.entete;
+    lignes << QStringLiteral("Total HT : %1 → %2").arg(montant(avant.TotalHT), montant(apres.TotalHT))
+           << QStringLiteral("Total TTC : %1 → %2").arg(montant(avant.TotalTTC), montant(apres.TotalTTC)) << QString()
+           << QStringLiteral("Enregistrer l'étude aux nouveaux prix ?");
+    return lignes.join(QLatin1Char('\n'));
+}
+
+void TFDevis::BActualiserClick()
+{
+    if (!enregistrerTout() || !m_etude.aUnDevis()) {
+        afficherTout();
+        return;
+    }
+    Actualisation a;
+    if (!m_etude.prixDuJour(a)) {
+        afficherTout();
+        return;
+    }
+    if (a.ecarts.isEmpty()) {
+        MessageInformation(QStringLiteral("Aucun prix unitaire n'a changé : l'étude est aux prix du jour."));
+        afficherTout();
+        return;
+    }
+    // The dealer sees the differences before anything is stored.
+    Message m;
+    m.type = TypeMessage::Confirmation;
+    m.texte = TexteActualisation(a);
+    m.boutons = BoutonOk | BoutonAnnuler;
+    m.defaut = BoutonAnnuler;
+    if (AfficherMessage(m) == BoutonOk && m_etude.accepterPrixDuJour(a))
+        appliquerFiltre();
     afficherTout();
 }
 

@@ -78,6 +78,8 @@ public:
     void SBAjoutClick();
     void SBSupprimerClick();
     void SBValiderClick();
+    void BDupliquerClick();
+    void BActualiserClick();
     void SBAnnulerClick();
     void SBPrintClick();
     void SBPrintNegClick();
@@ -161,6 +163,7 @@ private:
     QList<QPair<QLineEdit *, TableDevis>> m_champsTable; // edits of a record, by table
 
     // top bar
+    QPushButton *BDupliquer = nullptr, *BActualiser = nullptr;
     QPushButton *SBParams = nullptr, *SBPrint = nullptr, *SBPrintNeg = nullptr, *SBHelp = nullptr, *SBQuit = nullptr,
                 *SBAjout = nullptr, *SBSupprimer = nullptr, *SBValider = nullptr, *SBAnnuler = nullptr;
     QAction *AAjouter = nullptr, *ASupprimer = nullptr, *AValider = nullptr, *AAnnuler = nullptr, *AImprimer = nullptr,

@@ -3,6 +3,7 @@
 #include "BaseDevis.h"
 #include "EtudeDevis.h"
 #include "EtudeSurface.h"
+#include "PrixDevis.h"
 
 #include "Catalogue.h"
 #include "Formatage.h"
@@ -11,6 +12,7 @@
 #include "Messages.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -31,9 +33,18 @@ const QString Usage = QStringLiteral(
     "      et son numéro figure dans la sortie\n"
     "  Chiffrage --devis NUMERO [--json]\n"
     "      écrit un devis enregistré\n"
+    "  Chiffrage --dupliquer NUMERO [--json]\n"
+    "      enregistre une copie du devis sous un nouveau numéro (mêmes lignes, mêmes prix)\n"
+    "      et l'écrit comme --calcul\n"
+    "  Chiffrage --actualiser NUMERO [--enregistrer] [--json]\n"
+    "      chiffre de nouveau le devis avec la base de prix du jour et liste chaque ligne dont\n"
+    "      le prix unitaire change (ancien et nouveau prix unitaire, ancien et nouveau total de\n"
+    "      la ligne, ancien et nouveau total du devis) ; avec --enregistrer le devis est\n"
+    "      enregistré aux nouveaux prix, sans lui rien n'est écrit\n"
     "  ... --pdf FICHIER.pdf [--negociant]\n"
-    "      avec --calcul ou --devis : écrit aussi l'exemplaire client (ou négociant) du devis\n"
-    "      dans un fichier PDF, les mêmes pages que l'aperçu de la fenêtre\n"
+    "      avec --calcul, --devis, --dupliquer ou --actualiser : écrit aussi l'exemplaire\n"
+    "      client (ou négociant) du devis dans un fichier PDF, les mêmes pages que l'aperçu\n"
+    "      de la fenêtre\n"
     "  Chiffrage --plan FICHIER.json [--json] [--pdf FICHIER.pdf] [--dxf FICHIER.dxf]\n"
     "      plan de pose et d'étaiement d'un plancher (Chiffrage --plan --help pour le détail)\n"
     "\n"
@@ -60,7 +71,9 @@ const QString Usage = QStringLiteral(
     "enregistré), \"travees\", \"poutres\", \"prelinteaux\" (les champs de chaque ligne, Jum compris),\n"
     "\"formes\" (NumLigne, NumForme, Forme, L1 à L4 tels que saisis, Surface), \"recapitulatif\"\n"
     "(planchers, poutres, prelinteaux : PRIXTOTAL, PRIXMOYEN, POIDSTOTAL, POIDSMOYEN, QTE) et\n"
-    "\"messages\". Nombres en pleine précision.\n"
+    "\"messages\". Nombres en pleine précision. Avec --actualiser, le devis aux nouveaux prix et\n"
+    "\"ecarts\" (table, NumeroLigne, produit, ancien_pu, nouveau_pu, ancien_total, nouveau_total),\n"
+    "\"total_avant\", \"total_apres\" (TotalHT, TotalTTC) et \"enregistre\".\n"
     "\n"
     "Code de sortie : 0 quand le devis est chiffré, 2 quand le document ou le numéro est refusé\n"
     "(rien n'est enregistré), 3 pour une erreur du catalogue.");
@@ -423,7 +436,7 @@ int ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie, const QSt
 }
 
 // Enters the document in the study as a user would in the window.
-Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMessages &messages)
+Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, QList<FormeTravee> &formes)
 {
     // A refusal of the study names its field already; the others get their place.
     auto echec = [&](const QString &lieu, const QString &message) {
@@ -466,26 +479,36 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const EnregistreurMess
         if (d.surface) {
             entrer(champ("surface"), [&] { etude.saisirSurface(*d.surface); });
         } else if (!refuse) {
-            EtudeSurface calcul;
-            if (!calcul.ouvrir(etude.entete().NumeroDevis, etude.travee().NumeroLigne))
-                return echec(lieu, calcul.erreurBase());
+            // The calculator's shapes of the span, their surfaces added in
+            // shape order; the span takes the total as the calculator shows it.
+            double total = 0;
             for (int j = 0; j < d.formes.size(); ++j) {
-                if (j > 0)
-                    calcul.nouvelleForme();
-                calcul.choisirForme(d.formes[j].forme);
+                const FormeDoc &fd = d.formes[j];
+                double L[4] = {0, 0, 0, 0};
                 for (int k = 0; k < 4; ++k)
-                    calcul.saisirCote(k + 1, d.formes[j].cotes[k]);
-                if (!calcul.calculerSurface()) {
-                    Issue e;
-                    e.code = calcul.erreurBase().isEmpty() ? SortieEntree : SortieBase;
-                    e.erreur = QStringLiteral("« %1.formes[%2] » : %3")
-                                   .arg(lieu)
-                                   .arg(j)
-                                   .arg(calcul.erreurBase().isEmpty() ? messages.dernierTexte() : calcul.erreurBase());
-                    return e;
+                    LireNombre(fd.cotes[k], L[k]);
+                if (fd.forme == Forme::EnL) {
+                    const ControleEnL c = ControlerEnL(L[0], L[1], L[2], L[3]);
+                    if (!c.admise()) {
+                        MessageErreur(TexteRefusEnL(c));
+                        Issue e;
+                        e.code = SortieEntree;
+                        e.erreur = QStringLiteral("« %1.formes[%2] » : %3").arg(lieu).arg(j).arg(TexteRefusEnL(c));
+                        return e;
+                    }
                 }
+                FormeTravee f;
+                f.NumLigne = etude.travee().NumeroLigne;
+                f.NumForme = j + 1;
+                f.Forme = NomForme(fd.forme);
+                for (int k = 0; k < 4; ++k)
+                    f.L[k] = fd.cotes[k];
+                f.Surface = SurfaceForme(fd.forme, L[0], L[1], L[2], L[3]);
+                total += f.Surface;
+                formes << f;
             }
-            entrer(champ("formes"), [&] { etude.saisirSurface(calcul.surfaceRetournee()); });
+            const double surface = QLocale::c().toDouble(TexteCourt(total, QLatin1Char('.')));
+            entrer(champ("formes"), [&] { etude.saisirSurface(surface); });
         }
         entrer(champ("poutrelle"), [&] { etude.choisirPoutrelle(d.poutrelle); });
         entrer(champ("jumelee"), [&] { etude.choisirJumelee(d.jumelee); });
@@ -559,19 +582,13 @@ QStringList separerFichier(const QStringList &arguments, QString &fichier, bool 
 
 namespace tavo::chiffrage {
 
-bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QString *erreur)
+QJsonObject DevisEnJson(const DevisChiffre &chiffre, bool stocke)
 {
-    EnteteDevis e;
-    bool trouve = false;
-    QList<LigneTravee> travees;
-    QList<LigneLineaireDevis> lignes[2];
-    QList<FormeTravee> formes;
-    Recapitulatif recap[3];
-    if (!ChargerEntete(numero, e, trouve, erreur) || !ChargerTravees(numero, travees, erreur)
-        || !ChargerLignes(Lineaire::Poutre, numero, lignes[0], erreur)
-        || !ChargerLignes(Lineaire::Prelinteau, numero, lignes[1], erreur) || !ChargerFormes(numero, 0, formes, erreur)
-        || !LireRecapitulatifs(numero, recap, erreur))
-        return false;
+    const EnteteDevis &e = chiffre.devis.entete;
+    const QList<LigneTravee> &travees = chiffre.devis.travees;
+    const QList<LigneLineaireDevis> *lignes = chiffre.devis.lignes;
+    const QList<FormeTravee> &formes = chiffre.devis.formes;
+    const Recapitulatif *recap = chiffre.sommes.recap;
 
     const QJsonObject devis{{QStringLiteral("NumeroDevis"), texteOuNul(e.NumeroDevis, stocke)},
                             {QStringLiteral("Chantier"), e.Chantier},
@@ -635,16 +652,15 @@ bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QStrin
                               {QStringLiteral("L3"), f.L[2]},
                               {QStringLiteral("L4"), f.L[3]},
                               {QStringLiteral("Surface"), NombreJson(f.Surface)}});
-    sortie = QJsonObject{{QStringLiteral("devis"), devis},
-                         {QStringLiteral("travees"), jt},
-                         {QStringLiteral("poutres"), jl[0]},
-                         {QStringLiteral("prelinteaux"), jl[1]},
-                         {QStringLiteral("formes"), jf},
-                         {QStringLiteral("recapitulatif"),
-                          QJsonObject{{QStringLiteral("planchers"), recapEnJson(recap[RecapPlanchers])},
-                                      {QStringLiteral("poutres"), recapEnJson(recap[RecapPoutres])},
-                                      {QStringLiteral("prelinteaux"), recapEnJson(recap[RecapPrelinteaux])}}}};
-    return true;
+    return QJsonObject{{QStringLiteral("devis"), devis},
+                       {QStringLiteral("travees"), jt},
+                       {QStringLiteral("poutres"), jl[0]},
+                       {QStringLiteral("prelinteaux"), jl[1]},
+                       {QStringLiteral("formes"), jf},
+                       {QStringLiteral("recapitulatif"),
+                        QJsonObject{{QStringLiteral("planchers"), recapEnJson(recap[RecapPlanchers])},
+                                    {QStringLiteral("poutres"), recapEnJson(recap[RecapPoutres])},
+                                    {QStringLiteral("prelinteaux"), recapEnJson(recap[RecapPrelinteaux])}}}};
 }
 
 } // namespace tavo::chiffrage
@@ -671,6 +687,75 @@ bool LigneCommandeDemandee(const QStringList &arguments)
     return lc.aide() || lc.calcul() || lc.present(QStringLiteral("devis")) || !arguments.isEmpty();
 }
 
+namespace {
+
+QString nomTable(TableDevis t)
+{
+    switch (t) {
+    case TableDevis::Travees:
+        return QStringLiteral("travees");
+    case TableDevis::Poutres:
+        return QStringLiteral("poutres");
+    case TableDevis::Prelinteaux:
+        return QStringLiteral("prelinteaux");
+    case TableDevis::Entete:
+        break;
+    }
+    return QStringLiteral("devis");
+}
+
+QString montantTexte(double v)
+{
+    return FormatFloat(QStringLiteral("### ### ### ##0.00"), v).trimmed();
+}
+
+// A stored quote priced again: its lines whose unit price changed, then the
+// quote at today's prices.
+int ecrireActualisation(const LigneCommande &lc, const Actualisation &a, bool enregistre, const QStringList &messages)
+{
+    FinLigneCommande fin;
+    fin.messages = messages;
+    fin.messagesTexte = QStringList();
+    QJsonObject sortie = DevisEnJson(a.apres, true);
+    QJsonArray ecarts;
+    const EnteteDevis &avant = a.avant.devis.entete;
+    const EnteteDevis &apres = a.apres.devis.entete;
+    fin.lignes << QStringLiteral("Devis : %1").arg(apres.NumeroDevis)
+               << QStringLiteral("Chantier : %1").arg(apres.Chantier);
+    if (a.ecarts.isEmpty())
+        fin.lignes << QStringLiteral("Aucun prix unitaire n'a changé.");
+    for (const EcartPrix &e : a.ecarts) {
+        ecarts.append(QJsonObject{{QStringLiteral("table"), nomTable(e.table)},
+                                  {QStringLiteral("NumeroLigne"), e.numeroLigne},
+                                  {QStringLiteral("produit"), e.produit},
+                                  {QStringLiteral("ancien_pu"), NombreJson(e.ancienPu)},
+                                  {QStringLiteral("nouveau_pu"), NombreJson(e.nouveauPu)},
+                                  {QStringLiteral("ancien_total"), NombreJson(e.ancienTotal)},
+                                  {QStringLiteral("nouveau_total"), NombreJson(e.nouveauTotal)}});
+        fin.lignes << QStringLiteral("%1 %2 (%3) : prix unitaire %4 → %5, total %6 → %7")
+                          .arg(nomTable(e.table))
+                          .arg(e.numeroLigne)
+                          .arg(e.produit, montantTexte(e.ancienPu), montantTexte(e.nouveauPu),
+                               montantTexte(e.ancienTotal), montantTexte(e.nouveauTotal));
+    }
+    fin.lignes << QStringLiteral("Total HT : %1 → %2").arg(montantTexte(avant.TotalHT), montantTexte(apres.TotalHT))
+               << QStringLiteral("Total TTC : %1 → %2").arg(montantTexte(avant.TotalTTC), montantTexte(apres.TotalTTC))
+               << (enregistre ? QStringLiteral("Le devis est enregistré aux nouveaux prix.")
+                              : QStringLiteral("Rien n'est enregistré (--enregistrer pour garder les nouveaux prix)."));
+    sortie.insert(QStringLiteral("ecarts"), ecarts);
+    sortie.insert(QStringLiteral("total_avant"),
+                  QJsonObject{{QStringLiteral("TotalHT"), NombreJson(avant.TotalHT)},
+                              {QStringLiteral("TotalTTC"), NombreJson(avant.TotalTTC)}});
+    sortie.insert(QStringLiteral("total_apres"),
+                  QJsonObject{{QStringLiteral("TotalHT"), NombreJson(apres.TotalHT)},
+                              {QStringLiteral("TotalTTC"), NombreJson(apres.TotalTTC)}});
+    sortie.insert(QStringLiteral("enregistre"), enregistre);
+    fin.resultat = sortie;
+    return TerminerLigneCommande(lc, fin);
+}
+
+} // namespace
+
 int ExecuterLigneCommande(const QStringList &arguments)
 {
     QString fichier;
@@ -682,27 +767,37 @@ int ExecuterLigneCommande(const QStringList &arguments)
         return SortieOk;
     }
     EnregistreurMessages messages;
-    QString erreur = lc.verifier({QStringLiteral("enregistrer"), QStringLiteral("devis"), QStringLiteral("negociant")});
+    QString erreur = lc.verifier({QStringLiteral("enregistrer"), QStringLiteral("devis"), QStringLiteral("negociant"),
+                                  QStringLiteral("dupliquer"), QStringLiteral("actualiser")});
     const bool pdf = lc.present(QStringLiteral("pdf"));
     const bool negociant = lc.present(QStringLiteral("negociant"));
+    const bool dupliquer = lc.present(QStringLiteral("dupliquer"));
+    const bool actualiser = lc.present(QStringLiteral("actualiser"));
+    const bool devis = lc.present(QStringLiteral("devis"));
     if (erreur.isEmpty() && pdf && lc.pdf().isEmpty())
         erreur = QStringLiteral("Le nom du fichier PDF manque après --pdf.");
     if (erreur.isEmpty() && pdf && !ecrivainPdf())
         erreur = QStringLiteral("L'option --pdf n'est pas disponible dans ce programme.");
     if (erreur.isEmpty() && negociant && !pdf)
         erreur = QStringLiteral("--negociant ne s'emploie qu'avec --pdf.");
-    if (erreur.isEmpty() && lc.calcul() == lc.present(QStringLiteral("devis")))
-        erreur = QStringLiteral("Donnez soit --calcul FICHIER.json, soit --devis NUMERO (--help pour l'aide).");
+    if (erreur.isEmpty() && int(lc.calcul()) + int(devis) + int(dupliquer) + int(actualiser) != 1)
+        erreur = dupliquer || actualiser
+            ? QStringLiteral("Donnez une seule de ces options : --calcul, --devis, --dupliquer, --actualiser "
+                             "(--help pour l'aide).")
+            : QStringLiteral("Donnez soit --calcul FICHIER.json, soit --devis NUMERO (--help pour l'aide).");
     if (erreur.isEmpty() && lc.calcul() && !fichierDonne) {
         fichier = lc.valeur(QStringLiteral("calcul")).value_or(QString());
         if (fichier.isEmpty())
             erreur = QStringLiteral("Le fichier du devis manque après --calcul (« - » pour l'entrée standard).");
     }
-    if (erreur.isEmpty() && lc.present(QStringLiteral("enregistrer")) && !lc.calcul())
-        erreur = QStringLiteral("--enregistrer ne s'emploie qu'avec --calcul.");
-    const QString numero = lc.valeur(QStringLiteral("devis")).value_or(QString()).trimmed();
-    if (erreur.isEmpty() && lc.present(QStringLiteral("devis")) && numero.isEmpty())
-        erreur = QStringLiteral("Le numéro du devis manque après --devis.");
+    if (erreur.isEmpty() && lc.present(QStringLiteral("enregistrer")) && !lc.calcul() && !actualiser)
+        erreur = QStringLiteral("--enregistrer ne s'emploie qu'avec --calcul ou --actualiser.");
+    const QString option = devis ? QStringLiteral("devis")
+        : dupliquer              ? QStringLiteral("dupliquer")
+                                 : QStringLiteral("actualiser");
+    const QString numero = lc.valeur(option).value_or(QString()).trimmed();
+    if (erreur.isEmpty() && !lc.calcul() && numero.isEmpty())
+        erreur = QStringLiteral("Le numéro du devis manque après --%1.").arg(option);
 
     DocumentDevis doc;
     if (erreur.isEmpty() && lc.calcul()) {
@@ -719,64 +814,86 @@ int ExecuterLigneCommande(const QStringList &arguments)
         ecrireRefus(lc, Catalogue::derniereErreur(), messages.textes());
         return SortieBase;
     }
+    const bool enregistrer = lc.present(QStringLiteral("enregistrer"));
+    auto echecBase = [&](const QString &texte) {
+        ecrireRefus(lc, texte, messages.textes());
+        return int(SortieBase);
+    };
 
-    QJsonObject sortie;
+    // Everything below reads the catalogue; it is written only to store a
+    // quote (--enregistrer, --dupliquer), in one save.
+    Tarif tarif;
+    if (!LireTarif(tarif, &erreur))
+        return echecBase(erreur);
+
+    DevisChiffre chiffre;
     if (!lc.calcul()) {
-        EnteteDevis e;
+        Devis stocke;
         bool trouve = false;
-        if (!ChargerEntete(numero, e, trouve, &erreur) || (trouve && !QuoteEnJson(numero, true, sortie, &erreur))) {
-            ecrireRefus(lc, erreur, messages.textes());
-            return SortieBase;
-        }
+        if (!ChargerDevis(numero, stocke, trouve, &erreur))
+            return echecBase(erreur);
         if (!trouve) {
             ecrireRefus(lc, QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero), messages.textes());
             return SortieEntree;
         }
-        if (pdf && !ecrivainPdf()(numero, negociant, true, lc.pdf(), &erreur)) {
-            ecrireRefus(lc, erreur, messages.textes());
-            return SortieBase;
+        if (devis) {
+            // As stored: its figures are not priced again.
+            chiffre.devis = stocke;
+            chiffre.sommes = Sommer(stocke.travees, stocke.poutres(), stocke.prelinteaux());
+            if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, true, lc.pdf(), &erreur))
+                return echecBase(erreur);
+            return ecrireResultat(lc, DevisEnJson(chiffre, true), messages.textes());
         }
-        return ecrireResultat(lc, sortie, messages.textes());
+        if (actualiser) {
+            const Actualisation a = Actualiser(stocke, tarif);
+            if (enregistrer || pdf) {
+                TransactionDevis t;
+                if (enregistrer && (!t.ouverte(&erreur) || !RemplacerDevis(a.apres.devis, &erreur)))
+                    return echecBase(erreur);
+                if (pdf && !ecrivainPdf()(a.apres, tarif, negociant, enregistrer, lc.pdf(), &erreur))
+                    return echecBase(erreur);
+                if (enregistrer && !t.valider(&erreur))
+                    return echecBase(erreur);
+            }
+            return ecrireActualisation(lc, a, enregistrer, messages.textes());
+        }
+        // A copy: the same lines at the same prices, under a new number.
+        chiffre.devis = stocke;
+        chiffre.devis.entete.NumeroDevis = NumeroDevisSuivant();
+        chiffre.sommes = Sommer(stocke.travees, stocke.poutres(), stocke.prelinteaux());
+    } else {
+        EtudeDevis etude;
+        etude.saisirEnUneFois(true);
+        etude.utiliserTarif(&tarif);
+        if (!etude.ouvrir())
+            return echecBase(etude.erreurBase());
+        QList<FormeTravee> formes;
+        const Issue issue = saisir(etude, doc, formes);
+        if (issue.code != SortieOk) {
+            ecrireRefus(lc, issue.erreur, messages.textes());
+            return issue.code;
+        }
+        Devis saisi = etude.devisSaisi();
+        saisi.formes = formes;
+        saisi.numeroter(saisi.entete.NumeroDevis);
+        chiffre = Chiffrer(saisi, tarif);
+        if (!enregistrer) {
+            if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, false, lc.pdf(), &erreur))
+                return echecBase(erreur);
+            return ecrireResultat(lc, DevisEnJson(chiffre, false), messages.textes());
+        }
     }
 
-    const bool enregistrer = lc.present(QStringLiteral("enregistrer"));
-    // The whole quote is one save: stored complete, or (without --enregistrer,
-    // or on any refusal) not at all.
+    // Stored whole: the quote, its lines and shapes, and its pages written,
+    // or nothing.
     TransactionDevis globale;
-    if (!globale.ouverte(&erreur)) {
-        ecrireRefus(lc, erreur, messages.textes());
-        return SortieBase;
-    }
-    EtudeDevis etude;
-    if (!etude.ouvrir()) {
-        ecrireRefus(lc, etude.erreurBase(), messages.textes());
-        return SortieBase;
-    }
-    etude.saisirEnUneFois(true);
-    const Issue issue = saisir(etude, doc, messages);
-    if (issue.code != SortieOk) {
+    if (!globale.ouverte(&erreur) || !EnregistrerNouveauDevis(chiffre.devis, &erreur))
+        return echecBase(erreur);
+    if (pdf && !ecrivainPdf()(chiffre, tarif, negociant, true, lc.pdf(), &erreur)) {
         globale.annuler();
-        ecrireRefus(lc, issue.erreur, messages.textes());
-        return issue.code;
+        return echecBase(erreur);
     }
-    const QString numeroDevis = etude.entete().NumeroDevis;
-    if (!QuoteEnJson(numeroDevis, enregistrer, sortie, &erreur)) {
-        ecrireRefus(lc, erreur, messages.textes());
-        return SortieBase;
-    }
-    // The pages of the quote as it stands inside the save, kept or not.
-    if (pdf && !ecrivainPdf()(numeroDevis, negociant, enregistrer, lc.pdf(), &erreur)) {
-        globale.annuler();
-        ecrireRefus(lc, erreur, messages.textes());
-        return SortieBase;
-    }
-    if (enregistrer) {
-        if (!globale.valider(&erreur)) {
-            ecrireRefus(lc, erreur, messages.textes());
-            return SortieBase;
-        }
-    } else {
-        globale.annuler();
-    }
-    return ecrireResultat(lc, sortie, messages.textes());
+    if (!globale.valider(&erreur))
+        return echecBase(erreur);
+    return ecrireResultat(lc, DevisEnJson(chiffre, true), messages.textes());
 }

@@ -12,18 +12,25 @@
 // True when the arguments ask for the command line (help, a calculation, a
 // stored quote); the window is then never created.
 bool LigneCommandeDemandee(const QStringList &arguments);
-// Writes the customer (or dealer) copy of a quote into a PDF file; the program
-// with the printed pages installs it (--pdf); enregistre false for a document
-// priced and not stored (no quote number printed). False with the message on failure.
+namespace tavo::chiffrage {
+struct Devis;
+struct Tarif;
+struct DevisChiffre;
+} // namespace tavo::chiffrage
+
+// Writes the customer (or dealer) copy of a priced quote into a PDF file; the
+// program with the printed pages installs it (--pdf); enregistre false for a
+// document priced and not stored (no quote number printed). False with the
+// message on failure.
 using EcrivainPdfDevis
-    = std::function<bool(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur)>;
+    = std::function<bool(const tavo::chiffrage::DevisChiffre &chiffre, const tavo::chiffrage::Tarif &tarif,
+                         bool negociant, bool enregistre, const QString &fichier, QString *erreur)>;
 void InstallerEcrivainPdfDevis(EcrivainPdfDevis ecrivain);
 // Runs it; the exit status of the suite (0, 2 refused input, 3 database error).
 int ExecuterLigneCommande(const QStringList &arguments);
 
 namespace tavo::chiffrage {
-// A stored quote as the command line writes it ("devis", "travees", "poutres",
+// A priced quote as the command line writes it ("devis", "travees", "poutres",
 // "prelinteaux", "formes", "recapitulatif"); NumeroDevis null unless stocke.
-// False with a message on a database error.
-bool QuoteEnJson(const QString &numero, bool stocke, QJsonObject &sortie, QString *erreur);
+QJsonObject DevisEnJson(const DevisChiffre &chiffre, bool stocke);
 } // namespace tavo::chiffrage

@@ -296,29 +296,13 @@ void section(MiseEnPage &m, const QString &titre, const QString &nom, const QLis
     m.m_enTete = nullptr;
 }
 
-double somme(const QList<LigneTravee> &l, double LigneTravee::*champ)
-{
-    double s = 0;
-    for (const LigneTravee &x : l)
-        s += x.*champ;
-    return s;
-}
-
-double somme(const QList<LigneLineaireDevis> &l, double LigneLineaireDevis::*champ)
-{
-    double s = 0;
-    for (const LigneLineaireDevis &x : l)
-        s += x.*champ;
-    return s;
-}
-
 QString pourcent(double v)
 {
     return nombre(Masque, v) + QStringLiteral("%");
 }
 
 void sectionLineaire(MiseEnPage &m, bool negociant, const QString &titre, const QString &nom,
-                     const QList<LigneLineaireDevis> &lignes)
+                     const QList<LigneLineaireDevis> &lignes, const Recapitulatif &recap)
 {
     QList<Colonne> cols;
     if (negociant)
@@ -348,12 +332,13 @@ void sectionLineaire(MiseEnPage &m, bool negociant, const QString &titre, const 
             v << pourcent(l.Remise);
         valeurs << v;
     }
+    // The totals of the priced quote's summary.
     const QStringList total = {QStringLiteral("Total"),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::LongueurTotale)),
+                               nombre(Masque, recap.QTE),
                                QString(),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::PrixHT)),
+                               nombre(Masque, recap.PRIXTOTAL),
                                QString(),
-                               nombre(Masque, somme(lignes, &LigneLineaireDevis::Poids))};
+                               nombre(Masque, recap.POIDSTOTAL)};
     // The dealer's discount column has no title row of its own: one sub-title.
     section(m, titre, nom, cols, 0, valeurs, total);
 }
@@ -392,12 +377,17 @@ bool LireSociete(SocieteDevis &s, QString *erreur)
 }
 
 namespace {
-bool completer(DonneesEdition &d, double tpf, double tva, QString *erreur)
+// The copies read the priced quote, its summary included: nothing is added up
+// again here.
+bool completer(DonneesEdition &d, const DevisChiffre &chiffre, double tpf, double tva, QString *erreur)
 {
-    const QString n = d.entete.NumeroDevis;
-    if (!ChargerTravees(n, d.travees, erreur) || !ChargerLignes(Lineaire::Poutre, n, d.poutres, erreur)
-        || !ChargerLignes(Lineaire::Prelinteau, n, d.prelinteaux, erreur) || !LireRecapitulatifs(n, d.recap, erreur)
-        || !LireSociete(d.societe, erreur))
+    d.entete = chiffre.devis.entete;
+    d.travees = chiffre.devis.travees;
+    d.poutres = chiffre.devis.poutres();
+    d.prelinteaux = chiffre.devis.prelinteaux();
+    for (int i = 0; i < 3; ++i)
+        d.recap[i] = chiffre.sommes.recap[i];
+    if (!LireSociete(d.societe, erreur))
         return false;
     d.LTPF = LibelleTaux(QStringLiteral("TPF"), tpf);
     d.LTVA = LibelleTaux(QStringLiteral("TVA"), tva);
@@ -408,14 +398,18 @@ bool completer(DonneesEdition &d, double tpf, double tva, QString *erreur)
 bool DonneesDeLEtude(const EtudeDevis &etude, DonneesEdition &d, QString *erreur)
 {
     d = DonneesEdition();
-    d.entete = etude.entete();
-    return completer(d, etude.contexte().TPF, etude.contexte().TVA, erreur);
+    DevisChiffre c;
+    c.devis = etude.devisSaisi();
+    for (int i = 0; i < 3; ++i)
+        c.sommes.recap[i] = etude.recapitulatif(IndiceRecap(i));
+    return completer(d, c, etude.contexte().TPF, etude.contexte().TVA, erreur);
 }
 
 bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QString *erreur)
 {
     d = DonneesEdition();
-    if (!ChargerEntete(numero, d.entete, trouve, erreur))
+    Devis devis;
+    if (!ChargerDevis(numero, devis, trouve, erreur))
         return false;
     if (!trouve)
         return true;
@@ -427,7 +421,17 @@ bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QStr
             *erreur = err;
         return false;
     }
-    return completer(d, tpf, tva, erreur);
+    // As stored: its figures are not priced again, its summary is that of its lines.
+    DevisChiffre c;
+    c.devis = devis;
+    c.sommes = Sommer(devis.travees, devis.poutres(), devis.prelinteaux());
+    return completer(d, c, tpf, tva, erreur);
+}
+
+bool DonneesDuDevisChiffre(const DevisChiffre &chiffre, const Tarif &tarif, DonneesEdition &d, QString *erreur)
+{
+    d = DonneesEdition();
+    return completer(d, chiffre, tarif.TPF, tarif.TVA, erreur);
 }
 
 // ------------------------------------------------------------------ report
@@ -495,18 +499,21 @@ void TFEditionDevis::remplir(const DonneesEdition &d)
                 v << pourcent(l.RemisePoutrelle) << pourcent(l.RemiseEntrevous);
             valeurs << v;
         }
+        const Recapitulatif &r = d.recap[RecapPlanchers];
         const QStringList total = {QStringLiteral("Total"),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::Surface)),
+                                   nombre(Masque, r.QTE),
                                    QString(),
                                    QString(),
                                    QString(),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::PrixHT)),
+                                   nombre(Masque, r.PRIXTOTAL),
                                    QString(),
-                                   nombre(Masque, somme(d.travees, &LigneTravee::PoidsTravee))};
+                                   nombre(Masque, r.POIDSTOTAL)};
         section(m, QStringLiteral("PLANCHERS"), QStringLiteral("Planchers"), cols, m_negociant ? 2 : 0, valeurs, total);
     }
-    sectionLineaire(m, m_negociant, QStringLiteral("POUTRES DE STOCK"), QStringLiteral("Poutres"), d.poutres);
-    sectionLineaire(m, m_negociant, QStringLiteral("PRELINTEAUX"), QStringLiteral("Prelinteaux"), d.prelinteaux);
+    sectionLineaire(m, m_negociant, QStringLiteral("POUTRES DE STOCK"), QStringLiteral("Poutres"), d.poutres,
+                    d.recap[RecapPoutres]);
+    sectionLineaire(m, m_negociant, QStringLiteral("PRELINTEAUX"), QStringLiteral("Prelinteaux"), d.prelinteaux,
+                    d.recap[RecapPrelinteaux]);
 
     // Summary.
     {
@@ -584,17 +591,12 @@ void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent
 
 namespace tavo::chiffrage {
 
-bool EcrirePdfDevis(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur)
+bool EcrirePdfDevis(const DevisChiffre &chiffre, const Tarif &tarif, bool negociant, bool enregistre,
+                    const QString &fichier, QString *erreur)
 {
     DonneesEdition d;
-    bool trouve = false;
-    if (!DonneesDuDevis(numero, d, trouve, erreur))
+    if (!DonneesDuDevisChiffre(chiffre, tarif, d, erreur))
         return false;
-    if (!trouve) {
-        if (erreur)
-            *erreur = QStringLiteral("Le devis « %1 » n'existe pas.").arg(numero);
-        return false;
-    }
     d.enregistre = enregistre;
     TFEditionDevis edition(negociant);
     edition.remplir(d);

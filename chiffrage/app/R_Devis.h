@@ -9,6 +9,7 @@
 // read a widget.
 
 #include "Devis.h"
+#include "PrixDevis.h"
 #include "PageEtat.h"
 
 #include <QDate>
@@ -48,6 +49,8 @@ struct DonneesEdition {
 bool DonneesDeLEtude(const EtudeDevis &etude, DonneesEdition &d, QString *erreur);
 // A stored quote, with the rates of the price base.
 bool DonneesDuDevis(const QString &numero, DonneesEdition &d, bool &trouve, QString *erreur);
+// A priced quote, stored or not, with the rates of its price base.
+bool DonneesDuDevisChiffre(const DevisChiffre &chiffre, const Tarif &tarif, DonneesEdition &d, QString *erreur);
 
 class TFEditionDevis {
 public:
@@ -76,6 +79,7 @@ public:
 // the print preview.
 void ApercuEditionDevis(const EtudeDevis &etude, bool negociant, QWidget *parent);
 // The same pages for a stored quote, into a PDF file (command line --pdf).
-bool EcrirePdfDevis(const QString &numero, bool negociant, bool enregistre, const QString &fichier, QString *erreur);
+bool EcrirePdfDevis(const DevisChiffre &chiffre, const Tarif &tarif, bool negociant, bool enregistre,
+                    const QString &fichier, QString *erreur);
 
 } // namespace tavo::chiffrage

@@ -11,8 +11,9 @@ int main(int argc, char **argv)
 {
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("Devis Planchers poutrelles Hourdis");
-    // A stored quote or a floor's plan written from the command line needs no display.
-    programme.optionsSansAffichage = {QStringLiteral("--devis"), QStringLiteral("--plan")};
+    // A stored quote, its copy or re-pricing, or a floor's plan written from the command line needs no display.
+    programme.optionsSansAffichage = {QStringLiteral("--devis"), QStringLiteral("--dupliquer"),
+                                      QStringLiteral("--actualiser"), QStringLiteral("--plan")};
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = [](const QStringList &arguments) {
         if (tavo::chiffrage::PlanDemande(arguments))

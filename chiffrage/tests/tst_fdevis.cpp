@@ -12,6 +12,7 @@
 #include "F_Devis.h"
 #include "Fixture.h"
 #include "R_Devis.h"
+#include "UCalculDevis.h"
 
 #include "Catalogue.h"
 #include "Formatage.h"
@@ -211,6 +212,9 @@ DonneesEdition devisLong(int n)
         t.PrixHT = 100;
         d.travees << t;
     }
+    // The copies print the priced quote's summary.
+    d.recap[RecapPlanchers].QTE = 10.0 * n;
+    d.recap[RecapPlanchers].PRIXTOTAL = 100.0 * n;
     return d;
 }
 
@@ -412,6 +416,54 @@ private slots:
         QCOMPARE(controle<QLabel>(f, "LTPF")->text(), LibelleTaux(QStringLiteral("TPF"), 0.5));
         capturer(&f, QStringLiteral("recapitulatif"));
         QVERIFY2(rec.textes().isEmpty(), qPrintable(rec.textes().join('|')));
+    }
+
+    // "Dupliquer" stores a copy under a new number and shows it; "Actualiser
+    // les prix" shows the differences first: Annuler leaves the quote as it
+    // was, OK stores it at today's prices.
+    void dupliquerEtActualiserLesPrix()
+    {
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.SBAjoutClick();
+        QTest::keyClicks(controle<QLineEdit>(f, "DBEChantier"), QStringLiteral("ecole"));
+        emit controle<QLineEdit>(f, "DBEChantier")->editingFinished();
+        saisirTraveeType(f);
+        const QString numero = f.etude().entete().NumeroDevis;
+        const double totalTTC = f.etude().entete().TotalTTC;
+
+        QTest::mouseClick(controle<QPushButton>(f, "BDupliquer"), Qt::LeftButton);
+        const QString copie = f.etude().entete().NumeroDevis;
+        QVERIFY(copie != numero);
+        QCOMPARE(controle<QLineEdit>(f, "DBENumero")->text(), copie);
+        QCOMPARE(f.etude().entete().Chantier, QStringLiteral("ECOLE"));
+        QCOMPARE(f.etude().travees().size(), 1);
+        QCOMPARE(f.etude().entete().TotalTTC, totalTTC);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM Devis")).toInt(), 2);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DPoutrel WHERE NumeroDevis = ?"), {copie}).toInt(), 1);
+
+        QVERIFY(Executer(QStringLiteral("UPDATE PPOUTREL SET Prix = 6 WHERE Type = 'P100'")));
+        rec.repondre(BoutonAnnuler);
+        QTest::mouseClick(controle<QPushButton>(f, "BActualiser"), Qt::LeftButton);
+        QVERIFY2(rec.dernierTexte().contains(QStringLiteral("Travée 1 (P100 / B50) : prix unitaire")),
+                 qPrintable(rec.dernierTexte()));
+        QCOMPARE(f.etude().entete().TotalTTC, totalTTC);
+        QCOMPARE(Lire(QStringLiteral("SELECT TotalTTC FROM Devis WHERE NumeroDevis = ?"), {copie}).toDouble(),
+                 totalTTC);
+
+        rec.repondre(BoutonOk);
+        QTest::mouseClick(controle<QPushButton>(f, "BActualiser"), Qt::LeftButton);
+        const double prixM2 = (5.4 + 6.0) * 100 / 56;
+        QCOMPARE(f.etude().travees()[0].PrixUnitaire, prixM2);
+        QCOMPARE(f.etude().entete().TotalHT, Arrondir(prixM2 * 20, 2));
+        QCOMPARE(Lire(QStringLiteral("SELECT TotalHT FROM Devis WHERE NumeroDevis = ?"), {copie}).toDouble(),
+                 Arrondir(prixM2 * 20, 2));
+        QCOMPARE(Lire(QStringLiteral("SELECT PuPoutrelle FROM DPoutrel WHERE NumeroDevis = ?"), {copie}).toDouble(),
+                 6.0);
+        // The original kept its prices.
+        QCOMPARE(Lire(QStringLiteral("SELECT TotalTTC FROM Devis WHERE NumeroDevis = ?"), {numero}).toDouble(),
+                 totalTTC);
     }
 
     void calculatriceAllerRetour()

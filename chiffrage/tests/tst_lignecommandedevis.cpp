@@ -9,13 +9,17 @@
 
 #include "Catalogue.h"
 #include "Formatage.h"
+#include "UCalculDevis.h"
 #include "LectureStricte.h"
 #include "Messages.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -475,6 +479,114 @@ private slots:
         QCOMPARE(base.code, 3);
         QVERIFY2(base.erreur.contains(QStringLiteral("DPoutrel"), Qt::CaseInsensitive), qPrintable(base.erreur));
         QCOMPARE(nombreDeDevis(), 0);
+    }
+
+    // Pricing without --enregistrer only reads: another program holding the
+    // catalogue's write lock (a save under way) does not hold it up.
+    void chiffrageSansVerrou()
+    {
+        if (!test::BaseServeurEssai().isEmpty())
+            QSKIP("le verrou du fichier du catalogue embarqué");
+        const QJsonObject doc = essai::DocumentLong(1500); // 500 spans, 500 beam and 500 lintel lines
+        const Sortie libre = chiffrer(doc);
+        QCOMPARE(libre.code, 0);
+        {
+            QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+            autre.setDatabaseName(Catalogue::fichier());
+            QVERIFY(autre.open());
+            QSqlQuery verrou(autre);
+            QVERIFY(verrou.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(verrou.exec(QStringLiteral("INSERT INTO Devis (\"NumeroDevis\") VALUES ('99999998')")));
+            QElapsedTimer montre;
+            montre.start();
+            const Sortie s = chiffrer(doc);
+            const qint64 ms = montre.elapsed();
+            verrou.exec(QStringLiteral("ROLLBACK"));
+            verrou = QSqlQuery();
+            autre.close();
+            QCOMPARE(s.code, 0);
+            // A save waits for the lock for several seconds before it gives up.
+            QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+            QCOMPARE(s.json, libre.json);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+        QCOMPARE(nombreDeDevis(), 0);
+    }
+
+    // A stored quote copied under a new number, then priced again with a
+    // changed price base: listed, stored only when asked.
+    void dupliquerEtActualiser()
+    {
+        QJsonObject doc = DocumentType();
+        doc.insert(QStringLiteral("poutres"),
+                   QJsonArray{QJsonObject{{QStringLiteral("longueur"), 5},
+                                          {QStringLiteral("nombre"), 2},
+                                          {QStringLiteral("type"), QStringLiteral("PR30")}}});
+        const Sortie stocke = chiffrer(doc, {QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+        QCOMPARE(stocke.code, 0);
+        const QString numero = valeur(stocke.json, QStringLiteral("devis/NumeroDevis")).toString();
+
+        const Sortie copie = lancer({QStringLiteral("--dupliquer"), numero, QStringLiteral("--json")});
+        QCOMPARE(copie.code, 0);
+        const QString numeroCopie = valeur(copie.json, QStringLiteral("devis/NumeroDevis")).toString();
+        QVERIFY(!numeroCopie.isEmpty() && numeroCopie != numero);
+        QCOMPARE(nombreDeDevis(), 2);
+        const Sortie relue = lancer({QStringLiteral("--devis"), numeroCopie, QStringLiteral("--json")});
+        for (const char *partie : {"travees", "poutres", "formes", "recapitulatif"})
+            QCOMPARE(relue.json.value(QLatin1String(partie)).toArray().size(),
+                     stocke.json.value(QLatin1String(partie)).toArray().size());
+        QCOMPARE(valeur(relue.json, QStringLiteral("travees/0/NumeroDevis")).toString(), numeroCopie);
+        for (const char *champ : {"devis/TotalTTC", "devis/TonnageReel", "travees/0/PrixHT", "poutres/0/PrixHTPoutre"})
+            QCOMPARE(valeur(relue.json, QLatin1String(champ)), valeur(stocke.json, QLatin1String(champ)));
+
+        // Same price base: nothing changes.
+        Sortie a = lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--json")});
+        QCOMPARE(a.code, 0);
+        QVERIFY(a.json.value(QStringLiteral("ecarts")).toArray().isEmpty());
+
+        // Today's joist price: the span is listed, the beam is not; nothing stored.
+        QVERIFY(essai::Executer(QStringLiteral("UPDATE PPOUTREL SET Prix = 6 WHERE Type = 'P100'")));
+        a = lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--json")});
+        QCOMPARE(a.code, 0);
+        const QJsonArray ecarts = a.json.value(QStringLiteral("ecarts")).toArray();
+        QCOMPARE(ecarts.size(), 1);
+        const QJsonObject e = ecarts[0].toObject();
+        QCOMPARE(e.value(QStringLiteral("table")).toString(), QStringLiteral("travees"));
+        QCOMPARE(e.value(QStringLiteral("NumeroLigne")).toInt(), 1);
+        QCOMPARE(e.value(QStringLiteral("produit")).toString(), QStringLiteral("P100 / B50"));
+        QCOMPARE(e.value(QStringLiteral("ancien_pu")).toDouble(), 18.75);
+        QCOMPARE(e.value(QStringLiteral("nouveau_pu")).toDouble(), (5.4 + 6.0) * 100 / 56);
+        QCOMPARE(e.value(QStringLiteral("ancien_total")).toDouble(), 375.0);
+        const double totalHT = Arrondir(150 + (5.4 + 6.0) * 100 / 56 * 20 + 285, 2);
+        QCOMPARE(valeur(a.json, QStringLiteral("total_apres/TotalHT")).toDouble(), totalHT);
+        QCOMPARE(valeur(a.json, QStringLiteral("total_avant/TotalHT")).toDouble(), 810.0);
+        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+                 810.0);
+        const Sortie texte = lancer({QStringLiteral("--actualiser"), numero});
+        QVERIFY2(texte.texte.contains(QStringLiteral("travees 1 (P100 / B50) : prix unitaire 18,75 → 20,36")),
+                 qPrintable(texte.texte));
+
+        // Stored at today's prices: read back as such, nothing left to list.
+        QCOMPARE(lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--enregistrer")}).code, 0);
+        QCOMPARE(Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+                 totalHT);
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"PuPoutrelle\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+            6.0);
+        a = lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--json")});
+        QVERIFY(a.json.value(QStringLiteral("ecarts")).toArray().isEmpty());
+        // The copy kept its prices.
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"TotalHT\" FROM Devis WHERE \"NumeroDevis\" = ?"), {numeroCopie}).toDouble(),
+            810.0);
+
+        for (const char *option : {"--dupliquer", "--actualiser"}) {
+            const Sortie inconnu = lancer({QLatin1String(option), QStringLiteral("99999999")});
+            QCOMPARE(inconnu.code, 2);
+            QVERIFY2(inconnu.erreur.contains(QStringLiteral("Le devis « 99999999 » n'existe pas.")),
+                     qPrintable(inconnu.erreur));
+        }
+        QCOMPARE(nombreDeDevis(), 2);
     }
 
     void numerosDistinctsEntreProgrammes()
