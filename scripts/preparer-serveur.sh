@@ -199,13 +199,13 @@ ALTER DEFAULT PRIVILEGES FOR ROLE :"gerant" IN SCHEMA public GRANT SELECT ON TAB
 SELECT format('GRANT INSERT, UPDATE, DELETE ON %I TO %I', c.relname, :'role')
   FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
-    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME') \gexec
+    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME', 'DCONTOUR') \gexec
 -- The numbering of their rows (the quote tables found first: the sequence
 -- is only asked of them).
 WITH devis AS MATERIALIZED (
   SELECT format('%I', c.relname) AS nom FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
-    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME')
+    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME', 'DCONTOUR')
     AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid'))
 SELECT format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence(nom, 'rowid'), :'role')
   FROM devis WHERE pg_get_serial_sequence(nom, 'rowid') IS NOT NULL \gexec
