@@ -187,7 +187,10 @@ int executerPlanDevis(const LigneCommande &lc)
     fin.ecrirePdf = [&plans](const QString &f, QString *raison) {
         DocumentEtat tout;
         for (const auto &p : plans)
-            tout.pages() << PagesPlan(p->etude).pages();
+            tout.pages() << PagesPlan(
+                                p->etude,
+                                QStringLiteral("Travée %1 « %2 »").arg(p->ligne->NumeroLigne).arg(p->ligne->NomTravee))
+                                .pages();
         return tout.ecrirePdf(f, QStringLiteral("Plans de pose et d'étaiement"), raison);
     };
     fin.messages = messages.textes();

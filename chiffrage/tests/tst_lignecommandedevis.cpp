@@ -719,8 +719,12 @@ private slots:
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             qWarning("pdftotext absent : les pages du PDF ne sont pas relues");
-        else
-            QCOMPARE(occurrencesPdf(pdf, QStringLiteral("Plan de pose et d'étaiement")), 2);
+        else {
+            // Each span's plan and its bill of quantities, the span named on its pages.
+            QCOMPARE(occurrencesPdf(pdf, QStringLiteral("étaiement – quantitatif")), 2);
+            QVERIFY(occurrencesPdf(pdf, QStringLiteral("Travée 2 « Garage »")) >= 2);
+            QVERIFY(occurrencesPdf(pdf, QStringLiteral("Travée 3 « Escalier »")) >= 2);
+        }
 
         // The copy keeps the outlines under its own number.
         const Sortie copie = lancer({QStringLiteral("--dupliquer"), numero, QStringLiteral("--json")});
