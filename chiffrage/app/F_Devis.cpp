@@ -692,10 +692,12 @@ QWidget *TFDevis::construireOngletPlancher()
     g->addWidget(DBETravee, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Surface"), page), 0, 2);
     g->addWidget(avecUnite(DBESurface, QStringLiteral("m2"), page), 0, 3);
-    g->addWidget(SBCalculGraphique, 0, 4);
     BPlanPose = bouton(QStringLiteral("BPlanPose"), QStringLiteral("Plan de pose"), page,
                        QStringLiteral("Poser le plancher de la travée sur son contour : plan, quantitatif, étais"));
-    g->addWidget(BPlanPose, 0, 5);
+    auto *boutonsSurface = new QHBoxLayout;
+    boutonsSurface->addWidget(SBCalculGraphique);
+    boutonsSurface->addWidget(BPlanPose);
+    g->addLayout(boutonsSurface, 0, 4);
 
     // Joist.
     auto *gPoutrelle = new QGroupBox(page);

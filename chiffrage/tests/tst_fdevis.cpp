@@ -590,12 +590,14 @@ private slots:
         });
         rec.repondre(BoutonOui);
         QTest::mouseClick(controle<QPushButton>(f, "BPlanPose"), Qt::LeftButton);
-        QCOMPARE(vu, QStringLiteral("0 0, 4 0, 4 5.2, 0 5.2 / P100 B50"));
+        // The dialog writes its numbers with the user's decimal separator.
+        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0 0, 4 0, 4 5.2, 0 5.2 / P100 B50"));
         // 4.10 × 5.30 less the opening.
         QCOMPARE(f.etude().travee().Surface, 18.85);
         QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
         QVERIFY(qAbs(f.etude().travee().PrixHT - 18.75 * 18.85) < 0.006);
-        QCOMPARE(controle<QLineEdit>(f, "DBESurface")->text(), QStringLiteral("18.85"));
+        QCOMPARE(controle<QLineEdit>(f, "DBESurface")->text().replace(QLatin1Char(','), QLatin1Char('.')),
+                 QStringLiteral("18.85"));
         QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DContour")).toInt(), 0);
         QTest::mouseClick(controle<QPushButton>(f, "BValiderPoutrelle"), Qt::LeftButton);
         QCOMPARE(
@@ -619,7 +621,7 @@ private slots:
         });
         QTest::mouseClick(controle<QPushButton>(f, "BPlanPose"), Qt::LeftButton);
         TFDevis::InstallerPlanPose(avant);
-        QCOMPARE(vu, QStringLiteral("2.4"));
+        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("2.4"));
         QCOMPARE(f.etude().etatTravees(), EtatTable::Parcours);
         QCOMPARE(f.etude().travee().Surface, 18.85);
     }
