@@ -982,12 +982,8 @@ bool ecrireLignes(const Devis &d, bool nouvelles, QString *erreur)
                             erreur))
                 return false;
     }
-    // The outlines are the quote's as it stands: those of a stored quote are
-    // written again whole.
-    if (!nouvelles
-        && !executer(QStringLiteral("DELETE FROM DContour WHERE \"NumeroDevis\" = ?"), {d.entete.NumeroDevis}, erreur))
-        return false;
-    if (!d.contours.isEmpty()) {
+    // So do the outlines: the lines of a stored quote keep their numbers.
+    if (nouvelles && !d.contours.isEmpty()) {
         Lot c;
         if (!c.preparer(QStringLiteral("INSERT INTO DContour (\"NumeroDevis\", \"NumeroLigne\", \"Contour\") "
                                        "VALUES (?, ?, ?)"),

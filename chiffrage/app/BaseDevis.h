@@ -131,8 +131,8 @@ bool ChargerDevis(const QString &numero, Devis &devis, bool &trouve, QString *er
 // statement per table prepared once.
 bool EnregistrerNouveauDevis(Devis &devis, QString *erreur);
 // Writes the header and every line of a stored quote over their rows, in one
-// save (the lines keep their numbers; shapes are left as they are; the
-// outlines become the quote's).
+// save (the lines keep their numbers; shapes and outlines are left as they
+// are).
 bool RemplacerDevis(const Devis &devis, QString *erreur);
 
 // Reads the first row of a parameter table whose key field equals a value,
