@@ -565,6 +565,9 @@ private slots:
         QString vu;
         const auto avant = TFDevis::InstallerPlanPose([&](TFPlanPose &d) {
             d.show();
+            // The four empty points the dialog opened with go at the next turn
+            // of the event loop, as a modal dialog's would.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QStringList points;
             for (int i = 1; i <= 4; ++i)
                 points << d.findChild<QLineEdit *>(QStringLiteral("EPoint%1x").arg(i))->text() + QLatin1Char(' ')
