@@ -572,7 +572,7 @@ private slots:
             for (int i = 1; i <= 4; ++i)
                 points << d.findChild<QLineEdit *>(QStringLiteral("EPoint%1x").arg(i))->text() + QLatin1Char(' ')
                         + d.findChild<QLineEdit *>(QStringLiteral("EPoint%1y").arg(i))->text();
-            vu = points.join(QStringLiteral(", ")) + QStringLiteral(" / ")
+            vu = points.join(QStringLiteral("; ")) + QStringLiteral(" / ")
                 + d.findChild<QComboBox *>(QStringLiteral("CBPoutrelle"))->currentText() + QLatin1Char(' ')
                 + d.findChild<QComboBox *>(QStringLiteral("CBEntrevous"))->currentText();
             // An opening of 1.20 × 2.40 typed into the dialog, then reported.
@@ -594,7 +594,7 @@ private slots:
         rec.repondre(BoutonOui);
         QTest::mouseClick(controle<QPushButton>(f, "BPlanPose"), Qt::LeftButton);
         // The dialog writes its numbers with the user's decimal separator.
-        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0 0, 4 0, 4 5.2, 0 5.2 / P100 B50"));
+        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0 0; 4 0; 4 5.2; 0 5.2 / P100 B50"));
         // 4.10 × 5.30 less the opening.
         QCOMPARE(f.etude().travee().Surface, 18.85);
         QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
