@@ -187,6 +187,19 @@ SELECT format('ALTER DATABASE %I OWNER TO %I', :'base', :'gerant') \gexec
 REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 SELECT format('REVOKE CREATE ON DATABASE %I FROM PUBLIC', :'base') \gexec
 SET ROLE :"gerant";
+-- Tables of the quotes the workstations may not create themselves, made here
+-- for a server prepared by an earlier version (the outline of a floor span),
+-- and marked as made so that no workstation tries again.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_class WHERE relkind = 'r' AND relnamespace = 'public'::regnamespace
+                 AND upper(relname) = 'DCONTOUR') THEN
+    CREATE TABLE "DContour" ("NumeroDevis" VARCHAR(10) NOT NULL, "NumeroLigne" INTEGER NOT NULL, "Contour" TEXT,
+                             PRIMARY KEY ("NumeroDevis", "NumeroLigne"));
+  END IF;
+END $$;
+INSERT INTO "TavoSchema" (Unite) SELECT '41_contours'
+  WHERE NOT EXISTS (SELECT 1 FROM "TavoSchema" WHERE Unite = '41_contours');
 SQL
     cat "$racine/common/catalogue/serveur/schema-serveur.sql"
     cat <<'SQL'
@@ -199,13 +212,13 @@ ALTER DEFAULT PRIVILEGES FOR ROLE :"gerant" IN SCHEMA public GRANT SELECT ON TAB
 SELECT format('GRANT INSERT, UPDATE, DELETE ON %I TO %I', c.relname, :'role')
   FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
-    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME') \gexec
+    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME', 'DCONTOUR') \gexec
 -- The numbering of their rows (the quote tables found first: the sequence
 -- is only asked of them).
 WITH devis AS MATERIALIZED (
   SELECT format('%I', c.relname) AS nom FROM pg_class c
   WHERE c.relkind = 'r' AND c.relnamespace = 'public'::regnamespace
-    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME')
+    AND upper(c.relname) IN ('DEVIS', 'DPOUTREL', 'DPOUTRE', 'DPRELINT', 'TMPFORME', 'DCONTOUR')
     AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid'))
 SELECT format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence(nom, 'rowid'), :'role')
   FROM devis WHERE pg_get_serial_sequence(nom, 'rowid') IS NOT NULL \gexec

@@ -477,6 +477,40 @@ bool ChargerFormes(const QString &numero, int numLigne, QList<FormeTravee> &form
     return true;
 }
 
+bool ChargerContours(const QString &numero, int numLigne, QList<ContourDeTravee> &contours, QString *erreur)
+{
+    contours.clear();
+    QString sql = QStringLiteral("SELECT \"NumeroLigne\", \"Contour\" FROM DContour WHERE \"NumeroDevis\" = ?");
+    QVariantList v{numero};
+    if (numLigne > 0) {
+        sql += QStringLiteral(" AND \"NumeroLigne\" = ?");
+        v << numLigne;
+    }
+    sql += QStringLiteral(" ORDER BY \"NumeroLigne\"");
+    QSqlQuery q;
+    if (!requete(q, sql, v, erreur))
+        return false;
+    while (q.next()) {
+        ContourDeTravee c;
+        c.NumeroDevis = numero;
+        c.NumeroLigne = entier(q, 0);
+        c.Contour = texte(q, 1);
+        contours << c;
+    }
+    return true;
+}
+
+bool EcrireContour(const ContourDeTravee &c, QString *erreur)
+{
+    if (!executer(QStringLiteral("DELETE FROM DContour WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?"),
+                  {c.NumeroDevis, c.NumeroLigne}, erreur))
+        return false;
+    return c.Contour.isEmpty()
+        || executer(
+               QStringLiteral("INSERT INTO DContour (\"NumeroDevis\", \"NumeroLigne\", \"Contour\") VALUES (?, ?, ?)"),
+               {c.NumeroDevis, c.NumeroLigne, c.Contour}, erreur);
+}
+
 bool ListeDevis(QList<EnteteDevis> &entetes, QString *erreur)
 {
     entetes.clear();
@@ -608,7 +642,8 @@ bool SupprimerLignesDevis(const QString &numero, QString *erreur)
     return executer(QStringLiteral("DELETE FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}, erreur)
         && executer(QStringLiteral("DELETE FROM DPoutre WHERE \"NumeroDevis\" = ?"), {numero}, erreur)
         && executer(QStringLiteral("DELETE FROM DPrelint WHERE \"NumeroDevis\" = ?"), {numero}, erreur)
-        && executer(QStringLiteral("DELETE FROM TmpForme WHERE \"NumDevis\" = ?"), {numero}, erreur);
+        && executer(QStringLiteral("DELETE FROM TmpForme WHERE \"NumDevis\" = ?"), {numero}, erreur)
+        && executer(QStringLiteral("DELETE FROM DContour WHERE \"NumeroDevis\" = ?"), {numero}, erreur);
 }
 
 bool SupprimerEntete(const QString &numero, QString *erreur)
@@ -617,6 +652,11 @@ bool SupprimerEntete(const QString &numero, QString *erreur)
 }
 
 namespace {
+bool estTableTravees(const QString &table)
+{
+    return table.compare(QLatin1String("DPoutrel"), Qt::CaseInsensitive) == 0;
+}
+
 bool tableDeLignes(const QString &table)
 {
     for (const QString &t : {QStringLiteral("DPoutrel"), QStringLiteral("DPoutre"), QStringLiteral("DPrelint")})
@@ -661,8 +701,12 @@ bool SupprimerLigne(const QString &table, const QString &numero, int k, QString 
             *erreur = QStringLiteral("« %1 » n'est pas une table de lignes de devis.").arg(table);
         return false;
     }
+    // A span's outline goes with it.
     return executer(QStringLiteral("DELETE FROM %1 WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?").arg(table),
-                    {numero, k}, erreur);
+                    {numero, k}, erreur)
+        && (!estTableTravees(table)
+            || executer(QStringLiteral("DELETE FROM DContour WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = ?"),
+                        {numero, k}, erreur));
 }
 
 bool RenumeroterLignes(const QString &table, const QString &numero, int k, QString *erreur)
@@ -672,7 +716,10 @@ bool RenumeroterLignes(const QString &table, const QString &numero, int k, QStri
             *erreur = QStringLiteral("« %1 » n'est pas une table de lignes de devis.").arg(table);
         return false;
     }
-    return decaler(table, QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), QString(), {numero}, k, erreur);
+    return decaler(table, QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"), QString(), {numero}, k, erreur)
+        && (!estTableTravees(table)
+            || decaler(QStringLiteral("DContour"), QStringLiteral("NumeroDevis"), QStringLiteral("NumeroLigne"),
+                       QString(), {numero}, k, erreur));
 }
 
 bool RenumeroterFormes(const QString &numero, int numLigne, int k, QString *erreur)
@@ -865,7 +912,7 @@ bool ChargerDevis(const QString &numero, Devis &devis, bool &trouve, QString *er
     return ChargerTravees(numero, devis.travees, erreur)
         && ChargerLignes(Lineaire::Poutre, numero, devis.lignes[0], erreur)
         && ChargerLignes(Lineaire::Prelinteau, numero, devis.lignes[1], erreur)
-        && ChargerFormes(numero, 0, devis.formes, erreur);
+        && ChargerFormes(numero, 0, devis.formes, erreur) && ChargerContours(numero, 0, devis.contours, erreur);
 }
 
 namespace {
@@ -933,6 +980,17 @@ bool ecrireLignes(const Devis &d, bool nouvelles, QString *erreur)
         for (const FormeTravee &s : d.formes)
             if (!f.executer({s.NumDevis, s.NumLigne, s.NumForme, s.Forme, s.L[0], s.L[1], s.L[2], s.L[3], s.Surface},
                             erreur))
+                return false;
+    }
+    // So do the outlines: the lines of a stored quote keep their numbers.
+    if (nouvelles && !d.contours.isEmpty()) {
+        Lot c;
+        if (!c.preparer(QStringLiteral("INSERT INTO DContour (\"NumeroDevis\", \"NumeroLigne\", \"Contour\") "
+                                       "VALUES (?, ?, ?)"),
+                        erreur))
+            return false;
+        for (const ContourDeTravee &k : d.contours)
+            if (!c.executer({k.NumeroDevis, k.NumeroLigne, k.Contour}, erreur))
                 return false;
     }
     return true;

@@ -79,6 +79,11 @@ bool ChargerLignes(Lineaire genre, const QString &numero, QList<LigneLineaireDev
 // Shapes of one span (numLigne ≥ 1) or of the whole quote (numLigne 0), by
 // span then shape number.
 bool ChargerFormes(const QString &numero, int numLigne, QList<FormeTravee> &formes, QString *erreur);
+// Outlines of one span (numLigne ≥ 1) or of the whole quote (numLigne 0), by span.
+bool ChargerContours(const QString &numero, int numLigne, QList<ContourDeTravee> &contours, QString *erreur);
+// Writes a span's outline over the one it had (an empty document deletes it).
+bool EcrireContour(const ContourDeTravee &contour, QString *erreur);
+
 // Headers of every quote, by number.
 bool ListeDevis(QList<EnteteDevis> &entetes, QString *erreur);
 
@@ -95,13 +100,15 @@ bool SupprimerForme(const QString &numero, int numLigne, int numForme, QString *
 // Deletes every shape of a span.
 bool SupprimerFormesTravee(const QString &numero, int numLigne, QString *erreur);
 
-// Deletes the lines of the three line tables and the calculator shapes of a
-// quote (run with the deletion of its header, in the same save).
+// Deletes the lines of the three line tables, the calculator shapes and the
+// outlines of a quote (run with the deletion of its header, in the same save).
 bool SupprimerLignesDevis(const QString &numero, QString *erreur);
 bool SupprimerEntete(const QString &numero, QString *erreur);
-// Deletes line k of a line table (DPoutrel, DPoutre, DPrelint) of a quote.
+// Deletes line k of a line table (DPoutrel, DPoutre, DPrelint) of a quote
+// (a span with its outline).
 bool SupprimerLigne(const QString &table, const QString &numero, int k, QString *erreur);
 // Closes the gap left by line k: lines k + 1, k + 2 … become k, k + 1 …
+// (the spans' outlines with them)
 bool RenumeroterLignes(const QString &table, const QString &numero, int k, QString *erreur);
 // The same for the shapes of a span (on NumForme), and for the spans' shapes
 // when span k is deleted (on NumLigne).
@@ -116,15 +123,16 @@ bool TotalFormes(const QString &numero, int numLigne, double &total, QString *er
 // families, beams, lintels, forfaits with their zone prices, taxes): one
 // statement per table, whatever the length of the quote.
 bool LireTarif(Tarif &tarif, QString *erreur);
-// A stored quote: header, lines in the order of their numbers, shapes.
+// A stored quote: header, lines in the order of their numbers, shapes, outlines.
 bool ChargerDevis(const QString &numero, Devis &devis, bool &trouve, QString *erreur);
 // Stores a quote as a new one, in one save: the header under its number, or
 // the next free one when another program took it meanwhile (the quote and its
-// lines are renumbered), then every line and shape with one statement per
-// table prepared once.
+// lines are renumbered), then every line, shape and outline with one
+// statement per table prepared once.
 bool EnregistrerNouveauDevis(Devis &devis, QString *erreur);
 // Writes the header and every line of a stored quote over their rows, in one
-// save (the lines keep their numbers; shapes are left as they are).
+// save (the lines keep their numbers; shapes and outlines are left as they
+// are).
 bool RemplacerDevis(const Devis &devis, QString *erreur);
 
 // Reads the first row of a parameter table whose key field equals a value,

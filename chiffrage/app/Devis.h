@@ -1,7 +1,8 @@
 #pragma once
 // The records of a price study as the quote tables hold them: the header
 // (Devis), the floor spans (DPoutrel), the stock beams (DPoutre), the lintels
-// (DPrelint) and the shapes of the surface calculator (TmpForme).
+// (DPrelint), the shapes of the surface calculator (TmpForme) and the
+// outlines of the spans laid on a plan (DContour).
 
 #include <QString>
 #include <QStringList>
@@ -135,6 +136,14 @@ struct FormeTravee {
     QString Forme;
     QString L[4] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     double Surface = 0;
+};
+
+// The outline of a span laid on a plan: the document as JSON text (points,
+// bearing side, openings, acoustic build-up, props; see ContourTravee.h).
+struct ContourDeTravee {
+    QString NumeroDevis;
+    int NumeroLigne = 0;
+    QString Contour;
 };
 
 // One summary query: totals of a line table for a quote. An empty sum is 0; an

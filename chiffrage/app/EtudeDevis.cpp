@@ -1224,6 +1224,13 @@ bool EtudeDevis::enregistrerTravee()
         if (ok) {
             m_tampon.NumeroDevis = m_entete.NumeroDevis;
             ok = m_enUneFois || EcrireTravee(m_tampon, m_ancienNumeroTravee, &err, &m_requetes);
+            // The outline laid for this span is saved with it.
+            if (ok && !m_enUneFois && m_contourEnAttente) {
+                ContourDeTravee c = *m_contourEnAttente;
+                c.NumeroDevis = m_tampon.NumeroDevis;
+                c.NumeroLigne = m_tampon.NumeroLigne;
+                ok = EcrireContour(c, &err);
+            }
         }
         if (ok) {
             if (m_ancienNumeroTravee == 0) {
@@ -1259,15 +1266,38 @@ bool EtudeDevis::enregistrerTravee()
         m_etatEntete = EtatTable::Parcours;
     }
     m_etatTravees = EtatTable::Parcours;
+    m_contourEnAttente.reset();
     notificationEnregistrement();
     noterBrouillon();
     return true;
+}
+
+void EtudeDevis::reporterPlan(double surface, const QString &contour)
+{
+    saisirSurface(surface);
+    if (m_refus.isEmpty() && enEdition(m_etatTravees))
+        m_contourEnAttente = ContourDeTravee{QString(), m_tampon.NumeroLigne, contour};
+}
+
+QString EtudeDevis::contourTravee() const
+{
+    if (enEdition(m_etatTravees) && m_contourEnAttente)
+        return m_contourEnAttente->Contour;
+    const LigneTravee l = travee();
+    if (l.NumeroDevis.isEmpty() || l.NumeroLigne <= 0)
+        return {};
+    QList<ContourDeTravee> c;
+    QString err;
+    if (!ChargerContours(l.NumeroDevis, l.NumeroLigne, c, &err) || c.isEmpty())
+        return {};
+    return c.first().Contour;
 }
 
 void EtudeDevis::annulerTravee()
 {
     if (!enEdition(m_etatTravees))
         return;
+    m_contourEnAttente.reset();
     m_etatTravees = EtatTable::Parcours;
     suivreTravee();
     noterBrouillon();

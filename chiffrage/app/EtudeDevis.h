@@ -163,6 +163,14 @@ public:
     bool enregistrerTravee();
     void annulerTravee();
     bool supprimerTravee();
+    // The plan's surface to price reported on the span shown, with the
+    // outline it was laid from (JSON text, see ContourTravee.h): the surface
+    // is typed as saisirSurface types it, and the outline is stored with the
+    // span at its save (dropped with the edit when the span is cancelled).
+    void reporterPlan(double surface, const QString &contour);
+    // The outline of the span shown: the one reported and not yet saved, else
+    // the stored one, else empty.
+    QString contourTravee() const;
 
     Famille famille() const { return m_famille; }
     QString entrevousAffiche() const { return m_entrevousAffiche; }
@@ -275,6 +283,8 @@ private:
     int m_traveeCourante = -1;
     EtatTable m_etatTravees = EtatTable::Fermee;
     LigneTravee m_tampon;
+    // An outline reported on the span being edited, stored at its save.
+    std::optional<ContourDeTravee> m_contourEnAttente;
     int m_ancienNumeroTravee = 0;
 
     TableLignes m_lin[2];

@@ -1,7 +1,10 @@
 #include "F_Devis.h"
 #include "ModelesDevis.h"
 
+#include "ContourTravee.h"
+#include "EtudeSurface.h"
 #include "F_CalculSurface.h"
+#include "F_PlanPose.h"
 #include "R_Devis.h"
 
 #include "Catalogue.h"
@@ -213,6 +216,12 @@ TFDevis::OuvreurCalculSurface &ouvreurCalcul()
     return o;
 }
 
+TFDevis::MontreurPlanPose &montreurPlan()
+{
+    static TFDevis::MontreurPlanPose m = [](TFPlanPose &d) { d.exec(); };
+    return m;
+}
+
 } // namespace
 
 QString TitreFenetreDevis()
@@ -259,6 +268,13 @@ void ModeleLignesDevis::relire()
 }
 
 // ------------------------------------------------------------------ creation
+
+TFDevis::MontreurPlanPose TFDevis::InstallerPlanPose(MontreurPlanPose m)
+{
+    MontreurPlanPose avant = montreurPlan();
+    montreurPlan() = std::move(m);
+    return avant;
+}
 
 TFDevis::OuvreurCalculSurface TFDevis::InstallerCalculSurface(OuvreurCalculSurface o)
 {
@@ -644,7 +660,12 @@ QWidget *TFDevis::construireOngletPlancher()
     g->addWidget(DBETravee, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Surface"), page), 0, 2);
     g->addWidget(avecUnite(DBESurface, QStringLiteral("m2"), page), 0, 3);
-    g->addWidget(SBCalculGraphique, 0, 4);
+    BPlanPose = bouton(QStringLiteral("BPlanPose"), QStringLiteral("Plan de pose"), page,
+                       QStringLiteral("Poser le plancher de la travée sur son contour : plan, quantitatif, étais"));
+    auto *boutonsSurface = new QHBoxLayout;
+    boutonsSurface->addWidget(SBCalculGraphique);
+    boutonsSurface->addWidget(BPlanPose);
+    g->addLayout(boutonsSurface, 0, 4);
 
     // Joist.
     auto *gPoutrelle = new QGroupBox(page);
@@ -737,6 +758,7 @@ QWidget *TFDevis::construireOngletPlancher()
         apresAction();
     });
     connect(SBCalculGraphique, &QPushButton::clicked, this, [this] { SBCalculGraphiqueClick(); });
+    connect(BPlanPose, &QPushButton::clicked, this, [this] { BPlanPoseClick(); });
     connect(DBETravee, &QLineEdit::textEdited, this, [this](const QString &t) {
         m_etude.saisirNomTravee(t);
         apresAction();
@@ -1532,6 +1554,57 @@ void TFDevis::SBCalculGraphiqueClick()
     afficherTout();
 }
 
+void TFDevis::BPlanPoseClick()
+{
+    if (!saisiesAcceptees())
+        return;
+    if (!m_etude.aUnDevis() || (m_etude.indiceTravee() < 0 && m_etude.etatTravees() != EtatTable::Insertion))
+        return;
+    const LigneTravee t = m_etude.travee();
+    // The outline: the span's own, else its calculator shape when it is one
+    // rectangle or one L, else points to type.
+    DocumentContour contour;
+    bool connu = false;
+    const QString stocke = m_etude.contourTravee();
+    QString err;
+    if (!stocke.isEmpty()) {
+        connu = LireTexteContour(stocke, contour, err);
+        if (!connu)
+            MessageErreur(QStringLiteral("Le contour enregistré de la travée ne peut pas être lu : %1").arg(err));
+    }
+    if (!connu && t.NumeroLigne > 0) {
+        QList<FormeTravee> formes;
+        if (ChargerFormes(m_etude.entete().NumeroDevis, t.NumeroLigne, formes, &err) && formes.size() == 1) {
+            const FormeTravee &f = formes.first();
+            double L[4] = {0, 0, 0, 0};
+            bool lu = true;
+            for (int k = 0; k < 4; ++k)
+                lu = LireNombre(f.L[k], L[k]) && lu;
+            if (lu && f.Forme == NomForme(Forme::Rectangle)) {
+                contour.contour = ContourRectangle(L[0], L[1]);
+                connu = true;
+            } else if (lu && f.Forme == NomForme(Forme::EnL)) {
+                contour.contour = ContourEnL(L[0], L[1], L[2], L[3]);
+                connu = true;
+            }
+        }
+    }
+    TFPlanPose dialogue(this);
+    if (connu)
+        dialogue.montrerContour(contour);
+    dialogue.choisirProduits(t.TypePoutrelle, t.Jumelee != 0, FamillePlan(int(t.FamilleEntrevous)), t.TypeEntrevous);
+    connect(&dialogue, &TFPlanPose::surfaceReportee, this, [this, &dialogue](double surface) {
+        DBESurface->setModified(false);
+        MarquerSaisieRefusee(DBESurface, false);
+        // To the square millimetre, as the plan gives it.
+        m_etude.reporterPlan(std::round(surface * 1e6) / 1e6, TexteContour(dialogue.contourPose()));
+        m_etude.quitterChamp(TableDevis::Travees);
+        afficherTout();
+    });
+    montreurPlan()(dialogue);
+    afficherTout();
+}
+
 void TFDevis::SBPrintClick()
 {
     imprimer(false);
@@ -1729,7 +1802,7 @@ void TFDevis::afficherTravee()
         DBGPoutrelle->selectRow(r);
     for (QWidget *w :
          std::initializer_list<QWidget *>{DBETravee, DBESurface, DBCBPoutrelle, DBERemisePout, DBCBEntrevous,
-                                          DBERemiseEnt, RBSimple, RBJumelee, SBCalculGraphique})
+                                          DBERemiseEnt, RBSimple, RBJumelee, SBCalculGraphique, BPlanPose})
         w->setEnabled(ligne);
 }
 

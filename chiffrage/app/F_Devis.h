@@ -37,6 +37,8 @@ class TFParametres;
 
 namespace tavo::chiffrage {
 
+class TFPlanPose;
+
 // A read-only grid over rows the study holds: the titles, the row count and
 // the text of each cell are read from the study each time the grid is shown.
 class ModeleLignesDevis : public QAbstractTableModel {
@@ -85,6 +87,10 @@ public:
     void SBPrintNegClick();
     void SBParamsClick();
     void SBCalculGraphiqueClick();
+    // "Plan de pose": the dialog for the span shown, with its products and
+    // outline; "Reporter la surface" types the plan's surface to price into
+    // the span and keeps the outline for the span's save.
+    void BPlanPoseClick();
 
     // Keys seen before the controls: Insert, Escape, F1, F2, F3. True when handled.
     bool toucheFenetre(int touche);
@@ -103,6 +109,9 @@ public:
         = std::function<bool(QWidget *parent, const QString &numDevis, const QString &numLigne, const QString &chantier,
                              double &surface, const QString &travee, const QString &entreprise, const QString &lieu)>;
     static OuvreurCalculSurface InstallerCalculSurface(OuvreurCalculSurface o);
+    // The plan dialog is shown modal (exec); tests drive it instead.
+    using MontreurPlanPose = std::function<void(TFPlanPose &dialogue)>;
+    static MontreurPlanPose InstallerPlanPose(MontreurPlanPose m);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -181,7 +190,7 @@ private:
 
     // floor lines
     QPushButton *BNewTravee = nullptr, *BValiderPoutrelle = nullptr, *BSupprimerPoutrelle = nullptr,
-                *SBCalculGraphique = nullptr;
+                *SBCalculGraphique = nullptr, *BPlanPose = nullptr;
     QLineEdit *DBETravee = nullptr;
     EditNumerique *DBESurface = nullptr, *DBEPrixPout = nullptr, *DBERemisePout = nullptr, *DBEPrixEnt = nullptr,
                   *DBERemiseEnt = nullptr;

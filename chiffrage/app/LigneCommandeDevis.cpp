@@ -1,6 +1,7 @@
 #include "LigneCommandeDevis.h"
 
 #include "BaseDevis.h"
+#include "ContourTravee.h"
 #include "EtudeDevis.h"
 #include "EtudeSurface.h"
 #include "PrixDevis.h"
@@ -48,12 +49,18 @@ const QString Usage = QStringLiteral(
     "      de la fenêtre\n"
     "  Chiffrage --plan FICHIER.json [--json] [--pdf FICHIER.pdf] [--dxf FICHIER.dxf]\n"
     "      plan de pose et d'étaiement d'un plancher (Chiffrage --plan --help pour le détail)\n"
+    "  Chiffrage --plan-devis NUMERO [--json] [--pdf FICHIER.pdf] [--dxf FICHIER.dxf]\n"
+    "      les plans des travées du devis enregistré qui ont un contour\n"
     "\n"
     "Le document :\n"
     "  {\"chantier\": \"...\", \"lieu\": \"...\", \"entreprise\": \"...\",\n"
     "   \"travees\": [{\"nom\": \"...\", \"surface\": 20 | \"formes\": [{\"forme\": \"Rectangle\", \"L1\": 4, \"L2\": 5}],\n"
     "                \"poutrelle\": \"114\", \"jumelee\": false, \"famille\": \"beton\" | \"polystyrene\" | \"autre\",\n"
     "                \"entrevous\": \"...\", \"remise_poutrelle\": 10, \"remise_entrevous\": 0}],\n"
+    "     ou, au lieu de surface ou formes, le contour du plancher (m) posé avec la poutrelle et\n"
+    "     l'entrevous de la travée : \"contour\": [[0, 0], [4, 0], [4, 5.2], [0, 5.2]], \"appui\": 1,\n"
+    "     \"tremies\": [{\"x\": 1, \"y\": 1.5, \"largeur\": 1.2, \"longueur\": 2.4}], \"acoustique\": false,\n"
+    "     \"etaye\": true ; la surface de la travée est alors la surface à chiffrer du plan\n"
     "   \"poutres\": [{\"longueur\": 5, \"nombre\": 2, \"type\": \"...\", \"remise\": 5}],\n"
     "   \"prelinteaux\": [{\"longueur\": 1.2, \"nombre\": 4, \"type\": \"...\"}],\n"
     "   \"transport\": {\"mode\": \"aucun\"} | {\"mode\": \"forfait\", \"forfait\": \"...\", \"zone\": \"Zone 3\"}\n"
@@ -90,6 +97,7 @@ struct TraveeDoc {
     QString nom;
     std::optional<double> surface;
     QList<FormeDoc> formes;
+    std::optional<DocumentContour> contour; // the span laid on a plan: its surface is the plan's
     QString poutrelle;
     bool jumelee = false;
     Famille famille = Famille::Beton;
@@ -258,11 +266,25 @@ bool lireDocument(const QByteArray &octets, DocumentDevis &doc, QString &erreur)
         t.seulement({QStringLiteral("nom"), QStringLiteral("surface"), QStringLiteral("formes"),
                      QStringLiteral("poutrelle"), QStringLiteral("jumelee"), QStringLiteral("famille"),
                      QStringLiteral("entrevous"), QStringLiteral("remise_poutrelle"),
-                     QStringLiteral("remise_entrevous")});
+                     QStringLiteral("remise_entrevous"), QStringLiteral("contour"), QStringLiteral("appui"),
+                     QStringLiteral("tremies"), QStringLiteral("acoustique"), QStringLiteral("etaye")});
         TraveeDoc d;
         d.nom = t.texte(QStringLiteral("nom"));
-        if (t.ok() && t.present(QStringLiteral("surface")) == t.present(QStringLiteral("formes")))
-            t.refuser(QStringLiteral("surface"), QStringLiteral("donnez soit « surface », soit « formes »."));
+        const int donnees = int(t.present(QStringLiteral("surface"))) + int(t.present(QStringLiteral("formes")))
+            + int(t.present(QStringLiteral("contour")));
+        if (t.ok() && donnees != 1)
+            t.refuser(donnees == 0 || t.present(QStringLiteral("surface")) ? QStringLiteral("surface")
+                                                                           : QStringLiteral("formes"),
+                      QStringLiteral("donnez soit « surface », soit « formes », soit « contour »."));
+        if (t.ok() && !t.present(QStringLiteral("contour")))
+            for (const char *c : {"appui", "tremies", "acoustique", "etaye"})
+                if (t.present(QLatin1String(c)))
+                    t.refuser(QLatin1String(c), QStringLiteral("ce champ ne s'emploie qu'avec « contour »."));
+        if (t.ok() && t.present(QStringLiteral("contour"))) {
+            DocumentContour c;
+            if (LireContour(*o, lieu, c, erreur))
+                d.contour = c;
+        }
         if (t.present(QStringLiteral("surface")))
             d.surface = t.nombre(QStringLiteral("surface"), true);
         const QJsonArray formes = t.tableau(QStringLiteral("formes"));
@@ -448,7 +470,8 @@ int ecrireResultat(const LigneCommande &lc, const QJsonObject &sortie, const QSt
 }
 
 // Enters the document in the study as a user would in the window.
-Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, QList<FormeTravee> &formes)
+Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, const Tarif &tarif, QList<FormeTravee> &formes,
+             QList<ContourDeTravee> &contours)
 {
     // A refusal of the study names its field already; the others get their place.
     auto echec = [&](const QString &lieu, const QString &message) {
@@ -490,6 +513,8 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, QList<FormeTravee> &fo
         entrer(champ("nom"), [&] { etude.saisirNomTravee(d.nom); });
         if (d.surface) {
             entrer(champ("surface"), [&] { etude.saisirSurface(*d.surface); });
+        } else if (d.contour) {
+            // Laid once the products are chosen, below.
         } else if (!refuse) {
             // The calculator's shapes of the span, their surfaces added in
             // shape order; the span takes the total as the calculator shows it.
@@ -530,6 +555,26 @@ Issue saisir(EtudeDevis &etude, const DocumentDevis &doc, QList<FormeTravee> &fo
             entrer(champ("remise_poutrelle"), [&] { etude.saisirRemisePoutrelle(*d.remisePoutrelle); });
         if (d.remiseEntrevous)
             entrer(champ("remise_entrevous"), [&] { etude.saisirRemiseEntrevous(*d.remiseEntrevous); });
+        if (d.contour && !refuse) {
+            // The span's surface is the plan's surface to price, laid with its
+            // own joist and block; the outline is kept with the quote.
+            const auto entrevous = tarif.entrevousDe(d.famille, d.entrevous);
+            double surface = 0;
+            QString raison;
+            if (!entrevous)
+                raison = QStringLiteral("« %1 » : %2").arg(champ("entrevous"), TexteParametresManquants());
+            else
+                SurfaceAChiffrerContour(*d.contour, d.poutrelle, d.jumelee, *entrevous, surface, raison, lieu);
+            if (!raison.isEmpty()) {
+                MessageErreur(raison);
+                Issue e;
+                e.code = SortieEntree;
+                e.erreur = raison;
+                return e;
+            }
+            entrer(champ("contour"), [&] { etude.saisirSurface(surface); });
+            contours << ContourDeTravee{QString(), etude.travee().NumeroLigne, TexteContour(*d.contour)};
+        }
         entrer(lieu, [&] { etude.enregistrerTravee(); });
         if (refuse || etude.etatTravees() != EtatTable::Parcours)
             return echec(lieu, TexteParametresManquants());
@@ -896,13 +941,15 @@ int ExecuterLigneCommande(const QStringList &arguments)
         if (!etude.ouvrir())
             return echecBase(etude.erreurBase());
         QList<FormeTravee> formes;
-        const Issue issue = saisir(etude, doc, formes);
+        QList<ContourDeTravee> contours;
+        const Issue issue = saisir(etude, doc, tarif, formes, contours);
         if (issue.code != SortieOk) {
             ecrireRefus(lc, issue.erreur, messages.textes());
             return issue.code;
         }
         Devis saisi = etude.devisSaisi();
         saisi.formes = formes;
+        saisi.contours = contours;
         saisi.numeroter(saisi.entete.NumeroDevis);
         chiffre = Chiffrer(saisi, tarif);
         if (!enregistrer) {

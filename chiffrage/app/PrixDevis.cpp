@@ -19,6 +19,8 @@ void Devis::numeroter(const QString &numero)
             l.NumeroDevis = numero;
     for (FormeTravee &f : formes)
         f.NumDevis = numero;
+    for (ContourDeTravee &c : contours)
+        c.NumeroDevis = numero;
 }
 
 std::optional<ProduitPoutrelle> Tarif::poutrelle(const QString &type) const

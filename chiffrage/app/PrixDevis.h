@@ -26,9 +26,10 @@ struct Devis {
     QList<LigneTravee> travees;
     QList<LigneLineaireDevis> lignes[2]; // indexed by Lineaire
     QList<FormeTravee> formes;           // the calculator's shapes, by span then shape
+    QList<ContourDeTravee> contours;     // the outlines of the spans laid on a plan, by span
     const QList<LigneLineaireDevis> &poutres() const { return lignes[int(Lineaire::Poutre)]; }
     const QList<LigneLineaireDevis> &prelinteaux() const { return lignes[int(Lineaire::Prelinteau)]; }
-    // Gives the quote and all its lines (and shapes) this number.
+    // Gives the quote and all its lines (shapes, outlines) this number.
     void numeroter(const QString &numero);
 };
 

@@ -12,8 +12,9 @@ int main(int argc, char **argv)
     tavo::DescriptionProgramme programme;
     programme.nom = QStringLiteral("Devis Planchers poutrelles Hourdis");
     // A stored quote, its copy or re-pricing, or a floor's plan written from the command line needs no display.
-    programme.optionsSansAffichage = {QStringLiteral("--devis"), QStringLiteral("--dupliquer"),
-                                      QStringLiteral("--actualiser"), QStringLiteral("--plan")};
+    programme.optionsSansAffichage
+        = {QStringLiteral("--devis"), QStringLiteral("--dupliquer"), QStringLiteral("--actualiser"),
+           QStringLiteral("--plan"), QStringLiteral("--plan-devis")};
     programme.ligneCommandeDemandee = &LigneCommandeDemandee;
     programme.ligneCommande = [](const QStringList &arguments) {
         if (tavo::chiffrage::PlanDemande(arguments))

@@ -1,5 +1,6 @@
 #include "EtudePlan.h"
 
+#include "ContourTravee.h"
 #include "UCalculDevis.h"
 
 #include "Catalogue.h"
@@ -107,16 +108,6 @@ QString lieu(const QString &chemin, const QString &quoi)
     return QStringLiteral("« %1 » : %2").arg(chemin, quoi);
 }
 
-bool nombreJson(const QJsonValue &v, const QString &chemin, double &x, QString &erreur)
-{
-    if (!v.isDouble()) {
-        erreur = lieu(chemin, QStringLiteral("un nombre est attendu."));
-        return false;
-    }
-    x = v.toDouble();
-    return true;
-}
-
 bool seulement(const QJsonObject &o, const QString &chemin, const QStringList &champs, QString &erreur)
 {
     for (auto it = o.begin(); it != o.end(); ++it)
@@ -171,8 +162,7 @@ bool LireDocumentPlan(const QByteArray &octets, SaisiePlan &s, QString &erreur)
         return true;
     };
     if (!texte(QStringLiteral("poutrelle"), s.poutrelle) || !texte(QStringLiteral("entrevous"), s.entrevous)
-        || !booleen(QStringLiteral("jumelee"), s.jumelee) || !booleen(QStringLiteral("acoustique"), s.acoustique)
-        || !booleen(QStringLiteral("etaye"), s.etaye))
+        || !booleen(QStringLiteral("jumelee"), s.jumelee))
         return false;
     if (o.contains(QStringLiteral("famille"))) {
         QString f;
@@ -191,83 +181,16 @@ bool LireDocumentPlan(const QByteArray &octets, SaisiePlan &s, QString &erreur)
         }
     }
 
-    if (!o.contains(QStringLiteral("contour"))) {
-        erreur = lieu(QStringLiteral("contour"), QStringLiteral("il manque."));
+    // The outline, its bearing side, openings, acoustic build-up and props,
+    // read as a quote document's span reads them.
+    DocumentContour d;
+    if (!LireContour(o, QString(), d, erreur))
         return false;
-    }
-    const QJsonValue contour = o.value(QStringLiteral("contour"));
-    if (!contour.isArray()) {
-        erreur = lieu(QStringLiteral("contour"), QStringLiteral("une liste de points [x, y] est attendue."));
-        return false;
-    }
-    const QJsonArray points = contour.toArray();
-    if (points.size() > PointsContourMaxi) {
-        erreur = QString::fromStdString(TexteRefusPlan({RefusPlan::Genre::TropDePoints, PointsContourMaxi, 0}));
-        return false;
-    }
-    for (int i = 0; i < points.size(); ++i) {
-        const QString chemin = QStringLiteral("contour[%1]").arg(i);
-        const QJsonArray xy = points[i].toArray();
-        if (!points[i].isArray() || xy.size() != 2) {
-            erreur = lieu(chemin, QStringLiteral("un point [x, y] est attendu."));
-            return false;
-        }
-        double x = 0, y = 0;
-        if (!nombreJson(xy[0], chemin + QStringLiteral("[0]"), x, erreur)
-            || !nombreJson(xy[1], chemin + QStringLiteral("[1]"), y, erreur))
-            return false;
-        s.contour.append(QPointF(x, y));
-    }
-
-    if (!o.contains(QStringLiteral("appui"))) {
-        erreur = lieu(QStringLiteral("appui"), QStringLiteral("il manque (le numéro du côté d'appui)."));
-        return false;
-    }
-    double appui = 0;
-    if (!nombreJson(o.value(QStringLiteral("appui")), QStringLiteral("appui"), appui, erreur))
-        return false;
-    if (!std::isfinite(appui) || appui != std::floor(appui)) {
-        erreur = lieu(QStringLiteral("appui"), QStringLiteral("un numéro de côté entier est attendu."));
-        return false;
-    }
-    // A number far beyond any outline names a side that does not exist.
-    s.appui = int(std::clamp(appui, -1e9, 1e9));
-
-    if (o.contains(QStringLiteral("tremies"))) {
-        const QJsonValue t = o.value(QStringLiteral("tremies"));
-        if (!t.isArray()) {
-            erreur = lieu(QStringLiteral("tremies"), QStringLiteral("une liste est attendue."));
-            return false;
-        }
-        const QJsonArray tremies = t.toArray();
-        if (tremies.size() > TremiesMaxi) {
-            erreur = QString::fromStdString(TexteRefusPlan({RefusPlan::Genre::TropDeTremies, TremiesMaxi, 0}));
-            return false;
-        }
-        for (int i = 0; i < tremies.size(); ++i) {
-            const QString chemin = QStringLiteral("tremies[%1]").arg(i);
-            if (!tremies[i].isObject()) {
-                erreur = lieu(chemin, QStringLiteral("un objet est attendu."));
-                return false;
-            }
-            const QJsonObject r = tremies[i].toObject();
-            const QStringList champs{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("largeur"),
-                                     QStringLiteral("longueur")};
-            if (!seulement(r, chemin, champs, erreur))
-                return false;
-            double v[4];
-            for (int k = 0; k < 4; ++k) {
-                const QString c = chemin + QLatin1Char('.') + champs[k];
-                if (!r.contains(champs[k])) {
-                    erreur = lieu(c, QStringLiteral("il manque."));
-                    return false;
-                }
-                if (!nombreJson(r.value(champs[k]), c, v[k], erreur))
-                    return false;
-            }
-            s.tremies.append(QRectF(v[0], v[1], v[2], v[3]));
-        }
-    }
+    s.contour = d.contour;
+    s.appui = d.appui;
+    s.tremies = d.tremies;
+    s.acoustique = d.acoustique;
+    s.etaye = d.etaye;
     return true;
 }
 

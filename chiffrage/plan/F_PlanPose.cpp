@@ -392,6 +392,34 @@ bool TFPlanPose::SBPoserClick()
     return true;
 }
 
+void TFPlanPose::montrerContour(const DocumentContour &d)
+{
+    TContour->setRowCount(0);
+    for (const QPointF &p : d.contour)
+        ajouterPoint(p);
+    TTremies->setRowCount(0);
+    for (const QRectF &r : d.tremies)
+        ajouterTremie(r);
+    EAppui->setValue(d.appui);
+    CBAcoustique->setChecked(d.acoustique);
+    CBEtaye->setChecked(d.etaye);
+    invalider();
+}
+
+DocumentContour TFPlanPose::contourPose() const
+{
+    DocumentContour d;
+    if (!m_etude.posee())
+        return d;
+    const SaisiePlan &s = m_etude.saisie();
+    d.contour = s.contour;
+    d.appui = s.appui;
+    d.tremies = s.tremies;
+    d.acoustique = s.acoustique;
+    d.etaye = s.etaye;
+    return d;
+}
+
 double TFPlanPose::surfaceAChiffrer() const
 {
     return m_etude.posee() ? m_etude.resultat().surfaceAChiffrer : 0.0;

@@ -4,6 +4,7 @@
 // side, its openings, the products of the floor line; the plan laid, seen to
 // scale, printed, written to PDF or DXF, and its surface to price handed back.
 
+#include "ContourTravee.h"
 #include "EtudePlan.h"
 #include "PageEtat.h"
 
@@ -47,6 +48,12 @@ public:
     // The products of the floor line, chosen as if by the user (a value not
     // in its list leaves the choice as it was).
     void choisirProduits(const QString &poutrelle, bool jumelee, FamillePlan famille, const QString &entrevous);
+
+    // A stored outline shown as it was laid: points, bearing side, openings,
+    // acoustic build-up and props.
+    void montrerContour(const DocumentContour &d);
+    // The outline of the last plan laid (empty before).
+    DocumentContour contourPose() const;
 
     const EtudePlan &etude() const { return m_etude; }
     // The surface to price of the last plan laid, m² (0 before).

@@ -176,7 +176,7 @@ void DessinerPlan(QPainter &p, const QRectF &cadre, const ResultatPlan &r, doubl
     }
 }
 
-DocumentEtat PagesPlan(const EtudePlan &etude)
+DocumentEtat PagesPlan(const EtudePlan &etude, const QString &travee)
 {
     const ResultatPlan &r = etude.resultat();
     const SaisiePlan &s = etude.saisie();
@@ -197,6 +197,8 @@ DocumentEtat PagesPlan(const EtudePlan &etude)
                        .arg(metres(r.rive)),
                    PoliceArial(9));
         page.texte(QStringLiteral("LAvertissement"), 0, H - 5, AvertissementPlan(), PoliceArial(9, true));
+        if (!travee.isEmpty())
+            page.texte(QStringLiteral("LTravee"), W, 7, travee, PoliceArial(9, true), Qt::AlignRight);
     };
 
     PageEtat &plan = doc.nouvellePage();

@@ -23,8 +23,9 @@ struct MiseEnPagePlan {
 // fits A4 landscape, else A3 landscape.
 MiseEnPagePlan ChoisirMiseEnPage(const ResultatPlan &r);
 
-// The pages of a laid plan.
-DocumentEtat PagesPlan(const EtudePlan &etude);
+// The pages of a laid plan; `travee` (a quote's span: "Travée 2 « Garage »")
+// is written on each page, right of the products.
+DocumentEtat PagesPlan(const EtudePlan &etude, const QString &travee = {});
 bool EcrirePdfPlan(const EtudePlan &etude, const QString &fichier, QString *erreur);
 
 // Draws the plan into a rectangle of a painter's device, `mmParMetre` device

@@ -492,12 +492,14 @@ private slots:
         };
         const int avant = lignesStockees();
         QVERIFY(!e.enregistrerLigne(Lineaire::Poutre));
-        QCOMPARE(e.refus(), QStringLiteral("« Poutre 1 » : choisissez une poutre de la base de prix avant de valider la ligne."));
+        QCOMPARE(e.refus(),
+                 QStringLiteral("« Poutre 1 » : choisissez une poutre de la base de prix avant de valider la ligne."));
         e.annulerLigne(Lineaire::Poutre);
         QVERIFY(e.nouvelleLigne(Lineaire::Prelinteau));
         e.choisirType(Lineaire::Prelinteau, QStringLiteral("PL25"));
         QVERIFY(!e.enregistrerLigne(Lineaire::Prelinteau));
-        QVERIFY2(e.refus().startsWith(QStringLiteral("« Prélinteau 1, longueur » : 0 est refusé")), qPrintable(e.refus()));
+        QVERIFY2(e.refus().startsWith(QStringLiteral("« Prélinteau 1, longueur » : 0 est refusé")),
+                 qPrintable(e.refus()));
         QCOMPARE(lignesStockees(), avant);
     }
 
@@ -538,10 +540,14 @@ private slots:
             s.saisirCote(1, QString::number(i));
             s.saisirCote(2, QStringLiteral("1"));
             QVERIFY(s.calculerSurface());
+            // And an outline laid on a plan, kept with the span at its save.
+            e.reporterPlan(10 * i, QStringLiteral("contour %1").arg(i));
+            QCOMPARE(e.contourTravee(), QStringLiteral("contour %1").arg(i));
             QVERIFY(e.enregistrerTravee());
         }
         const QString numero = e.entete().NumeroDevis;
         QCOMPARE(e.entete().TotalHT, 1875.0);
+        QCOMPARE(compte(QStringLiteral("DContour"), numero), 4);
         QVERIFY(e.allerATravee(1));
         QVERIFY(e.supprimerTravee());
         QVERIFY(e.sansQuestion());
@@ -557,6 +563,19 @@ private slots:
         QCOMPARE(Lire(QStringLiteral("SELECT \"L1\" FROM TmpForme WHERE \"NumLigne\" = 2")).toString(),
                  QStringLiteral("3"));
         QCOMPARE(compte(QStringLiteral("TmpForme"), numero, QStringLiteral("NumDevis")), 3);
+        // So do the outlines.
+        QList<ContourDeTravee> contours;
+        QString err;
+        QVERIFY2(ChargerContours(numero, 0, contours, &err), qPrintable(err));
+        QStringList suite;
+        for (const ContourDeTravee &c : contours)
+            suite << QStringLiteral("%1:%2").arg(c.NumeroLigne).arg(c.Contour);
+        QCOMPARE(suite, (QStringList{"1:contour 1", "2:contour 3", "3:contour 4"}));
+        QCOMPARE(e.contourTravee(), QStringLiteral("contour 3"));
+        // An outline reported on a span that is then cancelled is not kept.
+        e.reporterPlan(12, QStringLiteral("abandonné"));
+        e.annulerTravee();
+        QCOMPARE(e.contourTravee(), QStringLiteral("contour 3"));
         // Deleting the last line also recomputes and saves the totals.
         QVERIFY(e.allerATravee(2));
         QVERIFY(e.supprimerTravee());
@@ -606,7 +625,9 @@ private slots:
         s.choisirForme(Forme::Cercle);
         s.saisirCote(3, QStringLiteral("2"));
         QVERIFY(s.calculerSurface());
+        e.reporterPlan(21.73, QStringLiteral("contour"));
         QVERIFY(e.enregistrerTravee());
+        QCOMPARE(compte(QStringLiteral("DContour"), e.entete().NumeroDevis), 1);
         QVERIFY(e.nouvelleLigne(Lineaire::Poutre));
         e.saisirLongueur(Lineaire::Poutre, 5);
         e.saisirNombre(Lineaire::Poutre, 1);
@@ -619,6 +640,7 @@ private slots:
         QCOMPARE(compte(QStringLiteral("DPoutrel"), numero), 0);
         QCOMPARE(compte(QStringLiteral("DPoutre"), numero), 0);
         QCOMPARE(compte(QStringLiteral("TmpForme"), numero, QStringLiteral("NumDevis")), 0);
+        QCOMPARE(compte(QStringLiteral("DContour"), numero), 0);
         QVERIFY(e.sansQuestion());
     }
 
@@ -741,15 +763,17 @@ private slots:
     {
         // A default catalogue made before the quote tables existed receives
         // them at its next connection.
-        for (const char *t : {"Devis", "DPoutrel", "DPoutre", "DPrelint", "TmpForme"})
+        for (const char *t : {"Devis", "DPoutrel", "DPoutre", "DPrelint", "TmpForme", "DContour"})
             QVERIFY(Executer(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t))));
-        QVERIFY(Executer(QStringLiteral("DELETE FROM TavoSchema WHERE Unite = '40_devis'")));
+        QVERIFY(Executer(QStringLiteral("DELETE FROM TavoSchema WHERE Unite IN ('40_devis', '41_contours')")));
         Catalogue::Deconnecter();
         QVERIFY(Catalogue::ConnecterCatalogue());
         QCOMPARE(Catalogue::champVerifie(QStringLiteral("DPoutrel"),
                                          QStringLiteral("famille"
                                                         "entrevous")),
                  QStringLiteral("FamilleEntrevous"));
+        QCOMPARE(Catalogue::champVerifie(QStringLiteral("DContour"), QStringLiteral("contour")),
+                 QStringLiteral("Contour"));
         EtudeDevis e;
         QVERIFY(e.ouvrir());
         QVERIFY(!e.aUnDevis());

@@ -8,8 +8,11 @@
 // over several pages, and the PDF of the command line.
 
 #include "BaseDevis.h"
+#include "ContourTravee.h"
+#include "EtudeSurface.h"
 #include "F_CalculSurface.h"
 #include "F_Devis.h"
+#include "F_PlanPose.h"
 #include "Fixture.h"
 #include "R_Devis.h"
 #include "UCalculDevis.h"
@@ -536,6 +539,94 @@ private slots:
         QCOMPARE(f.etude().travee().Surface, 24.37);
         QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
         QCOMPARE(rec.textes().last(), TexteModifierLigne());
+    }
+
+    // "Plan de pose" on a stored span: the dialog opens on the span's products
+    // and on its calculator rectangle; "Reporter la surface" types the plan's
+    // surface to price into the span (re-priced at once), and the outline is
+    // stored with the span when it is validated. Opened again, the dialog
+    // shows the stored outline with its opening and bearing side.
+    void planDePoseDeLaTravee()
+    {
+        EnregistreurMessages rec;
+        TFDevis f;
+        f.show();
+        f.SBAjoutClick();
+        saisirTraveeType(f);
+        const QString numero = f.etude().entete().NumeroDevis;
+        {
+            EtudeSurface s;
+            QVERIFY(s.ouvrir(numero, 1));
+            s.choisirForme(Forme::Rectangle);
+            s.saisirCote(1, QStringLiteral("4"));
+            s.saisirCote(2, QStringLiteral("5,2"));
+            QVERIFY(s.calculerSurface());
+        }
+        QString vu;
+        const auto avant = TFDevis::InstallerPlanPose([&](TFPlanPose &d) {
+            d.show();
+            // The four empty points the dialog opened with go at the next turn
+            // of the event loop, as a modal dialog's would.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QStringList points;
+            for (int i = 1; i <= 4; ++i)
+                points << d.findChild<QLineEdit *>(QStringLiteral("EPoint%1x").arg(i))->text() + QLatin1Char(' ')
+                        + d.findChild<QLineEdit *>(QStringLiteral("EPoint%1y").arg(i))->text();
+            vu = points.join(QStringLiteral("; ")) + QStringLiteral(" / ")
+                + d.findChild<QComboBox *>(QStringLiteral("CBPoutrelle"))->currentText() + QLatin1Char(' ')
+                + d.findChild<QComboBox *>(QStringLiteral("CBEntrevous"))->currentText();
+            // An opening of 1.20 × 2.40 typed into the dialog, then reported.
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Ajouter une trémie"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            const char *tremie[4][2] = {{"x", "1"}, {"y", "1,5"}, {"Largeur", "1,2"}, {"Longueur", "2.4"}};
+            for (const auto &[champ, valeur] : tremie) {
+                QLineEdit *e = d.findChild<QLineEdit *>(QStringLiteral("ETremie1") + QLatin1String(champ));
+                QVERIFY(e);
+                e->selectAll();
+                QTest::keyClicks(e, QLatin1String(valeur));
+            }
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Reporter la surface"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            capturer(&d, QStringLiteral("plan-de-pose-travee"));
+        });
+        rec.repondre(BoutonOui);
+        QTest::mouseClick(controle<QPushButton>(f, "BPlanPose"), Qt::LeftButton);
+        // The dialog writes its numbers with the user's decimal separator.
+        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("0 0; 4 0; 4 5.2; 0 5.2 / P100 B50"));
+        // 4.10 × 5.30 less the opening.
+        QCOMPARE(f.etude().travee().Surface, 18.85);
+        QCOMPARE(f.etude().etatTravees(), EtatTable::Edition);
+        QVERIFY(qAbs(f.etude().travee().PrixHT - 18.75 * 18.85) < 0.006);
+        QCOMPARE(controle<QLineEdit>(f, "DBESurface")->text().replace(QLatin1Char(','), QLatin1Char('.')),
+                 QStringLiteral("18.85"));
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DContour")).toInt(), 0);
+        QTest::mouseClick(controle<QPushButton>(f, "BValiderPoutrelle"), Qt::LeftButton);
+        QCOMPARE(
+            Lire(QStringLiteral("SELECT \"Surface\" FROM DPoutrel WHERE \"NumeroDevis\" = ?"), {numero}).toDouble(),
+            18.85);
+        DocumentContour c;
+        QString err;
+        QVERIFY2(LireTexteContour(Lire(QStringLiteral("SELECT \"Contour\" FROM DContour WHERE \"NumeroDevis\" = ? "
+                                                      "AND \"NumeroLigne\" = 1"),
+                                       {numero})
+                                      .toString(),
+                                  c, err),
+                 qPrintable(err));
+        QCOMPARE(c.tremies, QList<QRectF>{QRectF(1, 1.5, 1.2, 2.4)});
+        QCOMPARE(c.contour.size(), 4);
+
+        // Opened again: the stored outline, closed without reporting.
+        TFDevis::InstallerPlanPose([&](TFPlanPose &d) {
+            vu = d.findChild<QLineEdit *>(QStringLiteral("ETremie1Longueur"))->text();
+            d.reject();
+        });
+        QTest::mouseClick(controle<QPushButton>(f, "BPlanPose"), Qt::LeftButton);
+        TFDevis::InstallerPlanPose(avant);
+        QCOMPARE(vu.replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("2.4"));
+        QCOMPARE(f.etude().etatTravees(), EtatTable::Parcours);
+        QCOMPARE(f.etude().travee().Surface, 18.85);
     }
 
     // Numbers typed into the fields of stored lines, key by key: the line asks

@@ -4,6 +4,7 @@
 // once, and a program killed in the middle of its save.
 
 #include "BaseDevis.h"
+#include "ContourTravee.h"
 #include "EtudeDevis.h"
 #include "Fixture.h"
 
@@ -21,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,6 +106,30 @@ QJsonObject avecTravee(const QJsonObject &changements, const QStringList &retire
     for (const QString &c : retirer)
         t.remove(c);
     return avec(DocumentType(), QStringLiteral("travees"), QJsonArray{t});
+}
+
+// The demonstration floor: 4.00 × 5.20, bearing on its first side.
+QJsonArray rectangle()
+{
+    return {QJsonArray{0, 0}, QJsonArray{4.0, 0}, QJsonArray{4.0, 5.2}, QJsonArray{0, 5.2}};
+}
+
+QJsonObject parContour(const QJsonObject &changements)
+{
+    QJsonObject c{{QStringLiteral("contour"), rectangle()}, {QStringLiteral("appui"), 1}};
+    for (auto it = changements.begin(); it != changements.end(); ++it)
+        c.insert(it.key(), it.value());
+    return avecTravee(c, {QStringLiteral("surface")});
+}
+
+// How many times a text stands in a PDF file's text (pdftotext), -1 without it.
+int occurrencesPdf(const QString &fichier, const QString &texte)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    return int(QString::fromUtf8(p.readAllStandardOutput()).count(texte));
 }
 
 int nombreDeDevis()
@@ -325,6 +351,35 @@ private slots:
         QTest::newRow("forme inconnue") << EnJson(
             avecTravee({{"formes", QJsonArray{QJsonObject{{"forme", "Losange"}, {"L1", 2}}}}}, {"surface"}))
                                         << "« travees[0].formes[0].forme » : « Losange » n'est pas une forme";
+        // A span given by its outline: one of surface, shapes or outline, the
+        // outline's faults named by their place.
+        QTest::newRow("surface et contour")
+            << EnJson(avecTravee({{"contour", rectangle()}, {"appui", 1}}))
+            << "« travees[0].surface » : donnez soit « surface », soit « formes », soit « contour ».";
+        QTest::newRow("appui sans contour") << EnJson(avecTravee({{"appui", 1}}))
+                                            << "« travees[0].appui » : ce champ ne s'emploie qu'avec « contour ».";
+        QTest::newRow("point illisible") << EnJson(
+            parContour({{"contour", QJsonArray{QJsonArray{0, 0}, QJsonArray{4, "x"}, QJsonArray{4, 5}}}}))
+                                         << "« travees[0].contour[1][1] » : un nombre est attendu.";
+        QTest::newRow("contour croisé") << EnJson(parContour(
+            {{"contour", QJsonArray{QJsonArray{0, 0}, QJsonArray{4, 5.2}, QJsonArray{4, 0}, QJsonArray{0, 5.2}}}}))
+                                        << "« travees[0].contour » : Le contour du plancher se croise";
+        QTest::newRow("points confondus")
+            << EnJson(parContour({{"contour",
+                                   QJsonArray{QJsonArray{0, 0}, QJsonArray{4, 0}, QJsonArray{4, 0}, QJsonArray{4, 5.2},
+                                              QJsonArray{0, 5.2}}}}))
+            << "« travees[0].contour[1] » : Les points 2 et 3 du contour sont confondus";
+        QTest::newRow("côté d'appui inexistant")
+            << EnJson(parContour({{"appui", 7}})) << "« travees[0].appui » : Le côté d'appui 7 n'existe pas";
+        QTest::newRow("trémie hors du contour")
+            << EnJson(parContour(
+                   {{"tremies", QJsonArray{QJsonObject{{"x", 3.5}, {"y", 1}, {"largeur", 1}, {"longueur", 1}}}}}))
+            << "« travees[0].tremies[0] » : La trémie 1 sort du contour du plancher.";
+        QTest::newRow("contour trop étroit")
+            << EnJson(parContour(
+                   {{"contour",
+                     QJsonArray{QJsonArray{0, 0}, QJsonArray{0.3, 0}, QJsonArray{0.3, 5}, QJsonArray{0, 5}}}}))
+            << "« travees[0].contour » : Le contour du plancher est trop étroit pour une nervure";
         QTest::newRow("forme en L refusée") << EnJson(avecTravee(
             {{"formes", QJsonArray{QJsonObject{{"forme", "En L"}, {"L1", 2}, {"L2", 1}, {"L3", 2}, {"L4", 6}}}}},
             {"surface"})) << "« travees[0].formes[0] » : L3 doit être plus grand que L1";
@@ -409,6 +464,7 @@ private slots:
         QVERIFY(!s.json.value(QStringLiteral("messages")).toArray().isEmpty());
         QCOMPARE(nombreDeDevis(), 0);
         QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM TmpForme")).toInt(), 0);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DContour")).toInt(), 0);
     }
 
     void montantsDemesures_data()
@@ -588,6 +644,114 @@ private slots:
                      qPrintable(inconnu.erreur));
         }
         QCOMPARE(nombreDeDevis(), 2);
+    }
+
+    // A span given by its outline is priced on the plan's surface to price
+    // (the outline grown by the 0.05 m bearings, less the openings: 4.10 ×
+    // 5.30 = 21.73 m², less 1.20 × 2.40 = 18.85 m²). Stored, the outlines go
+    // with the quote: read back, copied, and laid again by --plan-devis.
+    void traveesParLeurContour()
+    {
+        QJsonObject doc = DocumentType();
+        QJsonArray travees = doc.value(QStringLiteral("travees")).toArray();
+        QJsonObject garage = traveeType();
+        garage.remove(QStringLiteral("surface"));
+        garage.insert(QStringLiteral("nom"), QStringLiteral("Garage"));
+        garage.insert(QStringLiteral("contour"), rectangle());
+        garage.insert(QStringLiteral("appui"), 1);
+        QJsonObject escalier = garage;
+        escalier.insert(QStringLiteral("nom"), QStringLiteral("Escalier"));
+        escalier.insert(QStringLiteral("tremies"),
+                        QJsonArray{QJsonObject{{QStringLiteral("x"), 1.0},
+                                               {QStringLiteral("y"), 1.5},
+                                               {QStringLiteral("largeur"), 1.2},
+                                               {QStringLiteral("longueur"), 2.4}}});
+        escalier.insert(QStringLiteral("etaye"), false);
+        travees << garage << escalier;
+        doc.insert(QStringLiteral("travees"), travees);
+
+        const Sortie calcul = chiffrer(doc);
+        QCOMPARE(calcul.code, 0);
+        QCOMPARE(valeur(calcul.json, QStringLiteral("travees/1/Surface")).toDouble(), 21.73);
+        QCOMPARE(valeur(calcul.json, QStringLiteral("travees/2/Surface")).toDouble(), 18.85);
+        QVERIFY(qAbs(valeur(calcul.json, QStringLiteral("travees/1/PrixHT")).toDouble() - 18.75 * 21.73) < 0.006);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DContour")).toInt(), 0);
+
+        const Sortie stocke = chiffrer(doc, {QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+        QCOMPARE(stocke.code, 0);
+        const QString numero = valeur(stocke.json, QStringLiteral("devis/NumeroDevis")).toString();
+        Devis d;
+        bool trouve = false;
+        QString err;
+        QVERIFY2(ChargerDevis(numero, d, trouve, &err) && trouve, qPrintable(err));
+        QCOMPARE(d.contours.size(), 2);
+        QCOMPARE(d.contours[0].NumeroLigne, 2);
+        QCOMPARE(d.contours[1].NumeroLigne, 3);
+        DocumentContour c;
+        QVERIFY2(LireTexteContour(d.contours[1].Contour, c, err), qPrintable(err));
+        QCOMPARE(c.contour, (QList<QPointF>{QPointF(0, 0), QPointF(4, 0), QPointF(4, 5.2), QPointF(0, 5.2)}));
+        QCOMPARE(c.tremies, QList<QRectF>{QRectF(1.0, 1.5, 1.2, 2.4)});
+        QCOMPARE(c.appui, 1);
+        QVERIFY(!c.etaye && !c.acoustique);
+
+        // The plans of the stored quote, laid again with each span's products.
+        const Sortie plans = lancer({QStringLiteral("--plan-devis"), numero, QStringLiteral("--json")});
+        QCOMPARE(plans.code, 0);
+        QCOMPARE(plans.json.value(QStringLiteral("plans")).toArray().size(), 2);
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/0/NumeroLigne")).toInt(), 2);
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/0/NomTravee")).toString(), QStringLiteral("Garage"));
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/0/plan/surface_a_chiffrer")).toDouble(), 21.73);
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/0/plan/lignes")).toInt(), 6);
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/0/quantitatif/etais/nombre")).toInt(), 3);
+        QCOMPARE(valeur(plans.json, QStringLiteral("plans/1/quantitatif/etais/nombre")).toInt(), 0);
+        QVERIFY(!valeur(plans.json, QStringLiteral("plans/1/chevetres")).toArray().isEmpty());
+
+        // Pages one plan after the other; one DXF file per span.
+        QTemporaryDir dossier;
+        const QString pdf = dossier.filePath(QStringLiteral("plans.pdf"));
+        const Sortie fichiers = lancer({QStringLiteral("--plan-devis"), numero, QStringLiteral("--pdf"), pdf,
+                                        QStringLiteral("--dxf"), dossier.filePath(QStringLiteral("plans.dxf"))});
+        QCOMPARE(fichiers.code, 0);
+        QVERIFY(!QFile::exists(dossier.filePath(QStringLiteral("plans.dxf"))));
+        for (const char *f : {"plans-T2.dxf", "plans-T3.dxf"}) {
+            QFile dxf(dossier.filePath(QLatin1String(f)));
+            QVERIFY2(dxf.open(QIODevice::ReadOnly), f);
+            QVERIFY(dxf.readAll().contains("POUTRELLES"));
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            qWarning("pdftotext absent : les pages du PDF ne sont pas relues");
+        else {
+            // Each span's plan and its bill of quantities, the span named on its pages.
+            QCOMPARE(occurrencesPdf(pdf, QStringLiteral("étaiement – quantitatif")), 2);
+            QVERIFY(occurrencesPdf(pdf, QStringLiteral("Travée 2 « Garage »")) >= 2);
+            QVERIFY(occurrencesPdf(pdf, QStringLiteral("Travée 3 « Escalier »")) >= 2);
+        }
+
+        // The copy keeps the outlines under its own number.
+        const Sortie copie = lancer({QStringLiteral("--dupliquer"), numero, QStringLiteral("--json")});
+        QCOMPARE(copie.code, 0);
+        const QString numeroCopie = valeur(copie.json, QStringLiteral("devis/NumeroDevis")).toString();
+        const QString contourDe
+            = QStringLiteral("SELECT \"Contour\" FROM DContour WHERE \"NumeroDevis\" = ? AND \"NumeroLigne\" = 3");
+        QCOMPARE(Lire(contourDe, {numeroCopie}).toString(), d.contours[1].Contour);
+        QCOMPARE(Lire(QStringLiteral("SELECT COUNT(*) FROM DContour WHERE \"NumeroDevis\" = ?"), {numeroCopie}).toInt(),
+                 2);
+        // Priced again, stored again: the outlines stay.
+        QVERIFY(essai::Executer(QStringLiteral("UPDATE PPOUTREL SET Prix = 6 WHERE Type = 'P100'")));
+        QCOMPARE(lancer({QStringLiteral("--actualiser"), numero, QStringLiteral("--enregistrer")}).code, 0);
+        QCOMPARE(Lire(contourDe, {numero}).toString(), d.contours[1].Contour);
+
+        // A quote without an outline, a quote that does not exist.
+        const Sortie sans = chiffrer(DocumentType(), {QStringLiteral("--enregistrer"), QStringLiteral("--json")});
+        const QString numeroSans = valeur(sans.json, QStringLiteral("devis/NumeroDevis")).toString();
+        Sortie r = lancer({QStringLiteral("--plan-devis"), numeroSans});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.erreur.contains(QStringLiteral("Le devis %1 n'a aucune travée avec un contour").arg(numeroSans)),
+                 qPrintable(r.erreur));
+        r = lancer({QStringLiteral("--plan-devis"), QStringLiteral("99999999"), QStringLiteral("--json")});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.erreur.contains(QStringLiteral("Le devis « 99999999 » n'existe pas.")), qPrintable(r.erreur));
+        QVERIFY(r.json.value(QStringLiteral("plans")).toArray().isEmpty());
     }
 
     void numerosDistinctsEntreProgrammes()
