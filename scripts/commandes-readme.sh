@@ -42,8 +42,8 @@ $(cat "$erreurs")"
       sortie="$(cd "$racine" && "$bin/$outil" "${mots[@]:1}" 2>"$erreurs")" || echouer "« $c » : code $?
 $(cat "$erreurs")"
       case " $c " in
-        *" --json "*) printf '%s' "$sortie" | python3 -c 'import json,sys; o=json.load(sys.stdin); assert o.get("solution") or o.get("devis")' \
-                        || echouer "« $c » : pas de résultat JSON avec une solution" ;;
+        *" --json "*) printf '%s' "$sortie" | python3 -c 'import json,sys; o=json.load(sys.stdin); assert o.get("solution") or o.get("devis") or o.get("poutrelles")' \
+                        || echouer "« $c » : pas de résultat JSON (solution, devis ou plan)" ;;
       esac ;;
     "cmake --build build --target "*)
       cible="$(sed -E 's/.*--target ([^ ]+).*/\1/' <<<"$c")"

@@ -1378,18 +1378,7 @@ bool EtudeDevis::editerLigne(Lineaire g)
 
 void EtudeDevis::recalculerLigne(Lineaire g)
 {
-    LigneLineaireDevis &l = m_lin[int(g)].tampon;
-    LigneLineaire c;
-    c.longueur = l.Longueur;
-    c.nombre = l.Nombre;
-    c.pu = l.Pu;
-    c.remise = l.Remise;
-    c.poidsUnitaire = l.PoidsUnitaire;
-    CalculerLigneLineaire(c);
-    l.LongueurTotale = c.longueurTotale;
-    l.PuHT = c.puHT;
-    l.PrixHT = c.prixHT;
-    l.Poids = c.poids;
+    ChiffrerLigne(m_lin[int(g)].tampon);
 }
 
 bool EtudeDevis::nouvelleLigne(Lineaire g)
