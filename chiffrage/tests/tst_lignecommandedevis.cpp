@@ -709,6 +709,15 @@ private slots:
         // Pages one plan after the other; one DXF file per span.
         QTemporaryDir dossier;
         const QString pdf = dossier.filePath(QStringLiteral("plans.pdf"));
+#ifdef Q_OS_WIN
+        // The Windows programs have no DXF library yet: the export is refused, saying so.
+        const Sortie sansDxf = lancer({QStringLiteral("--plan-devis"), numero, QStringLiteral("--dxf"),
+                                       dossier.filePath(QStringLiteral("plans.dxf"))});
+        QCOMPARE(sansDxf.code, 2);
+        QVERIFY2(sansDxf.erreur.contains(QStringLiteral("l'export DXF")), qPrintable(sansDxf.erreur));
+        const Sortie fichiers = lancer({QStringLiteral("--plan-devis"), numero, QStringLiteral("--pdf"), pdf});
+        QCOMPARE(fichiers.code, 0);
+#else
         const Sortie fichiers = lancer({QStringLiteral("--plan-devis"), numero, QStringLiteral("--pdf"), pdf,
                                         QStringLiteral("--dxf"), dossier.filePath(QStringLiteral("plans.dxf"))});
         QCOMPARE(fichiers.code, 0);
@@ -718,6 +727,7 @@ private slots:
             QVERIFY2(dxf.open(QIODevice::ReadOnly), f);
             QVERIFY(dxf.readAll().contains("POUTRELLES"));
         }
+#endif
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             qWarning("pdftotext absent : les pages du PDF ne sont pas relues");
         else {
