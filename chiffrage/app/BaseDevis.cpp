@@ -11,6 +11,18 @@ namespace tavo::chiffrage {
 
 namespace {
 
+// The zone a price field of the transport forfaits stands for: "Prix_Zone3" is
+// the price for "Zone 3", as the zone list names it; empty for another field.
+QString zoneDuChamp(const QString &nom)
+{
+    if (!nom.contains(QStringLiteral("Zone")))
+        return QString();
+    QString z = nom.mid(5);
+    if (z.size() >= 4)
+        z.insert(4, QLatin1Char(' '));
+    return z;
+}
+
 int &profondeurTransactions()
 {
     static int p = 0;
@@ -312,15 +324,9 @@ QStringList RemplirZones(QString *erreur)
         return zones;
     }
     const QSqlRecord r = Catalogue::base().record(t);
-    for (int i = 0; i < r.count(); ++i) {
-        const QString nom = r.fieldName(i);
-        if (!nom.contains(QStringLiteral("Zone")))
-            continue;
-        QString z = nom.mid(5);
-        if (z.size() >= 4)
-            z.insert(4, QLatin1Char(' '));
-        zones << z;
-    }
+    for (int i = 0; i < r.count(); ++i)
+        if (const QString z = zoneDuChamp(r.fieldName(i)); !z.isEmpty())
+            zones << z;
     return zones;
 }
 
@@ -872,16 +878,9 @@ bool LireTarif(Tarif &tarif, QString *erreur)
         if (forfait.isEmpty() || tarif.forfaits.contains(forfait))
             continue;
         QHash<QString, double> zones;
-        // "Prix_Zone3" is the price for "Zone 3", as the zone list names it.
-        for (int i = 0; i < r.count(); ++i) {
-            const QString nom = r.fieldName(i);
-            if (!nom.contains(QStringLiteral("Zone")))
-                continue;
-            QString z = nom.mid(5);
-            if (z.size() >= 4)
-                z.insert(4, QLatin1Char(' '));
-            zones.insert(z, NombreDe(r, nom));
-        }
+        for (int i = 0; i < r.count(); ++i)
+            if (const QString z = zoneDuChamp(r.fieldName(i)); !z.isEmpty())
+                zones.insert(z, NombreDe(r, r.fieldName(i)));
         tarif.forfaits.insert(forfait, zones);
     }
     if (!lignesParametre(QStringLiteral("PTAXES"), lignes, erreur))
