@@ -197,7 +197,7 @@ include(CPack)
 # (paquet_dpkg_test, skipped otherwise).
 set(essai_paquet ${CMAKE_BINARY_DIR}/test-config/paquet)
 add_test(NAME paquet_construction
-  COMMAND sh -c "rm -rf \"$1\" && \"$2\" --config \"$3\" -B \"$1\" >\"$1.log\" 2>&1 || { cat \"$1.log\"; exit 1; }"
+  COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$(dirname \"$1\")\" && \"$2\" --config \"$3\" -B \"$1\" >\"$1.log\" 2>&1 || { cat \"$1.log\"; exit 1; }"
           construction ${essai_paquet} ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(paquet_construction PROPERTIES TIMEOUT 600 FIXTURES_SETUP paquet_deb LABELS paquet)
 add_test(NAME paquet_debian_test
